@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace platform::gdi {
@@ -139,8 +140,10 @@ FT_LibraryRec_* FreeType() {
     return library;
 }
 
-std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily) {
-    const std::string lower = Lower(face);
+namespace {
+
+std::optional<FontFile> LookUpFontFile(const std::string& face, const std::string& lower, int weight, bool italic,
+                                       int pitchAndFamily) {
     if (auto added = FindAdded(lower, weight, italic))
         return added;
     const std::string substitute = Substitute(lower);
@@ -153,6 +156,25 @@ std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool i
     if (auto found = Fontconfig(FallbackFamily(pitchAndFamily), weight, italic))
         return found;
     return Fontconfig("DejaVu Sans", weight, italic);
+}
+
+} // namespace
+
+std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily) {
+    // fontconfig is slow to ask; remember each answer until fonts are added or removed.
+    using Key = std::tuple<std::string, bool, bool, int>;
+    static std::map<Key, std::optional<FontFile>> answers;
+    static unsigned generation = 0;
+    if (generation != Added().generation) {
+        answers.clear();
+        generation = Added().generation;
+    }
+    const std::string lower = Lower(face);
+    const Key key{lower, weight >= 600, italic, pitchAndFamily & 0xF3};
+    auto it = answers.find(key);
+    if (it == answers.end())
+        it = answers.emplace(key, LookUpFontFile(face, lower, weight, italic, pitchAndFamily)).first;
+    return it->second;
 }
 
 int RegisterFontFile(const std::string& given) {
