@@ -2,6 +2,7 @@
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "platform/win.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -72,7 +74,12 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 
 } // namespace
 
-int FileExists(const char* path) { return path && ::access(path, F_OK) == 0 ? 1 : 0; }
+int FileExists(const char* path) {
+    if (!path)
+        return 0;
+    const std::string host = platform::HostPath(path);
+    return !host.empty() && ::access(host.c_str(), F_OK) == 0 ? 1 : 0;
+}
 
 long FileLength(std::FILE* file) {
     struct stat info {};
@@ -82,10 +89,14 @@ long FileLength(std::FILE* file) {
 }
 
 int FileCopy(const char* src, const char* dst) {
-    Descriptor in(::open(src, O_RDONLY));
+    const std::string hostSrc = platform::HostPath(src);
+    const std::string hostDst = platform::HostPath(dst);
+    if (hostSrc.empty() || hostDst.empty())
+        return 0;
+    Descriptor in(::open(hostSrc.c_str(), O_RDONLY));
     if (!in.valid())
         return 0;
-    Descriptor out(::open(dst, O_WRONLY | O_CREAT | O_EXCL, 0666));
+    Descriptor out(::open(hostDst.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
     if (!out.valid())
         return 0;
     Buffer buffer;
@@ -97,7 +108,7 @@ int FileCopy(const char* src, const char* dst) {
         const bool failed = got < 0 || !WriteAll(out.get(), buffer.data, static_cast<std::size_t>(got));
         if (failed) {
             // The destination was made by this call: a partial copy is not left behind.
-            ::unlink(dst);
+            ::unlink(hostDst.c_str());
             ShowFailure(got < 0 ? "Failed to read" : "Failed to write", got < 0 ? src : dst);
             return 0;
         }

@@ -1,5 +1,5 @@
-// File helpers over the C runtime: existence, length of an open stream, and copying a file
-// into a new one.
+// File helpers: existence, length of an open stream, and copying a file into a new one.
+// Paths are the program's (Windows) paths, mapped by the platform layer.
 #pragma once
 
 #include <cstdio>

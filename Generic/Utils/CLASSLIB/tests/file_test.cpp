@@ -2,6 +2,7 @@
 #include "Generic/Utils/CLASSLIB/FileUtils.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,6 +44,16 @@ TEST_F(FileTest, ExistsAndLength) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(FileLength(f), 1234);
     std::fclose(f);
+}
+
+TEST_F(FileTest, TakesTheProgramsPaths) {
+    Write(path("Pins.pin"), "x");
+    std::string windows = dir.string();
+    for (char& c : windows)
+        c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FileExists((windows + "\\PINS.PIN").c_str()), 1);
+    EXPECT_EQ(FileCopy((windows + "\\pins.PIN").c_str(), (windows + "\\Copy.pin").c_str()), 1);
+    EXPECT_EQ(Read(path("Copy.pin")), "x");
 }
 
 TEST_F(FileTest, CopiesIntoANewFile) {
