@@ -64,6 +64,8 @@ char* WindowsToMac(const char* text, std::size_t length) {
 } // namespace
 
 char* ConvertText(const char* text, int fromForm, int toForm) {
+    if (!text)
+        return nullptr;
     const std::size_t length = std::strlen(text);
     if (fromForm == toForm)
         return Copy(text, length);

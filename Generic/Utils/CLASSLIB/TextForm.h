@@ -13,6 +13,6 @@ enum TextForm : int {
 // equal; null when fromForm is TextFormNone and toForm is not; Mac to Windows turns every
 // CR and every LF into CR LF and converts the characters; Windows to Mac turns every line
 // end (CR LF, LF CR, or a lone CR or LF) into one CR, keeping blank lines, and converts the
-// characters; any other pair gives a plain copy. `text` must not be null; it may be of
+// characters; any other pair gives a plain copy. A null text gives null; a text may be of
 // any length.
 char* ConvertText(const char* text, int fromForm, int toForm);

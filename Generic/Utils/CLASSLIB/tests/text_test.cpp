@@ -55,6 +55,8 @@ TEST(ConvertTextTest, BothWays) {
         EXPECT_EQ(Convert(c.text, c.from, c.to), c.expected) << c.name;
 }
 
+TEST(ConvertTextTest, NullTextGivesNull) { EXPECT_EQ(ConvertText(nullptr, 2, 3), nullptr); }
+
 TEST(ConvertTextTest, LongTextsAreNotCut) {
     std::string windows;
     for (int i = 0; i < 20000; ++i)
