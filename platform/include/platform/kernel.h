@@ -287,6 +287,7 @@ void UnmapDrive(char letter); // not the current drive
 // changed it with chdir).
 void SyncCurrentDriveWithHost();
 bool SetCurrentFolder(std::string_view windowsPath);
+std::string CurrentFolderWindowsPath(); // "C:\dir"
 int CurrentDrive(); // 0 = A:
 bool ChangeDrive(int index);
 UINT DriveType(int index);
