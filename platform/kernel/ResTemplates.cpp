@@ -47,7 +47,7 @@ std::string PredefinedClassName(WORD atom) {
     case 0x83: return "ListBox";
     case 0x84: return "ScrollBar";
     case 0x85: return "ComboBox";
-    default: return "#" + std::to_string(atom);
+    default: return std::string("#").append(std::to_string(atom));
     }
 }
 

@@ -129,9 +129,9 @@ std::string DriveForm(int drive, const std::string& hostRest) {
     for (char& c : rest)
         if (c == '/')
             c = '\\';
-    if (rest.empty())
-        rest = "\\";
-    return std::string(1, static_cast<char>('A' + drive)) + ":" + rest;
+    std::string form(1, static_cast<char>('A' + drive));
+    form.append(":").append(rest.empty() ? "\\" : rest);
+    return form;
 }
 
 bool HasDrive(std::string_view path) {
@@ -219,7 +219,7 @@ std::string HostPath(std::string_view path) {
 
     std::string host = d.root;
     for (const auto& c : components)
-        host += "/" + MatchComponent(host, c);
+        host.append("/").append(MatchComponent(host, c));
     return host.empty() ? "/" : host;
 }
 
