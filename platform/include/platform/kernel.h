@@ -109,6 +109,11 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // ---- Version: the values of Windows 95 (major 4, minor 0).
 DWORD GetVersion();
 
+// ---- Process.
+// Reports the text (on stderr, and through the reporter the window layer installs,
+// which shows it in a box) and ends the program with exit code -1.
+[[noreturn]] void FatalAppExit(UINT uAction, LPCSTR lpMessageText);
+
 // ---- Time.
 // Milliseconds since the layer started, wrapping at 2^32 like the original.
 DWORD GetTickCount();
@@ -287,6 +292,7 @@ void UnmapDrive(char letter); // not the current drive
 // changed it with chdir).
 void SyncCurrentDriveWithHost();
 bool SetCurrentFolder(std::string_view windowsPath);
+std::string CurrentFolderWindowsPath(); // "C:\dir"
 int CurrentDrive(); // 0 = A:
 bool ChangeDrive(int index);
 UINT DriveType(int index);
@@ -302,6 +308,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, s
 // another with SetWindowsFolder (an empty text restores the default).
 std::string WindowsFolder();
 void SetWindowsFolder(const std::string& hostFolder);
+
+// ---- Process.
+using FatalReporter = void (*)(const char* text);
+void SetFatalAppExitReporter(FatalReporter reporter);
 
 // ---- Random numbers with the program's arithmetic: RAND_MAX 32767, same sequence for
 // a seed on every platform.

@@ -57,6 +57,7 @@ TEST_F(Files, StdioWrapperOpensWindowsPathsAndTranslatesTextMode) {
     EXPECT_EQ(std::fgets(line, sizeof line, text), nullptr); // Ctrl-Z ends the text
     EXPECT_TRUE(std::feof(text));
     std::rewind(text);
+    EXPECT_EQ(_filelength(_fileno(text)), 30); // text streams have their descriptor too
     char word[8];
     EXPECT_EQ(std::fscanf(text, "line %7s\n", word), 1);
     EXPECT_STREQ(word, "one");
