@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace platform::detail {
@@ -17,5 +18,11 @@ BYTE* ResourceHandleData(HGLOBAL handle, DWORD* size);
 
 // Text of string `id` from the loaded string-table resources; false when absent.
 bool FindResourceString(UINT id, std::string& text);
+
+// The host path of a profile file as the private-profile calls name it.
+std::string ProfileHostPath(LPCSTR fileName);
+
+// Writes a whole host file through a temporary file beside it and a rename.
+bool WriteHostFileAtomically(const std::string& hostPath, std::span<const BYTE> bytes, std::string* error);
 
 } // namespace platform::detail

@@ -2,6 +2,7 @@
 // into LF and stops at Ctrl-Z when reading, and writes LF as CR LF, as the program's
 // text files expect.
 #include "platform/kernel.h"
+#include "platform/kernel/KernelInternal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -161,13 +162,22 @@ int WinRename(const char* from, const char* to) {
 
 bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error) {
     const std::string host = HostPath(path);
+    if (host.empty()) {
+        if (error)
+            *error = "no such drive for \"" + path + "\"";
+        return false;
+    }
+    return detail::WriteHostFileAtomically(host, bytes, error);
+}
+
+namespace detail {
+
+bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
-            *error = why + " \"" + path + "\": " + std::strerror(errno);
+            *error = why + " \"" + host + "\": " + std::strerror(errno);
         return false;
     };
-    if (host.empty())
-        return fail("no such drive for");
     std::string temp = host + ".tmpXXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -183,11 +193,15 @@ bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, s
         done += static_cast<std::size_t>(n);
     }
     ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), host.c_str()) != 0) {
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed || ::rename(temp.c_str(), host.c_str()) != 0) {
         ::unlink(temp.c_str());
         return fail("cannot replace");
     }
     return true;
 }
+
+} // namespace detail
 
 } // namespace platform
