@@ -7,6 +7,7 @@
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/FactTables.h"
+#include "tools/builder/FontRaster.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
@@ -59,6 +60,10 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddCountryFamily(data.resources, family, sources);
   data.files[kPoliticalClutFile] =
       BuildPoliticalClut(PoliticalColours(family, sources, palette));
+
+  std::vector<BitmapFont> fonts;
+  for (const FaceSpec& face : TerroxFaces(options.fonts)) fonts.push_back(RasteriseFace(face));
+  data.files[kFontFile] = EncodeFon(fonts, "TERROXFT");
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(cities)));
   return data;
