@@ -318,3 +318,10 @@ UINT GetNearestPaletteIndex(HPALETTE hpal, COLORREF colour) {
         return CLR_INVALID;
     return static_cast<UINT>(NearestEntry(pal->entries, RgbFromColorref(colour)));
 }
+
+COLORREF GetNearestColor(HDC hdc, COLORREF colour) {
+    DeviceContext* dc = FindDc(hdc);
+    if (!dc || !dc->surface)
+        return CLR_INVALID;
+    return ColourOfValue(*dc->surface, DeviceColour(*dc, colour));
+}
