@@ -170,6 +170,14 @@ bool SetSurfaceDCArea(HDC hdc, POINT origin, std::optional<Region> visible) {
     return true;
 }
 
+bool SetDeviceCapsOverride(HDC hdc, int index, int value) {
+    DeviceContext* dc = FindDc(hdc);
+    if (!dc)
+        return false;
+    dc->caps[index] = value;
+    return true;
+}
+
 BOOL ReleaseSurfaceDC(HDC hdc) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc || dc->memory)

@@ -30,6 +30,8 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, std::optiona
 // Moves a surface DC (the window moved, or its visible area changed).
 bool SetSurfaceDCArea(HDC hdc, POINT origin, std::optional<Region> visible);
 BOOL ReleaseSurfaceDC(HDC hdc);
+// Makes GetDeviceCaps(index) of a DC answer `value` (printer DCs over page surfaces).
+bool SetDeviceCapsOverride(HDC hdc, int index, int value);
 
 // The screen as 0x00RRGGBB pixels, row by row from the top (the 8-bit screen goes
 // through the system palette): what the backend presents or saves.

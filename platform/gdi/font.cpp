@@ -74,6 +74,10 @@ std::uint32_t UnicodeOf(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[
 
 RealizedFont::RealizedFont(FT_FaceRec_* face, const LOGFONT& lf, int, int emHeight) : face_(face) {
     advances_.fill(-1);
+    // Bitmap fonts carry a byte-coded character map: look characters up by their byte.
+    if (!face->charmap && face->num_charmaps > 0)
+        FT_Set_Charmap(face, face->charmaps[0]);
+    unicode_ = face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE;
     faceName_ = face->family_name ? face->family_name : "";
     ComputeMetrics(lf, emHeight);
 }
@@ -136,9 +140,11 @@ void RealizedFont::ComputeMetrics(const LOGFONT& lf, int emHeight) {
     tm.tmPitchAndFamily = static_cast<BYTE>(pitch | (lf.lfPitchAndFamily & 0xF0));
 }
 
+unsigned long RealizedFont::CodeOf(unsigned char c) const { return unicode_ ? UnicodeOf(c) : c; }
+
 int RealizedFont::Advance(unsigned char c) {
     if (advances_[c] < 0) {
-        const FT_UInt gi = FT_Get_Char_Index(face_, UnicodeOf(c));
+        const FT_UInt gi = FT_Get_Char_Index(face_, CodeOf(c));
         advances_[c] = FT_Load_Glyph(face_, gi, FT_LOAD_DEFAULT) == 0 ? Round26(face_->glyph->advance.x) : 0;
     }
     return advances_[c];
@@ -147,7 +153,7 @@ int RealizedFont::Advance(unsigned char c) {
 Glyph RealizedFont::Render(unsigned char c, bool smooth) {
     Glyph g;
     g.advance = Advance(c);
-    const FT_UInt gi = FT_Get_Char_Index(face_, UnicodeOf(c));
+    const FT_UInt gi = FT_Get_Char_Index(face_, CodeOf(c));
     const FT_Int32 load = FT_LOAD_DEFAULT | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face_, gi, load) != 0)
         return g;

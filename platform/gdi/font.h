@@ -45,8 +45,10 @@ public:
 private:
     void ComputeMetrics(const LOGFONT& lf, int emHeight);
     Glyph Render(unsigned char c, bool smooth);
+    unsigned long CodeOf(unsigned char c) const;
 
     FT_FaceRec_* face_;
+    bool unicode_ = true;
     TEXTMETRIC metrics_{};
     int underlinePos_ = 1, underlineThickness_ = 1;
     std::string faceName_, path_;
