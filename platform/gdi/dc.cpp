@@ -190,10 +190,13 @@ BOOL ReleaseSurfaceDC(HDC hdc) {
 using namespace platform::gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !FindDc(hdc))
+    DeviceContext* like = hdc ? FindDc(hdc) : nullptr;
+    if (hdc && !like)
         return nullptr;
     auto dc = std::make_unique<DeviceContext>();
     dc->memory = true;
+    if (like)
+        dc->caps = like->caps; // a memory DC answers for the device it is compatible with
     return AddDc(std::move(dc));
 }
 

@@ -33,13 +33,13 @@ int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
 struct CacheKey {
     std::string path;
     long index;
-    int cellHeight, emHeight, weight;
+    int cellHeight, emHeight, width, weight;
     bool italic, underline, strike;
     unsigned generation;
     bool operator<(const CacheKey& o) const {
-        return std::tie(path, index, cellHeight, emHeight, weight, italic, underline, strike, generation) <
-               std::tie(o.path, o.index, o.cellHeight, o.emHeight, o.weight, o.italic, o.underline, o.strike,
-                        o.generation);
+        return std::tie(path, index, cellHeight, emHeight, width, weight, italic, underline, strike, generation) <
+               std::tie(o.path, o.index, o.cellHeight, o.emHeight, o.width, o.weight, o.italic, o.underline,
+                        o.strike, o.generation);
     }
 };
 
@@ -68,6 +68,16 @@ int EmForCell(FT_Face face, int cell) {
     return std::max(1, static_cast<int>(std::lround(double(cell) * face->units_per_EM / units)));
 }
 
+// The horizontal em size that gives characters an average width of `average` pixels;
+// 0 (the same as the height) when no width is asked for.
+FT_UInt WidthForAverage(FT_Face face, int em, int average) {
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (average <= 0 || !os2 || os2->xAvgCharWidth <= 0)
+        return 0;
+    const double natural = double(os2->xAvgCharWidth) * em / face->units_per_EM;
+    return static_cast<FT_UInt>(std::max(1L, std::lround(em * average / natural)));
+}
+
 } // namespace
 
 std::uint32_t UnicodeOf(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
@@ -93,6 +103,7 @@ void RealizedFont::ComputeMetrics(const LOGFONT& lf, int emHeight) {
     const bool isFnt = !scalable && FT_Get_WinFNT_Header(f, &fnt) == 0;
     if (scalable) {
         const double scale = double(emHeight) / f->units_per_EM;
+        const double xScale = double(f->size->metrics.x_ppem) / f->units_per_EM;
         const int asc = os2 && os2->usWinAscent ? os2->usWinAscent : f->ascender;
         const int desc = os2 && os2->usWinDescent ? os2->usWinDescent : -f->descender;
         tm.tmAscent = static_cast<LONG>(std::lround(asc * scale));
@@ -102,9 +113,9 @@ void RealizedFont::ComputeMetrics(const LOGFONT& lf, int emHeight) {
         // Line spacing beyond the cell: the face's line height less ascent and descent.
         const int lineGap = f->height - (asc + desc);
         tm.tmExternalLeading = std::max<LONG>(0, static_cast<LONG>(std::lround(lineGap * scale)));
-        tm.tmAveCharWidth = os2 && os2->xAvgCharWidth ? static_cast<LONG>(std::lround(os2->xAvgCharWidth * scale))
+        tm.tmAveCharWidth = os2 && os2->xAvgCharWidth ? static_cast<LONG>(std::lround(os2->xAvgCharWidth * xScale))
                                                       : static_cast<LONG>(Advance('x'));
-        tm.tmMaxCharWidth = static_cast<LONG>(std::lround((f->bbox.xMax - f->bbox.xMin) * scale));
+        tm.tmMaxCharWidth = static_cast<LONG>(std::lround((f->bbox.xMax - f->bbox.xMin) * xScale));
         underlinePos_ = std::max(1, static_cast<int>(std::lround(-f->underline_position * scale)));
         underlineThickness_ = std::max(1, static_cast<int>(std::lround(f->underline_thickness * scale)));
     } else if (isFnt) {
@@ -201,7 +212,7 @@ RealizedFont* FontFor(DeviceContext& dc) {
         return nullptr;
     const int cell = lf.lfHeight == 0 ? kDefaultCellHeight : (lf.lfHeight > 0 ? std::max(1, wanted) : 0);
     const int em = lf.lfHeight < 0 ? std::max(1, wanted) : 0;
-    CacheKey key{file->path, file->index, cell, em, lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0,
+    CacheKey key{file->path, file->index, cell, em, DeviceLengthX(dc.state, lf.lfWidth), lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0,
                  lf.lfStrikeOut != 0, FontGeneration()};
     auto& cache = Cache();
     auto it = cache.find(key);
@@ -214,7 +225,8 @@ RealizedFont* FontFor(DeviceContext& dc) {
     if (FT_IS_SCALABLE(face)) {
         if (emPixels == 0)
             emPixels = EmForCell(face, cell);
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emPixels));
+        FT_Set_Pixel_Sizes(face, WidthForAverage(face, emPixels, DeviceLengthX(dc.state, lf.lfWidth)),
+                           static_cast<FT_UInt>(emPixels));
     } else if (face->num_fixed_sizes > 0) {
         SelectStrike(face, cell ? cell : em);
         emPixels = face->size->metrics.y_ppem;

@@ -3,6 +3,7 @@
 #include "platform/gdi/colour.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::gdi {
@@ -227,26 +228,22 @@ void StretchRow(std::uint8_t* d, const std::uint8_t* s, const int* cols, int n, 
     }
 }
 
-// 8-bit indices through a colour table onto 24- or 32-bit pixels.
-void ExpandRow(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint32_t* lut, int bytesPerPixel) {
-    for (int i = 0; i < n; ++i, d += bytesPerPixel) {
-        const std::uint32_t v = lut[s[i]];
-        d[0] = static_cast<std::uint8_t>(v);
-        d[1] = static_cast<std::uint8_t>(v >> 8);
-        d[2] = static_cast<std::uint8_t>(v >> 16);
-        if (bytesPerPixel == 4)
-            d[3] = 0;
-    }
-}
-
 // Device values as the bytes of an 8, 16, 24 or 32-bit row.
 void PackRow(std::uint8_t* d, const std::uint32_t* v, int n, int bytesPerPixel) {
-    if (bytesPerPixel == 3) {
-        for (int i = 0; i < n; ++i, d += 3) {
-            d[0] = static_cast<std::uint8_t>(v[i]);
-            d[1] = static_cast<std::uint8_t>(v[i] >> 8);
-            d[2] = static_cast<std::uint8_t>(v[i] >> 16);
-        }
+    if (bytesPerPixel == 1) {
+        for (int i = 0; i < n; ++i)
+            d[i] = static_cast<std::uint8_t>(v[i]);
+        return;
+    }
+    if (bytesPerPixel == 3 && n > 0) {
+        // Four-byte stores (blue, green, red on a little-endian machine), each overwritten by
+        // the next pixel; the last one stores three.
+        static_assert(std::endian::native == std::endian::little);
+        for (int i = 0; i + 1 < n; ++i, d += 3)
+            std::memcpy(d, &v[i], 4);
+        d[0] = static_cast<std::uint8_t>(v[n - 1]);
+        d[1] = static_cast<std::uint8_t>(v[n - 1] >> 8);
+        d[2] = static_cast<std::uint8_t>(v[n - 1] >> 16);
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -480,21 +477,28 @@ bool Blit(const BlitRequest& in) {
                           static_cast<std::size_t>(n) * bytesPerPixel);
                 continue;
             }
-            if (identity && stretched && code == 0xCC && bytesPerPixel > 0) {
+            const bool eightBitLut = convert.mode == Converter::Mode::Lut && r.src && r.src->bpp == 8;
+            if (code == 0xCC && bytesPerPixel > 0 && (identity || eightBitLut)) {
                 std::uint8_t* d = dst.Row(y) + c.left * bytesPerPixel;
-                const std::size_t rowBytes = static_cast<std::size_t>(n) * bytesPerPixel;
-                if (y > c.top && ymap[y - dstRect.top] == ymap[y - 1 - dstRect.top]) {
+                if (stretched && y > c.top && ymap[y - dstRect.top] == ymap[y - 1 - dstRect.top]) {
                     // The same source row again (enlarging): copy the row just made.
-                    std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel, rowBytes);
+                    std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel, static_cast<std::size_t>(n) * bytesPerPixel);
                     continue;
                 }
-                StretchRow(d, r.src->Row(sy), cols.data(), n, bytesPerPixel);
-                continue;
-            }
-            if (convert.mode == Converter::Mode::Lut && code == 0xCC && !stretched && r.src->bpp == 8 &&
-                dst.bpp >= 24) {
-                ExpandRow(dst.Row(y) + c.left * bytesPerPixel, r.src->Row(sy) + sx0, n, convert.lut.data(),
-                          bytesPerPixel);
+                if (identity) {
+                    StretchRow(d, r.src->Row(sy), cols.data(), n, bytesPerPixel);
+                } else {
+                    const std::uint8_t* from = r.src->Row(sy);
+                    if (!stretched) {
+                        from += sx0;
+                        for (int i = 0; i < n; ++i)
+                            sv[i] = convert.lut[from[i]];
+                    } else {
+                        for (int i = 0; i < n; ++i)
+                            sv[i] = convert.lut[from[cols[i]]];
+                    }
+                    PackRow(d, sv.data(), n, bytesPerPixel);
+                }
                 continue;
             }
             if (r.src) {

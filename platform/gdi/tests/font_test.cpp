@@ -95,6 +95,27 @@ TEST(Fonts, ExtentsAreTheSumOfCharacterWidths) {
     EXPECT_FALSE(GetTextExtentPoint32(dc.dc, nullptr, 3, &s));
 }
 
+TEST(Fonts, AWidthNarrowsOrWidensTheCharacters) {
+    DibDc dc(4, 4, 24);
+    auto averageFor = [&](int width) {
+        HFONT font = CreateFont(-20, width, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                                VARIABLE_PITCH | FF_SWISS, "Arial");
+        HGDIOBJ old = SelectObject(dc.dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc.dc, &tm);
+        SIZE s{};
+        GetTextExtentPoint32(dc.dc, "abcdefgh", 8, &s);
+        SelectObject(dc.dc, old);
+        DeleteObject(font);
+        return std::pair{tm.tmAveCharWidth, s.cx};
+    };
+    const auto natural = averageFor(0), narrow = averageFor(5), wide = averageFor(16);
+    EXPECT_NEAR(narrow.first, 5, 1);
+    EXPECT_NEAR(wide.first, 16, 1);
+    EXPECT_LT(narrow.second, natural.second);
+    EXPECT_GT(wide.second, natural.second);
+}
+
 TEST(Fonts, LogicalFontsDescribeThemselves) {
     HFONT font = CreateFont(-10, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH, "Arial");
     LOGFONT lf{};

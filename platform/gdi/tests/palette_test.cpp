@@ -1,5 +1,6 @@
 #include "platform/gdi/tests/gdi_fixture.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace platform::gdi;
@@ -104,6 +105,27 @@ TEST_F(EightBitScreen, DeviceBitmapsKeepPaletteIndicesThroughDibCalls) {
     EXPECT_EQ(back[1], 47);
     EXPECT_EQ(back[3], 255);
     DeleteObject(bmp);
+}
+
+TEST_F(EightBitScreen, PicturesInTheAppPaletteReachTheScreenIndexForIndex) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * 4 + 8);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    const auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    for (int i = 0; i < 256; ++i)
+        bi->bmiColors[i] = RGBQUAD{lp->palPalEntry[i].peBlue, lp->palPalEntry[i].peGreen, lp->palPalEntry[i].peRed, 0};
+    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
+    const std::uint8_t rows[8] = {10, 53, 125, 245, 247, 0, 200, 100}; // bottom row first
+    std::memcpy(bits, rows, 8);
+    // Doubled, as the zoomed globe is drawn.
+    EXPECT_EQ(StretchDIBits(screen, 0, 0, 8, 4, 0, 0, 4, 2, bits, bi, DIB_RGB_COLORS, SRCCOPY), 2);
+    EXPECT_EQ(Screen().Get(0, 3), 10u);
+    EXPECT_EQ(Screen().Get(3, 2), 53u);
+    EXPECT_EQ(Screen().Get(7, 2), 245u);
+    EXPECT_EQ(Screen().Get(0, 0), 247u);
+    EXPECT_EQ(Screen().Get(5, 1), 200u);
 }
 
 TEST_F(EightBitScreen, NoStaticUseFreesTheStaticEntries) {
