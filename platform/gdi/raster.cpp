@@ -106,12 +106,14 @@ Converter MakeConverter(const BlitRequest& r, ColourMatcher& matcher) {
     return c;
 }
 
-// Source column of each destination column (nearest neighbour, pixel centres).
-std::vector<int> AxisMap(int dstLen, int srcStart, int srcLen, bool mirror) {
-    std::vector<int> map(static_cast<std::size_t>(dstLen));
-    for (int i = 0; i < dstLen; ++i) {
-        const int t = static_cast<int>((std::int64_t(2 * i + 1) * srcLen) / (std::int64_t(2) * dstLen));
-        map[i] = srcStart + (mirror ? srcLen - 1 - t : t);
+// Source column of destination columns first .. first + count - 1 of a dstLen-long
+// span (nearest neighbour, pixel centres).
+std::vector<int> AxisMap(int dstLen, int srcStart, int srcLen, bool mirror, int first, int count) {
+    std::vector<int> map(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const std::int64_t i = first + k;
+        const int t = static_cast<int>(((2 * i + 1) * srcLen) / (std::int64_t(2) * dstLen));
+        map[k] = srcStart + (mirror ? srcLen - 1 - t : t);
     }
     return map;
 }
@@ -419,18 +421,23 @@ bool Blit(const BlitRequest& in) {
     }
 
     const bool stretched = r.src && (r.sw != r.w || r.sh != r.h || mirrorX || mirrorY);
+    // Only the part of the destination inside the clip is worked out.
+    RECT area = r.dst->Clip().Box();
+    if (!ClipRect(area, dstRect))
+        return true;
     std::vector<int> xmap, ymap;
     if (r.src) {
-        xmap = stretched ? AxisMap(r.w, r.sx, r.sw, mirrorX) : std::vector<int>();
-        ymap = AxisMap(r.h, r.sy, r.sh, mirrorY);
+        const int first = area.left - dstRect.left, count = area.right - area.left;
+        xmap = stretched ? AxisMap(r.w, r.sx, r.sw, mirrorX, first, count) : std::vector<int>();
+        ymap = AxisMap(r.h, r.sy, r.sh, mirrorY, area.top - dstRect.top, area.bottom - area.top);
         if (!stretched)
-            for (int i = 0; i < r.h; ++i)
-                ymap[i] = r.sy + i;
+            for (std::size_t i = 0; i < ymap.size(); ++i)
+                ymap[i] = r.sy + (area.top - dstRect.top) + static_cast<int>(i);
     }
     // Destination columns whose source column lies inside the source.
-    int validLeft = dstRect.left, validRight = dstRect.right;
+    int validLeft = area.left, validRight = area.right;
     if (r.src) {
-        auto srcX = [&](int dx) { return stretched ? xmap[dx - dstRect.left] : r.sx + (dx - dstRect.left); };
+        auto srcX = [&](int dx) { return stretched ? xmap[dx - area.left] : r.sx + (dx - dstRect.left); };
         while (validLeft < validRight && (srcX(validLeft) < 0 || srcX(validLeft) >= r.src->width))
             ++validLeft;
         while (validRight > validLeft && (srcX(validRight - 1) < 0 || srcX(validRight - 1) >= r.src->width))
@@ -462,12 +469,12 @@ bool Blit(const BlitRequest& in) {
         sv.resize(n);
         dv.resize(n);
         if (stretched) {
-            cols.assign(xmap.begin() + (c.left - dstRect.left), xmap.begin() + (c.right - dstRect.left));
+            cols.assign(xmap.begin() + (c.left - area.left), xmap.begin() + (c.right - area.left));
         }
         for (int y = c.top; y < c.bottom; ++y) {
             int sy = 0;
             if (r.src) {
-                sy = ymap[y - dstRect.top];
+                sy = ymap[y - area.top];
                 if (sy < 0 || sy >= r.src->height)
                     continue;
             }
@@ -480,7 +487,7 @@ bool Blit(const BlitRequest& in) {
             const bool eightBitLut = convert.mode == Converter::Mode::Lut && r.src && r.src->bpp == 8;
             if (code == 0xCC && bytesPerPixel > 0 && (identity || eightBitLut)) {
                 std::uint8_t* d = dst.Row(y) + c.left * bytesPerPixel;
-                if (stretched && y > c.top && ymap[y - dstRect.top] == ymap[y - 1 - dstRect.top]) {
+                if (stretched && y > c.top && ymap[y - area.top] == ymap[y - 1 - area.top]) {
                     // The same source row again (enlarging): copy the row just made.
                     std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel, static_cast<std::size_t>(n) * bytesPerPixel);
                     continue;

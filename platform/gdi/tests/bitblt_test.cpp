@@ -120,6 +120,17 @@ TEST(StretchBlt, NearestNeighbourDoublesAndMirrors) {
     EXPECT_EQ(GetPixel(dst.dc, 3, 0), kRed);
 }
 
+// A zoom far beyond the destination only works out the pixels it can reach.
+TEST(StretchBlt, HugeEnlargementTouchesOnlyTheVisiblePart) {
+    DibDc src(2, 1, 24), dst(4, 1, 24);
+    SetPixel(src.dc, 0, 0, kRed);
+    SetPixel(src.dc, 1, 0, kBlue);
+    constexpr int kHuge = 1 << 28;
+    ASSERT_TRUE(StretchBlt(dst.dc, -kHuge + 2, 0, 2 * kHuge, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), kRed);
+    EXPECT_EQ(GetPixel(dst.dc, 2, 0), kBlue);
+}
+
 TEST(BitBlt, OverlappingCopyOnOneSurfaceScrolls) {
     DibDc dc(4, 1, 8, gdi_test::GreyTable(256));
     for (int x = 0; x < 4; ++x)
