@@ -60,7 +60,48 @@ std::vector<int> DashRuns(int style) {
     }
 }
 
+std::vector<POINT> LinePixels(POINT a, POINT b);
+
+// Lines reaching further than this past the surface are cut to it first, so a stray
+// coordinate cannot make millions of pixels; nearer lines keep their exact pixels.
+constexpr LONG kLineReach = 1 << 14;
+
+// Cuts the segment a-b to the box (Liang-Barsky); false when it misses the box.
+bool CutToBox(POINT& a, POINT& b, const RECT& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(a.x) - box.left, double(box.right) - a.x, double(a.y) - box.top,
+                         double(box.bottom) - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const POINT a0 = a;
+    a = POINT{static_cast<LONG>(std::lround(a0.x + t0 * dx)), static_cast<LONG>(std::lround(a0.y + t0 * dy))};
+    b = POINT{static_cast<LONG>(std::lround(a0.x + t1 * dx)), static_cast<LONG>(std::lround(a0.y + t1 * dy))};
+    return true;
+}
+
 // Pixels of a line from a to b, the end point left out, in surface coordinates.
+std::vector<POINT> LinePixels(POINT a, POINT b, const Surface& surface) {
+    const RECT reach{-kLineReach, -kLineReach, surface.width + kLineReach, surface.height + kLineReach};
+    auto outside = [&](POINT p) { return p.x < reach.left || p.x > reach.right || p.y < reach.top || p.y > reach.bottom; };
+    if ((outside(a) || outside(b)) && !CutToBox(a, b, reach))
+        return {};
+    return LinePixels(a, b);
+}
+
 std::vector<POINT> LinePixels(POINT a, POINT b) {
     std::vector<POINT> out;
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
@@ -164,7 +205,7 @@ void OutlinePolygon(DeviceContext& dc, const Stroke& s, const std::vector<POINT>
     std::vector<POINT> pixels;
     const std::size_t n = pts.size();
     for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
-        auto seg = LinePixels(pts[i], pts[(i + 1) % n]);
+        auto seg = LinePixels(pts[i], pts[(i + 1) % n], *dc.surface);
         pixels.insert(pixels.end(), seg.begin(), seg.end());
     }
     DrawStroke(dc, s, pixels);
@@ -207,7 +248,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    DrawStroke(*dc, PenStroke(*dc), LinePixels(ToSurface(*dc, dc->state.position), ToSurface(*dc, POINT{x, y})));
+    DrawStroke(*dc, PenStroke(*dc), LinePixels(ToSurface(*dc, dc->state.position), ToSurface(*dc, POINT{x, y}), *dc->surface));
     dc->state.position = POINT{x, y};
     return TRUE;
 }

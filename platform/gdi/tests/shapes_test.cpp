@@ -34,6 +34,15 @@ TEST(Shapes, LinesLeaveOutTheirEndPoint) {
     EXPECT_EQ(pos.y, 2);
 }
 
+TEST(Shapes, LinesFromFarAwayAreCutToTheSurface) {
+    DibDc dc(6, 3, 24);
+    dc.Fill(kWhite);
+    MoveToEx(dc.dc, -2000000000, 1, nullptr);
+    LineTo(dc.dc, 2000000000, 1);
+    EXPECT_EQ(Row(dc.dc, 1, 6), "######");
+    EXPECT_EQ(Row(dc.dc, 0, 6), "......");
+}
+
 TEST(Shapes, XorPenDrawnTwiceRestores) {
     DibDc dc(5, 1, 24);
     dc.Fill(kRed);
