@@ -55,13 +55,23 @@ std::int64_t DibImageBytes(const BITMAPINFOHEADER& h) {
 std::optional<DibView> DibView::From(const BITMAPINFO* bmi, const void* bits, DeviceContext* dc, UINT usage) {
     if (!bmi || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return std::nullopt;
+    const BYTE* start = reinterpret_cast<const BYTE*>(bmi);
     BITMAPINFOHEADER h;
-    std::memcpy(&h, &bmi->bmiHeader, sizeof h);
+    const bool core = ReadDword(start) == sizeof(BITMAPCOREHEADER);
+    if (core) {
+        // The old 12-byte header: 16-bit sizes and three-byte colour table entries.
+        BITMAPCOREHEADER c;
+        std::memcpy(&c, start, sizeof c);
+        h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), c.bcWidth, c.bcHeight, c.bcPlanes, c.bcBitCount, BI_RGB, 0, 0, 0, 0, 0};
+    } else {
+        std::memcpy(&h, start, sizeof h);
+    }
     if (DibImageBytes(h) < 0)
         return std::nullopt;
-    const BYTE* after = reinterpret_cast<const BYTE*>(bmi) + h.biSize;
+    const BYTE* after = start + h.biSize;
     DibView v;
-    v.headerSize = static_cast<int>(h.biSize);
+    v.headerSize = core ? static_cast<int>(sizeof(BITMAPCOREHEADER)) : static_cast<int>(h.biSize);
+    v.entrySize = usage == DIB_PAL_COLORS ? 2 : core ? 3 : 4;
     if (h.biCompression == BI_BITFIELDS) {
         // A 40-byte header is followed by the three masks; larger headers hold them.
         const BYTE* masks = h.biSize == sizeof(BITMAPINFOHEADER) ? after : reinterpret_cast<const BYTE*>(bmi) + 40;
@@ -87,11 +97,12 @@ std::optional<DibView> DibView::From(const BITMAPINFO* bmi, const void* bits, De
         for (int i = 0; i < v.tableEntries; ++i) {
             if (pal) {
                 WORD index;
-                std::memcpy(&index, table + 2 * i, sizeof index);
+                std::memcpy(&index, table + v.entrySize * i, sizeof index);
                 const PALETTEENTRY e = index < pal->entries.size() ? pal->entries[index] : PALETTEENTRY{};
                 s.colours[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
             } else {
-                std::memcpy(&s.colours[i], table + 4 * i, sizeof(RGBQUAD));
+                const BYTE* e = table + v.entrySize * i;
+                s.colours[i] = RGBQUAD{e[0], e[1], e[2], 0};
             }
         }
     }
@@ -104,8 +115,8 @@ std::optional<DibView> DibView::FromPacked(const void* packed, DeviceContext* dc
     auto format = From(static_cast<const BITMAPINFO*>(packed), nullptr, dc, usage);
     if (!format)
         return std::nullopt;
-    const int entrySize = usage == DIB_PAL_COLORS ? 2 : 4;
-    const BYTE* bits = static_cast<const BYTE*>(packed) + format->headerSize + format->tableEntries * entrySize;
+    const BYTE* bits =
+        static_cast<const BYTE*>(packed) + format->headerSize + format->tableEntries * format->entrySize;
     format->surface.bits = const_cast<BYTE*>(bits);
     return format;
 }

@@ -12,6 +12,7 @@ struct DibView {
     Surface surface;
     int headerSize = 0;   // bytes before the colour table
     int tableEntries = 0; // colour table entries the header announces
+    int entrySize = 4;    // bytes per colour table entry
     bool topDown = false;
 
     // `bits` may be null to only read the format. DIB_PAL_COLORS tables are WORD

@@ -150,6 +150,23 @@ TEST(DibCalls, CreateDIBitmapAndStretchDIBitsPlaceTheBottomRowAtTheBottom) {
     EXPECT_EQ(GetPixel(big.dc, 2, 0), RGB(0, 0, 255));
 }
 
+TEST(DibCalls, OldCoreHeadersDrawWithThreeByteColours) {
+    std::vector<std::uint8_t> packed = {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 8, 0}; // 2x1, 8 bits
+    for (int i = 0; i < 256; ++i) {
+        const std::uint8_t entry[3] = {static_cast<std::uint8_t>(i == 1 ? 255 : 0), 0,
+                                       static_cast<std::uint8_t>(i == 2 ? 255 : 0)}; // blue, green, red
+        packed.insert(packed.end(), entry, entry + 3);
+    }
+    packed.insert(packed.end(), {1, 2, 0, 0});
+    DibDc dst(2, 1, 24);
+    const void* bits = packed.data() + 12 + 256 * 3;
+    ASSERT_EQ(StretchDIBits(dst.dc, 0, 0, 2, 1, 0, 0, 2, 1, bits, reinterpret_cast<BITMAPINFO*>(packed.data()),
+                            DIB_RGB_COLORS, SRCCOPY),
+              1);
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(255, 0, 0));
+}
+
 TEST(DibCalls, SetDIBitsWritesIntoABitmapThroughTheColourTable) {
     PackedDib dib(2, 1, 8, kFour, {3, 1, 0, 0});
     HBITMAP bmp = CreateBitmap(2, 1, 1, 24, nullptr);
@@ -175,7 +192,7 @@ TEST(DibCalls, BadHeadersAreRefused) {
         {"odd depth", [](BITMAPINFOHEADER& h) { h.biBitCount = 7; }},
         {"two planes", [](BITMAPINFOHEADER& h) { h.biPlanes = 2; }},
         {"too many colours", [](BITMAPINFOHEADER& h) { h.biClrUsed = 257; }},
-        {"short header", [](BITMAPINFOHEADER& h) { h.biSize = 12; }},
+        {"short header", [](BITMAPINFOHEADER& h) { h.biSize = 20; }},
         {"huge", [](BITMAPINFOHEADER& h) { h.biWidth = h.biHeight = 0x7FFFFFFF; }},
         {"RLE", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; }},
     };
