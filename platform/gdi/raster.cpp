@@ -369,20 +369,22 @@ std::uint32_t Pattern::At(int x, int y) const {
     return 0;
 }
 
-std::shared_ptr<Surface> CopySurface(const Surface& s) {
+std::shared_ptr<Surface> CopySurface(const Surface& s) { return CopyRows(s, 0, s.height); }
+
+std::shared_ptr<Surface> CopyRows(const Surface& s, int top, int count) {
     auto copy = std::make_shared<Surface>();
     copy->width = s.width;
-    copy->height = s.height;
+    copy->height = count;
     copy->bpp = s.bpp;
     copy->stride = static_cast<int>(RowBytes(s.width, s.bpp, 4));
     copy->bottomUp = false;
     copy->model = s.model;
     copy->colours = s.colours;
-    copy->storage.assign(static_cast<std::size_t>(copy->stride) * s.height, 0);
+    copy->storage.assign(static_cast<std::size_t>(copy->stride) * count, 0);
     copy->bits = copy->storage.data();
     const std::size_t rowBytes = static_cast<std::size_t>(std::min<std::int64_t>(copy->stride, s.stride));
-    for (int y = 0; y < s.height; ++y)
-        std::memcpy(copy->Row(y), s.Row(y), rowBytes);
+    for (int y = 0; y < count; ++y)
+        std::memcpy(copy->Row(y), s.Row(top + y), rowBytes);
     return copy;
 }
 
@@ -413,11 +415,15 @@ bool Blit(const BlitRequest& in) {
     const RECT dstRect{r.x + r.dst->origin.x, r.y + r.dst->origin.y, r.x + r.dst->origin.x + r.w,
                        r.y + r.dst->origin.y + r.h};
 
-    // Reading and writing one surface (scrolling): read from a copy taken first.
+    // Reading and writing one surface (scrolling): read from a copy of the source rows.
     std::shared_ptr<Surface> snapshot;
     if (r.src == &dst) {
-        snapshot = CopySurface(dst);
+        const int top = std::clamp(r.sy, 0, dst.height), bottom = std::clamp(r.sy + r.sh, 0, dst.height);
+        if (bottom <= top)
+            return true;
+        snapshot = CopyRows(dst, top, bottom - top);
         r.src = snapshot.get();
+        r.sy -= top;
     }
 
     const bool stretched = r.src && (r.sw != r.w || r.sh != r.h || mirrorX || mirrorY);

@@ -66,5 +66,7 @@ void PaintPixels(DeviceContext& dc, const std::vector<POINT>& pixels, const Patt
 
 // A deep copy with its own memory.
 std::shared_ptr<Surface> CopySurface(const Surface& s);
+// A top-down copy of rows top .. top + count - 1.
+std::shared_ptr<Surface> CopyRows(const Surface& s, int top, int count);
 
 } // namespace platform::gdi

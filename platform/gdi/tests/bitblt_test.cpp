@@ -138,6 +138,16 @@ TEST(BitBlt, OverlappingCopyOnOneSurfaceScrolls) {
     ASSERT_TRUE(BitBlt(dc.dc, 1, 0, 3, 1, dc.dc, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(dc.dc, 1, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc.dc, 3, 0), RGB(20, 20, 20));
+
+    DibDc tall = DibDc::Device(1, 4, 24);
+    for (int y = 0; y < 4; ++y)
+        SetPixel(tall.dc, 0, y, RGB(y * 10, 0, 0));
+    ASSERT_TRUE(BitBlt(tall.dc, 0, 0, 1, 3, tall.dc, 0, 1, SRCCOPY)); // up by one row
+    EXPECT_EQ(GetPixel(tall.dc, 0, 0), RGB(10, 0, 0));
+    EXPECT_EQ(GetPixel(tall.dc, 0, 2), RGB(30, 0, 0));
+    ASSERT_TRUE(BitBlt(tall.dc, 0, 1, 1, 3, tall.dc, 0, 0, SRCCOPY)); // and down again
+    EXPECT_EQ(GetPixel(tall.dc, 0, 1), RGB(10, 0, 0));
+    EXPECT_EQ(GetPixel(tall.dc, 0, 3), RGB(30, 0, 0));
 }
 
 TEST(BitBlt, EightBitSourcesMapThroughTheirColourTables) {
