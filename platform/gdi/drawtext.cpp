@@ -175,5 +175,8 @@ int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
                 (format & DT_NOCLIP) ? nullptr : &limit, (format & DT_HIDEPREFIX) ? -1 : l.underline);
         top += lineHeight;
     }
+    // Centred or bottom text reports where its bottom lies below the rectangle's top.
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)))
+        return logicalHeight(top - d.top);
     return logicalHeight(total);
 }

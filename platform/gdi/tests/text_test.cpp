@@ -116,9 +116,10 @@ TEST(DrawText, CalcRectMeasuresLinesPrefixesAndWrapping) {
 TEST(DrawText, CentresAndClipsToTheRectangle) {
     TextSurface t(100, 40);
     RECT r{0, 0, 100, 40};
-    DrawText(t.dib.dc, "Mid", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    const RECT ink = InkBox(t.dib.dc, 100, 40);
     const SIZE e = t.Extent("Mid");
+    // Centred text answers where its bottom lies below the rectangle's top.
+    EXPECT_EQ(DrawText(t.dib.dc, "Mid", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE), (40 - e.cy) / 2 + e.cy);
+    const RECT ink = InkBox(t.dib.dc, 100, 40);
     EXPECT_GE(ink.left, (100 - e.cx) / 2);
     EXPECT_LE(ink.right, (100 + e.cx) / 2 + 1);
     EXPECT_GE(ink.top, (40 - e.cy) / 2);
