@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -100,10 +101,11 @@ void ReadStreamHeader(std::span<const BYTE> h, AVISTREAMINFOA& si) {
 bool FinishStream(AviStreamData& s) {
     if (s.info.fccType == streamtypeVIDEO) {
         if (s.format.size() < sizeof(BITMAPINFOHEADER)) return false;
-        const LONG w = ReadI32(s.format, 4);
-        const LONG h = ReadI32(s.format, 8);
+        // A top-down format has a negative height; INT32_MIN has no positive form.
+        const LONG w = std::max(ReadI32(s.format, 4), 0);
+        const LONG h = static_cast<LONG>(std::min<std::int64_t>(std::llabs(ReadI32(s.format, 8)), INT32_MAX));
         if (s.info.rcFrame.right <= s.info.rcFrame.left || s.info.rcFrame.bottom <= s.info.rcFrame.top)
-            s.info.rcFrame = RECT{0, 0, w, h < 0 ? -h : h};
+            s.info.rcFrame = RECT{0, 0, w, h};
     } else if (s.info.fccType == streamtypeAUDIO) {
         if (s.format.size() < 16) return false;
         const std::uint32_t blockAlign = ReadU16(s.format, 12);
@@ -156,7 +158,7 @@ HRESULT AviContainer::Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<
                 haveFormat = true;
             } else if (e->id == kStrn && walk.bytes(*e, payload, 4096)) {
                 const std::size_t n = std::min(payload.size(), sizeof(s.info.szName) - 1);
-                std::memcpy(s.info.szName, payload.data(), n);
+                if (n > 0) std::memcpy(s.info.szName, payload.data(), n);
             }
         }
         if (!haveHeader || !haveFormat || !FinishStream(s)) return AVIERR_BADFORMAT;

@@ -140,7 +140,7 @@ HRESULT AVIStreamReadFormat(PAVISTREAM pavi, LONG, LPVOID lpFormat, LONG* lpcbFo
     const auto& format = pavi->data().format;
     if (lpFormat != nullptr && *lpcbFormat > 0) {
         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(*lpcbFormat), format.size());
-        std::memcpy(lpFormat, format.data(), n);
+        if (n > 0) std::memcpy(lpFormat, format.data(), n);
     }
     *lpcbFormat = static_cast<LONG>(format.size());
     return AVIERR_OK;

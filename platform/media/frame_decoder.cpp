@@ -50,6 +50,7 @@ struct AviFrameDecoder {
     int nativeBits = 8, outBits = 8;
     std::size_t nativeStride = 0, outStride = 0;
     std::array<RGBQUAD, 256> palette{};
+    std::array<std::uint32_t, 256> bgr{}; // palette entries as B, G, R bytes in memory order
     std::shared_ptr<const ColourTable> table;
     std::vector<BYTE> out;    // header, colour table, bits
     std::size_t bitsOffset = 0;
@@ -143,12 +144,11 @@ void AviFrameDecoder::convertToOut() {
         const BYTE* s = native.data() + static_cast<std::size_t>(y) * nativeStride;
         BYTE* d = dst + static_cast<std::size_t>(y) * outStride;
         if (outBits == 24) {
-            for (int x = 0; x < width; ++x, d += 3) {
-                const RGBQUAD& q = palette[s[x]];
-                d[0] = q.rgbBlue;
-                d[1] = q.rgbGreen;
-                d[2] = q.rgbRed;
-            }
+            // Four-byte stores of three-byte pixels; the last pixel of a row is stored
+            // alone so no store reaches past the row.
+            int x = 0;
+            for (; x + 1 < width; ++x, d += 3) std::memcpy(d, &bgr[s[x]], 4);
+            if (x < width) std::memcpy(d, &bgr[s[x]], 3);
         } else {
             const BYTE* idx = table->indices.data();
             for (int x = 0; x < width; ++x, s += 3)
@@ -192,6 +192,10 @@ HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
         for (std::size_t i = 0; i < colours; ++i) {
             const std::size_t at = headerSize + 4 * i;
             d.palette[i] = RGBQUAD{f[at], f[at + 1], f[at + 2], 0};
+        }
+        for (std::size_t i = 0; i < 256; ++i) {
+            const BYTE b[4] = {d.palette[i].rgbBlue, d.palette[i].rgbGreen, d.palette[i].rgbRed, 0};
+            std::memcpy(&d.bgr[i], b, 4);
         }
     }
 

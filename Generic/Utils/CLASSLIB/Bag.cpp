@@ -88,11 +88,3 @@ void Bag::remove(const Object* obj) {
         }
     }
 }
-
-bool Set::addUnique(Object* obj) {
-    makeRoom();
-    if (find(obj) >= 0)
-        return false;
-    store(freePlaceFor(obj), obj);
-    return true;
-}

@@ -1,6 +1,6 @@
 // Open-addressing hash tables kept in a Vector: an element lives at its hash place or the
 // next free place after it (wrapping); a table grows (doubles) before it is three quarters
-// full. Bag allows duplicates; Set refuses an element equal to one it holds.
+// full. A Bag allows duplicates (Set, in Set.h, refuses them).
 #pragma once
 
 #include "Generic/Utils/CLASSLIB/Vector.h"
@@ -52,18 +52,4 @@ protected:
 
     Vector table_;
     int count_ = 0;
-};
-
-class Set : public Bag {
-public:
-    static constexpr ClassName className{"Set"};
-
-    Set(int capacity, int ownsElements) : Bag(capacity, ownsElements) {}
-
-    const ClassName* classId() const override { return &className; }
-    void add(Object* obj) override { addUnique(obj); }
-
-protected:
-    // Stores obj unless an equal element is held; true when it was stored.
-    bool addUnique(Object* obj);
 };

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Generic/Utils/CLASSLIB/Association.h"
-#include "Generic/Utils/CLASSLIB/Bag.h"
+#include "Generic/Utils/CLASSLIB/Set.h"
 
 class Dictionary : public Set {
 public:

@@ -54,6 +54,8 @@ void* MemRealloc(void* p, std::size_t n) {
 }
 
 void MemFree(void* p) {
+    if (!p)
+        return;
     if (heapFunction)
         heapFunction(HeaderOf(p), 0);
     else

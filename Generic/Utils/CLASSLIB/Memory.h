@@ -9,7 +9,7 @@
 void* MemAlloc(std::size_t n);
 // Resizes p keeping its contents (a null p allocates); n = 0 frees p and returns null.
 void* MemRealloc(void* p, std::size_t n);
-// Frees a block of MemAlloc or MemRealloc; p must not be null.
+// Frees a block of MemAlloc or MemRealloc (null: nothing).
 void MemFree(void* p);
 // The usable size recorded for a block.
 std::size_t MemSize(const void* p);

@@ -10,4 +10,4 @@ namespace {
 constinit Undefined theUndefined;
 } // namespace
 
-Object* const nilObject = &theUndefined;
+constinit Object* const nilObject = &theUndefined;

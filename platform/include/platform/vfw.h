@@ -123,6 +123,15 @@ HRESULT AVIStreamGetFrameClose(PGETFRAME pg);
 // Version of the video library: major in the high byte of the high word, minor in its low byte.
 DWORD VideoForWindowsVersion();
 
+// ---- Image decompressor.
+TERROX_DECLARE_HANDLE(HIC);
+// Decompresses an RLE8 or RLE4 packed DIB (header and colour table at lpbiIn, data at
+// lpBits, biSizeImage bytes) to BI_RGB of the same depth and colours; pixels the codes
+// skip are index 0. The result is a new movable global memory block holding the packed
+// DIB with a 40-byte header; null when the bitmap is not a valid RLE bitmap. Only the
+// default output format is made: lpbiOut must be null.
+HANDLE ICImageDecompress(HIC hic, UINT uiFlags, LPBITMAPINFO lpbiIn, LPVOID lpBits, LPBITMAPINFO lpbiOut);
+
 namespace platform {
 
 // Makes the next AVIStreamGetFrame on `pg` decode even when it asks for the frame last

@@ -129,6 +129,7 @@ TEST(AviHostile, BadHeadersAreRefusedWithACode) {
         {"strf header size past the chunk", strf, 5000, true},
         {"huge width", strf + 4, 0x7FFFFFFF, true},
         {"huge height", strf + 8, 0x40000000, true},
+        {"height with no positive form", strf + 8, 0x80000000, true},
         {"zero height", strf + 8, 0, true},
         {"unknown compression", strf + 16, MAKEFOURCC('X', 'V', 'I', 'D'), true},
         {"too many colours", strf + 32, 100000, true},

@@ -4,6 +4,7 @@
 #include "Generic/Utils/CLASSLIB/Bag.h"
 #include "Generic/Utils/CLASSLIB/Dictionary.h"
 #include "Generic/Utils/CLASSLIB/RefCountObj.h"
+#include "Generic/Utils/CLASSLIB/Set.h"
 #include "Generic/Utils/CLASSLIB/String.h"
 #include "Generic/Utils/CLASSLIB/tests/Elements.h"
 

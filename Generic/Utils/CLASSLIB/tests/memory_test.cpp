@@ -16,6 +16,7 @@ TEST(Memory, ZeroSizesGiveNoBlock) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(MemRealloc(p, 0), nullptr); // frees p: the leak check sees it go
     EXPECT_EQ(MemRealloc(nullptr, 0), nullptr);
+    MemFree(nullptr);
 }
 
 TEST(Memory, BlocksAreAlignedForAnyType) {

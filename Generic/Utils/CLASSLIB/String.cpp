@@ -1,22 +1,7 @@
-// The small value classes: Integer, String and Association.
-#include "Generic/Utils/CLASSLIB/Association.h"
-#include "Generic/Utils/CLASSLIB/Integer.h"
 #include "Generic/Utils/CLASSLIB/String.h"
 
 #include <cstdint>
 #include <cstring>
-
-int Association::isLess(const Object& other) const {
-    if (!IsMemberOf(other, className))
-        return 0;
-    return key_->isLess(*static_cast<const Association&>(other).key_);
-}
-
-int Integer::isLess(const Object& other) const {
-    if (!IsMemberOf(other, className))
-        return 0;
-    return value_ < static_cast<const Integer&>(other).value_ ? 1 : 0;
-}
 
 String::String(const char* text) : text_(text ? text : "") {}
 
