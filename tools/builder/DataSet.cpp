@@ -11,6 +11,7 @@
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
+#include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sources.h"
 
 namespace builder {
@@ -66,6 +67,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kFontFile] = EncodeFon(fonts, "TERROXFT");
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(cities)));
+  data.files[kDataResourceFile] = PackResources(data.resources);
   return data;
 }
 
