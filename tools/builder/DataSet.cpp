@@ -7,6 +7,7 @@
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/FactTables.h"
+#include "tools/builder/FileHierarchy.h"
 #include "tools/builder/FontRaster.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
@@ -61,6 +62,8 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddCountryFamily(data.resources, family, sources);
   data.files[kPoliticalClutFile] =
       BuildPoliticalClut(PoliticalColours(family, sources, palette));
+
+  data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
 
   std::vector<BitmapFont> fonts;
   for (const FaceSpec& face : TerroxFaces(options.fonts)) fonts.push_back(RasteriseFace(face));
