@@ -49,7 +49,6 @@ class PlaceTables : public testing::Test {
       auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
       std::vector<std::uint8_t> copy(bytes, bytes + SizeofResource(nullptr, found));
       ASSERT_EQ(copy, r.data) << "resource " << r.name.id << " changed in the .res file";
-      globe::RegisterResource(MAKEINTRESOURCE(kRcDataType), r.name.id, std::move(copy));
     }
   }
   void SetUp() override {
