@@ -42,7 +42,8 @@ struct DialogTemplateItem {
     SHORT x = 0, y = 0, cx = 0, cy = 0;
     DWORD id = 0;
     // Predefined classes (ordinals 0x80-0x85) are given by name too: "Button", "Edit",
-    // "Static", "ListBox", "ScrollBar", "ComboBox".
+    // "Static", "ListBox", "ScrollBar", "ComboBox". A class written by name in the script
+    // keeps the script's (or the compiler's) spelling, so match names without case.
     std::string className;
     TemplateName text;
     std::vector<BYTE> creationData;

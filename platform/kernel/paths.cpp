@@ -3,6 +3,7 @@
 // to case against the names that exist. Each drive keeps its own current folder; the
 // process's working folder follows the current drive's, so host calls agree.
 #include "platform/kernel.h"
+#include "platform/kernel/KernelInternal.h"
 
 #include <array>
 #include <cstdlib>
@@ -186,22 +187,16 @@ std::string HostPath(std::string_view path) {
     if (d.type == 0)
         return "";
 
-    // Components below the drive root, starting from its current folder when relative.
-    std::vector<std::string> components;
-    if (path.empty() || !IsSeparator(path[0])) {
-        const std::string folder = drive == table.current ? CurrentFolderOf(d) : d.folder;
-        const std::string rel = folder.substr(std::min(folder.size(), d.root.size()));
-        std::string_view r = rel;
-        while (!r.empty()) {
-            const auto cut = r.find('/', 1);
-            const auto piece = r.substr(1, cut == std::string_view::npos ? std::string_view::npos : cut - 1);
-            if (!piece.empty())
-                components.push_back(Utf8ToAnsi(piece));
-            if (cut == std::string_view::npos)
-                break;
-            r.remove_prefix(cut);
-        }
-    }
+    // Relative paths start from the drive's current folder, kept in host bytes.
+    std::string host = d.root;
+    if (path.empty() || !IsSeparator(path[0]))
+        host = drive == table.current ? CurrentFolderOf(d) : d.folder;
+    return detail::ResolveBelow(host, path, d.root.size());
+}
+
+namespace detail {
+
+std::string ResolveBelow(std::string host, std::string_view path, std::size_t floor) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = start;
@@ -209,19 +204,17 @@ std::string HostPath(std::string_view path) {
             ++end;
         const std::string_view piece = path.substr(start, end - start);
         if (piece == "..") {
-            if (!components.empty())
-                components.pop_back();
+            if (host.size() > floor)
+                host.erase(host.rfind('/'));
         } else if (!piece.empty() && piece != ".") {
-            components.emplace_back(piece);
+            host.append("/").append(MatchComponent(host, std::string(piece)));
         }
         start = end + 1;
     }
-
-    std::string host = d.root;
-    for (const auto& c : components)
-        host.append("/").append(MatchComponent(host, c));
     return host.empty() ? "/" : host;
 }
+
+} // namespace detail
 
 std::string WindowsPathOf(const std::string& hostPath) {
     const auto& table = Drives();
