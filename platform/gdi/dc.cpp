@@ -205,6 +205,9 @@ BOOL DeleteDC(HDC hdc) {
     if (!dc)
         return FALSE;
     DropState(*dc);
+    for (const DcState& saved : dc->saved)
+        for (HGDIOBJ h : StateObjects(saved))
+            Deselect(h);
     RemoveObject(HandleIndex(hdc));
     return TRUE;
 }

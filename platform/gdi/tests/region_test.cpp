@@ -97,6 +97,17 @@ TEST(Clipping, SaveAndRestoreBringBackClipObjectsAndColours) {
     EXPECT_EQ(box.right, 4);
     EXPECT_FALSE(RestoreDC(dc.dc, 1)); // nothing saved any more
     EXPECT_EQ(GetObjectType(pen), 0u);
+
+    // A DC deleted with states still saved lets their objects go too.
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    SelectObject(mem, brush);
+    SaveDC(mem);
+    SelectObject(mem, GetStockObject(WHITE_BRUSH));
+    EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GetObjectType(brush), OBJ_BRUSH); // the saved state still holds it
+    DeleteDC(mem);
+    EXPECT_EQ(GetObjectType(brush), 0u);
 }
 
 TEST(Mapping, ModesTurnLogicalUnitsIntoPixels) {
