@@ -85,6 +85,16 @@ void BM_TransparentMaskBlit64(benchmark::State& state) {
 }
 BENCHMARK(BM_TransparentMaskBlit64)->Unit(benchmark::kMicrosecond);
 
+void BM_FillRect640x480(benchmark::State& state) {
+    BenchDc dst(640, 480, 24);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 64));
+    const RECT all{0, 0, 640, 480};
+    for (auto _ : state)
+        FillRect(dst.dc, &all, brush);
+    DeleteObject(brush);
+}
+BENCHMARK(BM_FillRect640x480)->Unit(benchmark::kMicrosecond);
+
 void BM_TextOutLabel(benchmark::State& state) {
     BenchDc dst(200, 40, 24);
     HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,

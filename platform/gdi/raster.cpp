@@ -558,12 +558,24 @@ void PaintRect(DeviceContext& dc, RECT area, const Pattern& pattern, std::uint8_
     Surface& s = *dc.surface;
     const std::uint32_t mask = s.ValueMask();
     const bool useD = RopUsesDest(code);
+    const int bytesPerPixel = s.bpp / 8;
+    const bool solidFill = code == 0xF0 && pattern.IsSolid() && bytesPerPixel > 0;
     std::vector<std::uint32_t> dv;
+    std::vector<std::uint8_t> row;
     for (RECT c : dc.Clip().Rects()) {
         if (!ClipRect(c, area))
             continue;
         const int n = c.right - c.left;
         dv.resize(n);
+        if (solidFill) {
+            // One colour: lay out a row once and copy it down.
+            dv.assign(n, pattern.At(0, 0) & mask);
+            row.resize(static_cast<std::size_t>(n) * bytesPerPixel);
+            PackRow(row.data(), dv.data(), n, bytesPerPixel);
+            for (int y = c.top; y < c.bottom; ++y)
+                std::memcpy(s.Row(y) + c.left * bytesPerPixel, row.data(), row.size());
+            continue;
+        }
         for (int y = c.top; y < c.bottom; ++y) {
             if (useD)
                 ReadSpan(s, y, c.left, n, dv.data());
