@@ -6,6 +6,7 @@
 #include "globe/places/PlaceDatabase.h"
 #include "globe/tests/TestDescriptions.h"
 #include "globe/tests/TestPlaces.h"
+#include "platform/gdi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,14 +102,18 @@ void BM_Queue80Labels(benchmark::State& state) {
     context.globe = g.get();
     SetMaxQueuedLabels(kDefaultLabelBudget);
     PlaceLabelQueue* queue = CreatePlaceLabelQueue();
+    HDC dc = CreateCompatibleDC(nullptr); // text measured in the label-sized stock font
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
     int placed = 0;
     for (auto _ : state) {
         ClearPlaceLabelQueue(queue);
-        SetFocusPlaceLabel(queue, nullptr, "Atlantis", 200, 264, nullptr, 0, 0, g->globeRect);
-        plotPlaceLabels(queue, nullptr, kFeatureCities, context);
+        SetFocusPlaceLabel(queue, dc, "Atlantis", 200, 264, nullptr, 0, 0, g->globeRect);
+        plotPlaceLabels(queue, dc, kFeatureCities, context);
         placed = queue->count;
     }
     state.counters["labels"] = placed;
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
     FreePlaceLabelQueue(queue);
 }
 BENCHMARK(BM_Queue80Labels);
