@@ -23,6 +23,8 @@ struct GlobeCursorState {
     PanZone zone = kPanNone;
     POINT lastPoint{};
     bool globePressed = false;
+    bool secondPress = false;
+    HCURSOR currentCursor = nullptr;
 };
 
 HCURSOR GetGlobePanCursor(GlobeCursorState& state, HCURSOR current, int x, int y);

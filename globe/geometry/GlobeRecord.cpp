@@ -10,6 +10,10 @@ namespace {
 constexpr double kFarthestDistance = 3.4028234663852886e38;
 constexpr int kEdgeBand = 16; // pixels of the edge bands and of the inner rectangle
 
+std::uint32_t StepOf(std::uint32_t extent, std::int32_t count) {
+    return count > 1 ? extent / static_cast<std::uint32_t>(count - 1) : extent;
+}
+
 // Position of a cell in a rectangle; 32-bit wrapping arithmetic as the grid is laid out.
 LatLong CellPosition(const GridRect& r, std::uint32_t latStep, std::uint32_t longStep, std::int32_t col,
                      std::int32_t row) {
@@ -124,8 +128,8 @@ void SetGlobeRect(GlobeRecord* globe, std::int32_t n) {
     globe->rows = static_cast<std::int16_t>(r.rows);
     globe->rectIndex = n;
     globe->cells = static_cast<std::int16_t>(r.cols * r.rows);
-    globe->longStep = r.cols > 1 ? r.longExtent / static_cast<std::uint32_t>(r.cols - 1) : r.longExtent;
-    globe->latStep = r.rows > 1 ? r.latExtent / static_cast<std::uint32_t>(r.rows - 1) : r.latExtent;
+    globe->longStep = StepOf(r.longExtent, r.cols);
+    globe->latStep = StepOf(r.latExtent, r.rows);
     globe->canZoomIn = r.zoomIn != kNoGridRect;
     globe->canZoomOut = r.zoomOut != kNoGridRect;
     globe->frameBase = globe->frameStep * r.frameOffset;
@@ -225,6 +229,23 @@ void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_
 
 void GetGlobeCurrentCellLatLong(const GlobeRecord* globe, BinaryAngle out[2]) {
     GetGlobeCellLatLong(globe, globe->col, globe->row, out[0], out[1]);
+}
+
+LatLong GridCellLatLong(const GridRect& rect, std::int32_t col, std::int32_t row) {
+    return CellPosition(rect, StepOf(rect.latExtent, rect.rows), StepOf(rect.longExtent, rect.cols), col, row);
+}
+
+std::int32_t GridCellFrameIndex(const GridRect& rect, std::int32_t col, std::int32_t row, FramesPerCell frames,
+                                std::int32_t subFrameOfBlock) {
+    return rect.frameOffset + (col + rect.cols * row) * frames.framesPerCell + subFrameOfBlock;
+}
+
+void SetupGridCellCamera(GlobeCamera& camera, const GlobeDescription& description, std::int32_t rectIndex,
+                         std::int32_t col, std::int32_t row, std::int32_t width, std::int32_t height) {
+    const GridRect& rect = description.rects.at(static_cast<std::size_t>(rectIndex));
+    const LatLong cell = GridCellLatLong(rect, col, row);
+    SetupCellCamera(camera, cell.lat, cell.lon, description.eyeDistance, description.zoomTable[rect.zoomLevel], width,
+                    height);
 }
 
 void UpdateGlobeCamera(GlobeRecord* globe) {

@@ -87,6 +87,14 @@ void GetGlobeCellFromFrame(const GlobeRecord* globe, std::int32_t frame, std::in
 void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_t row, BinaryAngle& lat, BinaryAngle& lon);
 void GetGlobeCurrentCellLatLong(const GlobeRecord* globe, BinaryAngle out[2]);
 
+// One grid cell as the movie renderer sees it: its position, its movie frame and a
+// camera over it, exactly as a record showing that cell has them.
+LatLong GridCellLatLong(const GridRect& rect, std::int32_t col, std::int32_t row);
+std::int32_t GridCellFrameIndex(const GridRect& rect, std::int32_t col, std::int32_t row, FramesPerCell frames,
+                                std::int32_t subFrameOfBlock);
+void SetupGridCellCamera(GlobeCamera& camera, const GlobeDescription& description, std::int32_t rectIndex,
+                         std::int32_t col, std::int32_t row, std::int32_t width, std::int32_t height);
+
 // Camera and projection. Window pixels; positions the camera cannot see give
 // (8000, 8000), pixels off the Earth give 2001.
 void UpdateGlobeCamera(GlobeRecord* globe);

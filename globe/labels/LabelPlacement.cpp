@@ -169,6 +169,7 @@ void SetFocusPlaceLabel(PlaceLabelQueue* queue, HDC dc, const char* text, int x,
     queue->occupied = std::make_unique<OccupiedList>();
     TrimPlaceLabel(text ? text : "", queue->focusText, sizeof queue->focusText);
     MacToAnsi(queue->focusText);
+    const LabelFontSelection font(dc);
     const SIZE s = MeasureLabelText(dc, queue->focusText);
     RECT box{x - s.cx / 2, y - s.cy / 2, x - s.cx / 2, y - s.cy / 2};
     ClampLabelBox(dc, queue->focusText, box, bounds);

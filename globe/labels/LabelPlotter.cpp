@@ -6,7 +6,7 @@
 #include "globe/places/PlaceCandidates.h"
 #include "globe/places/PlaceDatabase.h"
 #include "mappins/MapPinTable.h"
-#include "platform/gdi.h"
+#include "globe/labels/LabelText.h"
 #include "platform/kernel.h"
 
 #include <bit>
@@ -164,7 +164,7 @@ int plotPlaceLabels(PlaceLabelQueue* queue, HDC dc, std::uint32_t bits, const La
     if (!queue->occupied) {
         queue->occupied = std::make_unique<OccupiedList>();
     }
-    HGDIOBJ oldFont = context.font && dc ? SelectObject(dc, context.font) : nullptr;
+    const LabelFontSelection font(dc);
     const int budget = GetMaxQueuedLabels();
     const int kinds = std::popcount(bits & kFeatureKindBits);
     int quota = kinds > 0 ? (budget - queue->count) / kinds + 1 : 0;
@@ -205,9 +205,6 @@ int plotPlaceLabels(PlaceLabelQueue* queue, HDC dc, std::uint32_t bits, const La
     }
     if (bits & kFeatureCities) {
         c += PlotMultiplePlaces(queue, dc, 0, kPlaceCities, budget - c, context);
-    }
-    if (oldFont) {
-        SelectObject(dc, oldFont);
     }
     return c;
 }

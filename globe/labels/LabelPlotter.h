@@ -20,7 +20,6 @@ constexpr std::uint32_t kLabelTimeLimitMs = 1000;
 struct LabelPlotContext {
     HINSTANCE instance = nullptr;
     GlobeRecord* globe = nullptr; // the globe the labels are projected through
-    HFONT font = nullptr;         // the label font, selected while measuring
     // Told when the home location got a map pin of its own to be labelled by.
     void (*homePinAdded)(int pinId) = nullptr;
 };

@@ -10,3 +10,21 @@ using LabelTextMeasure = SIZE (*)(HDC dc, const char* text, int length);
 LabelTextMeasure SetLabelTextMeasure(LabelTextMeasure measure);
 // (cx, cy) of the text in the DC's selected font.
 SIZE MeasureLabelText(HDC dc, const char* text);
+
+// The font labels are measured and written in: the main window's "Terrox 10", which it
+// sets once it has made it. Null leaves the DC's font.
+void SetPlaceLabelFont(HFONT font);
+HFONT GetPlaceLabelFont();
+
+// Selects the label font into a DC for a scope.
+class LabelFontSelection {
+public:
+    explicit LabelFontSelection(HDC dc);
+    ~LabelFontSelection();
+    LabelFontSelection(const LabelFontSelection&) = delete;
+    LabelFontSelection& operator=(const LabelFontSelection&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};

@@ -125,6 +125,7 @@ PlaceLabel* FindPlaceLabelAt(PlaceLabelQueue* queue, HDC dc, int x, int y, int m
     if (!queue || queue->count == 0) {
         return nullptr;
     }
+    const LabelFontSelection font(dc);
     for (int i = 0; i < queue->count; ++i) {
         const PlaceLabel& l = queue->labels[i];
         if (DistanceSquared(x, y, SymbolSquare(l)) == 0 || DistanceSquared(x, y, TextBox(dc, l)) == 0) {

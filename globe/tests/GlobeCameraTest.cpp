@@ -182,3 +182,28 @@ TEST(GlobeCamera, CameraFunctionsWorkWithoutARecord) {
 }
 
 } // namespace
+
+namespace {
+
+// The movie renderer sets its camera from the grid alone; a record showing the same
+// cell must see every pixel the same way, and name the same frame.
+TEST(GlobeCamera, TheRenderersCellCameraIsTheRecordsCamera) {
+    const GlobeDescription d = testdata::MainDescription();
+    auto g = testdata::MakeGlobe(d, 2000, DegreesToAngle(37.5), DegreesToAngle(22.5), 4);
+    ASSERT_EQ(g->rectIndex, 4);
+    GlobeCamera camera;
+    SetupGridCellCamera(camera, d, g->rectIndex, g->col, g->row, 312, 312);
+    EXPECT_EQ(GridCellFrameIndex(d.rects[4], g->col, g->row, FramesPerCellForMode(2000), 0), g->frameIndex);
+    for (int y = 0; y < 312; y += 31) {
+        for (int x = 0; x < 312; x += 29) {
+            BinaryAngle a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+            const std::int32_t r1 = CameraPixelToLatLong(camera, x, y, a1, b1);
+            const std::int32_t r2 = GlobePixelToLatLong(g.get(), x + 44, y + 108, &a2, &b2);
+            ASSERT_EQ(r1, r2);
+            EXPECT_EQ(a1, a2);
+            EXPECT_EQ(b1, b2);
+        }
+    }
+}
+
+} // namespace
