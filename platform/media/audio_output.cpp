@@ -31,7 +31,7 @@ void AudioOutput::openDevice() {
     if (headless != nullptr && std::strcmp(headless, "0") != 0) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
-    want.freq = deviceRate_;
+    want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
@@ -69,12 +69,12 @@ void AudioOutput::mix(std::int16_t* out, int frames) {
         for (Voice* v : voices_) {
             const PcmFormat& f = v->format();
             const std::size_t srcFrames =
-                static_cast<std::size_t>((static_cast<std::int64_t>(frames) * f.samplesPerSec + deviceRate_ - 1) /
-                                         deviceRate_);
+                static_cast<std::size_t>((static_cast<std::int64_t>(frames) * f.samplesPerSec + kDeviceRate - 1) /
+                                         kDeviceRate);
             scratch_.resize(srcFrames * static_cast<std::size_t>(f.blockAlign()));
             const std::size_t got = v->render(scratch_.data(), scratch_.size()) / static_cast<std::size_t>(f.blockAlign());
             for (int i = 0; i < frames; ++i) {
-                const std::size_t s = static_cast<std::size_t>(static_cast<std::int64_t>(i) * f.samplesPerSec / deviceRate_);
+                const std::size_t s = static_cast<std::size_t>(static_cast<std::int64_t>(i) * f.samplesPerSec / kDeviceRate);
                 if (s >= got) break;
                 for (int c = 0; c < 2; ++c) {
                     const std::size_t ch = static_cast<std::size_t>(std::min(c, f.channels - 1));

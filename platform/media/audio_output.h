@@ -27,19 +27,22 @@ class AudioOutput {
     void setVolume(DWORD leftRight) { volume_.store(leftRight); }
     DWORD volume() const { return volume_.load(); }
 
+    // Mixes the playing voices into `frames` stereo frames of 16-bit samples at the
+    // device rate (the sound card's thread calls it; tests may too).
+    void mix(std::int16_t* out, int frames);
+    static constexpr int kDeviceRate = 44100;
+
   private:
     AudioOutput();
     ~AudioOutput();
     void openDevice();
     static void Callback(void* self, unsigned char* stream, int len);
-    void mix(std::int16_t* out, int frames);
 
     std::mutex lock_; // guards voices_ against the mixing thread
     std::vector<Voice*> voices_;
     std::atomic<DWORD> volume_{0xFFFFFFFF};
     std::uint32_t device_ = 0;
     bool tried_ = false;
-    int deviceRate_ = 44100;
     std::vector<BYTE> scratch_;
     std::vector<std::int32_t> accum_;
 };

@@ -45,6 +45,8 @@ AviVideoDevice::AviVideoDevice(MCIDEVICEID id, PAVIFILE file) : MciDevice(id), f
 }
 
 AviVideoDevice::~AviVideoDevice() {
+    if (decoder_) AVIStreamGetFrameClose(decoder_);
+    if (drawDib_) DrawDibClose(drawDib_);
     voice_.reset();
     if (audio_) AVIStreamRelease(audio_);
     if (video_) AVIStreamRelease(video_);
@@ -175,6 +177,28 @@ std::optional<std::uint64_t> AviVideoDevice::nextEvent() const {
     if (voice_) // keep the sound track fed
         if (const auto v = voice_->nextDeadline(); v) next = std::min(next, *v);
     return next;
+}
+
+bool AviVideoDevice::drawFrame(HDC hdc, const RECT& dst, DWORD frame) {
+    if (decoder_ == nullptr) decoder_ = AVIStreamGetFrameOpen(video_, nullptr);
+    if (drawDib_ == nullptr) drawDib_ = DrawDibOpen();
+    if (decoder_ == nullptr || drawDib_ == nullptr) return false;
+    auto* dib = static_cast<LPBITMAPINFOHEADER>(AVIStreamGetFrame(decoder_, static_cast<LONG>(frame)));
+    if (dib == nullptr) return false;
+    return DrawDibDraw(drawDib_, hdc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, dib, nullptr, 0,
+                       0, -1, -1, 0) != FALSE;
+}
+
+MCIERROR AviVideoDevice::extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param) {
+    if (msg != MCI_UPDATE) return MciDevice::extraCommand(msg, flags, param);
+    const auto* p = reinterpret_cast<const MCI_DGV_UPDATE_PARMS*>(param);
+    if (p == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!(flags & MCI_DGV_UPDATE_HDC) || p->hDC == nullptr) return MCIERR_MISSING_PARAMETER;
+    // With a rectangle the frame fills it; without, it sits at the context's origin.
+    const RECT dst = (flags & MCI_DGV_RECT) ? p->rc
+                                            : RECT{0, 0, frameRect_.right - frameRect_.left,
+                                                   frameRect_.bottom - frameRect_.top};
+    return drawFrame(p->hDC, dst, std::min(position(), frames_ == 0 ? 0 : frames_ - 1)) ? 0 : MCIERR_FILE_READ;
 }
 
 MCIERROR OpenAviVideo(MCIDEVICEID id, const std::string& path, std::unique_ptr<MciDevice>& out) {

@@ -34,6 +34,10 @@ class AviVideoDevice final : public MciDevice {
     bool fullScreen() const { return fullScreen_; }
     // Called with each frame as it falls due while playing; false fails the play.
     void setFrameShown(std::function<bool(DWORD)> shown) { frameShown_ = std::move(shown); }
+    // Draws frame `frame` stretched into `dst` of `hdc`; false when it cannot be decoded.
+    bool drawFrame(HDC hdc, const RECT& dst, DWORD frame);
+    // MCI_UPDATE: the current frame into a device context.
+    MCIERROR extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param) override;
 
   private:
     std::uint64_t frameMs(DWORD frames) const;
@@ -53,6 +57,8 @@ class AviVideoDevice final : public MciDevice {
     std::uint64_t resumedAt_ = 0, elapsedBeforePause_ = 0;
     LONG nextSample_ = 0, endSample_ = 0;
     std::function<bool(DWORD)> frameShown_;
+    PGETFRAME decoder_ = nullptr; // opened when a frame is first drawn
+    HDRAWDIB drawDib_ = nullptr;
 };
 
 // The movie device with this id, or null.

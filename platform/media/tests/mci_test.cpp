@@ -184,6 +184,7 @@ TEST(MciErrors, TextsAreCutToTheBufferAndUnknownCodesFail) {
 
 TEST_F(Mci, MovieDeviceKeepsFrameTimeAndPlaysItsSoundTrack) {
     platform::AviVideoSettings v;
+    v.palette = media_test::TestPalette();
     v.width = 16;
     v.height = 16;
     v.rate = 10; // 10 frames a second
@@ -224,6 +225,31 @@ TEST_F(Mci, MovieDeviceKeepsFrameTimeAndPlaysItsSoundTrack) {
     EXPECT_EQ(status(id, MCI_STATUS_POSITION), 3u);
     seek.dwTo = 11;
     EXPECT_EQ(mciSendCommand(id, MCI_SEEK, MCI_TO, reinterpret_cast<DWORD_PTR>(&seek)), MCIERR_OUTOFRANGE);
+
+    // The frame at the position, drawn into a context's rectangle.
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -40, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    MCI_DGV_UPDATE_PARMS up{0, RECT{8, 8, 24, 24}, dc};
+    EXPECT_EQ(mciSendCommand(id, MCI_UPDATE, MCI_WAIT | MCI_DGV_UPDATE_HDC | MCI_DGV_RECT, reinterpret_cast<DWORD_PTR>(&up)),
+              0u);
+    const std::vector<BYTE> frame = media_test::TestFrame(16, 16, 8, 3);
+    const auto pal = media_test::TestPalette();
+    const BYTE* px = static_cast<const BYTE*>(bits);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const RGBQUAD want = pal[frame[static_cast<std::size_t>(15 - y) * 16 + x]]; // bottom-up source
+            const BYTE* p = px + static_cast<std::size_t>(8 + y) * WIDTHBYTES(40 * 24) + 3 * (8 + x);
+            ASSERT_EQ(p[2], want.rgbRed) << x << "," << y;
+        }
+    EXPECT_EQ(px[2], 0) << "outside the rectangle nothing is drawn";
+    EXPECT_EQ(mciSendCommand(id, MCI_UPDATE, MCI_DGV_UPDATE_HDC, 0), MCIERR_NULL_PARAMETER_BLOCK);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // exactly when their sound has played, pausing holds them, resetting returns them.
 #include "media_clock.h"
 #include "movie_fixtures.h"
+#include "platform/media/audio_output.h"
 #include "platform/media/wave_file.h"
 #include "platform/media/bytes.h"
 #include "platform/win.h"
@@ -179,6 +180,34 @@ TEST_F(WaveOut, SynchronousSoundWaitsOnTheClockAndNullStops) {
     EXPECT_TRUE(sndPlaySound(nullptr, 0));
     EXPECT_FALSE(platform::NextMediaDeadline().has_value());
     EXPECT_FALSE(sndPlaySound("no_such.wav", SND_ASYNC));
+}
+
+} // namespace
+
+namespace {
+
+// The mixer as the sound card's thread runs it: samples at the device rate, both
+// channels from a mono voice, the program's gain applied, nothing while paused.
+TEST_F(WaveOut, MixerResamplesAndAppliesTheGain) {
+    platform::media::Voice voice({1, 11025, 16});
+    std::vector<BYTE> pcm;
+    for (int i = 0; i < 11025; ++i) media_test::PutU16(pcm, static_cast<WORD>(i * 2)); // a rising ramp
+    voice.queue(pcm.data(), pcm.size(), 0);
+    auto& out = platform::media::AudioOutput::instance();
+    std::vector<std::int16_t> mixed(2 * 8);
+    out.mix(mixed.data(), 8);
+    EXPECT_EQ(mixed, std::vector<std::int16_t>(16, 0)) << "a paused voice is silent";
+
+    voice.play();
+    waveOutSetVolume(nullptr, 0x7FFF | (0xFFFFu << 16)); // left at half
+    out.mix(mixed.data(), 8);
+    // Four device frames per source sample: 0, 0, 0, 0, 2, 2, 2, 2.
+    for (int i = 0; i < 8; ++i) {
+        const int source = (i / 4) * 2;
+        EXPECT_EQ(mixed[2 * i + 1], source) << i;
+        EXPECT_EQ(mixed[2 * i], source * 0x7FFF / 0xFFFF) << i;
+    }
+    waveOutSetVolume(nullptr, 0xFFFFFFFF);
 }
 
 } // namespace
