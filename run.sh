@@ -1,9 +1,25 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds the program and starts it.
+# Installs what the project needs, builds the program and its sample data, and starts
+# the program in the data folder.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 tools/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERROX_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-exec "$build/app/terrox" "$@"
+
+# The sample data is rebuilt only when the builder, its fact tables or its pinned
+# sources change: a stamp in the data folder holds their hash.
+builder=tools/builder
+stamp=$( (sha256sum "$build/$builder/terrox-data" "$builder/package-lock.json" "$builder"/facts/*) | sha256sum | cut -d' ' -f1)
+if [ ! -f data/.stamp ] || [ "$(cat data/.stamp)" != "$stamp" ]; then
+  echo "Building the sample data into data/"
+  rm -rf data.new
+  "$build/$builder/terrox-data" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new
+  echo "$stamp" > data.new/.stamp
+  rm -rf data
+  mv data.new data
+fi
+
+cd data
+exec "../$build/app/terrox" "$@"

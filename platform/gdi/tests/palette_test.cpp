@@ -1,0 +1,149 @@
+#include "platform/gdi/tests/gdi_fixture.h"
+
+#include <memory>
+
+using namespace platform::gdi;
+
+namespace {
+
+// An application palette laid out like the system palette: the twenty static colours
+// at 0-9 and 246-255 and reserved colours between.
+std::vector<std::uint8_t> AppPaletteBlock() {
+    std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    HDC probe = CreateCompatibleDC(nullptr);
+    HPALETTE def = reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    PALETTEENTRY statics[20];
+    EXPECT_EQ(GetPaletteEntries(def, 0, 20, statics), 20u);
+    DeleteDC(probe);
+    for (int i = 0; i < 256; ++i) {
+        PALETTEENTRY& e = lp->palPalEntry[i];
+        if (i < 10 || i >= 246) {
+            e = statics[i < 10 ? i : i - 236];
+        } else {
+            e = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), PC_RESERVED};
+        }
+    }
+    return block;
+}
+
+class EightBitScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ConfigureScreen(64, 48, 8));
+        screen = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, std::nullopt);
+        block = AppPaletteBlock();
+        palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(block.data()));
+    }
+    void TearDown() override {
+        SelectPalette(screen, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        DeleteObject(palette);
+        ReleaseSurfaceDC(screen);
+        ConfigureScreen(800, 600, 24);
+    }
+    HDC screen = nullptr;
+    HPALETTE palette = nullptr;
+    std::vector<std::uint8_t> block;
+};
+
+TEST_F(EightBitScreen, ReportsAPaletteDevice) {
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+    EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), 20);
+    EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), 256);
+    EXPECT_TRUE(GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 64);
+}
+
+TEST_F(EightBitScreen, RealizingTheAppPaletteMakesTheScreenShowItIndexForIndex) {
+    ASSERT_NE(SelectPalette(screen, palette, FALSE), nullptr);
+    EXPECT_GT(RealizePalette(screen), 0u);
+    PALETTEENTRY sys[256];
+    ASSERT_EQ(GetSystemPaletteEntries(screen, 0, 256, sys), 256u);
+    const auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(sys[i].peRed, lp->palPalEntry[i].peRed) << i;
+        EXPECT_EQ(sys[i].peGreen, lp->palPalEntry[i].peGreen) << i;
+    }
+    // PALETTERGB takes the palette's entry; a plain RGB the nearest static colour.
+    SetPixel(screen, 0, 0, PALETTERGB(100, 155, 50));
+    EXPECT_EQ(Screen().Get(0, 0), 100u);
+    SetPixel(screen, 1, 0, RGB(100, 155, 50));
+    EXPECT_TRUE(Screen().Get(1, 0) < 10 || Screen().Get(1, 0) >= 246);
+    std::vector<std::uint32_t> rgb;
+    ScreenToRgb(rgb);
+    EXPECT_EQ(rgb[0], 0x649B32u);
+    // Realizing the same palette again changes nothing.
+    EXPECT_EQ(RealizePalette(screen), 0u);
+}
+
+TEST_F(EightBitScreen, DeviceBitmapsKeepPaletteIndicesThroughDibCalls) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    // An 8-bit DIB in the application palette becomes a device bitmap with the same
+    // indices, and GetDIBits gives them back.
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 4);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    const auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    for (int i = 0; i < 256; ++i)
+        bi->bmiColors[i] = RGBQUAD{lp->palPalEntry[i].peBlue, lp->palPalEntry[i].peGreen, lp->palPalEntry[i].peRed, 0};
+    const std::uint8_t pixels[4] = {0, 47, 125, 255};
+    HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, DIB_RGB_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    BITMAP bm{};
+    GetObject(bmp, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 8);
+    std::uint8_t raw[4] = {};
+    EXPECT_EQ(GetBitmapBits(bmp, 4, raw), 4);
+    EXPECT_EQ(raw[1], 47);
+    EXPECT_EQ(raw[2], 125);
+    std::uint8_t back[4] = {};
+    EXPECT_EQ(GetDIBits(screen, bmp, 0, 1, back, bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(back[1], 47);
+    EXPECT_EQ(back[3], 255);
+    DeleteObject(bmp);
+}
+
+TEST_F(EightBitScreen, NoStaticUseFreesTheStaticEntries) {
+    EXPECT_EQ(SetSystemPaletteUse(screen, SYSPAL_NOSTATIC), SYSPAL_STATIC);
+    EXPECT_EQ(GetSystemPaletteUse(screen), SYSPAL_NOSTATIC);
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    PALETTEENTRY sys[256];
+    GetSystemPaletteEntries(screen, 0, 256, sys);
+    EXPECT_EQ(sys[128].peRed, 128);
+    EXPECT_EQ(SetSystemPaletteUse(screen, SYSPAL_STATIC), SYSPAL_NOSTATIC);
+}
+
+TEST(Palettes, EntriesAndNearestIndex) {
+    std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 3;
+    lp->palPalEntry[0] = {0, 0, 0, 0};
+    lp->palPalEntry[1] = {200, 0, 0, 0};
+    lp->palPalEntry[2] = {200, 0, 0, 0};
+    HPALETTE pal = CreatePalette(lp);
+    ASSERT_NE(pal, nullptr);
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(190, 10, 0)), 1u); // ties go to the lower index
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(20, 0, 0)), 0u);
+    PALETTEENTRY e[3];
+    EXPECT_EQ(GetPaletteEntries(pal, 1, 5, e), 2u);
+    EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 3u);
+    WORD count = 0;
+    EXPECT_EQ(GetObject(pal, sizeof count, &count), 2);
+    EXPECT_EQ(count, 3);
+    lp->palVersion = 0x200;
+    EXPECT_EQ(CreatePalette(lp), nullptr);
+    // On a 24-bit screen palettes select but realize nothing, and there is no system palette.
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_NE(SelectPalette(dc, pal, FALSE), nullptr);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    EXPECT_EQ(GetSystemPaletteEntries(dc, 0, 3, e), 0u);
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(pal));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "tools/builder/InstallFolder.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace builder {
+
+void CreateInstallFolders(const std::filesystem::path& root) {
+  for (const char* folder : {"dibs", "sounds", "stats", "avi", "help", "chunks", "chunks/MAPPINS", "postcard", "game",
+                             "game/sounds", "game/movies"}) {
+    std::filesystem::create_directories(root / folder);
+  }
+}
+
+std::string SettingsFileText(const HomeLocation& home) {
+  std::string t;
+  auto line = [&](const std::string& s) { t += s + "\r\n"; };
+  line("[Preferences]");
+  line("Flying globe movements=0");
+  line("Flying globe zooms=0");
+  line("Continuous slave update=0");
+  line("Continuous gridlines update=0");
+  line("Metric measurement units=0");
+  line("Picon delay=10");
+  line("Show stars=1");
+  line("Time Zone=0");
+  line("");
+  line("[Others]");
+  line("RunCount=0");
+  line("QORStretchBlt=FALSE");
+  line("");
+  line("[Home Location]");
+  line("Home Location Latitude=" + std::to_string(home.latitude));
+  line("Home Location Longitude=" + std::to_string(home.longitude));
+  line("Home Location Name=" + home.name);
+  line("Home Location Icon ID=" + std::to_string(home.iconId));
+  line("Home Location Place Type=" + std::to_string(home.placeType));
+  line("Home Location Place Number=" + std::to_string(home.placeNumber));
+  line("");
+  line("[Sounds]");
+  line("Music=1");
+  line("Narration=1");
+  line("Volume=4");
+  line("");
+  line("[InstallPaths]");
+  line("bitmaps=dibs");
+  line("jpegs=.");
+  line("sounds=sounds");
+  line("stats=stats");
+  line("avi=avi");
+  line("pins=.");
+  line("help=help");
+  line("postcard=.");
+  line("game=.");
+  line("chunks=chunks");
+  return t;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
+  WriteFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace builder
