@@ -25,6 +25,9 @@ public:
             SDL_DestroyWindow(window_);
         if (initialised_)
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last user of SDL shuts it down, with the services it started.
+        if (initialised_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
 
     bool Open() {

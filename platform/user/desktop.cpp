@@ -91,8 +91,9 @@ backend::Backend& TheBackend() {
         d.backend = backend::CreateHeadless(mode);
     if (d.backend->UsesVirtualClock())
         platform::UseVirtualClock(true);
-    Window& desktop = Desktop();
     const backend::Mode actual = d.backend->DesktopMode();
+    ConfigureScreenFor(actual);
+    Window& desktop = Desktop();
     desktop.rect = desktop.client = RECT{0, 0, actual.width, actual.height};
     ChangeUpdate(desktop, nullptr, RDW_INVALIDATE | RDW_ERASE);
     return *d.backend;
