@@ -40,7 +40,7 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
         answer = state.answers.front();
         state.answers.pop_front();
     }
-    state.log.push_back({hWnd, lpText ? lpText : "", lpCaption ? lpCaption : "Error", uType, answer});
+    state.log.push_back(platform::MessageBoxRecord{hWnd, lpText ? lpText : "", lpCaption ? lpCaption : "Error", uType, answer});
     return answer;
 }
 

@@ -1,65 +1,17 @@
-// Windows, messages, input, menus, dialogs and message boxes of the platform layer.
-// See win.h.
+// Windows, messages, input, painting, cursors, menus, dialogs and message boxes of the
+// platform layer. See win.h.
 #pragma once
 
 #include "platform/types.h"
 
-#include <string>
-#include <vector>
-
-// ---- Message boxes.
-constexpr UINT MB_OK = 0x00000000;
-constexpr UINT MB_OKCANCEL = 0x00000001;
-constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
-constexpr UINT MB_YESNOCANCEL = 0x00000003;
-constexpr UINT MB_YESNO = 0x00000004;
-constexpr UINT MB_RETRYCANCEL = 0x00000005;
-constexpr UINT MB_ICONHAND = 0x00000010;
-constexpr UINT MB_ICONERROR = MB_ICONHAND;
-constexpr UINT MB_ICONSTOP = MB_ICONHAND;
-constexpr UINT MB_ICONQUESTION = 0x00000020;
-constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
-constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-constexpr UINT MB_ICONASTERISK = 0x00000040;
-constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
-constexpr UINT MB_DEFBUTTON1 = 0x00000000;
-constexpr UINT MB_DEFBUTTON2 = 0x00000100;
-constexpr UINT MB_DEFBUTTON3 = 0x00000200;
-constexpr UINT MB_APPLMODAL = 0x00000000;
-constexpr UINT MB_SYSTEMMODAL = 0x00001000;
-constexpr UINT MB_TASKMODAL = 0x00002000;
-constexpr UINT MB_SETFOREGROUND = 0x00010000;
-constexpr UINT MB_TYPEMASK = 0x0000000F;
-constexpr UINT MB_ICONMASK = 0x000000F0;
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-// Shows a modal message box and returns the button chosen. Headless runs take the
-// answer from the script below and log every box.
-int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
-
-namespace platform {
-
-// One message box as it was shown.
-struct MessageBoxRecord {
-    HWND owner;
-    std::string text;
-    std::string caption;
-    UINT type;
-    int answer;
-};
-
-// Scripted answers for headless runs: each box takes the next queued answer; with
-// none queued it takes its default button (the first one of its kind).
-void QueueMessageBoxAnswer(int answer);
-void ClearMessageBoxScript();
-const std::vector<MessageBoxRecord>& MessageBoxLog();
-void ClearMessageBoxLog();
-
-} // namespace platform
+#include "platform/winuser/controls.h"
+#include "platform/winuser/cursors.h"
+#include "platform/winuser/dialogs.h"
+#include "platform/winuser/input.h"
+#include "platform/winuser/menus.h"
+#include "platform/winuser/messages.h"
+#include "platform/winuser/msgbox.h"
+#include "platform/winuser/paint.h"
+#include "platform/winuser/queue.h"
+#include "platform/winuser/session.h"
+#include "platform/winuser/windows.h"

@@ -1,0 +1,68 @@
+// The layer's own controls over the screen it shows: which backend and desktop size,
+// scripted input and message-box answers for headless runs, and screenshots.
+#pragma once
+
+#include "platform/types.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ---- The desktop. The backend is chosen on first use of a window or of the screen:
+// TERROX_BACKEND ("sdl" or "headless") when set, headless when TERROX_HEADLESS is set
+// (the tests set it) or no display is reachable, SDL otherwise. TERROX_SCREEN gives the
+// size and depth ("800x600", "640x480", "800x600x8"); the default is 800x600, 24 bits.
+struct DesktopMode {
+    int width = 800;
+    int height = 600;
+    int bitsPerPixel = 24; // 24, or 8 for a palette display
+};
+// Must come before the desktop is first used; later calls are ignored and give false.
+bool SetDesktopMode(const DesktopMode& mode);
+bool UseHeadlessDesktop();
+bool UseSdlDesktop();
+DesktopMode CurrentDesktopMode();
+bool IsHeadless();
+// Tears every window, timer and queued message down and forgets the backend, so the next
+// use starts a fresh desktop (tests, and a clean quit).
+void ResetDesktop();
+
+// ---- Scripted input for the headless desktop. Each event is due `afterMs` after the
+// previous scripted one (or after now); waiting code on the virtual clock jumps to it.
+// Buttons: 0 left, 1 right, 2 middle.
+void ScriptMouseMove(int x, int y, DWORD afterMs = 0);
+void ScriptMouseButton(int button, bool down, int x, int y, DWORD afterMs = 0);
+void ScriptClick(int x, int y, DWORD afterMs = 0);
+void ScriptKey(int virtualKey, bool down, DWORD afterMs = 0);
+void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
+// The desktop's close request, as when the user closes the SDL window.
+void ScriptCloseRequest(DWORD afterMs = 0);
+// Scripted events not yet delivered.
+std::size_t PendingScriptedInput();
+
+// ---- The screen.
+// Writes the whole screen as a 24-bit PNG file. False when it cannot be written.
+bool SaveScreenshot(const std::string& path);
+// The colour shown at a screen point (through the palette on an 8-bit display);
+// 0xFFFFFFFF outside the screen.
+COLORREF ScreenPixel(int x, int y);
+
+// ---- Message boxes in headless runs.
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+    int answer;
+};
+// Each box takes the next queued answer; with none queued it takes its default button.
+void QueueMessageBoxAnswer(int answer);
+void ClearMessageBoxScript();
+const std::vector<MessageBoxRecord>& MessageBoxLog();
+void ClearMessageBoxLog();
+
+// The instance the layer's own windows (message boxes, menus) report in GWL_HINSTANCE.
+HINSTANCE SystemInstance();
+
+} // namespace platform

@@ -1,0 +1,19 @@
+// The desktop: the backend that shows it and feeds it input.
+#pragma once
+
+#include "platform/backend/backend.h"
+#include "platform/user/window.h"
+
+namespace platform::user {
+
+// The backend, chosen and opened on first use.
+backend::Backend& TheBackend();
+bool HaveBackend();
+// The active window's caption changed: the desktop window's title follows it.
+void TitleChanged(HWND hwnd);
+// Turns one backend event into messages; true when it queued any.
+bool HandleDesktopEvent(const backend::Event& event);
+void ResetDesktopChoice();
+void ResetMouseRouting();
+
+} // namespace platform::user

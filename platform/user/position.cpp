@@ -1,0 +1,296 @@
+// Z-order, SetWindowPos and the calls built on it: MoveWindow, ShowWindow, EnableWindow.
+#include "platform/user/position.h"
+
+#include "platform/user/input_state.h"
+#include "platform/user/nonclient.h"
+#include "platform/user/queue.h"
+#include "platform/user/update.h"
+
+#include <algorithm>
+
+namespace platform::user {
+
+namespace {
+
+bool IsTopmost(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && (w->exStyle & WS_EX_TOPMOST);
+}
+
+void PlaceInSiblings(Window& w, HWND after) {
+    Window* parent = Find(w.parent);
+    if (!parent)
+        return;
+    auto& list = parent->children;
+    std::erase(list, w.handle);
+    const bool topLevel = IsTopLevel(w);
+    auto firstNonTopmost = [&] {
+        return std::find_if(list.begin(), list.end(), [](HWND h) { return !IsTopmost(h); });
+    };
+    if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        if (topLevel && !(w.exStyle & WS_EX_TOPMOST))
+            list.insert(firstNonTopmost(), w.handle);
+        else
+            list.insert(list.begin(), w.handle);
+    } else if (after == HWND_BOTTOM) {
+        list.push_back(w.handle);
+    } else {
+        auto it = std::find(list.begin(), list.end(), after);
+        list.insert(it == list.end() ? list.begin() : it + 1, w.handle);
+    }
+}
+
+// The client rectangle for a window rectangle, through WM_NCCALCSIZE.
+RECT CalcClient(Window& w, const RECT& newRect, const RECT& oldRect) {
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = newRect;
+    params.rgrc[1] = oldRect;
+    params.rgrc[2] = w.client;
+    const HWND hwnd = w.handle;
+    Send(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    return params.rgrc[0];
+}
+
+} // namespace
+
+void BringToFront(Window& w) { PlaceInSiblings(w, HWND_TOP); }
+
+void LinkIntoParent(Window& w) { PlaceInSiblings(w, HWND_TOP); }
+
+void UnlinkFromParent(Window& w) {
+    if (Window* parent = Find(w.parent))
+        std::erase(parent->children, w.handle);
+}
+
+MINMAXINFO DefaultMinMaxInfo(const Window& w) {
+    MINMAXINFO info{};
+    RECT area = ClientArea(Find(w.parent) ? *Find(w.parent) : Desktop());
+    const NonClientLayout l = LayOutNonClient(w, RECT{0, 0, 1000, 1000});
+    const int frame = l.frame;
+    info.ptMaxSize = POINT{area.right + 2 * frame, area.bottom + 2 * frame};
+    info.ptMaxPosition = POINT{-frame, -frame};
+    info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + 2 * frame + 12,
+                                GetSystemMetrics(SM_CYSCREEN) + 2 * frame + 12};
+    return info;
+}
+
+MINMAXINFO QueryMinMaxInfo(Window& w) {
+    MINMAXINFO info = DefaultMinMaxInfo(w);
+    Send(w.handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+} // namespace platform::user
+
+using namespace platform::user;
+
+BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = Find(hwnd);
+    if (!w || IsDesktop(*w))
+        return FALSE;
+    WINDOWPOS pos{hwnd, after, x, y, cx, cy, flags};
+    if (!(flags & SWP_NOSENDCHANGING))
+        Send(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!(w = Find(hwnd)))
+        return FALSE;
+    flags = pos.flags;
+
+    const RECT oldScreen = ScreenWindowRect(*w);
+    const bool wasShown = IsShown(*w);
+    RECT rect = w->rect;
+    if (!(flags & SWP_NOMOVE))
+        rect = RectOffset(rect, pos.x - rect.left, pos.y - rect.top);
+    if (!(flags & SWP_NOSIZE)) {
+        rect.right = rect.left + std::max(0, pos.cx);
+        rect.bottom = rect.top + std::max(0, pos.cy);
+    }
+    const bool moved = rect.left != w->rect.left || rect.top != w->rect.top;
+    const bool sized = (rect.right - rect.left) != (w->rect.right - w->rect.left) ||
+                       (rect.bottom - rect.top) != (w->rect.bottom - w->rect.top);
+    if (moved || sized || (flags & SWP_FRAMECHANGED)) {
+        const RECT oldRect = w->rect;
+        const RECT client = CalcClient(*w, rect, oldRect);
+        if (!(w = Find(hwnd)))
+            return FALSE;
+        w->rect = rect;
+        w->client = client;
+    }
+    if (!(flags & SWP_NOZORDER)) {
+        if (after == HWND_TOPMOST)
+            w->exStyle |= WS_EX_TOPMOST;
+        else if (after == HWND_NOTOPMOST)
+            w->exStyle &= ~WS_EX_TOPMOST;
+        PlaceInSiblings(*w, after);
+    }
+    if (flags & SWP_SHOWWINDOW)
+        w->style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW)
+        w->style &= ~WS_VISIBLE;
+    const bool shown = IsShown(*w);
+    const bool changed = moved || sized || !(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED) ||
+                         wasShown != shown;
+
+    if (!(flags & SWP_NOREDRAW) && changed) {
+        if (wasShown)
+            InvalidateScreenArea(oldScreen, hwnd);
+        if (shown)
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    } else if (flags & SWP_FRAMECHANGED) {
+        w->frameNeeded = true;
+        NoteQueueChange();
+    }
+    if (wasShown && !shown)
+        ForgetWindowInput(hwnd);
+    if (!(flags & SWP_NOACTIVATE) && shown && IsTopLevel(*w) && !(w->style & WS_DISABLED))
+        ActivateTopLevel(hwnd, WA_ACTIVE);
+    if (!Find(hwnd))
+        return TRUE;
+    if (moved)
+        pos.flags &= ~SWP_NOMOVE;
+    else
+        pos.flags |= SWP_NOMOVE;
+    if (sized)
+        pos.flags &= ~SWP_NOSIZE;
+    else
+        pos.flags |= SWP_NOSIZE;
+    pos.x = rect.left;
+    pos.y = rect.top;
+    pos.cx = rect.right - rect.left;
+    pos.cy = rect.bottom - rect.top;
+    Send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
+}
+
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    Window* w = Find(hwnd);
+    if (!w || IsDesktop(*w))
+        return FALSE;
+    const BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    const bool topLevel = IsTopLevel(*w);
+    UINT activate = topLevel ? 0u : SWP_NOACTIVATE;
+    switch (command) {
+    case SW_HIDE:
+        if (!wasVisible)
+            return FALSE;
+        Send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return wasVisible;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: {
+        if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+            w->restoreRect = w->rect;
+        w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
+        InvalidateScreenArea(ScreenWindowRect(*w), hwnd);
+        ForgetWindowInput(hwnd);
+        Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        return wasVisible;
+    }
+    case SW_MAXIMIZE: {
+        const MINMAXINFO info = QueryMinMaxInfo(*w);
+        if (!(w = Find(hwnd)))
+            return FALSE;
+        if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+            w->restoreRect = w->rect;
+        w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        if (!wasVisible)
+            Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        SetWindowPos(hwnd, HWND_TOP, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x,
+                     info.ptMaxSize.y, SWP_SHOWWINDOW | SWP_FRAMECHANGED | activate);
+        return wasVisible;
+    }
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOW:
+    case SW_SHOWNA:
+    default: {
+        if (command == SW_SHOWNOACTIVATE || command == SW_SHOWNA)
+            activate = SWP_NOACTIVATE;
+        const bool restore = (command == SW_SHOWNORMAL || command == SW_RESTORE || command == SW_SHOWDEFAULT) &&
+                             (w->style & (WS_MINIMIZE | WS_MAXIMIZE));
+        if (wasVisible && !restore && !(w->style & WS_MINIMIZE)) {
+            if (!activate)
+                SetActiveWindow(hwnd);
+            return wasVisible;
+        }
+        if (!wasVisible)
+            Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+        if (!(w = Find(hwnd)))
+            return FALSE;
+        if (restore || (w->style & WS_MINIMIZE)) {
+            const bool wasMaximized = (w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE);
+            const bool unmaximize = restore || !wasMaximized;
+            if (unmaximize) {
+                w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+                const RECT r = w->restoreRect;
+                SetWindowPos(hwnd, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             SWP_SHOWWINDOW | SWP_FRAMECHANGED | activate);
+            } else {
+                w->style &= ~WS_MINIMIZE;
+                SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate);
+            }
+            return wasVisible;
+        }
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate);
+        return wasVisible;
+    }
+    }
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    for (const Window* p = w; p && !IsDesktop(*p); p = Find(p->parent))
+        if (!(p->style & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && (w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = Find(hwnd);
+    if (!w)
+        return FALSE;
+    const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable && wasDisabled) {
+        w->style &= ~WS_DISABLED;
+        Send(hwnd, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !wasDisabled) {
+        w->style |= WS_DISABLED;
+        // A disabled window keeps neither the capture nor the focus.
+        if (GetCapture() == hwnd || IsAncestor(hwnd, GetCapture()))
+            Send(GetCapture(), WM_CANCELMODE, 0, 0);
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        if (GetFocus() == hwnd || IsAncestor(hwnd, GetFocus()))
+            SetFocus(nullptr);
+        Send(hwnd, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}

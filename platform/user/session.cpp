@@ -1,0 +1,33 @@
+// Tearing the desktop down between tests, and the layer's own instance.
+#include "platform/user/cursors.h"
+#include "platform/user/desktop.h"
+#include "platform/user/input_state.h"
+#include "platform/user/queue.h"
+
+namespace platform {
+
+using namespace platform::user;
+
+void ResetDesktop() {
+    if (Window* desktop = Find(DesktopHandle()))
+        for (HWND top : std::vector<HWND>(desktop->children))
+            DestroyWindow(top);
+    ResetWindows();
+    ResetClasses();
+    ResetTimers();
+    ResetQueue();
+    ResetFocusState();
+    ResetInputState();
+    ResetMouseRouting();
+    ResetCursors();
+    ResetDesktopChoice();
+    ClearMessageBoxScript();
+    ClearMessageBoxLog();
+}
+
+HINSTANCE SystemInstance() {
+    // A fixed token no module handle of the program can equal.
+    return HandleFromIndex<HINSTANCE>(0x7FFF0000);
+}
+
+} // namespace platform
