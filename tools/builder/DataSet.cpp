@@ -3,12 +3,15 @@
 #include <stdexcept>
 
 #include "tools/builder/Angles.h"
+#include "tools/builder/ButtonFaces.h"
 #include "tools/builder/Cities.h"
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/FactTables.h"
 #include "tools/builder/FileHierarchy.h"
+#include "tools/builder/DibFile.h"
 #include "tools/builder/FontRaster.h"
+#include "tools/builder/MiniIcons.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
@@ -68,6 +71,15 @@ DataSet BuildDataSet(const BuildOptions& options) {
   std::vector<BitmapFont> fonts;
   for (const FaceSpec& face : TerroxFaces(options.fonts)) fonts.push_back(RasteriseFace(face));
   data.files[kFontFile] = EncodeFon(fonts, "TERROXFT");
+
+  const BitmapFont& letters = fonts.at(2);  // "TerroxB 11"
+  data.files[kMiniIconFile] = EncodeDib8Indices(kIconsPerRow * kIconSize, kIconCells / kIconsPerRow * kIconSize,
+                                                BuildMiniIconStrip(family, sources, letters, palette), palette);
+  data.resources.addRcdata(kIconIdTableId, IdTable(MiniIconIds()));
+  data.resources.addRcdata(kPinIconTableId, IdTable(PinIconIds()));
+  AddDibResources(data.resources, letters, palette);
+  data.files[kStripe8File] = BuildStripe8(palette);
+  data.files[kStripe24File] = BuildStripe24();
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(cities)));
   data.files[kDataResourceFile] = PackResources(data.resources);

@@ -43,13 +43,16 @@ class PlaceTables : public testing::Test {
     loaded_ = platform::LoadResourceFile(file.string(), &error);
     ASSERT_TRUE(loaded_) << error;
     for (const Resource& r : data->resources.all()) {
-      ASSERT_TRUE(r.type.isNumber() && r.name.isNumber());
-      HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(r.name.id), MAKEINTRESOURCE(r.type.id));
+      ASSERT_TRUE(r.name.isNumber());
+      LPCSTR type = r.type.isNumber() ? MAKEINTRESOURCE(r.type.id) : r.type.text.c_str();
+      HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(r.name.id), type);
       ASSERT_NE(found, nullptr) << "resource " << r.name.id;
       auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
       std::vector<std::uint8_t> copy(bytes, bytes + SizeofResource(nullptr, found));
       ASSERT_EQ(copy, r.data) << "resource " << r.name.id << " changed in the .res file";
-      globe::RegisterResource(MAKEINTRESOURCE(kRcDataType), r.name.id, std::move(copy));
+      if (r.type.isNumber() && r.type.id == kRcDataType) {
+        globe::RegisterResource(MAKEINTRESOURCE(kRcDataType), r.name.id, std::move(copy));
+      }
     }
   }
   void SetUp() override {
