@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/builder/Angles.h"
+#include "tools/builder/ButtonChunks.h"
 #include "tools/builder/ButtonFaces.h"
 #include "tools/builder/Cities.h"
 #include "tools/builder/ColourTables.h"
@@ -119,6 +120,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddDibResources(data.resources, letters, palette);
   data.files[kStripe8File] = BuildStripe8(palette);
   data.files[kStripe24File] = BuildStripe24();
+  data.files[kButtonFile] = EncodeChunkFile(ButtonChunks(fonts.at(3), palette));  // "TerroxXB 11" letters
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kDataResourceFile] = PackResources(data.resources);

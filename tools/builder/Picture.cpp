@@ -100,6 +100,14 @@ void Paste(Picture& dst, const Picture& src, int x, int y) {
   }
 }
 
+void PasteKeyed(Picture& dst, const Picture& src, int x, int y, Rgb key) {
+  for (int j = 0; j < src.height; ++j) {
+    for (int i = 0; i < src.width; ++i) {
+      if (!(src.at(i, j) == key)) dst.set(x + i, y + j, src.at(i, j));
+    }
+  }
+}
+
 Picture ReadPng(const std::filesystem::path& file, Rgb background) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -36,6 +36,8 @@ int DrawText(Picture& p, const BitmapFont& font, const std::string& text, int x,
 int TextWidth(const BitmapFont& font, const std::string& text);
 // Copies `src` into `dst` with its top-left corner at (x, y), clipped.
 void Paste(Picture& dst, const Picture& src, int x, int y);
+// The same, leaving out the pixels of the key colour.
+void PasteKeyed(Picture& dst, const Picture& src, int x, int y, Rgb key);
 
 // Reads a PNG file (any colour type), its transparent parts laid over `background`.
 Picture ReadPng(const std::filesystem::path& file, Rgb background);
