@@ -95,6 +95,14 @@ void FitTextEllipsisWith(char* text, int width, const TextMeasure& measure) {
     } while (length > 0 && measure(text, length + 3) > width);
 }
 
+void FitTextEllipsis(HDC hdc, char* text, int width) {
+    FitTextEllipsisWith(text, width, [hdc](const char* t, int n) {
+        SIZE extent{};
+        GetTextExtentPoint32(hdc, t, n, &extent);
+        return static_cast<int>(extent.cx);
+    });
+}
+
 void TrimTrailingZeros(char* text) {
     if (!text || !std::strchr(text, '.'))
         return;

@@ -36,6 +36,8 @@ using TextMeasure = std::function<int(const char* text, int n)>;
 // until it measures at most `width` or no character of it is left. The buffer needs room
 // for three more bytes than the text.
 void FitTextEllipsisWith(char* text, int width, const TextMeasure& measure);
+// The same, measured in the device context's current font.
+void FitTextEllipsis(HDC hdc, char* text, int width);
 
 // Removes trailing "0"s after the decimal point while the character before each is a digit
 // (2.50 gives 2.5, 2.0 stays, 10.00 gives 10.0). Texts without a full stop, null or empty

@@ -20,11 +20,11 @@ const char* CopyCount(std::string& out, const char* p) {
     return p;
 }
 
-// Appends the conversion that starts at `spec` (just after its '%') to `out` in the host's
+// Appends the conversion that starts at `start` (just after its '%') to `out` in the host's
 // form, and returns the position after it. A conversion the host must not obey is written
 // so that it prints as the text it was.
-const char* AppendConversion(std::string& out, const char* spec) {
-    const char* p = spec;
+const char* AppendConversion(std::string& out, const char* start) {
+    const char* p = start;
     std::string flagsWidth;
     while (*p && std::strchr("-+ #0", *p))
         flagsWidth += *p++;
@@ -57,7 +57,7 @@ const char* AppendConversion(std::string& out, const char* spec) {
     if (!IsKnownConversion(conversion) || !lengthFits) {
         // Not a conversion this handler obeys: print the '%' itself and carry on after it.
         out += "%%";
-        return spec;
+        return start;
     }
     out += '%';
     out += flagsWidth;

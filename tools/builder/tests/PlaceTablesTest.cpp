@@ -32,8 +32,8 @@ constexpr int kCompositeIds[] = {320, 321, 322, 323, 324, 325, 342, 344};
 
 class PlaceTables : public testing::Test {
  protected:
-  // The data .res is written to disk, loaded by the platform and every resource handed
-  // to the place code exactly as the platform found it.
+  // The data .res is written to disk and loaded by the platform; the place code then
+  // finds every table through the platform's resource table.
   static void SetUpTestSuite() {
     const DataSet* data = GeneratedData();
     if (!data) return;
@@ -50,9 +50,6 @@ class PlaceTables : public testing::Test {
       auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
       std::vector<std::uint8_t> copy(bytes, bytes + SizeofResource(nullptr, found));
       ASSERT_EQ(copy, r.data) << "resource " << r.name.id << " changed in the .res file";
-      if (r.type.isNumber() && r.type.id == kRcDataType) {
-        globe::RegisterResource(MAKEINTRESOURCE(kRcDataType), r.name.id, std::move(copy));
-      }
     }
   }
   void SetUp() override {

@@ -173,6 +173,26 @@ TEST(TextUtilsTest, FitTextEllipsis) {
     }
 }
 
+TEST(TextUtilsTest, FitTextEllipsisInAFont) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    auto width = [dc](const char* s) {
+        SIZE e{};
+        GetTextExtentPoint32(dc, s, static_cast<int>(std::strlen(s)), &e);
+        return static_cast<int>(e.cx);
+    };
+    ASSERT_GT(width("Mad..."), 0);
+    char text[32] = "Madagascar";
+    FitTextEllipsis(dc, text, width("Madagascar"));
+    EXPECT_STREQ(text, "Madagascar");
+    FitTextEllipsis(dc, text, width("Mad..."));
+    EXPECT_STREQ(text, "Mad...");
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+}
+
 TEST(TextUtilsTest, TrimTrailingZeros) {
     struct {
         const char* text;

@@ -1,0 +1,57 @@
+#include "Generic/Chunk/tests/ChunkFixture.h"
+
+#include "Generic/Chunk/URLRes.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorStack.h"
+
+#include <filesystem>
+
+void ChunkFixture::SetUp() {
+    ErrorFixture::SetUp();
+    chunktest::RegisterProgramHierarchy();
+    URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
+    ChunkManagerConfig config{};
+    config.maxOpenFiles = 3;
+    config.fileListSize = 10;
+    config.memoryLimit = 100000;
+    manager = ChunkMgrCreate(&config);
+}
+
+void ChunkFixture::TearDown() {
+    ChunkMgrDelete(manager);
+    URLTerm();
+    ErrorFixture::TearDown();
+}
+
+std::string ChunkFixture::Put(const std::string& name, const chunktest::Bytes& bytes) {
+    const std::filesystem::path path = dir.path() / name;
+    std::filesystem::create_directories(path.parent_path());
+    chunktest::WriteBytes(path, bytes);
+    return path.string();
+}
+
+Chunk* ChunkFixture::NewFold(const char* name) {
+    return ChunkMgrCreateRuntimeChunk(manager, ChunkMgrGetRoot(manager), name, "FOLD", 0, nullptr, 0);
+}
+
+std::vector<std::string> ChunkFixture::TakeErrors() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < ErrorCount(); ++i) {
+        const ErrorEntry& entry = ErrorStackAt(i);
+        texts.push_back(entry.text ? entry.text : "");
+    }
+    ErrorClear();
+    return texts;
+}
+
+std::string ChunkFixture::Name(Chunk* chunk) {
+    char name[32] = {};
+    ChunkGetName(chunk, name, sizeof name);
+    return name;
+}
+
+std::string ChunkFixture::Type(Chunk* chunk) {
+    char type[5] = {};
+    ChunkGetType(chunk, type);
+    return type;
+}

@@ -1,0 +1,63 @@
+// Chunk files made byte by byte for tests and benchmarks, independently of the writer,
+// and the file-hierarchy resource of the program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace chunktest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct TestChunk {
+    std::string type;
+    std::string name;
+    Bytes payload;
+    std::vector<TestChunk> children;
+    std::uint32_t id = 0;
+    std::uint32_t appFlags = 0; // the high 16 bits of the header flags
+};
+
+TestChunk Leaf(std::string type, std::string name, Bytes payload);
+TestChunk Leaf(std::string type, std::string name, const std::string& text);
+TestChunk Folder(std::string type, std::string name, std::vector<TestChunk> children);
+
+// The file's bytes: headers, index in preorder, bodies.
+Bytes BuildChunkFile(const std::vector<TestChunk>& topLevel);
+
+// Big-endian fields for patching a built file.
+void PutBE32(Bytes& bytes, std::size_t at, std::uint32_t value);
+std::uint32_t GetBE32(const Bytes& bytes, std::size_t at);
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+Bytes ReadBytes(const std::filesystem::path& path);
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct HierarchyRow {
+    std::int16_t childCount;
+    std::string name;
+    std::string fileName;
+};
+// The rows in the resource's 66-byte little-endian layout, with the end row.
+Bytes BuildFileHierarchy(const std::vector<HierarchyRow>& rows);
+// The program's own table: "buttons", and "mappins" with its 15 pin files.
+std::vector<HierarchyRow> ProgramHierarchy();
+// Registers the program's table as RCDATA 16053.
+void RegisterProgramHierarchy();
+
+} // namespace chunktest

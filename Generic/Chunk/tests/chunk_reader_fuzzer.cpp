@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the chunk file reader as a loaded file: every chunk is held,
+// read and released, and the file is deleted again. Nothing may crash or read past the
+// end of the file.
+#include "Generic/Chunk/ChunkAPI.h"
+#include "Generic/Chunk/tests/ChunkTestFiles.h"
+#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorTexts.h"
+#include "platform/win.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+ChunkManager* Setup(std::string* path) {
+    static chunktest::TempDir dir;
+    static ChunkManager* manager = [] {
+        RegisterErrorTexts();
+        ErrorInit(HandleFromIndex<HINSTANCE>(1));
+        ErrorSetNoExit(1);
+        ChunkManagerConfig config{};
+        config.maxOpenFiles = 3;
+        config.fileListSize = 10;
+        config.memoryLimit = 100000;
+        return ChunkMgrCreate(&config);
+    }();
+    *path = dir.File("fuzz.pin");
+    return manager;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string path;
+    ChunkManager* manager = Setup(&path);
+    chunktest::WriteBytes(path, chunktest::Bytes(data, data + size));
+
+    Chunk* fold = ChunkMgrCreateRuntimeChunk(manager, ChunkMgrGetRoot(manager), "fuzz", "FOLD", 0, nullptr, 0);
+    if (ChunkMgrLoadChunkFile(manager, path.c_str(), fold) != ChunkLoadFailed()) {
+        for (Chunk* c = ChunkGetChildByIndex(fold, 0); c; c = ChunkGetNextInTree(c)) {
+            if (!ChunkMgrHoldChunk(manager, c))
+                continue;
+            const std::uint32_t length = ChunkGetDataLength(c);
+            std::vector<std::uint8_t> buffer(length);
+            ChunkReadData(c, buffer.data(), length);
+            ChunkMgrReleaseChunk(manager, c);
+        }
+    }
+    ChunkMgrDeleteChunk(manager, fold);
+    ErrorClear();
+    return 0;
+}

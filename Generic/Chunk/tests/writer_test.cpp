@@ -1,0 +1,318 @@
+// The chunk writer: the bytes it writes, its size bookkeeping, names, and saving through a
+// temporary file.
+#include "Generic/Chunk/ChunkManager.h"
+#include "Generic/Chunk/tests/ChunkFixture.h"
+#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/ERROR/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+using namespace chunktest;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Contains(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+void* Records(const Bytes& bytes) {
+    void* block = MemAlloc(bytes.size());
+    std::memcpy(block, bytes.data(), bytes.size());
+    return block;
+}
+
+// A node of records in memory.
+ChunkNode* DataNode(const char* type, const char* name, const Bytes& bytes, std::uint32_t recordSize = 1) {
+    ChunkNodeInfo info{};
+    std::memcpy(info.type, type, 4);
+    std::strncpy(info.name, name, 31);
+    info.data = bytes.empty() ? nullptr : Records(bytes);
+    info.count = static_cast<std::uint32_t>(bytes.size() / recordSize);
+    info.recordSize = recordSize;
+    return ChunkNodeCreate(&info);
+}
+
+ChunkNode* FileNode(const char* type, const char* name, const std::string& path, std::uint32_t options = 0) {
+    ChunkNodeInfo info{};
+    std::memcpy(info.type, type, 4);
+    std::strncpy(info.name, name, 31);
+    info.path = path.c_str();
+    info.options = options;
+    return ChunkNodeCreate(&info);
+}
+
+ChunkNode* Container(const char* type, const char* name) { return DataNode(type, name, {}); }
+
+// A map-pin record as it lies in memory: two 32-bit and two 16-bit integers in host
+// order, then the 32-character name.
+Bytes PinRecord(std::int32_t lat, std::int32_t lon, std::uint16_t flags, std::uint16_t icon, const char* name) {
+    Bytes r(44, 0);
+    std::memcpy(r.data(), &lat, 4);
+    std::memcpy(r.data() + 4, &lon, 4);
+    std::memcpy(r.data() + 8, &flags, 2);
+    std::memcpy(r.data() + 10, &icon, 2);
+    std::memcpy(r.data() + 12, name, std::strlen(name));
+    return r;
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+}
+
+} // namespace
+
+class WriterTest : public ChunkFixture {
+protected:
+    void SetUp() override {
+        ChunkFixture::SetUp();
+        const ChunkTypeInfo* table = nullptr;
+        int count = 0;
+        GetChunkTypeTable(&table, &count);
+        ChunkWriterSetTypeTable(table, count);
+    }
+    void TearDown() override {
+        if (writer)
+            ChunkWriterDelete(writer);
+        ChunkFixture::TearDown();
+    }
+
+    std::uint64_t LengthOf(const std::string& path) { return fs::file_size(path); }
+
+    ChunkFileWriter* writer = nullptr;
+};
+
+TEST_F(WriterTest, AnEmptyWriterWritesTheTwoHeadersOnly) {
+    const std::string path = dir.File("empty.chk");
+    writer = ChunkWriterCreate(path.c_str());
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    EXPECT_EQ(BuildChunkFile({}), ReadBytes(path));
+    EXPECT_EQ(32u + 48, ChunkWriterGetFileSize(writer));
+    // ... and it loads, adding no chunks.
+    Chunk* fold = NewFold("empty");
+    EXPECT_EQ(nullptr, ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
+    EXPECT_EQ(0u, ChunkGetChildCount(fold));
+}
+
+TEST_F(WriterTest, WritesTheGoldenBytesOfAContainerWithTwoLeaves) {
+    const std::string path = dir.File("doc.chk");
+    writer = ChunkWriterCreate(path.c_str());
+    ChunkNode* doc = Container("DOCU", "doc");
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, doc));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, doc, DataNode("DATA", "a", Bytes(10, 1))));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, doc, DataNode("DATA", "b", Bytes(20, 2))));
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(350u, file.size());
+    EXPECT_EQ(BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})}),
+              file);
+    EXPECT_EQ(file.size() + 48, ChunkWriterGetFileSize(writer));
+}
+
+TEST_F(WriterTest, APinFileWritesSwappedRecordsAndReadsBack) {
+    const std::string text = dir.File("note.txt");
+    WriteBytes(text, Bytes{'h', 'i'});
+    const std::string picture = dir.File("pic.jpg");
+    WriteBytes(picture, Bytes(100, 0xD8));
+    const std::string path = dir.File("MINE.PIN");
+
+    writer = ChunkWriterCreate(path.c_str());
+    ChunkWriterSetManager(writer, manager);
+    Bytes records;
+    for (int i = 0; i < 3; ++i) {
+        const Bytes r = PinRecord(0x01020304 * (i + 1), -5, 0x8001, 0x0203, "Paris");
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, DataNode("PDAT", "pin_data", records, 44)));
+    for (int i = 0; i < 3; ++i) {
+        char name[32];
+        ChunkWriterMakeUniqueName(writer, nullptr, "Paris", name);
+        ChunkNode* pin = Container("MPIN", name);
+        ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, pin));
+        ASSERT_EQ(1, ChunkWriterAddChild(writer, pin, FileNode("TEXT", "text", text, 1)));
+        ASSERT_EQ(1, ChunkWriterAddChild(writer, pin, FileNode("JPEG", "picture", picture)));
+    }
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    const Bytes file = ReadBytes(path);
+    EXPECT_EQ(10u, GetBE32(file, 28)); // chunks
+    EXPECT_EQ(4u, GetBE32(file, 24));  // top-level chunks
+    EXPECT_EQ(file.size() + 48, ChunkWriterGetFileSize(writer));
+    EXPECT_EQ(40u + 136, GetBE32(file, 32 + 4)); // "pin_data": count + 3 x 44 bytes
+
+    Chunk* fold = NewFold("MINE.PIN");
+    ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
+    Chunk* data = ChunkFindChild(fold, "PDAT");
+    ASSERT_NE(nullptr, data);
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, data));
+    ASSERT_EQ(136u, ChunkGetDataLength(data));
+    Bytes payload(136);
+    ASSERT_EQ(1, ChunkReadData(data, payload.data(), 136));
+    EXPECT_EQ(3u, GetBE32(payload, 0));
+    EXPECT_EQ(0x02040608u, GetBE32(payload, 4 + 44));
+    EXPECT_EQ(static_cast<std::uint32_t>(-5), GetBE32(payload, 8));
+    EXPECT_EQ(Bytes({0x80, 0x01, 0x02, 0x03}), Bytes(payload.begin() + 12, payload.begin() + 16));
+    EXPECT_EQ(0, std::memcmp(payload.data() + 16, "Paris", 6));
+    ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, data));
+
+    std::vector<std::string> names;
+    for (Chunk* pin = ChunkFindChild(fold, "MPIN"); pin; pin = ChunkFindNextSibling(pin, "MPIN"))
+        names.push_back(Name(pin));
+    EXPECT_EQ((std::vector<std::string>{"Paris", "Paris1", "Paris2"}), names);
+    Chunk* note = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT");
+    ASSERT_EQ(3u, ChunkGetDataLength(note)); // the text and its added zero byte
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, note));
+    char got[3];
+    ASSERT_EQ(1, ChunkGetData(note, got, 3));
+    EXPECT_EQ(0, std::memcmp(got, "hi", 3));
+    ChunkMgrReleaseChunk(manager, note);
+    Chunk* jpeg = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "JPEG");
+    EXPECT_EQ(100u, ChunkGetDataLength(jpeg));
+}
+
+TEST_F(WriterTest, SizesFollowReplacedDataAndPaths) {
+    const std::string path = dir.File("sizes.chk");
+    const std::string big = dir.File("big.bin");
+    WriteBytes(big, Bytes(500, 7));
+    writer = ChunkWriterCreate(path.c_str());
+    ChunkNode* doc = Container("DOCU", "doc");
+    ChunkNode* leaf = DataNode("DATA", "leaf", Bytes(10, 1));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, doc));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, doc, leaf));
+
+    auto check = [&](const char* step) {
+        ASSERT_EQ(1, ChunkWriterWrite(writer)) << step;
+        EXPECT_EQ(LengthOf(path) + 48, ChunkWriterGetFileSize(writer)) << step;
+        ChunkNodeInfo info{};
+        ChunkNodeGetInfo(doc, &info);
+        EXPECT_EQ(LengthOf(path) - 32 - 48 * 2 - 8, info.size) << step; // the container covers its bodies
+    };
+    check("first data");
+    ChunkNodeInfo info{};
+    ChunkNodeGetInfo(leaf, &info);
+    info.data = Records(Bytes(3, 9));
+    info.count = 3;
+    info.path = nullptr;
+    ASSERT_EQ(1, ChunkNodeSetInfo(leaf, &info));
+    check("smaller data");
+    info.data = Records(Bytes(70, 9));
+    info.count = 70;
+    ASSERT_EQ(1, ChunkNodeSetInfo(leaf, &info));
+    check("larger data");
+    info.data = nullptr;
+    info.path = big.c_str();
+    ASSERT_EQ(1, ChunkNodeSetInfo(leaf, &info));
+    check("a path on an attached node");
+}
+
+TEST_F(WriterTest, NamesAreUniqueAmongSiblings) {
+    writer = ChunkWriterCreate(dir.File("names.chk").c_str());
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, Container("MPIN", "Paris")));
+    ChunkNode* twin = Container("MPIN", "Paris");
+    EXPECT_EQ(0, ChunkWriterAddChild(writer, nullptr, twin));
+    EXPECT_TRUE(Contains(BoxTexts(), "There is already a chunk with name:"));
+    EXPECT_EQ(nullptr, ChunkNodeGetNextSibling(ChunkNodeGetFirstChild(ChunkWriterGetRoot(writer))));
+    ChunkWriterDeleteNode(nullptr, twin);
+
+    struct Case {
+        std::string name;
+        std::string unique;
+    };
+    const std::string long31(31, 'x');
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, Container("MPIN", long31.c_str())));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, Container("MPIN", "Paris1")));
+    for (const Case& c : {Case{"Paris", "Paris2"}, Case{"Rome", "Rome"}, Case{long31 + "yy", std::string(28, 'x') + "1"}}) {
+        char out[32];
+        ChunkWriterMakeUniqueName(writer, nullptr, c.name.c_str(), out);
+        EXPECT_EQ(c.unique, out) << c.name;
+    }
+}
+
+TEST_F(WriterTest, ATypeWithoutATableRowFailsWithAReason) {
+    const std::string path = dir.File("odd.chk");
+    writer = ChunkWriterCreate(path.c_str());
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, DataNode("ZZZZ", "odd", {})));
+    EXPECT_EQ(0, ChunkWriterWrite(writer));
+    EXPECT_TRUE(Contains(TakeErrors(), "no row in the chunk type table"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(0u, FilesIn(dir.path()));
+}
+
+TEST_F(WriterTest, AFailedWriteLeavesTheDestinationAsItWas) {
+    const std::string path = dir.File("keep.chk");
+    const Bytes before = BuildChunkFile({Leaf("DATA", "old", "old bytes")});
+    WriteBytes(path, before);
+    const std::string source = dir.File("grows.bin");
+    WriteBytes(source, Bytes(10, 1));
+    writer = ChunkWriterCreate(path.c_str());
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, FileNode("DATA", "grows", source)));
+    WriteBytes(source, Bytes(20, 1)); // changed after it was measured
+    EXPECT_EQ(0, ChunkWriterWrite(writer));
+    EXPECT_TRUE(Contains(TakeErrors(), "changed while the chunk file was made"));
+    EXPECT_EQ(before, ReadBytes(path));
+    EXPECT_EQ(2u, FilesIn(dir.path())); // no temporary file left behind
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WriteBytes(source, Bytes(10, 1));
+    EXPECT_EQ(0, ChunkWriterWrite(writer));
+    EXPECT_TRUE(Contains(TakeErrors(), "is read-only."));
+    EXPECT_EQ(before, ReadBytes(path));
+}
+
+class WriteViaTempTest : public WriterTest {
+protected:
+    // A pin file loaded below a fold, and a writer that copies its chunks.
+    void SetUp() override {
+        WriterTest::SetUp();
+        path = Put("PINS.PIN", BuildChunkFile({Leaf("PDAT", "pin_data", Bytes{0, 0, 0, 0}),
+                                                Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")})}));
+        fold = NewFold("PINS.PIN");
+        ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
+        writer = ChunkWriterCreate(path.c_str());
+        ChunkWriterSetManager(writer, manager);
+        ChunkNode* pin = Container("MPIN", "Rome");
+        ChunkWriterAddChild(writer, nullptr, pin);
+        ChunkWriterAddChild(writer, pin,
+                            ChunkNodeCreateFromChunk(manager, ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT")));
+        ChunkWriterAddChild(writer, nullptr, DataNode("DATA", "extra", Bytes(5, 5)));
+        temp = dir.File("PINS.TMP");
+    }
+
+    std::string path;
+    std::string temp;
+    Chunk* fold = nullptr;
+};
+
+TEST_F(WriteViaTempTest, ReplacesTheLoadedFileAndUnloadsIt) {
+    char target[260];
+    std::strcpy(target, path.c_str());
+    ASSERT_EQ(1, ChunkWriterWriteViaTemp(writer, manager, fold, target, temp.c_str()));
+    EXPECT_EQ(path, target);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_EQ(nullptr, ChunkGetChildByName(ChunkMgrGetRoot(manager), "PINS.PIN"));
+    EXPECT_TRUE(manager->OpenFiles().empty() && manager->ClosedFiles().empty());
+    EXPECT_EQ(BuildChunkFile({Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")}), Leaf("DATA", "extra", Bytes(5, 5))}),
+              ReadBytes(path));
+}
+
+TEST_F(WriteViaTempTest, AReadOnlyDestinationKeepsTheTemporaryFileAndTheLoadedChunks) {
+    const Bytes before = ReadBytes(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    char target[260];
+    std::strcpy(target, path.c_str());
+    EXPECT_EQ(0, ChunkWriterWriteViaTemp(writer, manager, fold, target, temp.c_str()));
+    EXPECT_EQ(temp, target);
+    EXPECT_TRUE(fs::exists(temp));
+    EXPECT_TRUE(Contains(BoxTexts(), "Failed to write " + path + ". File saved as " + temp + "."));
+    EXPECT_EQ(before, ReadBytes(path));
+    // The loaded file is still there and readable.
+    Chunk* text = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT");
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, text));
+    char got[8];
+    EXPECT_EQ(1, ChunkGetData(text, got, 8));
+    EXPECT_EQ(0, std::memcmp(got, "old text", 8));
+    ChunkMgrReleaseChunk(manager, text);
+}
