@@ -27,10 +27,7 @@ FamilyKind ParseKind(const std::string& s) {
   return it->second;
 }
 
-bool IsGroup(FamilyKind k) {
-  return k == FamilyKind::Composite || k == FamilyKind::Alias || k == FamilyKind::Group ||
-         k == FamilyKind::Continent || k == FamilyKind::World;
-}
+bool IsGroup(FamilyKind k) { return IsGroupKind(k); }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> parts;
@@ -330,6 +327,11 @@ class FamilyBuilder {
 };
 
 }  // namespace
+
+bool IsGroupKind(FamilyKind k) {
+  return k == FamilyKind::Composite || k == FamilyKind::Alias || k == FamilyKind::Group ||
+         k == FamilyKind::Continent || k == FamilyKind::World;
+}
 
 const std::vector<std::pair<int, int>>& CompositeClickValues() {
   static const std::vector<std::pair<int, int>> values = {{54, 322},  {80, 329},  {103, 322}, {128, 342},

@@ -42,6 +42,9 @@ struct FamilyEntry {
   std::vector<std::string> members;                    // codes or ids, groups only
 };
 
+// Composites, aliases, groups, continents and the world: the kinds with member lists.
+bool IsGroupKind(FamilyKind kind);
+
 // Reads facts/countryfamily.tsv: every id 1-387 exactly once, in order.
 std::vector<FamilyEntry> ReadCountryFamily(const std::filesystem::path& file);
 

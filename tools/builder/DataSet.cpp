@@ -1,38 +1,81 @@
 #include "tools/builder/DataSet.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "tools/builder/Angles.h"
+#include "tools/builder/ButtonChunks.h"
+#include "tools/builder/ButtonFaces.h"
 #include "tools/builder/Cities.h"
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/FactTables.h"
 #include "tools/builder/FileHierarchy.h"
+#include "tools/builder/DibFile.h"
 #include "tools/builder/FontRaster.h"
+#include "tools/builder/MapPinLists.h"
+#include "tools/builder/MiniIcons.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sources.h"
+#include "tools/builder/UsStates.h"
 
 namespace builder {
 namespace {
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void AddPlaces(DataSet& data, const BuildOptions& options, const Sources& sources,
-               std::vector<NamedPlace>& citiesOut) {
+struct PlaceSets {
+  std::vector<NamedPlace> cities, mountains, oceanDepths, rivers, seasAndLakes, volcanoes;
+};
+
+PlaceSets AddPlaces(DataSet& data, const BuildOptions& options, const Sources& sources) {
+  PlaceSets s;
   auto countries = sources.readJson("world-countries/countries.json");
   auto candidates = ReadCityCandidates(sources.readJson("city-timezones/data/cityMap.json"), countries);
-  citiesOut = ChooseCities(candidates, kCityCount, FixedCityIds());
-  AddPlaceKind(data.resources, kCityKind, citiesOut);
-  AddPlaceKind(data.resources, kMountainKind, ReadFactTable(options.facts / "mountains.tsv", kMountainKind.extra));
-  AddPlaceKind(data.resources, kOceanDepthKind,
-               ReadFactTable(options.facts / "oceandepths.tsv", kOceanDepthKind.extra));
-  AddPlaceKind(data.resources, kRiverKind, ReadFactTable(options.facts / "rivers.tsv", kRiverKind.extra));
-  AddPlaceKind(data.resources, kSeaLakeKind, ReadFactTable(options.facts / "seaslakes.tsv", kSeaLakeKind.extra));
-  AddPlaceKind(data.resources, kVolcanoKind,
-               ChooseVolcanoes(sources.readJson("globe.gl/example/datasets/world_volcanoes.json"), kVolcanoCount));
+  s.cities = ChooseCities(candidates, kCityCount, FixedCityIds());
+  s.mountains = ReadFactTable(options.facts / "mountains.tsv", kMountainKind.extra);
+  s.oceanDepths = ReadFactTable(options.facts / "oceandepths.tsv", kOceanDepthKind.extra);
+  s.rivers = ReadFactTable(options.facts / "rivers.tsv", kRiverKind.extra);
+  s.seasAndLakes = ReadFactTable(options.facts / "seaslakes.tsv", kSeaLakeKind.extra);
+  s.volcanoes = ChooseVolcanoes(sources.readJson("globe.gl/example/datasets/world_volcanoes.json"), kVolcanoCount);
+  AddPlaceKind(data.resources, kCityKind, s.cities);
+  AddPlaceKind(data.resources, kMountainKind, s.mountains);
+  AddPlaceKind(data.resources, kOceanDepthKind, s.oceanDepths);
+  AddPlaceKind(data.resources, kRiverKind, s.rivers);
+  AddPlaceKind(data.resources, kSeaLakeKind, s.seasAndLakes);
+  AddPlaceKind(data.resources, kVolcanoKind, s.volcanoes);
+  return s;
+}
+
+// The states with the positions their generated records hold.
+std::vector<NamedPlace> States(const std::vector<FamilyEntry>& family, const ResourceList& resources) {
+  const Bytes& records = *resources.findRcdata(kFamilyRecordsId);
+  std::vector<NamedPlace> states;
+  for (const FamilyEntry& e : family) {
+    if (!IsStateCode(e.code)) continue;
+    const std::uint8_t* r = &records[static_cast<std::size_t>(e.id - 1) * kPlaceRecordSize];
+    states.push_back({e.name, AngleToDegrees(static_cast<std::int32_t>(GetU32LE(r))),
+                      AngleToDegrees(static_cast<std::int32_t>(GetU32LE(r + 4))), 0, 0});
+  }
+  return states;
+}
+
+void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace> states, const BuildOptions& options,
+                 const Sources& sources) {
+  PinSources s{&places.cities,     &places.mountains, &places.oceanDepths,          &places.rivers,
+               &places.seasAndLakes, &places.volcanoes, std::move(states), options.facts / "pins.tsv",
+               sources.path("svg-country-flags/png100px")};
+  auto lists = BuildPinLists(s);
+  for (const char* stem : kPinListNames) {
+    auto it = lists.find(stem);
+    if (it == lists.end() || it->second.empty()) throw std::runtime_error(std::string("no pins for list ") + stem);
+    std::string file = stem;
+    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    data.files["chunks/MAPPINS/" + file + ".PIN"] = EncodeChunkFile(PinFileChunks(it->second));
+  }
 }
 
 HomeLocation London(const std::vector<NamedPlace>& cities) {
@@ -55,8 +98,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kPalTableFile] = BuildPalTable(palette);
   data.files[kBlendFile] = BuildBlendTables(palette);
 
-  std::vector<NamedPlace> cities;
-  AddPlaces(data, options, sources, cities);
+  PlaceSets places = AddPlaces(data, options, sources);
 
   auto family = ReadCountryFamily(options.facts / "countryfamily.tsv");
   AddCountryFamily(data.resources, family, sources);
@@ -64,12 +106,23 @@ DataSet BuildDataSet(const BuildOptions& options) {
       BuildPoliticalClut(PoliticalColours(family, sources, palette));
 
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
+  AddPinLists(data, places, States(family, data.resources), options, sources);
 
   std::vector<BitmapFont> fonts;
   for (const FaceSpec& face : TerroxFaces(options.fonts)) fonts.push_back(RasteriseFace(face));
   data.files[kFontFile] = EncodeFon(fonts, "TERROXFT");
 
-  data.files[kSettingsFile] = ToBytes(SettingsFileText(London(cities)));
+  const BitmapFont& letters = fonts.at(2);  // "TerroxB 11"
+  data.files[kMiniIconFile] = EncodeDib8Indices(kIconsPerRow * kIconSize, kIconCells / kIconsPerRow * kIconSize,
+                                                BuildMiniIconStrip(family, sources, letters, palette), palette);
+  data.resources.addRcdata(kIconIdTableId, IdTable(MiniIconIds()));
+  data.resources.addRcdata(kPinIconTableId, IdTable(PinIconIds()));
+  AddDibResources(data.resources, letters, palette);
+  data.files[kStripe8File] = BuildStripe8(palette);
+  data.files[kStripe24File] = BuildStripe24();
+  data.files[kButtonFile] = EncodeChunkFile(ButtonChunks(fonts.at(3), palette));  // "TerroxXB 11" letters
+
+  data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kDataResourceFile] = PackResources(data.resources);
   return data;
 }

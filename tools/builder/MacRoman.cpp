@@ -73,6 +73,33 @@ std::optional<std::string> Utf8ToMacRoman(std::string_view utf8) {
   return out;
 }
 
+std::string MacRomanToWindows1252(std::string_view macRoman) {
+  // Windows-1252 bytes 0x80-0x9F; the rest of its upper half is Latin-1.
+  static constexpr std::array<char32_t, 32> kHigh1252 = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  for (char ch : macRoman) {
+    auto c = static_cast<std::uint8_t>(ch);
+    if (c < 0x80) {
+      out += ch;
+      continue;
+    }
+    char32_t cp = kHighHalf[c - 0x80];
+    char byte = '?';
+    if (cp >= 0xA0 && cp <= 0xFF) {
+      byte = static_cast<char>(cp);
+    } else {
+      for (std::size_t k = 0; k < kHigh1252.size(); ++k) {
+        if (kHigh1252[k] == cp) byte = static_cast<char>(0x80 + k);
+      }
+    }
+    out += byte;
+  }
+  return out;
+}
+
 std::string NameSortKey(std::string_view macRoman) {
   std::string key;
   for (char ch : macRoman) {

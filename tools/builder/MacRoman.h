@@ -11,6 +11,10 @@ namespace builder {
 // (or the text is not valid UTF-8).
 std::optional<std::string> Utf8ToMacRoman(std::string_view utf8);
 
+// The Windows-1252 form of a Mac Roman text (the display character set); characters
+// the code page lacks become '?'.
+std::string MacRomanToWindows1252(std::string_view macRoman);
+
 // A sort key that orders names as a reader expects: letters without their accents,
 // case folded, then the bytes themselves to keep the order total.
 std::string NameSortKey(std::string_view macRoman);

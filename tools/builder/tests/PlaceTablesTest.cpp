@@ -32,8 +32,8 @@ constexpr int kCompositeIds[] = {320, 321, 322, 323, 324, 325, 342, 344};
 
 class PlaceTables : public testing::Test {
  protected:
-  // The data .res is written to disk, loaded by the platform and every resource handed
-  // to the place code exactly as the platform found it.
+  // The data .res is written to disk and loaded by the platform; the place code then
+  // finds every table through the platform's resource table.
   static void SetUpTestSuite() {
     const DataSet* data = GeneratedData();
     if (!data) return;
@@ -43,8 +43,9 @@ class PlaceTables : public testing::Test {
     loaded_ = platform::LoadResourceFile(file.string(), &error);
     ASSERT_TRUE(loaded_) << error;
     for (const Resource& r : data->resources.all()) {
-      ASSERT_TRUE(r.type.isNumber() && r.name.isNumber());
-      HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(r.name.id), MAKEINTRESOURCE(r.type.id));
+      ASSERT_TRUE(r.name.isNumber());
+      LPCSTR type = r.type.isNumber() ? MAKEINTRESOURCE(r.type.id) : r.type.text.c_str();
+      HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(r.name.id), type);
       ASSERT_NE(found, nullptr) << "resource " << r.name.id;
       auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
       std::vector<std::uint8_t> copy(bytes, bytes + SizeofResource(nullptr, found));

@@ -1,0 +1,160 @@
+#include "tools/builder/MapPinLists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "tools/builder/Angles.h"
+#include "tools/builder/DibFile.h"
+#include "tools/builder/MacRoman.h"
+#include "tools/builder/Picture.h"
+
+namespace builder {
+namespace {
+
+// Pin icon numbers of the map-pin icon table.
+constexpr std::uint16_t kCityIcon = 2, kMountainIcon = 3, kDepthIcon = 4, kRiverIcon = 5, kVolcanoIcon = 6,
+                        kPlainIcon = 8, kLakeIcon = 13;
+constexpr std::size_t kMaxPinName = 31, kTextNameChars = 27;
+
+std::string WithSeparators(std::uint64_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Position(double lat, double lon) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f %c, %.1f %c", std::fabs(lat), lat >= 0 ? 'N' : 'S', std::fabs(lon),
+                lon >= 0 ? 'E' : 'W');
+  return buf;
+}
+
+Pin FromPlace(const NamedPlace& p, std::uint16_t icon, const std::string& line) {
+  Pin pin;
+  pin.name = MacRomanToWindows1252(p.name).substr(0, kMaxPinName);
+  pin.latitude = p.latitude;
+  pin.longitude = p.longitude;
+  pin.iconNumber = icon;
+  pin.text = MacRomanToWindows1252(p.name) + "\r\n" + line + "\r\n" + Position(p.latitude, p.longitude) + "\r\n";
+  return pin;
+}
+
+std::vector<Pin> FromPlaces(const std::vector<NamedPlace>& places, std::uint16_t icon,
+                            std::string (*line)(const NamedPlace&), std::size_t limit = 1000) {
+  std::vector<const NamedPlace*> sorted;
+  for (const NamedPlace& p : places) sorted.push_back(&p);
+  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->quantity > b->quantity; });
+  if (sorted.size() > limit) sorted.resize(limit);
+  std::vector<Pin> pins;
+  for (const NamedPlace* p : sorted) pins.push_back(FromPlace(*p, icon, line(*p)));
+  return pins;
+}
+
+Bytes FlagPicture(const std::filesystem::path& file) {
+  Picture flag = ReadPng(file, Rgb{255, 255, 255});
+  int w = 96, h = std::max(1, flag.height * w / flag.width);
+  return EncodeDib24(Resample(flag, w, h));
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> f;
+  std::istringstream in(line);
+  std::string part;
+  while (std::getline(in, part, '\t')) f.push_back(part);
+  return f;
+}
+
+void AddFactPins(std::map<std::string, std::vector<Pin>>& lists, const PinSources& s) {
+  std::ifstream in(s.factFile);
+  if (!in) throw std::runtime_error("missing " + s.factFile.string());
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    auto f = Split(line);
+    auto where = s.factFile.string() + ":" + std::to_string(number);
+    if (f.size() != 7) throw std::runtime_error(where + ": expected 7 fields");
+    auto name = Utf8ToMacRoman(f[1]);
+    auto text = Utf8ToMacRoman(f[6]);
+    if (!name || !text || name->size() > kMaxPinName) throw std::runtime_error(where + ": bad name or text");
+    Pin pin;
+    pin.name = MacRomanToWindows1252(*name);
+    pin.latitude = std::stod(f[2]);
+    pin.longitude = std::stod(f[3]);
+    pin.iconNumber = static_cast<std::uint16_t>(std::stoi(f[4]));
+    if (pin.iconNumber > 60) throw std::runtime_error(where + ": icon number above 60");
+    pin.text = pin.name + "\r\n" + MacRomanToWindows1252(*text) + "\r\n";
+    if (f[5] != "-") {
+      pin.pictureType = "WBMP";
+      pin.picture = FlagPicture(s.flagFolder / (f[5] + ".png"));
+    }
+    lists[f[0]].push_back(std::move(pin));
+  }
+}
+
+}  // namespace
+
+std::vector<ChunkNode> PinFileChunks(const std::vector<Pin>& pins) {
+  Bytes records;
+  PutU32BE(records, static_cast<std::uint32_t>(pins.size()));
+  for (const Pin& p : pins) {
+    PutI32BE(records, DegreesToAngle(p.latitude));
+    PutI32BE(records, DegreesToAngle(p.longitude));
+    PutU16BE(records, kWindowsTextForm << 8);  // built-in pin, Windows-form text
+    PutU16BE(records, p.iconNumber);
+    PutFixedString(records, p.name, 32);
+  }
+  std::vector<ChunkNode> top = {ChunkNode::Leaf("PDAT", "pin_data", std::move(records))};
+  std::vector<std::string> taken = {"pin_data"};
+  for (const Pin& p : pins) {
+    ChunkNode mpin = ChunkNode::Container("MPIN", UniqueChunkName(p.name, taken));
+    std::string stem = p.name.substr(0, kTextNameChars);
+    Bytes text(p.text.begin(), p.text.end());
+    text.push_back(0);
+    mpin.children.push_back(ChunkNode::Leaf("TEXT", stem + "TEXT", std::move(text)));
+    if (!p.pictureType.empty()) mpin.children.push_back(ChunkNode::Leaf(p.pictureType, stem + p.pictureType, p.picture));
+    top.push_back(std::move(mpin));
+  }
+  return top;
+}
+
+std::map<std::string, std::vector<Pin>> BuildPinLists(const PinSources& s) {
+  std::map<std::string, std::vector<Pin>> lists;
+  lists["cities"] = FromPlaces(
+      *s.cities, kCityIcon, [](const NamedPlace& p) { return "Population " + WithSeparators(p.quantity) + "."; },
+      kCitiesPinCount);
+  lists["mountain"] = FromPlaces(*s.mountains, kMountainIcon, [](const NamedPlace& p) {
+    return WithSeparators(p.quantity) + " m (" + WithSeparators(static_cast<std::uint64_t>(p.quantity * 3.280839895)) +
+           " ft) high.";
+  });
+  lists["oceandep"] = FromPlaces(*s.oceanDepths, kDepthIcon, [](const NamedPlace& p) {
+    return WithSeparators(p.quantity) + " m below the sea surface.";
+  });
+  lists["rivers"] = FromPlaces(*s.rivers, kRiverIcon, [](const NamedPlace& p) {
+    return WithSeparators(p.quantity) + " km (" + WithSeparators(static_cast<std::uint64_t>(p.quantity * 0.621371192237334)) +
+           " miles) long.";
+  });
+  std::vector<NamedPlace> lakes;
+  for (const NamedPlace& p : *s.seasAndLakes) {
+    if (p.name.find("Lake") != std::string::npos || p.name == "Caspian Sea" || p.name == "Aral Sea" ||
+        p.name == "Dead Sea") {
+      lakes.push_back(p);
+    }
+  }
+  lists["lakes"] = FromPlaces(lakes, kLakeIcon, [](const NamedPlace&) { return std::string("A lake."); });
+  lists["volcanoe"] = FromPlaces(*s.volcanoes, kVolcanoIcon, [](const NamedPlace& p) {
+    return WithSeparators(p.quantity) + " m high.";
+  });
+  for (const NamedPlace& state : s.states) {
+    lists["us_state"].push_back(FromPlace(state, kPlainIcon, "A state of the United States."));
+  }
+  AddFactPins(lists, s);
+  return lists;
+}
+
+}  // namespace builder

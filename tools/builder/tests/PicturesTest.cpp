@@ -1,0 +1,133 @@
+// The generated pictures read back: the mini-icon strip with its tables, the "DIB"
+// resources and the doubled view's stripes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tools/builder/ButtonFaces.h"
+#include "tools/builder/MiniIcons.h"
+#include "tools/builder/tests/DibReader.h"
+#include "tools/builder/tests/GeneratedData.h"
+
+namespace builder {
+namespace {
+
+class Pictures : public testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = GeneratedData();
+    if (!data_) GTEST_SKIP() << "sample-data sources not installed";
+  }
+  std::vector<std::int16_t> table(std::uint16_t id) const {
+    const Bytes* b = data_->resources.findRcdata(id);
+    EXPECT_NE(b, nullptr);
+    std::vector<std::int16_t> out;
+    if (b) {
+      for (std::size_t i = 0; i + 1 < b->size(); i += 2) out.push_back(static_cast<std::int16_t>(GetU16LE(&(*b)[i])));
+    }
+    return out;
+  }
+  // The cell of the first table entry equal to the id, as the icon cutter finds it.
+  static int CellOf(const std::vector<std::int16_t>& ids, int id) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (ids[i] == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static int InkInCell(const DibView& strip, int cell, int w = 16, int h = 16) {
+    int x0 = cell % 25 * 16, y0 = cell / 25 * 16, ink = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) ink += strip.index(x0 + x, y0 + y) != kIndexMagenta;
+    }
+    return ink;
+  }
+  const DataSet* data_ = nullptr;
+};
+
+TEST_F(Pictures, IconTablesHoldTheFixedRuns) {
+  auto ids = table(kIconIdTableId);
+  ASSERT_EQ(ids.size(), 450u);
+  struct Case {
+    int cell, id;
+  } cases[] = {{0, 128}, {2, 130}, {3, 132}, {4, 150}, {8, 196}, {33, 221}, {34, 300}, {58, 324}, {59, 1001},
+               {157, 1099}, {158, 1101}, {182, 1126}, {299, 1243}, {300, 1245}, {363, 1308}, {364, 1320},
+               {414, 1370}, {415, 1373}, {418, 1378}, {427, 1387}, {428, 2304}, {429, 325}, {449, 345}};
+  for (const Case& c : cases) EXPECT_EQ(ids[static_cast<std::size_t>(c.cell)], c.id) << "cell " << c.cell;
+  EXPECT_EQ(std::set<std::int16_t>(ids.begin(), ids.end()).size(), ids.size()) << "each id in one cell";
+  auto pins = table(kPinIconTableId);
+  ASSERT_EQ(pins.size(), 61u);
+  EXPECT_EQ(pins[0], 300);
+  EXPECT_EQ(pins[13], 313);
+  EXPECT_EQ(pins[14], 196);
+  EXPECT_EQ(pins[39], 221);
+  EXPECT_EQ(pins[40], 325);
+  EXPECT_EQ(pins[60], 345);
+  for (auto id : pins) EXPECT_GE(CellOf(ids, id), 0) << "pin icon " << id << " has no cell";
+}
+
+TEST_F(Pictures, TheStripHasFlagsSymbolsAndTransparentGaps) {
+  DibView strip = ReadDib(data_->files.at(kMiniIconFile));
+  ASSERT_EQ(strip.width, 400);
+  ASSERT_EQ(strip.height, 288);
+  ASSERT_EQ(strip.bits, 8);
+  EXPECT_EQ(strip.palette, BuildAppPalette()) << "8-bit pictures carry the application palette";
+  EXPECT_EQ(strip.palette[kIndexMagenta], (Rgb{255, 0, 255}));
+  auto ids = table(kIconIdTableId);
+  EXPECT_EQ(CellOf(ids, 1001), 59);  // at (144, 32)
+  // Countries with a flag fill most of their cell; the empty record 103 and the reserved
+  // ids have no icon.
+  for (int country : {1, 54, 80, 92, 201, 224, 320, 321, 326}) {
+    EXPECT_GT(InkInCell(strip, CellOf(ids, 1000 + country)), 100) << "country " << country;
+  }
+  EXPECT_EQ(InkInCell(strip, CellOf(ids, 1103)), 0);
+  // Symbols smaller than a cell keep to their size in its top-left corner.
+  struct Small {
+    int id, w, h;
+  } smalls[] = {{300, 6, 6}, {301, 6, 8}, {306, 14, 12}, {308, 10, 10}};
+  for (const Small& s : smalls) {
+    int cell = CellOf(ids, s.id);
+    EXPECT_GT(InkInCell(strip, cell, s.w, s.h), 0) << s.id;
+    EXPECT_EQ(InkInCell(strip, cell), InkInCell(strip, cell, s.w, s.h)) << s.id << " draws outside its size";
+  }
+  for (int id = 196; id <= 221; ++id) EXPECT_GT(InkInCell(strip, CellOf(ids, id)), 50) << id;
+}
+
+TEST_F(Pictures, DibResourcesAreComplete8BitFilesOfTheirSizes) {
+  const Palette palette = BuildAppPalette();
+  for (int id = kFirstDibId; id <= kLastDibId; ++id) {
+    SCOPED_TRACE(id);
+    const Bytes* b = data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id)));
+    ASSERT_NE(b, nullptr);
+    DibView dib = ReadDib(*b);
+    EXPECT_EQ(dib.bits, 8);
+    EXPECT_EQ(dib.palette, palette);
+    int w = id == 288 ? 32 : 16, h = id == 288 || id == 289 ? 32 : 16;
+    EXPECT_EQ(dib.width, w);
+    EXPECT_EQ(dib.height, h);
+    if (id >= 276 && id <= 287) {
+      EXPECT_EQ(dib.index(0, 15), kIndexMagenta) << "menu icons are keyed magenta";
+    }
+    if (id >= 288) {
+      EXPECT_EQ(dib.index(0, 0), kIndexWhite) << "thumbs are keyed white";
+    }
+  }
+  // An up face and its down face differ.
+  auto face = [&](int id) {
+    return ReadDib(*data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id)))).indices;
+  };
+  EXPECT_NE(face(250), face(251));
+  EXPECT_NE(face(275), face(266));
+}
+
+TEST_F(Pictures, StripesCoverTheButtonColumn) {
+  DibView eight = ReadDib(data_->files.at(kStripe8File)), deep = ReadDib(data_->files.at(kStripe24File));
+  EXPECT_EQ(eight.bits, 8);
+  EXPECT_EQ(deep.bits, 24);
+  for (const DibView* v : {&eight, &deep}) {
+    EXPECT_GE(v->width, 16);
+    EXPECT_GE(v->height, 444);
+  }
+}
+
+}  // namespace
+}  // namespace builder
