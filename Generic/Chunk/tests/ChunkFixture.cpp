@@ -14,6 +14,7 @@ void ChunkFixture::SetUp() {
     config.maxOpenFiles = 3;
     config.fileListSize = 10;
     config.memoryLimit = 100000;
+    Configure(config);
     manager = ChunkMgrCreate(&config);
 }
 

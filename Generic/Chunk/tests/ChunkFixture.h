@@ -14,6 +14,8 @@ class ChunkFixture : public ErrorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Changes the manager's configuration before it is made.
+    virtual void Configure(ChunkManagerConfig&) {}
 
     // Writes a chunk file into the product folder (name relative to it, "MAPPINS/X.PIN").
     std::string Put(const std::string& name, const chunktest::Bytes& bytes);

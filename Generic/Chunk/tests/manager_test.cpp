@@ -3,6 +3,7 @@
 #include "Generic/Chunk/Chunk.h"
 #include "Generic/Chunk/ChunkFile.h"
 #include "Generic/Chunk/ChunkManager.h"
+#include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
@@ -289,4 +290,41 @@ TEST_F(LinkTest, LinkCyclesAndSelfLinksAreRefused) {
     for (Chunk* c = ChunkGetChildByIndex(fold, 0); c; c = ChunkGetNextSibling(c))
         EXPECT_EQ(0, c->HoldCount()) << Name(c);
     EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, fold));
+}
+
+TEST_F(ManagerTest, ChunksAreFoundByURLIdThroughTheTable) {
+    Put("BUTTONS.CHK", BuildChunkFile({Leaf("WBMP", "face", "bmp")}));
+    Bytes table(68 * 2, 0);
+    table[0] = 5;
+    const std::string url = "qortp://terrox97/buttons/face";
+    std::memcpy(table.data() + 4, url.data(), url.size());
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(777), table);
+    URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 777, 16053);
+
+    Chunk* face = ChunkMgrGetChunkByID(manager, 5);
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ("face", Name(face));
+    EXPECT_EQ(5u, ChunkGetURLID(face));
+    EXPECT_EQ(face, ChunkMgrGetChunkByID(manager, 5));
+    EXPECT_EQ(nullptr, ChunkMgrGetChunkByID(manager, 9));
+    EXPECT_TRUE(Contains(BoxTexts(), "URL ID 9 not found."));
+    // Deleting the chunk takes it out of the table; the id finds it again by its URL.
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, ChunkGetParent(face)));
+    EXPECT_NE(nullptr, ChunkMgrGetChunkByID(manager, 5));
+    URLTerm();
+}
+
+TEST_F(ManagerTest, ALoadedFileCopiedByTheWriterKeepsItsBytes) {
+    const Bytes original = BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "words"), Leaf("JPEG", "j", "jpeg")}),
+                                           Leaf("PDAT", "pin_data", Bytes{0, 0, 0, 0})});
+    Chunk* fold = Load("copy.pin", original);
+    const ChunkTypeInfo* table = nullptr;
+    int count = 0;
+    GetChunkTypeTable(&table, &count);
+    ChunkWriterSetTypeTable(table, count);
+    const std::string copy = dir.File("copy2.pin");
+    ChunkFileWriter* writer = ChunkWriterCreateFromChunk(copy.c_str(), manager, fold);
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    EXPECT_EQ(original, ReadBytes(copy));
+    ChunkWriterDelete(writer);
 }
