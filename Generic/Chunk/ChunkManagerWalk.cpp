@@ -79,13 +79,13 @@ Chunk* ChunkManager::Walk(Chunk* current, std::string path, const char* url) {
             ErrorPost(errChunkNotFound, ErrorSeverityInternal, nullptr, urlText.c_str());
             return nullptr;
         }
-        if (++expansions > kMaxExpansions || !ExpandFromResolver(current, path, segment, urlText.c_str()))
+        if (++expansions > kMaxExpansions || !ExpandFromResolver(current, path))
             return nullptr;
     }
     return current;
 }
 
-int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path, const std::string&, const char*) {
+int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path) {
     ProtectChunk guard(this, current);
     ChunkFileLocation location;
     if (!resolver_(this, current, path.c_str(), &location))
