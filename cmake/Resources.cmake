@@ -1,7 +1,9 @@
 # Resource scripts (.rc) compiled by GNU windres into the 32-bit .res format. The host
 # preprocessor runs with -nostdinc, so a script can include only the project's own
 # headers (platform/kernel/rcdefs.h for the Windows constants, and its own id headers),
-# never a system or SDK header.
+# never a system or SDK header. Scripts are Windows-1252 text (octal escapes such as
+# "\351" work too); windres stores their strings as UTF-16, and the layer gives them
+# back to the program as Windows-1252.
 find_program(TERROX_WINDRES NAMES x86_64-w64-mingw32-windres windres)
 find_program(TERROX_CPP NAMES cpp)
 

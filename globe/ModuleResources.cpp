@@ -1,41 +1,26 @@
 #include "globe/ModuleResources.h"
 
-#include <map>
-#include <memory>
-#include <utility>
+#include "platform/kernel.h"
 
-namespace {
-
-using ResourceKey = std::pair<std::string, int>;
-
-// Keeps every registered block at a stable address for the life of the program, like a
-// module's mapped resources; a replaced block stays alive for pointers handed out before.
-struct ResourceTable {
-    std::map<ResourceKey, std::shared_ptr<const std::vector<std::uint8_t>>> current;
-    std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> retired;
-};
-
-ResourceTable& Table() {
-    static ResourceTable table;
-    return table;
-}
-
-std::string TypeKey(LPCSTR type) {
-    if (IS_INTRESOURCE(type)) {
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(type));
-    }
-    return type;
-}
-
-} // namespace
-
-ResourceStep LockModuleResource(HINSTANCE, LPCSTR type, int id, std::span<const std::uint8_t>& bytes) {
-    auto& table = Table();
-    auto found = table.current.find({TypeKey(type), id});
-    if (found == table.current.end()) {
+ResourceStep LockModuleResource(HINSTANCE instance, LPCSTR type, int id, std::span<const std::uint8_t>& bytes) {
+    HRSRC found = FindResource(instance, MAKEINTRESOURCE(static_cast<std::uintptr_t>(id)), type);
+    if (!found) {
         return ResourceStep::Find;
     }
-    bytes = std::span<const std::uint8_t>(*found->second);
+    HGLOBAL loaded = LoadResource(instance, found);
+    if (!loaded) {
+        return ResourceStep::Load;
+    }
+    const void* data = LockResource(loaded);
+    if (!data) {
+        return ResourceStep::Lock;
+    }
+    const DWORD size = SizeofResource(instance, found);
+    // The data stays mapped for the whole run after the release.
+    if (FreeResource(loaded)) {
+        return ResourceStep::Free;
+    }
+    bytes = std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data), size);
     return ResourceStep::None;
 }
 
@@ -51,24 +36,3 @@ const char* ResourceStepName(ResourceStep step) {
         return "FreeResource";
     }
 }
-
-namespace globe {
-
-void RegisterResource(LPCSTR type, int id, std::vector<std::uint8_t> bytes) {
-    auto& table = Table();
-    auto& slot = table.current[{TypeKey(type), id}];
-    if (slot) {
-        table.retired.push_back(slot);
-    }
-    slot = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-}
-
-void ClearResources() {
-    auto& table = Table();
-    for (auto& [key, block] : table.current) {
-        table.retired.push_back(block);
-    }
-    table.current.clear();
-}
-
-} // namespace globe

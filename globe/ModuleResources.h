@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
 // The step of the find, load, lock, free sequence that failed.
 enum class ResourceStep { None, Find, Load, Lock, Free };
@@ -21,12 +19,3 @@ constexpr std::uintptr_t kRcDataType = 10; // RT_RCDATA
 ResourceStep LockModuleResource(HINSTANCE instance, LPCSTR type, int id, std::span<const std::uint8_t>& bytes);
 // The call a step stands for in failure texts: "FindResource", "LoadResource", ...
 const char* ResourceStepName(ResourceStep step);
-
-namespace globe {
-
-// The in-memory resource table the lookups above read while the platform's module
-// resources are not linked in: tests and tools register resources here.
-void RegisterResource(LPCSTR type, int id, std::vector<std::uint8_t> bytes);
-void ClearResources();
-
-} // namespace globe

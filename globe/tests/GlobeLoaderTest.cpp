@@ -1,22 +1,27 @@
 #include "globe/GlobeLoader.h"
 
-#include "globe/ModuleResources.h"
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "platform/kernel.h"
 #include "globe/geometry/GlobeMovement.h"
 
 #include "TestDescriptions.h"
+#include "TestReports.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class GlobeLoader : public ::testing::Test {
+void PutTile(int id, std::vector<std::uint8_t> bytes) {
+    platform::RegisterResource("TILE", MAKEINTRESOURCE(static_cast<std::uintptr_t>(id)), std::move(bytes));
+}
+
+class GlobeLoader : public ErrorFixture {
 protected:
     void SetUp() override {
-        globe::ClearResources();
-        globe::RegisterResource("TILE", 16100, EncodeGlobeDescription(testdata::MainDescription()));
-        globe::RegisterResource("TILE", 16102, EncodeGlobeDescription(testdata::LocatorDescription()));
-        platform::ClearMessageBoxLog();
+        ErrorFixture::SetUp();
+        PutTile(16100, EncodeGlobeDescription(testdata::MainDescription()));
+        PutTile(16102, EncodeGlobeDescription(testdata::LocatorDescription()));
     }
 };
 
@@ -48,14 +53,15 @@ TEST_F(GlobeLoader, RawTileBytes) {
     EXPECT_EQ(getTileResourceData(nullptr, 16102).size(), 128u + 3 * 56u);
 }
 
-using GlobeLoaderDeathTest = GlobeLoader;
-
-TEST_F(GlobeLoaderDeathTest, AMissingOrDamagedDescriptionIsFatal) {
-    EXPECT_EXIT(ReadGlobeDescription(nullptr, 16109), ::testing::ExitedWithCode(255), "");
+TEST_F(GlobeLoader, AMissingOrDamagedDescriptionIsAFatalReport) {
+    EXPECT_EQ(ReadGlobeDescription(nullptr, 16109), nullptr);
     std::vector<std::uint8_t> damaged = EncodeGlobeDescription(testdata::MainDescription());
     damaged[23] = 99; // more rectangles than the bytes hold
-    globe::RegisterResource("TILE", 16105, damaged);
-    EXPECT_EXIT(ReadGlobeDescription(nullptr, 16105), ::testing::ExitedWithCode(255), "");
+    PutTile(16105, damaged);
+    EXPECT_EQ(ReadGlobeDescription(nullptr, 16105), nullptr);
+    EXPECT_TRUE(testdata::SomeBoxSays(BoxTexts(), "FindResource TILE failed"));
+    EXPECT_TRUE(testdata::SomeBoxSays(BoxTexts(), "TILE 16105 is damaged: rectangle count 99"));
+    EXPECT_EQ(Boxes()[0].caption, "Fatal Error");
 }
 
 } // namespace

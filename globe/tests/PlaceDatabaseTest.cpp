@@ -2,6 +2,8 @@
 
 #include "TestDescriptions.h"
 #include "TestPlaces.h"
+#include "TestReports.h"
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +15,16 @@ namespace {
 using testdata::Bytes;
 using testdata::Deg;
 
-class PlaceDatabase : public ::testing::Test {
+class PlaceDatabase : public ErrorFixture {
 protected:
     void SetUp() override {
+        ErrorFixture::SetUp();
         testdata::PutPlaceTables();
-        platform::ClearMessageBoxLog();
     }
-    void TearDown() override { ClearMapPins(); }
+    void TearDown() override {
+        ClearMapPins();
+        ErrorFixture::TearDown();
+    }
 };
 
 TEST_F(PlaceDatabase, RecordsAndNamesByKindAndId) {
@@ -85,7 +90,7 @@ TEST_F(PlaceDatabase, LookupsOutsideTheTablesGiveNoPlace) {
     EXPECT_EQ(GetPlaceName(nullptr, 17, kPlaceCountries), nullptr);
     // A reserved record has no name: its name index 0 names nothing.
     EXPECT_EQ(getPlaceNameFromPlaceID(nullptr, 310, kPlaceCountries), nullptr);
-    EXPECT_TRUE(platform::MessageBoxLog().empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(PlaceDatabase, DamagedTablesAreReadOnlyAsFarAsTheyReach) {
@@ -212,13 +217,19 @@ TEST_F(PlaceDatabase, SortedListsAreReadInPlace) {
     EXPECT_EQ(lb.lengthBeforeZero(), 8u);
 }
 
-TEST_F(PlaceDatabase, AMissingTableIsReported) {
-    globe::ClearResources();
-    FreePlaceNameTables();
-    platform::QueueMessageBoxAnswer(IDYES);
-    EXPECT_EQ(getPlaceIDFromClickValue(nullptr, nullptr, 0, 0, 3, kPlaceCountries), 0);
-    ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
-    EXPECT_NE(platform::MessageBoxLog()[0].text.find("FindResource CLICK_COUNTRIES+ failed"), std::string::npos);
+TEST_F(PlaceDatabase, MissingTablesAndUnsupportedKindsAreReported) {
+    // The fixture lets fatal reports return, so what each lookup gives back shows.
+    EXPECT_TRUE(getQuantList(nullptr, kPlaceMountains).empty()); // never registered
+    EXPECT_EQ(GetPlaceCount(kPlaceNoKind), 0);
+    EXPECT_EQ(GetPlaceName(nullptr, 1, 17), nullptr);
+    EXPECT_EQ(getkLatList(kPlaceCountries), 0);
+    EXPECT_EQ(getkClickResouceValue(kPlaceHomeLocation), 0);
+    for (const char* text : {"FindResource QUANT failed", "Request for undefined name type = 12 from GetPlaceCount.",
+                             "Request for place name for unsupported type 17.",
+                             "Request for for getkLatList with type = 3.",
+                             "Request for undefined click resource value 11 from getkClickResouceValue."}) {
+        EXPECT_TRUE(testdata::SomeBoxSays(BoxTexts(), text)) << text;
+    }
 }
 
 } // namespace

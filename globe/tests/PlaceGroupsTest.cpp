@@ -1,6 +1,7 @@
 #include "globe/places/PlaceGroups.h"
 
 #include "TestPlaces.h"
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,11 @@ namespace {
 
 using Ids = std::vector<std::int16_t>;
 
-class PlaceGroups : public ::testing::Test {
+class PlaceGroups : public ErrorFixture {
 protected:
     void SetUp() override {
+        ErrorFixture::SetUp();
         testdata::PutPlaceTables();
-        platform::ClearMessageBoxLog();
     }
 };
 

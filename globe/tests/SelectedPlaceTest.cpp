@@ -1,5 +1,6 @@
 #include "globe/places/SelectedPlace.h"
 
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ bool ItemData(int index, LPARAM* data) {
 }
 const MainPlacesList kList{Selection, ItemData};
 
-TEST(SelectedPlace, TheSelectedLineGivesItsPlace) {
+using SelectedPlace = ErrorFixture;
+
+TEST_F(SelectedPlace, TheSelectedLineGivesItsPlace) {
     platform::ClearMessageBoxLog();
     SetMainPlacesList(&kList);
     gReadable = true;
@@ -27,7 +30,7 @@ TEST(SelectedPlace, TheSelectedLineGivesItsPlace) {
     EXPECT_TRUE(platform::MessageBoxLog().empty());
 }
 
-TEST(SelectedPlace, FailuresAreReportedAndGiveNoPlace) {
+TEST_F(SelectedPlace, FailuresAreReportedAndGiveNoPlace) {
     platform::ClearMessageBoxLog();
     platform::QueueMessageBoxAnswer(IDYES);
     platform::QueueMessageBoxAnswer(IDYES);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "globe/ModuleResources.h"
+#include "platform/kernel.h"
 #include "globe/geometry/ByteOrder.h"
 #include "globe/places/PlaceDatabase.h"
 #include "mappins/MapPinTable.h"
@@ -17,7 +18,9 @@ namespace testdata {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void PutRcData(int id, Bytes bytes) { globe::RegisterResource(MAKEINTRESOURCE(kRcDataType), id, std::move(bytes)); }
+inline void PutRcData(int id, Bytes bytes) {
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(static_cast<std::uintptr_t>(id)), std::move(bytes));
+}
 
 inline Bytes Names(const std::vector<std::string>& names) {
     Bytes out;
@@ -176,7 +179,6 @@ inline void PutKind(PlaceType kind, const std::vector<City>& places, std::uint16
 
 // Every table of the fixture, registered afresh.
 inline void PutPlaceTables() {
-    globe::ClearResources();
     FreePlaceNameTables();
     ClearMapPins();
     PutRcData(16005, Names(CountryNames()));

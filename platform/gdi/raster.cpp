@@ -143,6 +143,12 @@ void ReadRow(const Surface& s, int y, const int* xs, int n, std::uint32_t* out) 
 void ReadSpan(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
     const std::uint8_t* row = s.Row(y);
     switch (s.bpp) {
+    case 1:
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            out[i] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        }
+        break;
     case 8:
         for (int i = 0; i < n; ++i)
             out[i] = row[x0 + i];
@@ -198,6 +204,54 @@ bool TryByteOp(std::uint8_t code, std::uint8_t* d, const std::uint8_t* s, std::s
         return true;
     default: return false;
     }
+}
+
+// Nearest-neighbour row copy between surfaces of one format.
+void StretchRow(std::uint8_t* d, const std::uint8_t* s, const int* cols, int n, int bytesPerPixel) {
+    switch (bytesPerPixel) {
+    case 1:
+        for (int i = 0; i < n; ++i)
+            d[i] = s[cols[i]];
+        break;
+    case 3:
+        for (int i = 0; i < n; ++i) {
+            const std::uint8_t* p = s + 3 * cols[i];
+            d[3 * i] = p[0];
+            d[3 * i + 1] = p[1];
+            d[3 * i + 2] = p[2];
+        }
+        break;
+    default:
+        for (int i = 0; i < n; ++i)
+            std::memcpy(d + 4 * i, s + 4 * cols[i], 4);
+    }
+}
+
+// 8-bit indices through a colour table onto 24- or 32-bit pixels.
+void ExpandRow(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint32_t* lut, int bytesPerPixel) {
+    for (int i = 0; i < n; ++i, d += bytesPerPixel) {
+        const std::uint32_t v = lut[s[i]];
+        d[0] = static_cast<std::uint8_t>(v);
+        d[1] = static_cast<std::uint8_t>(v >> 8);
+        d[2] = static_cast<std::uint8_t>(v >> 16);
+        if (bytesPerPixel == 4)
+            d[3] = 0;
+    }
+}
+
+// Device values as the bytes of an 8, 16, 24 or 32-bit row.
+void PackRow(std::uint8_t* d, const std::uint32_t* v, int n, int bytesPerPixel) {
+    if (bytesPerPixel == 3) {
+        for (int i = 0; i < n; ++i, d += 3) {
+            d[0] = static_cast<std::uint8_t>(v[i]);
+            d[1] = static_cast<std::uint8_t>(v[i] >> 8);
+            d[2] = static_cast<std::uint8_t>(v[i] >> 16);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int b = 0; b < bytesPerPixel; ++b)
+            *d++ = static_cast<std::uint8_t>(v[i] >> (8 * b));
 }
 
 // A negative extent runs backwards from its first pixel; turn it round and remember.
@@ -398,6 +452,7 @@ bool Blit(const BlitRequest& in) {
     const int bytesPerPixel = dst.bpp / 8;
 
     std::vector<std::uint32_t> sv, dv;
+    std::vector<std::uint8_t> packed;
     std::vector<int> cols;
     for (RECT c : r.dst->Clip().Rects()) {
         if (!ClipRect(c, dstRect))
@@ -425,11 +480,21 @@ bool Blit(const BlitRequest& in) {
                           static_cast<std::size_t>(n) * bytesPerPixel);
                 continue;
             }
-            if (identity && stretched && code == 0xCC && (bytesPerPixel == 3 || bytesPerPixel == 1 || bytesPerPixel == 4)) {
+            if (identity && stretched && code == 0xCC && bytesPerPixel > 0) {
                 std::uint8_t* d = dst.Row(y) + c.left * bytesPerPixel;
-                const std::uint8_t* s = r.src->Row(sy);
-                for (int i = 0; i < n; ++i)
-                    std::memcpy(d + i * bytesPerPixel, s + cols[i] * bytesPerPixel, bytesPerPixel);
+                const std::size_t rowBytes = static_cast<std::size_t>(n) * bytesPerPixel;
+                if (y > c.top && ymap[y - dstRect.top] == ymap[y - 1 - dstRect.top]) {
+                    // The same source row again (enlarging): copy the row just made.
+                    std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel, rowBytes);
+                    continue;
+                }
+                StretchRow(d, r.src->Row(sy), cols.data(), n, bytesPerPixel);
+                continue;
+            }
+            if (convert.mode == Converter::Mode::Lut && code == 0xCC && !stretched && r.src->bpp == 8 &&
+                dst.bpp >= 24) {
+                ExpandRow(dst.Row(y) + c.left * bytesPerPixel, r.src->Row(sy) + sx0, n, convert.lut.data(),
+                          bytesPerPixel);
                 continue;
             }
             if (r.src) {
@@ -437,9 +502,22 @@ bool Blit(const BlitRequest& in) {
                     ReadRow(*r.src, sy, cols.data(), n, sv.data());
                 else
                     ReadSpan(*r.src, sy, sx0, n, sv.data());
-                if (convert.mode != Converter::Mode::Identity)
+                if (convert.mode == Converter::Mode::Lut) {
+                    const std::uint32_t* lut = convert.lut.data();
+                    const std::size_t size = convert.lut.size();
+                    for (int i = 0; i < n; ++i)
+                        sv[i] = sv[i] < size ? lut[sv[i]] : 0;
+                } else if (convert.mode != Converter::Mode::Identity) {
                     for (int i = 0; i < n; ++i)
                         sv[i] = convert(sv[i]);
+                }
+            }
+            if (bytesPerPixel > 0 && IsByteOp(code)) {
+                // Converted source pixels laid out as destination bytes, then combined bytewise.
+                packed.resize(static_cast<std::size_t>(n) * bytesPerPixel);
+                PackRow(packed.data(), sv.data(), n, bytesPerPixel);
+                TryByteOp(code, dst.Row(y) + c.left * bytesPerPixel, packed.data(), packed.size());
+                continue;
             }
             if (useD)
                 ReadSpan(dst, y, c.left, n, dv.data());

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform::detail {
 
@@ -18,6 +19,10 @@ BYTE* ResourceHandleData(HGLOBAL handle, DWORD* size);
 
 // Text of string `id` from the loaded string-table resources; false when absent.
 bool FindResourceString(UINT id, std::string& text);
+
+// Resolves the Windows path `path` (no drive) below the host folder `host`, matching
+// names without regard to case; ".." never climbs above the first `floor` characters.
+std::string ResolveBelow(std::string host, std::string_view path, std::size_t floor);
 
 // The host path of a profile file as the private-profile calls name it.
 std::string ProfileHostPath(LPCSTR fileName);

@@ -157,7 +157,7 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     if (!range) {
         if (!lines_.empty() && !Trim(lines_.back()).empty())
             lines_.emplace_back();
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
+        lines_.push_back(std::string("[").append(Trim(section)).append("]"));
         lines_.push_back(line);
         return;
     }

@@ -70,7 +70,7 @@ ResId ResId::From(LPCSTR text) {
 
 bool ResId::operator==(const ResId& other) const { return Key() == other.Key(); }
 
-std::string ResId::Key() const { return isId ? "#" + std::to_string(id) : Upper(name); }
+std::string ResId::Key() const { return isId ? std::string("#").append(std::to_string(id)) : Upper(name); }
 
 bool ParseResFile(std::span<const BYTE> bytes, std::vector<ResEntry>& entries, std::string& error) {
     std::vector<ResEntry> parsed;

@@ -47,7 +47,7 @@ std::string PredefinedClassName(WORD atom) {
     case 0x83: return "ListBox";
     case 0x84: return "ScrollBar";
     case 0x85: return "ComboBox";
-    default: return "#" + std::to_string(atom);
+    default: return std::string("#").append(std::to_string(atom));
     }
 }
 
@@ -177,6 +177,50 @@ std::optional<std::vector<AcceleratorEntry>> ParseAcceleratorTable(std::span<con
     }
 }
 
+std::optional<IconGroup> ParseIconGroup(std::span<const BYTE> bytes, std::string* error) {
+    constexpr WORD kIconType = 1;
+    constexpr WORD kCursorType = 2;
+    ByteReader reader(bytes);
+    reader.U16(); // reserved
+    const WORD type = reader.U16();
+    const WORD count = reader.U16();
+    if (reader.Failed() || (type != kIconType && type != kCursorType))
+        return Fail<IconGroup>(error, "icon group header is damaged");
+    IconGroup group;
+    group.cursor = type == kCursorType;
+    for (WORD i = 0; i < count; ++i) {
+        IconGroupEntry e;
+        if (group.cursor) {
+            e.width = reader.U16();
+            e.height = static_cast<WORD>(reader.U16() / 2);
+        } else {
+            e.width = reader.U8();
+            e.height = reader.U8();
+            e.colorCount = reader.U8();
+            reader.U8(); // reserved
+        }
+        e.planes = reader.U16();
+        e.bitCount = reader.U16();
+        e.bytes = reader.U32();
+        e.id = reader.U16();
+        if (reader.Failed())
+            return Fail<IconGroup>(error, "icon group is cut short");
+        group.entries.push_back(e);
+    }
+    return group;
+}
+
+std::optional<CursorImage> ParseCursorImage(std::span<const BYTE> bytes, std::string* error) {
+    ByteReader reader(bytes);
+    CursorImage image;
+    image.hotX = reader.U16();
+    image.hotY = reader.U16();
+    if (reader.Failed() || reader.Remaining() < 40)
+        return Fail<CursorImage>(error, "cursor image is cut short");
+    image.dib = bytes.subspan(4);
+    return image;
+}
+
 namespace {
 
 std::span<const BYTE> Lookup(LPCSTR type, LPCSTR name, std::string* error) {
@@ -201,6 +245,11 @@ std::optional<DialogTemplate> LoadDialogTemplate(LPCSTR name, std::string* error
 std::optional<std::vector<AcceleratorEntry>> LoadAcceleratorTable(LPCSTR name, std::string* error) {
     const auto bytes = Lookup(RT_ACCELERATOR, name, error);
     return bytes.empty() ? std::nullopt : ParseAcceleratorTable(bytes, error);
+}
+
+std::optional<IconGroup> LoadIconGroup(LPCSTR name, bool cursor, std::string* error) {
+    const auto bytes = Lookup(cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON, name, error);
+    return bytes.empty() ? std::nullopt : ParseIconGroup(bytes, error);
 }
 
 } // namespace platform

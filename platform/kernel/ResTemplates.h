@@ -42,7 +42,8 @@ struct DialogTemplateItem {
     SHORT x = 0, y = 0, cx = 0, cy = 0;
     DWORD id = 0;
     // Predefined classes (ordinals 0x80-0x85) are given by name too: "Button", "Edit",
-    // "Static", "ListBox", "ScrollBar", "ComboBox".
+    // "Static", "ListBox", "ScrollBar", "ComboBox". A class written by name in the script
+    // keeps the script's (or the compiler's) spelling, so match names without case.
     std::string className;
     TemplateName text;
     std::vector<BYTE> creationData;
@@ -75,6 +76,30 @@ struct AcceleratorEntry {
 std::optional<std::vector<AcceleratorEntry>> ParseAcceleratorTable(std::span<const BYTE> bytes,
                                                                    std::string* error = nullptr);
 
+// ---- Icon and cursor groups: the directory that names the images (RT_ICON or
+// RT_CURSOR ids) of one icon or cursor in its sizes and depths.
+struct IconGroupEntry {
+    WORD width = 0;  // pixels (icons give 0 for 256)
+    WORD height = 0; // pixels; cursors store twice the height, halved here
+    BYTE colorCount = 0;
+    WORD planes = 0;
+    WORD bitCount = 0;
+    DWORD bytes = 0;
+    WORD id = 0;
+};
+struct IconGroup {
+    bool cursor = false;
+    std::vector<IconGroupEntry> entries;
+};
+std::optional<IconGroup> ParseIconGroup(std::span<const BYTE> bytes, std::string* error = nullptr);
+// An RT_CURSOR image: its hot spot, then a packed DIB (colour and mask, double height).
+struct CursorImage {
+    WORD hotX = 0;
+    WORD hotY = 0;
+    std::span<const BYTE> dib;
+};
+std::optional<CursorImage> ParseCursorImage(std::span<const BYTE> bytes, std::string* error = nullptr);
+
 // ---- String tables: text of `slot` (0-15) of a block; false when empty or damaged.
 bool ParseStringBlock(std::span<const BYTE> block, UINT slot, std::string& text);
 
@@ -82,5 +107,7 @@ bool ParseStringBlock(std::span<const BYTE> block, UINT slot, std::string& text)
 std::optional<MenuTemplate> LoadMenuTemplate(LPCSTR name, std::string* error = nullptr);
 std::optional<DialogTemplate> LoadDialogTemplate(LPCSTR name, std::string* error = nullptr);
 std::optional<std::vector<AcceleratorEntry>> LoadAcceleratorTable(LPCSTR name, std::string* error = nullptr);
+// RT_GROUP_ICON, or RT_GROUP_CURSOR when `cursor`.
+std::optional<IconGroup> LoadIconGroup(LPCSTR name, bool cursor, std::string* error = nullptr);
 
 } // namespace platform

@@ -69,8 +69,6 @@ int _access(const char* path, int mode) {
     return ::access(host.c_str(), how) == 0 ? 0 : -1;
 }
 
-int _fileno(FILE* stream) { return ::fileno(stream); }
-
 namespace {
 
 // Copies at most `capacity - 1` characters of [begin, end) and terminates.

@@ -100,10 +100,7 @@ DWORD GetModuleFileName(HMODULE, LPSTR lpFilename, DWORD nSize) {
 }
 
 DWORD GetCurrentDirectory(DWORD nBufferLength, LPSTR lpBuffer) {
-    char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd))
-        return 0;
-    return CopyOut(platform::WindowsPathOf(cwd), lpBuffer, nBufferLength);
+    return CopyOut(platform::CurrentFolderWindowsPath(), lpBuffer, nBufferLength);
 }
 
 BOOL SetCurrentDirectory(LPCSTR lpPathName) {

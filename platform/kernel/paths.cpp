@@ -3,6 +3,7 @@
 // to case against the names that exist. Each drive keeps its own current folder; the
 // process's working folder follows the current drive's, so host calls agree.
 #include "platform/kernel.h"
+#include "platform/kernel/KernelInternal.h"
 
 #include <array>
 #include <cstdlib>
@@ -59,6 +60,18 @@ std::string CurrentHostFolder() {
     return buffer == "/" ? "" : buffer;
 }
 
+bool Inside(const std::string& path, const std::string& root) {
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            path[root.size()] == '/');
+}
+
+// The current drive's folder is the process's working folder whenever that lies on the
+// drive, so code that changed it with chdir is still followed.
+std::string CurrentFolderOf(const Drive& d) {
+    const std::string cwd = CurrentHostFolder();
+    return Inside(cwd, d.root) ? cwd : d.folder;
+}
+
 // The host name of `component` (Windows-1252) inside `hostFolder`: the exact name when it
 // exists, else the first entry equal to it without regard to case, else the name as given.
 std::string MatchComponent(const std::string& hostFolder, const std::string& component) {
@@ -111,6 +124,17 @@ int DriveIndex(char letter) {
     return up >= 'A' && up <= 'Z' ? up - 'A' : -1;
 }
 
+// "X:\rest" from a drive and the host path below its root.
+std::string DriveForm(int drive, const std::string& hostRest) {
+    std::string rest = platform::Utf8ToAnsi(hostRest);
+    for (char& c : rest)
+        if (c == '/')
+            c = '\\';
+    std::string form(1, static_cast<char>('A' + drive));
+    form.append(":").append(rest.empty() ? "\\" : rest);
+    return form;
+}
+
 bool HasDrive(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0;
 }
@@ -143,9 +167,7 @@ void SyncCurrentDriveWithHost() {
         const auto& d = table.drives[i];
         if (d.type == 0)
             continue;
-        const bool inside = cwd == d.root || (cwd.size() > d.root.size() && cwd.compare(0, d.root.size(), d.root) == 0 &&
-                                              cwd[d.root.size()] == '/');
-        if (inside && (best < 0 || d.root.size() > table.drives[best].root.size()))
+        if (Inside(cwd, d.root) && (best < 0 || d.root.size() > table.drives[best].root.size()))
             best = i;
     }
     if (best < 0)
@@ -165,21 +187,16 @@ std::string HostPath(std::string_view path) {
     if (d.type == 0)
         return "";
 
-    // Components below the drive root, starting from its current folder when relative.
-    std::vector<std::string> components;
-    if (path.empty() || !IsSeparator(path[0])) {
-        const std::string rel = d.folder.substr(std::min(d.folder.size(), d.root.size()));
-        std::string_view r = rel;
-        while (!r.empty()) {
-            const auto cut = r.find('/', 1);
-            const auto piece = r.substr(1, cut == std::string_view::npos ? std::string_view::npos : cut - 1);
-            if (!piece.empty())
-                components.push_back(Utf8ToAnsi(piece));
-            if (cut == std::string_view::npos)
-                break;
-            r.remove_prefix(cut);
-        }
-    }
+    // Relative paths start from the drive's current folder, kept in host bytes.
+    std::string host = d.root;
+    if (path.empty() || !IsSeparator(path[0]))
+        host = drive == table.current ? CurrentFolderOf(d) : d.folder;
+    return detail::ResolveBelow(host, path, d.root.size());
+}
+
+namespace detail {
+
+std::string ResolveBelow(std::string host, std::string_view path, std::size_t floor) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = start;
@@ -187,19 +204,17 @@ std::string HostPath(std::string_view path) {
             ++end;
         const std::string_view piece = path.substr(start, end - start);
         if (piece == "..") {
-            if (!components.empty())
-                components.pop_back();
+            if (host.size() > floor)
+                host.erase(host.rfind('/'));
         } else if (!piece.empty() && piece != ".") {
-            components.emplace_back(piece);
+            host.append("/").append(MatchComponent(host, std::string(piece)));
         }
         start = end + 1;
     }
-
-    std::string host = d.root;
-    for (const auto& c : components)
-        host += "/" + MatchComponent(host, c);
     return host.empty() ? "/" : host;
 }
+
+} // namespace detail
 
 std::string WindowsPathOf(const std::string& hostPath) {
     const auto& table = Drives();
@@ -208,21 +223,18 @@ std::string WindowsPathOf(const std::string& hostPath) {
         const auto& d = table.drives[i];
         if (d.type == 0)
             continue;
-        const bool inside = hostPath == d.root || hostPath == d.root + "/" ||
-                            (hostPath.size() > d.root.size() && hostPath.compare(0, d.root.size(), d.root) == 0 &&
-                             hostPath[d.root.size()] == '/');
-        if (inside && (best < 0 || d.root.size() > table.drives[best].root.size()))
+        if ((Inside(hostPath, d.root) || hostPath == d.root + "/") && (best < 0 || d.root.size() > table.drives[best].root.size()))
             best = i;
     }
     if (best < 0)
         return "";
-    std::string rest = Utf8ToAnsi(hostPath.substr(table.drives[best].root.size()));
-    for (char& c : rest)
-        if (c == '/')
-            c = '\\';
-    if (rest.empty())
-        rest = "\\";
-    return std::string(1, static_cast<char>('A' + best)) + ":" + rest;
+    return DriveForm(best, hostPath.substr(table.drives[best].root.size()));
+}
+
+std::string CurrentFolderWindowsPath() {
+    const auto& table = Drives();
+    const Drive& d = table.drives[table.current];
+    return DriveForm(table.current, CurrentFolderOf(d).substr(d.root.size()));
 }
 
 bool SetCurrentFolder(std::string_view path) {

@@ -52,7 +52,7 @@ namespace platform::detail {
 std::string ProfileHostPath(LPCSTR fileName) {
     const std::string name = fileName ? fileName : "win.ini";
     if (name.find_first_of("\\/:") == std::string::npos)
-        return HostPath(WindowsPathOf(WindowsFolder()) + "\\" + name);
+        return ResolveBelow(WindowsFolder(), name, 0);
     return HostPath(name);
 }
 

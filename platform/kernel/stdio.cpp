@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -94,8 +95,15 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
+// Text streams by FILE, so _fileno can give their descriptor as on Windows.
+std::map<FILE*, TextStream*>& TextStreams() {
+    static std::map<FILE*, TextStream*> streams;
+    return streams;
+}
+
 int TextClose(void* cookie) {
     std::unique_ptr<TextStream> s(static_cast<TextStream*>(cookie));
+    std::erase_if(TextStreams(), [&](const auto& entry) { return entry.second == s.get(); });
     return ::close(s->fd);
 }
 
@@ -140,7 +148,7 @@ FILE* WinFopen(const char* path, const char* mode) {
         ::close(fd);
         return nullptr;
     }
-    stream.release();
+    TextStreams()[file] = stream.release();
     std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }
@@ -205,3 +213,10 @@ bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> byte
 } // namespace detail
 
 } // namespace platform
+
+int _fileno(FILE* stream) {
+    if (!stream)
+        return -1;
+    const auto it = TextStreams().find(stream);
+    return it != TextStreams().end() ? it->second->fd : ::fileno(stream);
+}

@@ -1,10 +1,10 @@
 #include "platform/media/byte_source.h"
 
+#include "platform/kernel.h"
+
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,58 +50,12 @@ class VectorSource final : public ByteSource {
     std::vector<BYTE> bytes_;
 };
 
-bool Exists(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0;
-}
-
-// The entry of `dir` whose name equals `name` ignoring case, or `name` itself.
-std::string MatchComponent(const std::string& dir, const std::string& name) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (d == nullptr) return name;
-    std::string found = name;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
-}
-
 } // namespace
 
-std::string HostPath(const std::string& path) {
-    std::string p = path;
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    if (p.size() >= 2 && p[1] == ':') p.erase(0, 2); // a drive letter names the root
-    if (Exists(p)) return p;
-    std::string out;
-    std::size_t pos = 0;
-    if (!p.empty() && p[0] == '/') {
-        out = "/";
-        pos = 1;
-    }
-    while (pos <= p.size()) {
-        const std::size_t slash = p.find('/', pos);
-        const std::string part = p.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        if (!part.empty()) {
-            const std::string dir = out.empty() ? std::string() : out;
-            const std::string candidate = dir + part;
-            const std::string name = Exists(candidate) ? part : MatchComponent(dir, part);
-            out = dir + name;
-        }
-        if (slash == std::string::npos) break;
-        out += '/';
-        pos = slash + 1;
-    }
-    return out;
-}
-
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
-    const std::string host = HostPath(path);
+    // Program paths use "\" and need not match the case of the names on disk.
+    const std::string host = platform::HostPath(path);
+    if (host.empty()) return nullptr;
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};

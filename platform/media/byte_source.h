@@ -21,14 +21,9 @@ class ByteSource {
     virtual bool readAt(std::uint64_t offset, std::span<BYTE> out) const = 0;
 };
 
-// Opens a file of the program's data: "\" separators and names in any case.
+// Opens a file by a program path (see HostPath in kernel.h).
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path);
 // A source over a copy of `bytes` (tests and the fuzzer).
 std::unique_ptr<ByteSource> MemorySource(std::vector<BYTE> bytes);
-
-// The host path of a program path: "\" becomes "/", and each component is matched
-// without regard to case when the exact name does not exist. Returns the mapped path
-// even when nothing matches, so callers get the open error.
-std::string HostPath(const std::string& path);
 
 } // namespace platform::media

@@ -39,9 +39,10 @@ void WaitForMedia(const std::function<bool()>& done) {
         const auto next = platform::NextMediaDeadline();
         if (!next) break; // nothing pending can change the outcome
         const std::uint64_t now = platform::ClockMilliseconds();
-        std::uint64_t wait = *next > now ? *next - now : 0;
+        // At least a millisecond, so a deadline the last poll did not settle cannot spin.
+        std::uint64_t wait = *next > now ? *next - now : 1;
         if (!platform::IsVirtualClock()) wait = std::min(wait, kMaxWaitStep);
-        if (wait > 0) Sleep(static_cast<DWORD>(wait));
+        Sleep(static_cast<DWORD>(wait));
         platform::PollMedia();
     }
 }

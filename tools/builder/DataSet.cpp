@@ -7,9 +7,12 @@
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/FactTables.h"
+#include "tools/builder/FileHierarchy.h"
+#include "tools/builder/FontRaster.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
+#include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sources.h"
 
 namespace builder {
@@ -60,7 +63,14 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kPoliticalClutFile] =
       BuildPoliticalClut(PoliticalColours(family, sources, palette));
 
+  data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
+
+  std::vector<BitmapFont> fonts;
+  for (const FaceSpec& face : TerroxFaces(options.fonts)) fonts.push_back(RasteriseFace(face));
+  data.files[kFontFile] = EncodeFon(fonts, "TERROXFT");
+
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(cities)));
+  data.files[kDataResourceFile] = PackResources(data.resources);
   return data;
 }
 

@@ -16,6 +16,7 @@ enum class Profile { Quick, Full };
 struct BuildOptions {
   std::filesystem::path sources;  // node_modules with the packages of package.json
   std::filesystem::path facts;    // the builder's facts/ folder
+  std::filesystem::path fonts = "/usr/share/fonts/truetype/liberation2";
   Profile profile = Profile::Quick;
 };
 
@@ -24,7 +25,7 @@ struct DataSet {
   std::map<std::string, Bytes> files;  // path inside the install folder ("stats/paltable.sts")
 };
 
-// Palette files, place tables and settings file.
+// Palette files, place tables, the font file and the settings file.
 DataSet BuildDataSet(const BuildOptions& options);
 
 // The settings file's name and the palette files' names, as the program spells them.
@@ -33,5 +34,6 @@ inline constexpr const char* kPaletteFile = "stats/terroxpal.sts";
 inline constexpr const char* kPalTableFile = "stats/paltable.sts";
 inline constexpr const char* kBlendFile = "stats/blends.sts";
 inline constexpr const char* kPoliticalClutFile = "stats/POLICLUT.STS";
+inline constexpr const char* kFontFile = "terroxft.fon";
 
 }  // namespace builder

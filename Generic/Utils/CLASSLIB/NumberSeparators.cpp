@@ -1,8 +1,16 @@
 // The user's number separators from win.ini.
 #include "Generic/Utils/CLASSLIB/Units.h"
 
-void ReadNumberSeparators() {
-    // The platform's profile reading of win.ini has not landed yet: until it does, the
-    // separators stay at their defaults, as for a win.ini without the keys.
-    SetNumberSeparators(',', '.');
+namespace {
+
+// The first character of an [Intl] key of win.ini, or of `fallback` when the key is
+// missing; 0 for an empty value.
+char IntlCharacter(const char* key, const char* fallback) {
+    char value[5] = {};
+    GetProfileString("Intl", key, fallback, value, sizeof value);
+    return value[0];
 }
+
+} // namespace
+
+void ReadNumberSeparators() { SetNumberSeparators(IntlCharacter("sThousand", ","), IntlCharacter("sDecimal", ".")); }

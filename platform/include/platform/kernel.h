@@ -74,7 +74,10 @@ SIZE_T GlobalCompact(DWORD dwMinFree); // no-op
 // a text matched without regard to case. The instance is ignored: the program's
 // embedded resources, the .res files loaded with platform::LoadResourceFile and those
 // registered in code form one table; of two with the same type and name the one added
-// last wins. Data stays valid and writable for the whole run.
+// last wins. Data stays valid and writable for the whole run. An executable gets its
+// resource script compiled and linked with terrox_resources (cmake/Resources.cmake);
+// the parsed forms of menus, dialogs, accelerators and icon groups are in
+// platform/kernel/ResTemplates.h, the .res writer in platform/kernel/ResWriter.h.
 HRSRC FindResource(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 // Prefers `wLanguage` (0 = any) and falls back to any language.
 HRSRC FindResourceEx(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage);
@@ -108,6 +111,11 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator);
 
 // ---- Version: the values of Windows 95 (major 4, minor 0).
 DWORD GetVersion();
+
+// ---- Process.
+// Reports the text (on stderr, and through the reporter the window layer installs,
+// which shows it in a box) and ends the program with exit code -1.
+[[noreturn]] void FatalAppExit(UINT uAction, LPCSTR lpMessageText);
 
 // ---- Time.
 // Milliseconds since the layer started, wrapping at 2^32 like the original.
@@ -278,7 +286,9 @@ std::span<BYTE> ResourceBytes(LPCSTR type, LPCSTR name);
 // ---- Files and paths.
 // The host path of a Windows path; "" when it names a drive that does not exist.
 std::string HostPath(std::string_view windowsPath);
-// The Windows form ("C:\home\...") of a host path; "" when no drive holds it.
+// The Windows form ("C:\home\...") of a host path; "" when no drive holds it. Names
+// Windows-1252 cannot spell show '?' there; the layer's own lookups (current folder,
+// Windows folder) keep host names and so work in such folders all the same.
 std::string WindowsPathOf(const std::string& hostPath);
 // Maps drive `letter` to a host folder (tests: a CD-ROM drive is DRIVE_CDROM).
 void MapDrive(char letter, const std::string& hostRoot, UINT driveType = DRIVE_FIXED);
@@ -287,6 +297,7 @@ void UnmapDrive(char letter); // not the current drive
 // changed it with chdir).
 void SyncCurrentDriveWithHost();
 bool SetCurrentFolder(std::string_view windowsPath);
+std::string CurrentFolderWindowsPath(); // "C:\dir"
 int CurrentDrive(); // 0 = A:
 bool ChangeDrive(int index);
 UINT DriveType(int index);
@@ -302,6 +313,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, s
 // another with SetWindowsFolder (an empty text restores the default).
 std::string WindowsFolder();
 void SetWindowsFolder(const std::string& hostFolder);
+
+// ---- Process.
+using FatalReporter = void (*)(const char* text);
+void SetFatalAppExitReporter(FatalReporter reporter);
 
 // ---- Random numbers with the program's arithmetic: RAND_MAX 32767, same sequence for
 // a seed on every platform.

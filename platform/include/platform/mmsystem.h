@@ -156,3 +156,145 @@ void PollMedia();
 std::optional<std::uint64_t> NextMediaDeadline();
 
 } // namespace platform
+
+// ---- MCI. Devices are addressed by small ids; commands take a flags word and a
+// parameter block whose first field is the callback window for MCI_NOTIFY.
+using MCIDEVICEID = UINT;
+using MCIERROR = DWORD;
+constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
+
+constexpr UINT MCI_OPEN = 0x0803;
+constexpr UINT MCI_CLOSE = 0x0804;
+constexpr UINT MCI_PLAY = 0x0806;
+constexpr UINT MCI_SEEK = 0x0807;
+constexpr UINT MCI_STOP = 0x0808;
+constexpr UINT MCI_PAUSE = 0x0809;
+constexpr UINT MCI_SET = 0x080D;
+constexpr UINT MCI_STATUS = 0x0814;
+constexpr UINT MCI_REALIZE = 0x0840;
+constexpr UINT MCI_WINDOW = 0x0841;
+constexpr UINT MCI_PUT = 0x0842;
+constexpr UINT MCI_WHERE = 0x0843;
+constexpr UINT MCI_UPDATE = 0x0854;
+constexpr UINT MCI_RESUME = 0x0855;
+
+// Flags of every command.
+constexpr DWORD MCI_NOTIFY = 0x00000001;
+constexpr DWORD MCI_WAIT = 0x00000002;
+constexpr DWORD MCI_FROM = 0x00000004;
+constexpr DWORD MCI_TO = 0x00000008;
+// MCI_OPEN.
+constexpr DWORD MCI_OPEN_SHAREABLE = 0x00000100;
+constexpr DWORD MCI_OPEN_ELEMENT = 0x00000200;
+constexpr DWORD MCI_OPEN_ALIAS = 0x00000400;
+constexpr DWORD MCI_OPEN_ELEMENT_ID = 0x00000800;
+constexpr DWORD MCI_OPEN_TYPE_ID = 0x00001000;
+constexpr DWORD MCI_OPEN_TYPE = 0x00002000;
+// MCI_SEEK.
+constexpr DWORD MCI_SEEK_TO_START = 0x00000100;
+constexpr DWORD MCI_SEEK_TO_END = 0x00000200;
+// MCI_STATUS.
+constexpr DWORD MCI_STATUS_ITEM = 0x00000100;
+constexpr DWORD MCI_STATUS_LENGTH = 0x00000001;
+constexpr DWORD MCI_STATUS_POSITION = 0x00000002;
+constexpr DWORD MCI_STATUS_NUMBER_OF_TRACKS = 0x00000003;
+constexpr DWORD MCI_STATUS_MODE = 0x00000004;
+constexpr DWORD MCI_STATUS_MEDIA_PRESENT = 0x00000005;
+constexpr DWORD MCI_STATUS_TIME_FORMAT = 0x00000006;
+constexpr DWORD MCI_STATUS_READY = 0x00000007;
+constexpr DWORD MCI_MODE_NOT_READY = 524;
+constexpr DWORD MCI_MODE_STOP = 525;
+constexpr DWORD MCI_MODE_PLAY = 526;
+constexpr DWORD MCI_MODE_RECORD = 527;
+constexpr DWORD MCI_MODE_SEEK = 528;
+constexpr DWORD MCI_MODE_PAUSE = 529;
+constexpr DWORD MCI_MODE_OPEN = 530;
+constexpr DWORD MCI_FORMAT_MILLISECONDS = 0;
+constexpr DWORD MCI_FORMAT_FRAMES = 3;
+// Movie devices: where to play, and MCI_UPDATE's drawing target.
+constexpr DWORD MCI_MCIAVI_PLAY_WINDOW = 0x01000000;
+constexpr DWORD MCI_MCIAVI_PLAY_FULLSCREEN = 0x02000000;
+constexpr DWORD MCI_DGV_RECT = 0x00010000;
+constexpr DWORD MCI_DGV_UPDATE_HDC = 0x00020000;
+constexpr DWORD MCI_DGV_UPDATE_PAINT = 0x00040000;
+constexpr DWORD MCI_DGV_WINDOW_HWND = 0x00010000;
+
+// MM_MCINOTIFY's wParam.
+constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
+constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x0002;
+constexpr WPARAM MCI_NOTIFY_ABORTED = 0x0004;
+constexpr WPARAM MCI_NOTIFY_FAILURE = 0x0008;
+
+struct MCI_GENERIC_PARMS {
+    DWORD_PTR dwCallback;
+};
+struct MCI_OPEN_PARMS {
+    DWORD_PTR dwCallback;
+    MCIDEVICEID wDeviceID;
+    LPCSTR lpstrDeviceType;
+    LPCSTR lpstrElementName;
+    LPCSTR lpstrAlias;
+};
+struct MCI_PLAY_PARMS {
+    DWORD_PTR dwCallback;
+    DWORD dwFrom;
+    DWORD dwTo;
+};
+struct MCI_SEEK_PARMS {
+    DWORD_PTR dwCallback;
+    DWORD dwTo;
+};
+struct MCI_STATUS_PARMS {
+    DWORD_PTR dwCallback;
+    DWORD_PTR dwReturn;
+    DWORD dwItem;
+    DWORD dwTrack;
+};
+struct MCI_DGV_UPDATE_PARMS {
+    DWORD_PTR dwCallback;
+    RECT rc;
+    HDC hDC;
+};
+struct MCI_DGV_WINDOW_PARMS {
+    DWORD_PTR dwCallback;
+    HWND hWnd;
+    UINT nCmdShow;
+    LPCSTR lpstrText;
+};
+using MCI_OPEN_PARMSA = MCI_OPEN_PARMS;
+using LPMCI_OPEN_PARMS = MCI_OPEN_PARMS*;
+using LPMCI_PLAY_PARMS = MCI_PLAY_PARMS*;
+using LPMCI_GENERIC_PARMS = MCI_GENERIC_PARMS*;
+using LPMCI_STATUS_PARMS = MCI_STATUS_PARMS*;
+
+// Errors (mciGetErrorString gives their texts).
+constexpr MCIERROR MCIERR_BASE = 256;
+constexpr MCIERROR MCIERR_INVALID_DEVICE_ID = MCIERR_BASE + 1;
+constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = MCIERR_BASE + 5;
+constexpr MCIERROR MCIERR_HARDWARE = MCIERR_BASE + 6;
+constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = MCIERR_BASE + 7;
+constexpr MCIERROR MCIERR_OUT_OF_MEMORY = MCIERR_BASE + 8;
+constexpr MCIERROR MCIERR_DEVICE_OPEN = MCIERR_BASE + 9;
+constexpr MCIERROR MCIERR_MISSING_PARAMETER = MCIERR_BASE + 17;
+constexpr MCIERROR MCIERR_UNSUPPORTED_FUNCTION = MCIERR_BASE + 18;
+constexpr MCIERROR MCIERR_FILE_NOT_FOUND = MCIERR_BASE + 19;
+constexpr MCIERROR MCIERR_DEVICE_NOT_READY = MCIERR_BASE + 20;
+constexpr MCIERROR MCIERR_INTERNAL = MCIERR_BASE + 21;
+constexpr MCIERROR MCIERR_EXTENSION_NOT_FOUND = MCIERR_BASE + 25;
+constexpr MCIERROR MCIERR_OUTOFRANGE = MCIERR_BASE + 26;
+constexpr MCIERROR MCIERR_FLAGS_NOT_COMPATIBLE = MCIERR_BASE + 28;
+constexpr MCIERROR MCIERR_DEVICE_TYPE_REQUIRED = MCIERR_BASE + 31;
+constexpr MCIERROR MCIERR_INVALID_FILE = MCIERR_BASE + 40;
+constexpr MCIERROR MCIERR_NULL_PARAMETER_BLOCK = MCIERR_BASE + 41;
+constexpr MCIERROR MCIERR_FILE_READ = MCIERR_BASE + 92;
+
+// Commands for the "waveaudio" (.wav) and "avivideo" (.avi) devices. With MCI_NOTIFY
+// the callback window gets MM_MCINOTIFY when the command completes: a play at its end
+// (successful), or earlier when a later command stops it (aborted) or asks for a
+// notification of its own (superseded); pausing keeps a play's notification pending.
+// With MCI_WAIT a play returns at its end.
+MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam);
+MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam);
+// The text of an MCI error, cut to the buffer; FALSE (and an empty text) when unknown.
+BOOL mciGetErrorString(MCIERROR mcierr, LPSTR pszText, UINT cchText);
+BOOL mciGetErrorStringA(MCIERROR mcierr, LPSTR pszText, UINT cchText);

@@ -123,6 +123,48 @@ HRESULT AVIStreamGetFrameClose(PGETFRAME pg);
 // Version of the video library: major in the high byte of the high word, minor in its low byte.
 DWORD VideoForWindowsVersion();
 
+// ---- Image decompressor.
+TERROX_DECLARE_HANDLE(HIC);
+// Decompresses an RLE8 or RLE4 packed DIB (header and colour table at lpbiIn, data at
+// lpBits, biSizeImage bytes) to BI_RGB of the same depth and colours; pixels the codes
+// skip are index 0. The result is a new movable global memory block holding the packed
+// DIB with a 40-byte header; null when the bitmap is not a valid RLE bitmap. Only the
+// default output format is made: lpbiOut must be null.
+HANDLE ICImageDecompress(HIC hic, UINT uiFlags, LPBITMAPINFO lpbiIn, LPVOID lpBits, LPBITMAPINFO lpbiOut);
+
+// ---- DrawDib: packed DIBs drawn onto any device context, stretched when the sizes
+// differ (nearest pixel), within the context's clip region.
+TERROX_DECLARE_HANDLE(HDRAWDIB);
+constexpr UINT DDF_UPDATE = 0x0002;
+constexpr UINT DDF_SAME_HDC = 0x0004;
+constexpr UINT DDF_SAME_DRAW = 0x0008;
+constexpr UINT DDF_DONTDRAW = 0x0010;
+constexpr UINT DDF_ANIMATE = 0x0020;
+constexpr UINT DDF_BUFFER = 0x0040;
+constexpr UINT DDF_JUSTDRAWIT = 0x0080;
+constexpr UINT DDF_FULLSCREEN = 0x0100;
+constexpr UINT DDF_BACKGROUNDPAL = 0x0200;
+constexpr UINT DDF_NOTKEYFRAME = 0x0400;
+constexpr UINT DDF_HURRYUP = 0x0800;
+constexpr UINT DDF_HALFTONE = 0x1000;
+
+HDRAWDIB DrawDibOpen();
+BOOL DrawDibClose(HDRAWDIB hdd);
+// Notes the sizes of a sequence of draws; each draw still gives its own parameters.
+BOOL DrawDibBegin(HDRAWDIB hdd, HDC hdc, int dxDst, int dyDst, LPBITMAPINFOHEADER lpbi, int dxSrc, int dySrc,
+                  UINT wFlags);
+BOOL DrawDibEnd(HDRAWDIB hdd);
+// Draws the source rectangle (xSrc, ySrc counted from the picture's top; -1 sizes mean
+// the whole picture) into the destination rectangle (-1 sizes: the source's). Null
+// lpBits means the bits follow the header and colour table.
+BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst, LPBITMAPINFOHEADER lpbi,
+                 LPVOID lpBits, int xSrc, int ySrc, int dxSrc, int dySrc, UINT wFlags);
+// The palette 8-bit pictures are shown through on an 8-bit display.
+BOOL DrawDibSetPalette(HDRAWDIB hdd, HPALETTE hpal);
+HPALETTE DrawDibGetPalette(HDRAWDIB hdd);
+// Selects and realizes the palette in the context; returns the entries that changed.
+UINT DrawDibRealize(HDRAWDIB hdd, HDC hdc, BOOL fBackground);
+
 namespace platform {
 
 // Makes the next AVIStreamGetFrame on `pg` decode even when it asks for the frame last

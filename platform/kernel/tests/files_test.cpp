@@ -45,6 +45,16 @@ TEST_F(Files, PathsMapWithoutRegardToCase) {
     EXPECT_EQ(platform::WindowsPathOf("/"), "C:\\");
 }
 
+TEST_F(Files, CurrentFolderNamesOutsideTheCodePageStillWork) {
+    const std::string cjk = "\xE6\x97\xA5\xE6\x9C\xAC"; // a folder name Windows-1252 cannot spell
+    folder.Write(cjk + "/Sounds/Music.wav", "RIFF");
+    std::filesystem::current_path(Host(cjk));
+    EXPECT_EQ(_access("sounds\\MUSIC.WAV", 0), 0);
+    EXPECT_EQ(platform::HostPath("SOUNDS"), Host(cjk + "/Sounds"));
+    ASSERT_EQ(WritePrivateProfileString("Sounds", "Volume", "4", ".\\tx97_95.log"), TRUE);
+    EXPECT_EQ(folder.Read(cjk + "/tx97_95.log"), "[Sounds]\r\nVolume=4\r\n");
+}
+
 TEST_F(Files, StdioWrapperOpensWindowsPathsAndTranslatesTextMode) {
     FILE* text = platform::WinFopen("DATA\\sub\\file.txt", "r");
     ASSERT_NE(text, nullptr);
@@ -57,6 +67,7 @@ TEST_F(Files, StdioWrapperOpensWindowsPathsAndTranslatesTextMode) {
     EXPECT_EQ(std::fgets(line, sizeof line, text), nullptr); // Ctrl-Z ends the text
     EXPECT_TRUE(std::feof(text));
     std::rewind(text);
+    EXPECT_EQ(_filelength(_fileno(text)), 30); // text streams have their descriptor too
     char word[8];
     EXPECT_EQ(std::fscanf(text, "line %7s\n", word), 1);
     EXPECT_STREQ(word, "one");

@@ -70,6 +70,15 @@ TEST(KernelMisc, VersionAndRandom) {
     }
 }
 
+TEST(KernelMiscDeathTest, FatalAppExitReportsAndEnds) {
+    EXPECT_EXIT(
+        {
+            platform::SetFatalAppExitReporter([](const char* text) { std::fprintf(stderr, "box: %s\n", text); });
+            FatalAppExit(0, "Out of memory");
+        },
+        testing::ExitedWithCode(255), "box: Out of memory");
+}
+
 TEST(Text1252, ConversionsRoundTrip) {
     std::string all;
     for (int b = 1; b < 256; ++b)

@@ -162,6 +162,31 @@ TEST(EmbeddedResources, AcceleratorTableParses) {
     EXPECT_EQ((*table)[1].command, IDM_HELP);
 }
 
+TEST(EmbeddedResources, IconAndCursorGroupsNameTheirImages) {
+    std::string error;
+    const auto icon = platform::LoadIconGroup(MAKEINTRESOURCE(1), false, &error);
+    ASSERT_TRUE(icon) << error;
+    ASSERT_EQ(icon->entries.size(), 1u);
+    EXPECT_EQ(icon->entries[0].width, 1);
+    EXPECT_EQ(icon->entries[0].bitCount, 1);
+    const auto image = platform::ResourceBytes(RT_ICON, MAKEINTRESOURCE(icon->entries[0].id));
+    ASSERT_EQ(image.size(), icon->entries[0].bytes);
+    EXPECT_EQ(image[0], 40); // a BITMAPINFOHEADER
+
+    const auto cursor = platform::LoadIconGroup(MAKEINTRESOURCE(179), true, &error);
+    ASSERT_TRUE(cursor) << error;
+    ASSERT_EQ(cursor->entries.size(), 1u);
+    EXPECT_TRUE(cursor->cursor);
+    EXPECT_EQ(cursor->entries[0].height, 1);
+    const auto parsed = platform::ParseCursorImage(platform::ResourceBytes(RT_CURSOR, MAKEINTRESOURCE(cursor->entries[0].id)));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->hotX, 1);
+    EXPECT_EQ(parsed->hotY, 0);
+    EXPECT_EQ(parsed->dib[0], 40);
+    EXPECT_FALSE(platform::ParseIconGroup(Bytes({0, 0, 1, 0, 1, 0, 16})));
+    EXPECT_FALSE(platform::ParseCursorImage(Bytes({1, 0, 1, 0, 40})));
+}
+
 TEST(ResourceTable, RegisteredResourcesReplaceButKeepOldDataValid) {
     platform::RegisterResource("PLACES", MAKEINTRESOURCE(27000), Bytes({1, 2, 3}));
     const auto* first = static_cast<const BYTE*>(

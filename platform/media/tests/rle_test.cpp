@@ -1,6 +1,9 @@
 // The RLE decoder on hand-made streams: each code, delta frames, RLE4, and data that
 // runs outside the image.
 #include "platform/media/rle.h"
+#include "platform/win.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,73 @@ TEST(Rle, EncoderOutputDecodesToTheSamePixels) {
                 ASSERT_EQ(back[static_cast<std::size_t>(y) * stride + x], img[static_cast<std::size_t>(y) * stride + x])
                     << w << " " << x << "," << y;
     }
+}
+
+} // namespace
+
+namespace {
+
+// An RLE8 packed DIB in one buffer: header, `colours` entries, then the data.
+std::vector<BYTE> RleDib(int w, int h, const std::vector<BYTE>& data, DWORD colours = 2) {
+    std::vector<BYTE> b(40 + 4 * colours);
+    BITMAPINFOHEADER hdr{};
+    hdr.biSize = 40;
+    hdr.biWidth = w;
+    hdr.biHeight = h;
+    hdr.biPlanes = 1;
+    hdr.biBitCount = 8;
+    hdr.biCompression = BI_RLE8;
+    hdr.biSizeImage = static_cast<DWORD>(data.size());
+    hdr.biClrUsed = colours;
+    std::memcpy(b.data(), &hdr, sizeof(hdr));
+    b[40 + 4] = 0xFF; // colour 1 is blue
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+TEST(ImageDecompress, RleBitmapBecomesAnUncompressedDibInGlobalMemory) {
+    std::vector<BYTE> dib = RleDib(5, 2, {5, 1, 0, 0, 2, 1, 0, 1});
+    auto* info = reinterpret_cast<BITMAPINFO*>(dib.data());
+    HANDLE out = ICImageDecompress(nullptr, 0, info, dib.data() + 48, nullptr);
+    ASSERT_NE(out, nullptr);
+    const auto* p = static_cast<const BYTE*>(GlobalLock(static_cast<HGLOBAL>(out)));
+    BITMAPINFOHEADER h{};
+    std::memcpy(&h, p, sizeof(h));
+    EXPECT_EQ(h.biCompression, BI_RGB);
+    EXPECT_EQ(h.biSizeImage, 16u);
+    EXPECT_EQ(h.biClrUsed, 2u);
+    EXPECT_EQ(p[40 + 4], 0xFF);
+    const std::vector<BYTE> bits(p + 48, p + 48 + 16);
+    EXPECT_EQ(bits, (std::vector<BYTE>{1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0}));
+    GlobalUnlock(static_cast<HGLOBAL>(out));
+    GlobalFree(static_cast<HGLOBAL>(out));
+}
+
+TEST(ImageDecompress, InvalidBitmapsGiveNull) {
+    std::vector<BYTE> good = RleDib(5, 2, {5, 1, 0, 1});
+    auto header = [&](std::vector<BYTE>& b) { return reinterpret_cast<BITMAPINFOHEADER*>(b.data()); };
+    struct Case {
+        const char* what;
+        void (*spoil)(BITMAPINFOHEADER&);
+    };
+    const Case cases[] = {
+        {"not compressed", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RGB; }},
+        {"top-down", [](BITMAPINFOHEADER& h) { h.biHeight = -2; }},
+        {"no data size", [](BITMAPINFOHEADER& h) { h.biSizeImage = 0; }},
+        {"too many colours", [](BITMAPINFOHEADER& h) { h.biClrUsed = 300; }},
+        {"RLE4 at 8 bits", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE4; }},
+        {"data runs past a row", [](BITMAPINFOHEADER& h) { h.biWidth = 4; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> b = good;
+        c.spoil(*header(b));
+        EXPECT_EQ(ICImageDecompress(nullptr, 0, reinterpret_cast<BITMAPINFO*>(b.data()), b.data() + 48, nullptr),
+                  nullptr)
+            << c.what;
+    }
+    BITMAPINFO out{};
+    EXPECT_EQ(ICImageDecompress(nullptr, 0, reinterpret_cast<BITMAPINFO*>(good.data()), good.data() + 48, &out),
+              nullptr);
 }
 
 } // namespace

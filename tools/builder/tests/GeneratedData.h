@@ -13,7 +13,10 @@ inline const DataSet* GeneratedData() {
   static std::unique_ptr<DataSet> data = [] {
     std::unique_ptr<DataSet> d;
     if (std::filesystem::exists(std::filesystem::path(TERROX_DATA_SOURCES) / "world-atlas")) {
-      d = std::make_unique<DataSet>(BuildDataSet({TERROX_DATA_SOURCES, TERROX_DATA_FACTS, Profile::Quick}));
+      BuildOptions options;
+      options.sources = TERROX_DATA_SOURCES;
+      options.facts = TERROX_DATA_FACTS;
+      d = std::make_unique<DataSet>(BuildDataSet(options));
     }
     return d;
   }();

@@ -1,246 +1,234 @@
-// Reads every generated place table back, field by field, and checks what the program's
-// lookups rely on: counts, terminators, sort orders, fixed ids and group depth.
+// Reads every generated place table back through the program's own readers, from the
+// packed data .res file, and checks what the program relies on: counts, terminators,
+// sort orders, fixed ids, click values, small territories and group depth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "globe/ModuleResources.h"
+#include "globe/places/PlaceDatabase.h"
+#include "globe/places/PlaceGroups.h"
+#include "globe/places/PlaceResources.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
 #include "tools/builder/Angles.h"
 #include "tools/builder/Cities.h"
 #include "tools/builder/CountryFamily.h"
+#include "tools/builder/InstallFolder.h"
 #include "tools/builder/MacRoman.h"
 #include "tools/builder/PlaceKinds.h"
+#include "tools/builder/ResourcePack.h"
 #include "tools/builder/tests/GeneratedData.h"
 
 namespace builder {
 namespace {
 
-struct Record {
-  std::int32_t lat, lon;
-  std::uint32_t quantity;
-  std::uint16_t category, nameIndex, extra;
-};
+constexpr int kCompositeIds[] = {320, 321, 322, 323, 324, 325, 342, 344};
 
 class PlaceTables : public testing::Test {
  protected:
+  // The data .res is written to disk, loaded by the platform and every resource handed
+  // to the place code exactly as the platform found it.
+  static void SetUpTestSuite() {
+    const DataSet* data = GeneratedData();
+    if (!data) return;
+    auto file = std::filesystem::path(testing::TempDir()) / kDataResourceFile;
+    WriteFile(file, data->files.at(kDataResourceFile));
+    std::string error;
+    loaded_ = platform::LoadResourceFile(file.string(), &error);
+    ASSERT_TRUE(loaded_) << error;
+    for (const Resource& r : data->resources.all()) {
+      ASSERT_TRUE(r.type.isNumber() && r.name.isNumber());
+      HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(r.name.id), MAKEINTRESOURCE(r.type.id));
+      ASSERT_NE(found, nullptr) << "resource " << r.name.id;
+      auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(nullptr, found)));
+      std::vector<std::uint8_t> copy(bytes, bytes + SizeofResource(nullptr, found));
+      ASSERT_EQ(copy, r.data) << "resource " << r.name.id << " changed in the .res file";
+    }
+  }
   void SetUp() override {
-    data_ = GeneratedData();
-    if (!data_) GTEST_SKIP() << "sample-data sources not installed";
+    if (!GeneratedData()) GTEST_SKIP() << "sample-data sources not installed";
+    ASSERT_TRUE(loaded_);
+    platform::ClearMessageBoxLog();
   }
-  const Bytes& rc(std::uint16_t id) const {
-    const Bytes* b = data_->resources.findRcdata(id);
-    if (!b) throw std::runtime_error("missing RCDATA " + std::to_string(id));
-    return *b;
+  void TearDown() override { EXPECT_TRUE(platform::MessageBoxLog().empty()) << "a lookup reported a failure"; }
+
+  static const PlaceRecord& record(int id, PlaceType kind) {
+    const PlaceRecord* r = getPlaceRecordFromPlaceID(nullptr, id, kind);
+    if (!r) throw std::runtime_error("no record " + std::to_string(id));
+    return *r;
   }
-  std::vector<std::uint16_t> words(std::uint16_t id) const {
-    const Bytes& b = rc(id);
-    EXPECT_EQ(b.size() % 2, 0u) << id;
-    std::vector<std::uint16_t> out;
-    for (std::size_t i = 0; i + 1 < b.size(); i += 2) out.push_back(GetU16LE(&b[i]));
-    return out;
+  static std::string name(int id, PlaceType kind) {
+    const char* n = getPlaceNameFromPlaceID(nullptr, id, kind);
+    return n ? n : "<none>";
   }
-  // A 0-terminated list: the ids before the 0, which must be the last word.
-  std::vector<std::uint16_t> list(std::uint16_t id) const {
-    auto w = words(id);
-    EXPECT_FALSE(w.empty());
-    EXPECT_EQ(w.back(), 0) << "list " << id << " not terminated";
-    EXPECT_EQ(std::count(w.begin(), w.end(), 0), 1) << "list " << id;
-    w.pop_back();
-    return w;
-  }
-  std::vector<Record> records(std::uint16_t id, std::size_t count) const {
-    const Bytes& b = rc(id);
-    EXPECT_GE(b.size(), count * kPlaceRecordSize);
-    std::vector<Record> out;
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t* p = &b[i * kPlaceRecordSize];
-      out.push_back({static_cast<std::int32_t>(GetU32LE(p)), static_cast<std::int32_t>(GetU32LE(p + 4)),
-                     GetU32LE(p + 8), GetU16LE(p + 12), GetU16LE(p + 14), GetU16LE(p + 16)});
+  static std::vector<int> expand(int group, bool keepComposites) {
+    PlaceIdVector dst;
+    if (keepComposites) {
+      ExpandGroupKeepingComposites(nullptr, group, dst);
+    } else {
+      ExpandGroupResource(nullptr, group, dst);
     }
-    return out;
+    EXPECT_FALSE(dst.empty());
+    EXPECT_EQ(dst.back(), 0);
+    return std::vector<int>(dst.begin(), dst.end() - (dst.empty() ? 0 : 1));
   }
-  // Walks exactly `count` NUL-terminated names, as the name-offset table is built; the
-  // walk must end on the resource's last byte.
-  std::vector<std::string> names(std::uint16_t id, std::size_t count) const {
-    const Bytes& b = rc(id);
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      auto end = std::find(b.begin() + static_cast<std::ptrdiff_t>(at), b.end(), 0);
-      if (end == b.end()) {
-        ADD_FAILURE() << "names " << id << " end after " << i << " of " << count;
-        break;
-      }
-      out.emplace_back(b.begin() + static_cast<std::ptrdiff_t>(at), end);
-      at = static_cast<std::size_t>(end - b.begin()) + 1;
-    }
-    EXPECT_EQ(at, b.size()) << "names " << id << " has more than " << count << " names";
-    return out;
-  }
-  std::vector<int> expand(int group, bool keepComposites) const {
-    static const std::set<int> composites = {320, 321, 322, 323, 324, 325, 342, 344};
-    std::vector<int> out;
-    for (int m : list(static_cast<std::uint16_t>(group))) {
-      if (m < kFirstGroupId || (keepComposites && composites.count(m))) {
-        out.push_back(m);
-      } else {
-        auto inner = expand(m, keepComposites);
-        out.insert(out.end(), inner.begin(), inner.end());
-      }
-    }
-    return out;
-  }
-  int depth(int group) const {
+  static PlaceIdList group(int id) { return PlaceIdList(LockPlaceResource(nullptr, id, "group", false)); }
+  static int depth(int id) {
     int d = 1;
-    for (int m : list(static_cast<std::uint16_t>(group))) {
-      if (m >= kFirstGroupId) d = std::max(d, 1 + depth(m));
+    PlaceIdList members = group(id);
+    for (std::size_t i = 0; i < members.lengthBeforeZero(); ++i) {
+      if (members[i] >= kFirstGroupId) d = std::max(d, 1 + depth(members[i]));
     }
     return d;
   }
-  const DataSet* data_ = nullptr;
+  static bool loaded_;
 };
+bool PlaceTables::loaded_ = false;
 
 struct KindCase {
   const char* what;
+  PlaceType kind;
   PlaceKindIds ids;
-  std::size_t exactCount;  // 0: the count follows the fact table
+  int exactCount;  // 0: the count follows the fact table
 };
 
-const KindCase kKinds[] = {{"cities", kCityKind, 3409},     {"mountains", kMountainKind, 0},
-                           {"ocean depths", kOceanDepthKind, 27}, {"rivers", kRiverKind, 0},
-                           {"seas and lakes", kSeaLakeKind, 0},   {"volcanoes", kVolcanoKind, 59}};
+const KindCase kKinds[] = {{"cities", kPlaceCities, kCityKind, 3409},
+                           {"mountains", kPlaceMountains, kMountainKind, 0},
+                           {"ocean depths", kPlaceOceanDepths, kOceanDepthKind, 27},
+                           {"rivers", kPlaceRivers, kRiverKind, 0},
+                           {"seas and lakes", kPlaceSeasAndLakes, kSeaLakeKind, 0},
+                           {"volcanoes", kPlaceVolcanoes, kVolcanoKind, 59}};
 
 TEST_F(PlaceTables, EveryPlainKindIsConsistentAcrossItsSixTables) {
   for (const KindCase& k : kKinds) {
     SCOPED_TRACE(k.what);
-    std::size_t n = rc(k.ids.records).size() / kPlaceRecordSize;
-    ASSERT_EQ(rc(k.ids.records).size(), n * kPlaceRecordSize);
+    const int n = GetPlaceCount(k.kind);
+    ASSERT_GT(n, 0);
     if (k.exactCount) {
       EXPECT_EQ(n, k.exactCount);
     }
-    auto recs = records(k.ids.records, n);
-    auto nm = names(k.ids.names, n);
-    ASSERT_EQ(nm.size(), n);
-    for (std::size_t i = 0; i < n; ++i) {
-      EXPECT_EQ(recs[i].nameIndex, i + 1);
-      EXPECT_EQ(recs[i].category, k.ids.category);
-      if (k.ids.category != kCityKind.category) {
-        EXPECT_EQ(recs[i].extra, k.ids.extra);
+    EXPECT_EQ(PlaceNameOffsets(nullptr, k.kind).size(), static_cast<std::size_t>(n)) << "one name per record";
+    std::string previous;
+    for (int id = 1; id <= n; ++id) {
+      const PlaceRecord& r = record(id, k.kind);
+      EXPECT_EQ(r.nameIndex, id);
+      EXPECT_EQ(r.category, k.ids.category);
+      if (k.kind == kPlaceCities) {
+        EXPECT_LE(r.extra, 2);
+      } else {
+        EXPECT_EQ(r.extra, k.ids.extra);
       }
-      if (k.ids.category == kCityKind.category) {
-        EXPECT_LE(recs[i].extra, 2);
+      std::string nm = name(id, k.kind);
+      EXPECT_FALSE(nm.empty());
+      if (id > 1) {
+        EXPECT_LT(NameSortKey(previous), NameSortKey(nm)) << "ids not in name order at " << id;
       }
-      EXPECT_FALSE(nm[i].empty());
-      if (i > 0) {
-        EXPECT_LT(NameSortKey(nm[i - 1]), NameSortKey(nm[i])) << "ids not in name order at " << i + 1;
-      }
+      previous = nm;
     }
-    auto box = list(k.ids.listBox);
-    ASSERT_EQ(box.size(), n);
-    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(box[i], i + 1);
+    PlaceIdList box = getPlaceLBList(nullptr, k.kind);
+    ASSERT_EQ(box.size(), static_cast<std::size_t>(n) + 1);
+    EXPECT_EQ(box[static_cast<std::size_t>(n)], 0);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(box[static_cast<std::size_t>(i)], i + 1);
+
     struct Sorted {
-      std::uint16_t id;
-      std::int64_t (*key)(const Record&);
-    } sortedLists[] = {{k.ids.byQuantity, [](const Record& r) { return std::int64_t{r.quantity}; }},
-                       {k.ids.byLatitude, [](const Record& r) { return std::int64_t{r.lat}; }},
-                       {k.ids.byLongitude, [](const Record& r) { return std::int64_t{r.lon}; }}};
+      const char* what;
+      PlaceIdList ids;
+      std::int64_t (*key)(const PlaceRecord&);
+    } sortedLists[] = {
+        {"quantity", getQuantList(nullptr, k.kind), [](const PlaceRecord& r) { return std::int64_t{r.quantity}; }},
+        {"latitude", getByLatitudeList(nullptr, k.kind), [](const PlaceRecord& r) { return std::int64_t{r.latitude}; }},
+        {"longitude", getByLongitudeList(nullptr, k.kind),
+         [](const PlaceRecord& r) { return std::int64_t{r.longitude}; }}};
     for (const Sorted& s : sortedLists) {
-      auto ids = words(s.id);
-      ASSERT_EQ(ids.size(), n) << "list " << s.id << " must hold exactly the count, no terminator";
-      std::set<std::uint16_t> seen(ids.begin(), ids.end());
-      EXPECT_EQ(seen.size(), n);
+      SCOPED_TRACE(s.what);
+      ASSERT_EQ(s.ids.size(), static_cast<std::size_t>(n)) << "exactly the count, no terminator";
+      std::set<int> seen;
+      for (std::size_t i = 0; i < s.ids.size(); ++i) seen.insert(s.ids[i]);
+      EXPECT_EQ(seen.size(), static_cast<std::size_t>(n));
       EXPECT_EQ(*seen.begin(), 1);
       EXPECT_EQ(*seen.rbegin(), n);
-      for (std::size_t i = 1; i < n; ++i) {
-        EXPECT_LE(s.key(recs[ids[i - 1] - 1]), s.key(recs[ids[i] - 1])) << "list " << s.id << " at " << i;
+      for (std::size_t i = 1; i < s.ids.size(); ++i) {
+        EXPECT_LE(s.key(record(s.ids[i - 1], k.kind)), s.key(record(s.ids[i], k.kind))) << "at " << i;
       }
     }
   }
 }
 
 TEST_F(PlaceTables, PiconCitiesAndTheHomeCitySitOnTheirFixedIds) {
-  auto nm = names(kCityKind.names, 3409);
-  auto recs = records(kCityKind.records, 3409);
-  for (const CityAnchor& a : FixedCityIds()) {
-    EXPECT_EQ(nm[a.id - 1], a.name) << a.id;
-  }
-  // London's record is at London.
-  EXPECT_NEAR(AngleToDegrees(recs[1722 - 1].lat), 51.5, 0.3);
-  EXPECT_NEAR(AngleToDegrees(recs[1722 - 1].lon), -0.1, 0.3);
-  EXPECT_GT(recs[3056 - 1].quantity, 1000000u);  // Tokyo
+  for (const CityAnchor& a : FixedCityIds()) EXPECT_EQ(name(a.id, kPlaceCities), a.name) << a.id;
+  const PlaceRecord& london = record(1722, kPlaceCities);
+  EXPECT_NEAR(AngleToDegrees(london.latitude), 51.5, 0.3);
+  EXPECT_NEAR(AngleToDegrees(london.longitude), -0.1, 0.3);
+  EXPECT_GT(record(3056, kPlaceCities).quantity, 1000000u);  // Tokyo
+  EXPECT_EQ(getPlaceRecordFromPlaceID(nullptr, 3410, kPlaceCities), nullptr);
 }
 
 TEST_F(PlaceTables, CountryFamilyRecordsNamesAndIndexTable) {
-  const Bytes& raw = rc(kFamilyRecordsId);
+  const Bytes& raw = *GeneratedData()->resources.findRcdata(kFamilyRecordsId);
   ASSERT_EQ(raw.size(), kFamilyRecordCount * kPlaceRecordSize + 4);
   EXPECT_EQ(GetU32LE(&raw[kFamilyRecordCount * kPlaceRecordSize]), 0x80000000u);
-  auto recs = records(kFamilyRecordsId, kFamilyRecordCount);
-  auto nm = names(kFamilyNamesId, kFamilyNameCount);
-  auto nameIndex = words(kNameIndexTableId);
+  EXPECT_EQ(GetPlaceCount(kPlaceCountries), kFamilyNameCount);
+  PlaceIdList nameIndex(LockPlaceResource(nullptr, kNameIndexTableId, "PIXEL_TO_NAME", false));
   ASSERT_EQ(nameIndex.size(), static_cast<std::size_t>(kFamilyRecordCount));
   for (int id = 1; id <= kFamilyRecordCount; ++id) {
-    const Record& r = recs[id - 1];
     SCOPED_TRACE(id);
+    const PlaceRecord& r = record(id, kPlaceCountries);
     EXPECT_EQ(r.category, id);
     EXPECT_EQ(r.quantity, 0u);
-    ASSERT_GE(r.nameIndex, 1);
-    ASSERT_LE(r.nameIndex, kFamilyNameCount);
-    EXPECT_EQ(nameIndex[id - 1], r.nameIndex);
-    ASSERT_GE(r.extra, 1);
-    ASSERT_LE(r.extra, kFamilyRecordCount);
+    ASSERT_NE(GetPlaceName(nullptr, r.nameIndex, kPlaceCountries), nullptr);
+    EXPECT_EQ(nameIndex[static_cast<std::size_t>(id - 1)], r.nameIndex);
     // The parent chain ends at a place that is its own parent.
     int top = id;
-    for (int step = 0; step < 4 && recs[top - 1].extra != top; ++step) top = recs[top - 1].extra;
-    EXPECT_EQ(recs[top - 1].extra, top);
+    for (int step = 0; step < 4 && record(top, kPlaceCountries).extra != top; ++step) {
+      top = record(top, kPlaceCountries).extra;
+      ASSERT_GE(top, 1);
+      ASSERT_LE(top, kFamilyRecordCount);
+    }
+    EXPECT_EQ(record(top, kPlaceCountries).extra, top);
   }
-  EXPECT_EQ(nm[recs[kSmallIslandId - 1].nameIndex - 1], "Small Island");
-  EXPECT_EQ(nm[recs[320 - 1].nameIndex - 1], "United States");
-  EXPECT_EQ(nm[recs[321 - 1].nameIndex - 1], "United Kingdom");
-  EXPECT_EQ(nm[recs[kWorldId - 1].nameIndex - 1], "The World");
-  EXPECT_EQ(recs[329 - 1].nameIndex, recs[80 - 1].nameIndex);  // the alias shares its region's name
+  EXPECT_EQ(name(kSmallIslandId, kPlaceCountries), "Small Island");
+  EXPECT_EQ(name(320, kPlaceCountries), "United States");
+  EXPECT_EQ(name(321, kPlaceCountries), "United Kingdom");
+  EXPECT_EQ(name(kWorldId, kPlaceCountries), "The World");
+  EXPECT_EQ(getNameIndexFromPlaceID(nullptr, 329, kPlaceCountries), getNameIndexFromPlaceID(nullptr, 80, kPlaceCountries));
+  // The three kinds of the family share one name table.
+  EXPECT_EQ(GetPlaceName(nullptr, 5, kPlaceContinents), GetPlaceName(nullptr, 5, kPlaceCountries));
   for (int id = 309; id <= 319; ++id) {
-    EXPECT_EQ(nm[recs[id - 1].nameIndex - 1], "") << id;
-    EXPECT_EQ(recs[id - 1].lat, 0);
-    EXPECT_EQ(recs[id - 1].lon, 0);
+    EXPECT_EQ(name(id, kPlaceCountries), "") << id;
+    EXPECT_EQ(record(id, kPlaceCountries).latitude, 0);
+    EXPECT_EQ(record(id, kPlaceCountries).longitude, 0);
   }
 }
 
-TEST_F(PlaceTables, ClickTableIsTheIdentityButForTheCompositeParts) {
-  auto click = words(kClickTableId);
-  ASSERT_EQ(click.size(), 255u);
-  std::map<int, int> expected = {{54, 322}, {80, 329}, {103, 322}, {128, 342}, {144, 344}, {201, 327}, {244, 342}};
+TEST_F(PlaceTables, ClickValuesAnswerWithTheirPlaceAndCompositePartsWithTheComposite) {
+  std::map<int, int> composite = {{54, 322}, {80, 329}, {103, 322}, {128, 342}, {144, 344}, {201, 327}, {244, 342}};
   for (int v = 1; v <= 255; ++v) {
-    int want = expected.count(v) ? expected[v] : v;
-    EXPECT_EQ(click[v - 1], want) << "click value " << v;
+    if (v == kSmallIslandId) continue;  // resolved by position, below
+    int want = composite.count(v) ? composite[v] : v;
+    EXPECT_EQ(getPlaceIDFromClickValue(nullptr, nullptr, 0, 0, v, kPlaceCountries), want) << "click value " << v;
   }
+  EXPECT_EQ(getPlaceIDFromClickValue(nullptr, nullptr, 0, 0, kSmallIslandId, kPlaceCities), kSmallIslandId);
+  EXPECT_EQ(getPlaceIDFromClickValue(nullptr, nullptr, 0, 0, 0, kPlaceCountries), 0);
 }
 
 TEST_F(PlaceTables, EverySmallTerritoryIsFoundAtItsOwnPosition) {
-  const Bytes& raw = rc(kTerritoryBoxesId);
-  const std::size_t boxes = kLastTerritoryId - kFirstTerritoryId + 1;
-  ASSERT_EQ(raw.size(), boxes * 16 + 4);
-  EXPECT_EQ(GetU32LE(&raw[boxes * 16]), 0x80000000u);
-  auto recs = records(kFamilyRecordsId, kFamilyRecordCount);
-  auto word = [&](std::size_t box, int k) { return static_cast<std::int32_t>(GetU32LE(&raw[box * 16 + k * 4])); };
-  for (std::size_t j = 0; j < boxes; ++j) {
-    EXPECT_LT(word(j, 0), word(j, 1)) << "box " << j;
-    EXPECT_LT(word(j, 2), word(j, 3)) << "box " << j << " wraps";
-  }
-  // The first box strictly containing the point answers, as the program looks it up.
-  auto territoryAt = [&](std::int32_t lat, std::int32_t lon) {
-    for (std::size_t j = 0; j < boxes; ++j) {
-      if (word(j, 0) < lat && lat < word(j, 1) && word(j, 2) < lon && lon < word(j, 3)) {
-        return static_cast<int>(kFirstTerritoryId + j);
-      }
-    }
-    return 0;
-  };
+  EXPECT_EQ(CountTPLIBoxes(nullptr), kLastTerritoryId - kFirstTerritoryId + 1);
   for (int id = kFirstTerritoryId; id <= kLastTerritoryId; ++id) {
-    EXPECT_EQ(territoryAt(recs[id - 1].lat, recs[id - 1].lon), id) << "territory " << id;
+    const PlaceRecord& r = record(id, kPlaceCountries);
+    EXPECT_EQ(getTPLIPlaceID(nullptr, &r.latitude, &r.longitude), id) << name(id, kPlaceCountries);
+    SmallIslandBox box{};
+    getTPLIBox(nullptr, &r.latitude, &r.longitude, &box);
+    EXPECT_LT(box.latMin, box.latMax);
+    EXPECT_LT(box.longMin, box.longMax) << "box of " << id << " wraps";
   }
+  BinaryAngle lat = DegreesToAngle(0), lon = DegreesToAngle(-30);  // mid-Atlantic
+  EXPECT_EQ(getTPLIPlaceID(nullptr, &lat, &lon), 0);
 }
 
 TEST_F(PlaceTables, GroupsExpandWithinTheirLimits) {
@@ -253,56 +241,53 @@ TEST_F(PlaceTables, GroupsExpandWithinTheirLimits) {
     for (int id : full) {
       EXPECT_GE(id, 1);
       EXPECT_LT(id, kFirstGroupId);
+      EXPECT_FALSE(name(id, kPlaceCountries).empty()) << "member " << id << " is an empty record";
     }
   }
   EXPECT_EQ(expand(321, false), (std::vector<int>{92, 93, 95, 96}));
   EXPECT_EQ(expand(320, false).size(), 51u);
   auto nato = expand(347, true);
-  for (int composite : {320, 321, 322}) EXPECT_NE(std::find(nato.begin(), nato.end(), composite), nato.end());
+  for (int c : {320, 321, 322}) EXPECT_NE(std::find(nato.begin(), nato.end(), c), nato.end()) << c;
   auto natoFull = expand(347, false);
   EXPECT_NE(std::find(natoFull.begin(), natoFull.end(), 92), natoFull.end());
-  EXPECT_EQ(std::find(natoFull.begin(), natoFull.end(), 320), natoFull.end());
+  for (int c : kCompositeIds) EXPECT_EQ(std::find(natoFull.begin(), natoFull.end(), c), natoFull.end());
 }
 
 TEST_F(PlaceTables, TheWorldReachesEveryRegionAndTerritory) {
-  auto recs = records(kFamilyRecordsId, kFamilyRecordCount);
-  auto nm = names(kFamilyNamesId, kFamilyNameCount);
   auto world = expand(kWorldId, false);
   std::set<int> reached(world.begin(), world.end());
   for (int id = 1; id <= kLastTerritoryId; ++id) {
-    bool empty = nm[recs[id - 1].nameIndex - 1].empty();
-    if (empty || id == kSmallIslandId || id == kOpenSeaId) continue;
-    EXPECT_TRUE(reached.count(id)) << "place " << id << " is in no continent";
+    if (name(id, kPlaceCountries).empty() || id == kSmallIslandId || id == kOpenSeaId) continue;
+    EXPECT_TRUE(reached.count(id)) << name(id, kPlaceCountries) << " (" << id << ") is in no continent";
   }
 }
 
 TEST_F(PlaceTables, ListBoxListsOfTheCountryFamily) {
-  auto recs = records(kFamilyRecordsId, kFamilyRecordCount);
-  auto nm = names(kFamilyNamesId, kFamilyNameCount);
-  auto nameOf = [&](int id) { return nm[recs[id - 1].nameIndex - 1]; };
-  auto continents = list(kContinentListId);
-  EXPECT_EQ(continents, (std::vector<std::uint16_t>{331, 387, 332, 333, 334, 335, 336}));
-  for (std::uint16_t listId : {kCountryListId, kGroupListId}) {
-    auto ids = list(listId);
-    EXPECT_FALSE(ids.empty());
-    std::set<std::uint16_t> unique(ids.begin(), ids.end());
-    EXPECT_EQ(unique.size(), ids.size()) << listId;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      ASSERT_GE(ids[i], 1);
-      ASSERT_LE(ids[i], kFamilyRecordCount);
-      EXPECT_FALSE(nameOf(ids[i]).empty());
+  PlaceIdList continents = getPlaceLBList(nullptr, kPlaceContinents);
+  std::vector<int> got;
+  for (std::size_t i = 0; i < continents.size(); ++i) got.push_back(continents[i]);
+  EXPECT_EQ(got, (std::vector<int>{331, 387, 332, 333, 334, 335, 336, 0}));
+  for (PlaceType kind : {kPlaceCountries, kPlaceGroups}) {
+    SCOPED_TRACE(kind);
+    PlaceIdList ids = getPlaceLBList(nullptr, kind);
+    std::size_t n = ids.lengthBeforeZero();
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(ids.size(), n + 1) << "one terminating 0, at the end";
+    std::set<int> unique;
+    for (std::size_t i = 0; i < n; ++i) {
+      unique.insert(ids[i]);
+      EXPECT_FALSE(name(ids[i], kPlaceCountries).empty());
       if (i > 0) {
-        EXPECT_LT(NameSortKey(nameOf(ids[i - 1])), NameSortKey(nameOf(ids[i]))) << listId;
+        EXPECT_LT(NameSortKey(name(ids[i - 1], kPlaceCountries)), NameSortKey(name(ids[i], kPlaceCountries)));
       }
     }
+    EXPECT_EQ(unique.size(), n);
   }
-  auto countries = list(kCountryListId);
-  for (int composite : {320, 321, 322, 342, 344}) {
-    EXPECT_NE(std::find(countries.begin(), countries.end(), composite), countries.end()) << composite;
-  }
-  for (int part : {54, 92, 128, 144}) {
-    EXPECT_EQ(std::find(countries.begin(), countries.end(), part), countries.end()) << part;
-  }
+  PlaceIdList countries = getPlaceLBList(nullptr, kPlaceCountries);
+  std::set<int> listed;
+  for (std::size_t i = 0; i < countries.lengthBeforeZero(); ++i) listed.insert(countries[i]);
+  for (int c : {320, 321, 322, 342, 344}) EXPECT_TRUE(listed.count(c)) << c;
+  for (int part : {54, 92, 128, 144}) EXPECT_FALSE(listed.count(part)) << part;
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <limits>
 
 namespace {
@@ -93,6 +97,25 @@ TEST_F(UnitsTest, NumberSeparators) {
     SetNumberSeparators('.', 0);
     EXPECT_EQ(GetThousandsSeparator(), '.');
     EXPECT_EQ(GetDecimalSeparator(), ',');
+}
+
+TEST_F(UnitsTest, SeparatorsFromWinIni) {
+    const auto folder = std::filesystem::temp_directory_path() / ("units_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    platform::SetWindowsFolder(folder.string());
+    ReadNumberSeparators();
+    EXPECT_EQ(GetThousandsSeparator(), ',');
+    EXPECT_EQ(GetDecimalSeparator(), '.');
+    std::ofstream(folder / "win.ini") << "[intl]\r\nsThousand=.\r\nsDecimal=,x\r\n";
+    ReadNumberSeparators();
+    EXPECT_EQ(GetThousandsSeparator(), '.');
+    EXPECT_EQ(GetDecimalSeparator(), ',');
+    std::ofstream(folder / "win.ini") << "[Intl]\r\nsThousand=\r\n";
+    ReadNumberSeparators(); // an empty value keeps the separator as it was
+    EXPECT_EQ(GetThousandsSeparator(), '.');
+    EXPECT_EQ(GetDecimalSeparator(), '.');
+    platform::SetWindowsFolder("");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MulDivTest, SixtyFourBitIntermediate) {

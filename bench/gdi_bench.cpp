@@ -1,0 +1,104 @@
+// Speed of the drawing layer on the program's hot paths: globe frames copied and
+// stretched, transparent icons, and a short label.
+#include "platform/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFrame = 312;
+
+// A memory DC holding a DIB section of the given depth, filled with a pattern.
+struct BenchDc {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    BenchDc(int w, int h, int bpp) {
+        std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), BI_RGB, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 256; ++i)
+            bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(dc, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+        auto* p = static_cast<std::uint8_t*>(bits);
+        const std::size_t n = static_cast<std::size_t>((w * bpp + 31) / 32 * 4) * h;
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    ~BenchDc() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+void BM_BitBlt312Copy24(benchmark::State& state) {
+    BenchDc src(kFrame, kFrame, 24), dst(kFrame, kFrame, 24);
+    for (auto _ : state)
+        BitBlt(dst.dc, 0, 0, kFrame, kFrame, src.dc, 0, 0, SRCCOPY);
+    state.SetBytesProcessed(state.iterations() * kFrame * kFrame * 3);
+}
+BENCHMARK(BM_BitBlt312Copy24)->Unit(benchmark::kMicrosecond);
+
+void BM_StretchDIBits312From8(benchmark::State& state) {
+    BenchDc dst(kFrame, kFrame, 24);
+    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    for (int i = 0; i < 256; ++i)
+        bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0};
+    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
+    for (int i = 0; i < kFrame * kFrame; ++i)
+        bits[i] = static_cast<std::uint8_t>(i);
+    for (auto _ : state)
+        StretchDIBits(dst.dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, bi, DIB_RGB_COLORS, SRCCOPY);
+}
+BENCHMARK(BM_StretchDIBits312From8)->Unit(benchmark::kMicrosecond);
+
+void BM_StretchBlt2x24(benchmark::State& state) {
+    BenchDc src(kFrame, kFrame, 24), dst(2 * kFrame, 2 * kFrame, 24);
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    for (auto _ : state)
+        StretchBlt(dst.dc, 0, 0, 2 * kFrame, 2 * kFrame, src.dc, 0, 0, kFrame, kFrame, SRCCOPY);
+}
+BENCHMARK(BM_StretchBlt2x24)->Unit(benchmark::kMicrosecond);
+
+void BM_TransparentMaskBlit64(benchmark::State& state) {
+    BenchDc picture(64, 64, 24), background(64, 64, 24);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    HBITMAP mask = CreateBitmap(64, 64, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(maskDc, mask);
+    SetBkColor(picture.dc, RGB(255, 0, 255));
+    BitBlt(maskDc, 0, 0, 64, 64, picture.dc, 0, 0, SRCCOPY);
+    for (auto _ : state) {
+        BitBlt(background.dc, 0, 0, 64, 64, maskDc, 0, 0, SRCAND);
+        BitBlt(background.dc, 0, 0, 64, 64, picture.dc, 0, 0, SRCPAINT);
+    }
+    SelectObject(maskDc, old);
+    DeleteObject(mask);
+    DeleteDC(maskDc);
+}
+BENCHMARK(BM_TransparentMaskBlit64)->Unit(benchmark::kMicrosecond);
+
+void BM_TextOutLabel(benchmark::State& state) {
+    BenchDc dst(200, 40, 24);
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                            VARIABLE_PITCH | FF_SWISS, "Arial");
+    HGDIOBJ old = SelectObject(dst.dc, font);
+    SetBkMode(dst.dc, TRANSPARENT);
+    SetTextColor(dst.dc, RGB(255, 255, 255));
+    const char* label = "Buenos Aires";
+    TextOut(dst.dc, 4, 4, label, 12); // fills the glyph cache
+    for (auto _ : state)
+        TextOut(dst.dc, 4, 4, label, 12);
+    SelectObject(dst.dc, old);
+    DeleteObject(font);
+}
+BENCHMARK(BM_TextOutLabel)->Unit(benchmark::kMicrosecond);
+
+} // namespace

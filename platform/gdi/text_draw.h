@@ -1,0 +1,19 @@
+// Drawing a run of text onto a DC in device coordinates.
+#pragma once
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+
+#include <string_view>
+
+namespace platform::gdi {
+
+// Width in pixels of a run (with `dx` giving each advance when not null).
+int RunWidth(RealizedFont& font, std::string_view text, const int* dx = nullptr);
+// Draws glyphs with their pen starting at (x, baseline) in surface coordinates, inside
+// the DC's clip and `limit` (surface coordinates) when given; paints the cells with the
+// background colour first when `opaque`. `underlineAt` >= 0 underlines that character.
+void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::string_view text, const int* dx,
+             bool opaque, const RECT* limit, int underlineAt = -1);
+
+} // namespace platform::gdi

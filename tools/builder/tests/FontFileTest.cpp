@@ -1,0 +1,140 @@
+#include "tools/builder/FontFile.h"
+
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tools/builder/FontRaster.h"
+
+namespace builder {
+namespace {
+
+// Two characters, "A" 3 wide and "B" 9 wide (two byte columns), 2 rows.
+BitmapFont TinyFont() {
+  BitmapFont f;
+  f.faceName = "Tiny 2";
+  f.points = 2;
+  f.ascent = 2;
+  f.height = 2;
+  f.firstChar = 'A';
+  f.lastChar = 'B';
+  f.defaultChar = 'A';
+  f.breakChar = 'A';
+  f.glyphs = {{3, {1, 0, 1, 0, 1, 0}}, {9, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}};
+  return f;
+}
+
+TEST(EncodeFnt, WritesHeaderTableBitsAndFaceName) {
+  Bytes fnt = EncodeFnt(TinyFont());
+  EXPECT_EQ(GetU16LE(&fnt[0]), 0x0200);
+  EXPECT_EQ(GetU32LE(&fnt[2]), fnt.size());
+  EXPECT_EQ(GetU16LE(&fnt[88]), 2);  // pixel height
+  EXPECT_EQ(GetU16LE(&fnt[86]), 0);  // variable pitch: no pixel width
+  EXPECT_EQ(fnt[90] & 1, 1);
+  EXPECT_EQ(fnt[95], 'A');
+  EXPECT_EQ(fnt[96], 'B');
+  EXPECT_EQ(GetU16LE(&fnt[93]), 9);  // widest glyph
+  std::uint32_t face = GetU32LE(&fnt[105]);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&fnt[face]), "Tiny 2");
+  EXPECT_EQ(face + 7, fnt.size());
+  // Table entries {width, offset}: A, B and the closing entry.
+  const std::uint8_t* table = &fnt[kFntHeaderSize];
+  EXPECT_EQ(GetU16LE(table), 3);
+  EXPECT_EQ(GetU16LE(table + 4), 9);
+  std::uint16_t a = GetU16LE(table + 2), b = GetU16LE(table + 6);
+  EXPECT_EQ(GetU32LE(&fnt[113]), a);
+  EXPECT_EQ(b, a + 2);  // one byte column of two rows
+  EXPECT_EQ(fnt[a], 0xA0);      // row 0 of A: x.x
+  EXPECT_EQ(fnt[a + 1], 0x40);  // row 1: .x.
+  EXPECT_EQ(fnt[b], 0x80);      // B's first column, row 0
+  EXPECT_EQ(fnt[b + 1], 0x00);
+  EXPECT_EQ(fnt[b + 2], 0x00);  // second column: pixel 8 of row 0 is clear ...
+  EXPECT_EQ(fnt[b + 3], 0x80);  // ... pixel 8 of row 1 is set
+}
+
+TEST(EncodeFnt, RefusesGlyphsThatDoNotFitTheFont) {
+  BitmapFont f = TinyFont();
+  f.glyphs.pop_back();
+  EXPECT_THROW(EncodeFnt(f), std::invalid_argument);
+  f = TinyFont();
+  f.glyphs[1].pixels.pop_back();
+  EXPECT_THROW(EncodeFnt(f), std::invalid_argument);
+  f = TinyFont();
+  f.defaultChar = 'Z';
+  EXPECT_THROW(EncodeFnt(f), std::invalid_argument);
+}
+
+class FreeTypeLibrary {
+ public:
+  FreeTypeLibrary() { FT_Init_FreeType(&lib_); }
+  ~FreeTypeLibrary() { FT_Done_FreeType(lib_); }
+  FT_Library get() const { return lib_; }
+
+ private:
+  FT_Library lib_ = nullptr;
+};
+
+// The program loads its font file through FreeType: every face must come back with its
+// name, its one size and the very pixels rasterised.
+TEST(EncodeFon, FreeTypeReadsEveryFaceBack) {
+  std::vector<BitmapFont> fonts;
+  for (const FaceSpec& spec : TerroxFaces("/usr/share/fonts/truetype/liberation2")) fonts.push_back(RasteriseFace(spec));
+  Bytes fon = EncodeFon(fonts, "TERROXFT");
+  FreeTypeLibrary ft;
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    SCOPED_TRACE(fonts[i].faceName);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(ft.get(), fon.data(), static_cast<FT_Long>(fon.size()), static_cast<FT_Long>(i), &face), 0);
+    EXPECT_EQ(face->num_faces, static_cast<FT_Long>(fonts.size()));
+    EXPECT_STREQ(face->family_name, fonts[i].faceName.c_str());
+    ASSERT_EQ(face->num_fixed_sizes, 1);
+    EXPECT_EQ(face->available_sizes[0].height, fonts[i].height);
+    ASSERT_EQ(FT_Select_Size(face, 0), 0);
+    // The one character map takes the Windows-1252 byte codes as they are.
+    ASSERT_EQ(face->num_charmaps, 1);
+    ASSERT_EQ(FT_Set_Charmap(face, face->charmaps[0]), 0);
+    for (int c : {int{'A'}, int{'g'}, int{'W'}, int{'1'}, 0xE9 /* e acute */}) {
+      ASSERT_EQ(FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER), 0);
+      const Glyph& mine = fonts[i].glyphs[static_cast<std::size_t>(c - fonts[i].firstChar)];
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      ASSERT_EQ(bm.width, static_cast<unsigned>(mine.width)) << c;
+      ASSERT_EQ(bm.rows, static_cast<unsigned>(fonts[i].height)) << c;
+      int ink = 0;
+      for (unsigned y = 0; y < bm.rows; ++y) {
+        for (unsigned x = 0; x < bm.width; ++x) {
+          bool on = bm.buffer[y * static_cast<unsigned>(bm.pitch) + x / 8] & (0x80 >> (x % 8));
+          EXPECT_EQ(on, mine.pixels[y * bm.width + x] != 0) << c << " at " << x << "," << y;
+          ink += on;
+        }
+      }
+      EXPECT_GT(ink, 4) << c;
+    }
+    FT_Done_Face(face);
+  }
+  EXPECT_EQ(fon[0], 'M');
+  EXPECT_EQ(fon[1], 'Z');
+}
+
+TEST(RasteriseFace, BoldFacesAreHeavierAndHeightsFollowTheEm) {
+  auto faces = TerroxFaces("/usr/share/fonts/truetype/liberation2");
+  auto ink = [](const BitmapFont& f) {
+    int n = 0;
+    for (const Glyph& g : f.glyphs) {
+      for (auto p : g.pixels) n += p;
+    }
+    return n;
+  };
+  BitmapFont regular = RasteriseFace(faces[1]), bold = RasteriseFace(faces[2]), extra = RasteriseFace(faces[3]);
+  EXPECT_LT(ink(regular), ink(bold));
+  EXPECT_LT(ink(bold), ink(extra));
+  BitmapFont ten = RasteriseFace(faces[0]);
+  EXPECT_EQ(ten.height - ten.internalLeading, 10);
+  EXPECT_EQ(regular.height - regular.internalLeading, 11);
+  EXPECT_EQ(Windows1252ToUnicode(0x80), U'\u20AC');
+  EXPECT_EQ(Windows1252ToUnicode(0x81), 0u);
+  EXPECT_EQ(Windows1252ToUnicode(0xE9), U'\u00E9');
+}
+
+}  // namespace
+}  // namespace builder
