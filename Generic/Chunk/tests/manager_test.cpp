@@ -287,6 +287,7 @@ TEST_F(LinkTest, LinkCyclesAndSelfLinksAreRefused) {
     EXPECT_EQ(0u, ChunkGetDataLength(lost));
     ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, lost));
     EXPECT_EQ(0, ChunkMgrHoldChunk(manager, ChunkGetChildByName(fold, "empty")));
+    EXPECT_TRUE(Contains(TakeErrors(), "HREF chunk has no reference."));
     for (Chunk* c = ChunkGetChildByIndex(fold, 0); c; c = ChunkGetNextSibling(c))
         EXPECT_EQ(0, c->HoldCount()) << Name(c);
     EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, fold));
