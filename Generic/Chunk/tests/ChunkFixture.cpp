@@ -56,3 +56,12 @@ std::string ChunkFixture::Type(Chunk* chunk) {
     ChunkGetType(chunk, type);
     return type;
 }
+
+std::string ChunkFixture::Payload(Chunk* chunk) {
+    if (!ChunkMgrHoldChunk(manager, chunk))
+        return "<unreadable>";
+    std::string bytes(ChunkGetDataLength(chunk), '\0');
+    const bool read = ChunkGetData(chunk, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == 1;
+    ChunkMgrReleaseChunk(manager, chunk);
+    return read ? bytes : "<unreadable>";
+}

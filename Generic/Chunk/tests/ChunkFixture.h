@@ -25,6 +25,8 @@ protected:
     std::vector<std::string> TakeErrors();
     std::string Name(Chunk* chunk);
     std::string Type(Chunk* chunk);
+    // The chunk's payload, read while it is held; "<unreadable>" when that fails.
+    std::string Payload(Chunk* chunk);
 
     chunktest::TempDir dir;
     ChunkManager* manager = nullptr;

@@ -102,12 +102,7 @@ TEST_P(MalformedIndexTest, EveryDamagedFileIsRefusedAndChangesNothing) {
     for (const auto& box : Boxes())
         EXPECT_NE("Fatal Error", box.caption) << box.text;
 
-    Chunk* text = ChunkFindChild(ChunkFindChild(keep, "MPIN"), "TEXT");
-    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, text));
-    char got[9];
-    EXPECT_EQ(1, ChunkGetData(text, got, 9));
-    EXPECT_EQ(0, std::memcmp(got, "some text", 9));
-    EXPECT_EQ(1, ChunkMgrReleaseChunk(manager, text));
+    EXPECT_EQ("some text", Payload(ChunkFindChild(ChunkFindChild(keep, "MPIN"), "TEXT")));
 }
 
 TEST_F(MalformedFileTest, AFileThatChangedOnDiskIsNotReadWithTheOldIndex) {

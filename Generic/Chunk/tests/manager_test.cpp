@@ -329,3 +329,27 @@ TEST_F(ManagerTest, ALoadedFileCopiedByTheWriterKeepsItsBytes) {
     EXPECT_EQ(original, ReadBytes(copy));
     ChunkWriterDelete(writer);
 }
+
+TEST_F(ManagerTest, LoadingBelowHoldsAndReadsTheListedTypes) {
+    Chunk* fold = Load("below", BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "words"), Leaf("JPEG", "j", "jpg")}),
+                                                Folder("MPIN", "q", {Leaf("TEXT", "t", "more")})}));
+    const char types[1][4] = {{'T', 'E', 'X', 'T'}};
+    ASSERT_EQ(1, ChunkMgrLoadChunkBelow(manager, fold, types, 1));
+    Chunk* t1 = ChunkFindChild(ChunkGetChildByIndex(fold, 0), "TEXT");
+    Chunk* t2 = ChunkFindChild(ChunkGetChildByIndex(fold, 1), "TEXT");
+    Chunk* j = ChunkFindChild(ChunkGetChildByIndex(fold, 0), "JPEG");
+    const void* pointer = nullptr;
+    std::uint32_t length = 0;
+    ChunkGetDataPointer(t2, &pointer, &length);
+    ASSERT_NE(nullptr, pointer);
+    EXPECT_EQ(0, std::memcmp(pointer, "more", 4));
+    EXPECT_EQ(1, t1->HoldCount());
+    EXPECT_EQ(0, j->HoldCount());
+    ChunkGetDataPointer(j, &pointer, &length);
+    EXPECT_EQ(nullptr, pointer);
+    ASSERT_EQ(1, ChunkMgrReleaseChunkBelow(manager, fold, types, 1));
+    EXPECT_EQ(0, t1->HoldCount());
+    ChunkGetDataPointer(t1, &pointer, &length);
+    EXPECT_EQ(nullptr, pointer);
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, fold));
+}
