@@ -81,12 +81,10 @@ public:
     static Chunk* FileChunkOf(const Chunk* chunk);
 
 private:
-    struct WalkStep;
     Chunk* Walk(Chunk* current, std::string path, const char* url);
-    int ExpandFromResolver(Chunk* current, const std::string& path, const std::string& segment, const char* url);
-    Chunk* CreateChunkFromIndex(ChunkFile* file, Chunk* parent, Chunk* existing, const struct IndexSource& source,
-                                std::uint32_t& cursor, std::uint64_t& bodyOffset, std::uint32_t linkFlags,
-                                int depth);
+    int ExpandFromResolver(Chunk* current, const std::string& path);
+    Chunk* CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const struct IndexSource& source, std::uint32_t& cursor,
+                                std::uint64_t& bodyOffset, int depth);
     int HoldLink(Chunk* link);
     void ReleaseLink(Chunk* link);
     int OpenFileOfChunk(Chunk* fileChunk);

@@ -50,7 +50,8 @@ int ChunkManager::HoldLink(Chunk* chunk) {
         return 1;
     const std::string path = link->LinkPath();
     if (path.empty()) {
-        ErrorReport(kModule, __LINE__, "HREF chunk has no reference.");
+        // Links come from files users exchange: a bad one is reported, it never ends the program.
+        ErrorPost(errBlank, ErrorSeverityError, "HREF chunk has no reference.");
         return 0;
     }
     linkStack_.push_back(link);

@@ -18,6 +18,8 @@ constexpr char kModule[] = "Generic/Chunk/CHUNKMGR";
 constexpr int kMaxDepth = 64;
 // A link's path: 128 characters in the files the program writes.
 constexpr std::uint32_t kMaxLinkPayload = 4096;
+// ChunkData link flags: append the chunk to its parent's children and count it there.
+constexpr std::uint32_t kAppendAndCount = 3;
 
 } // namespace
 
@@ -117,31 +119,17 @@ Chunk* ChunkManager::LoadChunkFile(const char* path, Chunk* below) {
     }
     const IndexSource source{file, preloadIndex_ ? &block : nullptr, count};
 
-    Chunk* existing = below->GetFirstChild();
-    const std::uint32_t linkFlags = existing ? 0 : 3;
-    Chunk* firstMade = nullptr;
     Chunk* last = nullptr;
     bool ok = true;
     std::uint32_t cursor = 0;
     std::uint64_t bodyOffset = chunkfmt::kHeadersSize + std::uint64_t{chunkfmt::kChunkHeaderSize} * count;
-    for (std::uint32_t i = 0; i < file->TopLevelCount(); ++i) {
-        Chunk* chunk = CreateChunkFromIndex(file, below, existing, source, cursor, bodyOffset, linkFlags, 0);
-        if (!firstMade)
-            firstMade = below->GetFirstChild();
-        if (!chunk) {
-            ok = false;
-            break;
-        }
-        last = chunk;
-        existing = existing ? existing->GetNextSibling() : nullptr;
-    }
-    if (ok && existing) {
-        ErrorReport(kModule, __LINE__, "Chunk has more children than it ought to");
-        ok = false;
+    for (std::uint32_t i = 0; ok && i < file->TopLevelCount(); ++i) {
+        last = CreateChunkFromIndex(file, below, source, cursor, bodyOffset, 0);
+        ok = last != nullptr;
     }
     if (!ok) {
         file->Close();
-        DeleteLoadedTopLevel(below, firstMade);
+        DeleteLoadedTopLevel(below, below->GetFirstChild());
         delete file;
         return ChunkLoadFailed();
     }
@@ -160,9 +148,9 @@ void ChunkManager::DeleteLoadedTopLevel(Chunk* below, Chunk* first) {
     }
 }
 
-Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, Chunk* existing, const IndexSource& source,
-                                          std::uint32_t& cursor, std::uint64_t& bodyOffset, std::uint32_t linkFlags,
-                                          int depth) {
+// Makes one chunk and, in turn, its children; each is appended to its parent as it is made.
+Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const IndexSource& source,
+                                          std::uint32_t& cursor, std::uint64_t& bodyOffset, int depth) {
     if (depth > kMaxDepth) {
         Refuse(file, "(Its chunks are nested more than %u deep.)", kMaxDepth);
         return nullptr;
@@ -206,16 +194,13 @@ Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, Chunk*
         return nullptr;
     }
 
-    Chunk* chunk = existing;
-    if (!chunk) {
-        chunk = isLink ? new HRefChunk(this) : new Chunk(this);
-        UpdateMemoryCount(ChunkEvent::ChunkMade);
-    }
-    new ChunkData(parent, chunk, file, header, static_cast<std::uint32_t>(payloadOffset), linkFlags);
+    Chunk* chunk = isLink ? new HRefChunk(this) : new Chunk(this);
+    UpdateMemoryCount(ChunkEvent::ChunkMade);
+    new ChunkData(parent, chunk, file, header, static_cast<std::uint32_t>(payloadOffset), kAppendAndCount);
     UpdateMemoryCount(ChunkEvent::DataMade);
 
     // A link's own path is read at once, so it is there before the link is ever held.
-    if (isLink && !existing && children == 0 && payloadLength > 0) {
+    if (isLink && children == 0 && payloadLength > 0) {
         std::vector<std::uint8_t> path(payloadLength);
         if (!file->ReadAt(path.data(), payloadLength, static_cast<std::uint32_t>(payloadOffset)))
             return nullptr;
@@ -227,15 +212,8 @@ Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, Chunk*
         bodyOffset += payloadLength;
         return chunk;
     }
-    Chunk* existingChild = chunk->GetFirstChild();
-    for (std::uint16_t i = 0; i < children; ++i) {
-        if (!CreateChunkFromIndex(file, chunk, existingChild, source, cursor, bodyOffset, linkFlags | 1, depth + 1))
+    for (std::uint16_t i = 0; i < children; ++i)
+        if (!CreateChunkFromIndex(file, chunk, source, cursor, bodyOffset, depth + 1))
             return nullptr;
-        existingChild = existingChild ? existingChild->GetNextSibling() : nullptr;
-    }
-    if (existingChild) {
-        ErrorReport(kModule, __LINE__, "Chunk has more children than it ought to");
-        return nullptr;
-    }
     return chunk;
 }

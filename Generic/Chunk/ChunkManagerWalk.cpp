@@ -9,7 +9,6 @@
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
 namespace {
-constexpr char kModule[] = "Generic/Chunk/CHUNKMGR";
 // A walk never needs more file loads than the URL has segments.
 constexpr int kMaxExpansions = 64;
 } // namespace
@@ -79,13 +78,13 @@ Chunk* ChunkManager::Walk(Chunk* current, std::string path, const char* url) {
             ErrorPost(errChunkNotFound, ErrorSeverityInternal, nullptr, urlText.c_str());
             return nullptr;
         }
-        if (++expansions > kMaxExpansions || !ExpandFromResolver(current, path, segment, urlText.c_str()))
+        if (++expansions > kMaxExpansions || !ExpandFromResolver(current, path))
             return nullptr;
     }
     return current;
 }
 
-int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path, const std::string&, const char*) {
+int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path) {
     ProtectChunk guard(this, current);
     ChunkFileLocation location;
     if (!resolver_(this, current, path.c_str(), &location))
@@ -101,7 +100,7 @@ int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path, co
         if (!rest) {
             for (auto it = made.rbegin(); it != made.rend(); ++it)
                 DeleteChunk(*it, (*it)->GetParent());
-            ErrorReport(kModule, __LINE__, "GetChunkAnyType - URL/chunk hierarchy mismatch");
+            ErrorPost(errBlank, ErrorSeverityError, "GetChunkAnyType - URL/chunk hierarchy mismatch");
             return 0;
         }
         below = CreateChunk(below, segment, "FOLD");
@@ -119,7 +118,7 @@ int ChunkManager::ExpandFromResolver(Chunk* current, const std::string& path, co
         }
     } else if (made.empty()) {
         // Nothing new in the tree: the walk would come back here for ever.
-        ErrorReport(kModule, __LINE__, "GetChunkAnyType - URL/chunk hierarchy mismatch");
+        ErrorPost(errBlank, ErrorSeverityError, "GetChunkAnyType - URL/chunk hierarchy mismatch");
         return 0;
     }
     return 1;

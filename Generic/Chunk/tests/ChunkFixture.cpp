@@ -14,6 +14,7 @@ void ChunkFixture::SetUp() {
     config.maxOpenFiles = 3;
     config.fileListSize = 10;
     config.memoryLimit = 100000;
+    Configure(config);
     manager = ChunkMgrCreate(&config);
 }
 
@@ -54,4 +55,13 @@ std::string ChunkFixture::Type(Chunk* chunk) {
     char type[5] = {};
     ChunkGetType(chunk, type);
     return type;
+}
+
+std::string ChunkFixture::Payload(Chunk* chunk) {
+    if (!ChunkMgrHoldChunk(manager, chunk))
+        return "<unreadable>";
+    std::string bytes(ChunkGetDataLength(chunk), '\0');
+    const bool read = ChunkGetData(chunk, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == 1;
+    ChunkMgrReleaseChunk(manager, chunk);
+    return read ? bytes : "<unreadable>";
 }

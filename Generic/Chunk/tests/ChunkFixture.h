@@ -14,6 +14,8 @@ class ChunkFixture : public ErrorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Changes the manager's configuration before it is made.
+    virtual void Configure(ChunkManagerConfig&) {}
 
     // Writes a chunk file into the product folder (name relative to it, "MAPPINS/X.PIN").
     std::string Put(const std::string& name, const chunktest::Bytes& bytes);
@@ -23,6 +25,8 @@ protected:
     std::vector<std::string> TakeErrors();
     std::string Name(Chunk* chunk);
     std::string Type(Chunk* chunk);
+    // The chunk's payload, read while it is held; "<unreadable>" when that fails.
+    std::string Payload(Chunk* chunk);
 
     chunktest::TempDir dir;
     ChunkManager* manager = nullptr;

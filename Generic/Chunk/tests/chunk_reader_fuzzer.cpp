@@ -49,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ChunkMgrDeleteChunk(manager, fold);
     ErrorClear();
+    platform::ClearMessageBoxLog();
     return 0;
 }

@@ -47,7 +47,14 @@ constexpr std::size_t kSecondEntry = 32 + 48; // the second
 
 class MalformedFileTest : public ChunkFixture {};
 
-TEST_F(MalformedFileTest, EveryDamagedFileIsRefusedAndChangesNothing) {
+// The same files read with the index taken in one block and one entry at a time.
+class MalformedIndexTest : public ChunkFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void Configure(ChunkManagerConfig& config) override { config.indexMode = GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(IndexModes, MalformedIndexTest, ::testing::Values(0, 2));
+
+TEST_P(MalformedIndexTest, EveryDamagedFileIsRefusedAndChangesNothing) {
     // A file loaded before stays loaded through all of this.
     Chunk* keep = NewFold("keep");
     ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, Put("keep.pin", Good()).c_str(), keep));
@@ -95,12 +102,7 @@ TEST_F(MalformedFileTest, EveryDamagedFileIsRefusedAndChangesNothing) {
     for (const auto& box : Boxes())
         EXPECT_NE("Fatal Error", box.caption) << box.text;
 
-    Chunk* text = ChunkFindChild(ChunkFindChild(keep, "MPIN"), "TEXT");
-    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, text));
-    char got[9];
-    EXPECT_EQ(1, ChunkGetData(text, got, 9));
-    EXPECT_EQ(0, std::memcmp(got, "some text", 9));
-    EXPECT_EQ(1, ChunkMgrReleaseChunk(manager, text));
+    EXPECT_EQ("some text", Payload(ChunkFindChild(ChunkFindChild(keep, "MPIN"), "TEXT")));
 }
 
 TEST_F(MalformedFileTest, AFileThatChangedOnDiskIsNotReadWithTheOldIndex) {

@@ -163,12 +163,7 @@ TEST_F(WriterTest, APinFileWritesSwappedRecordsAndReadsBack) {
         names.push_back(Name(pin));
     EXPECT_EQ((std::vector<std::string>{"Paris", "Paris1", "Paris2"}), names);
     Chunk* note = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT");
-    ASSERT_EQ(3u, ChunkGetDataLength(note)); // the text and its added zero byte
-    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, note));
-    char got[3];
-    ASSERT_EQ(1, ChunkGetData(note, got, 3));
-    EXPECT_EQ(0, std::memcmp(got, "hi", 3));
-    ChunkMgrReleaseChunk(manager, note);
+    EXPECT_EQ(std::string("hi", 3), Payload(note)); // the text and its added zero byte
     Chunk* jpeg = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "JPEG");
     EXPECT_EQ(100u, ChunkGetDataLength(jpeg));
 }
@@ -309,10 +304,66 @@ TEST_F(WriteViaTempTest, AReadOnlyDestinationKeepsTheTemporaryFileAndTheLoadedCh
     EXPECT_TRUE(Contains(BoxTexts(), "Failed to write " + path + ". File saved as " + temp + "."));
     EXPECT_EQ(before, ReadBytes(path));
     // The loaded file is still there and readable.
-    Chunk* text = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT");
-    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, text));
-    char got[8];
-    EXPECT_EQ(1, ChunkGetData(text, got, 8));
-    EXPECT_EQ(0, std::memcmp(got, "old text", 8));
-    ChunkMgrReleaseChunk(manager, text);
+    EXPECT_EQ("old text", Payload(ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT")));
+}
+
+// The map-pin code's whole round: open a pin file below the pin folder, read its records,
+// save it over itself with one more pin, and open it again.
+TEST_F(WriterTest, APinFileIsOpenedSavedOverItselfAndOpenedAgain) {
+    Bytes records(4 + 44, 0); // a count of 1 and one record
+    records[3] = 1;
+    const std::string path = Put("MINE.PIN", BuildChunkFile({Leaf("PDAT", "pin_data", records),
+                                                              Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old")})}));
+    const Bytes stored = ReadBytes(path);
+    ASSERT_EQ(Bytes({'Q', 'O', 'R', 'C'}), Bytes(stored.begin(), stored.begin() + 4)); // a chunk file, not the older text form
+
+    Chunk* base = ChunkMgrGetChunk(manager, nullptr, "qorchunk://terrox97/mappins");
+    ASSERT_NE(nullptr, base);
+    Chunk* fold = ChunkMgrCreateRuntimeChunk(manager, base, "MINE.PIN", "FOLD", 0, nullptr, 0);
+    ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, fold)); // keeps the file loaded while the pins use it
+
+    Chunk* data = ChunkFindChild(fold, "PDAT");
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, data));
+    const std::uint32_t length = ChunkGetDataLength(data);
+    void* buffer = MemAlloc(length);
+    ASSERT_EQ(1, ChunkReadData(data, buffer, length));
+    EXPECT_EQ(1u, GetBE32(Bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + 4), 0));
+    ChunkMgrReleaseChunk(manager, data);
+    MemFree(buffer);
+    Chunk* rome = ChunkFindChild(fold, "MPIN");
+    ASSERT_NE(nullptr, rome);
+    EXPECT_EQ(nullptr, ChunkFindNextSibling(rome, "MPIN"));
+
+    writer = ChunkWriterCreate(path.c_str());
+    ChunkWriterSetManager(writer, manager);
+    Bytes all = PinRecord(0, 0, 0, 7, "Rome");
+    const Bytes paris = PinRecord(100, 200, 0, 8, "Paris");
+    all.insert(all.end(), paris.begin(), paris.end());
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, DataNode("PDAT", "pin_data", all, 44)));
+    for (const char* pinName : {"Rome", "Paris"}) {
+        char unique[32];
+        ChunkWriterMakeUniqueName(writer, nullptr, pinName, unique);
+        ChunkNode* pin = Container("MPIN", unique);
+        ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, pin));
+        ChunkNode* text = std::string(pinName) == "Rome" ? ChunkNodeCreateFromChunk(manager, ChunkFindChild(rome, "TEXT"))
+                                                         : DataNode("TEXT", "text", Bytes{'n', 'e', 'w'});
+        ASSERT_EQ(1, ChunkWriterAddChild(writer, pin, text));
+    }
+    EXPECT_GT(ChunkWriterGetFileSize(writer), 0u);
+    ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, fold)); // every hold on the loaded file goes first
+    char target[260];
+    std::strcpy(target, path.c_str());
+    ASSERT_EQ(1, ChunkWriterWriteViaTemp(writer, manager, fold, target, dir.File("MINE.TMP").c_str()));
+    ChunkWriterDelete(writer);
+    writer = nullptr;
+    EXPECT_EQ(nullptr, ChunkGetChildByName(base, "MINE.PIN"));
+
+    fold = ChunkMgrCreateRuntimeChunk(manager, base, "MINE.PIN", "FOLD", 0, nullptr, 0);
+    ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
+    EXPECT_EQ(88u + 4, ChunkGetDataLength(ChunkFindChild(fold, "PDAT")));
+    Chunk* second = ChunkFindNextSibling(ChunkFindChild(fold, "MPIN"), "MPIN");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ("Paris", Name(second));
+    EXPECT_EQ("old", Payload(ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT")));
 }
