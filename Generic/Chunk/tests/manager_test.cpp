@@ -206,6 +206,8 @@ TEST_F(ManagerTest, ReadDataStaysValidWhileTheChunkIsHeld) {
     ASSERT_EQ(1, ChunkMgrHoldChunk(manager, x));
     ASSERT_EQ(1, ChunkMgrHoldChunk(manager, x)); // a second holder
     void* buffer = MemAlloc(4);
+    EXPECT_EQ(0, ChunkReadData(x, buffer, 3)); // one byte short
+    EXPECT_TRUE(Contains(BoxTexts(), "Wrong data size passed to ChunkData::GetData. Got 3, expected 4"));
     ASSERT_EQ(1, ChunkReadData(x, buffer, 4));
     MemFree(buffer); // the caller's buffer goes; the chunk's copy stays
     const void* pointer = nullptr;

@@ -367,3 +367,23 @@ TEST_F(WriterTest, APinFileIsOpenedSavedOverItselfAndOpenedAgain) {
     EXPECT_EQ("Paris", Name(second));
     EXPECT_EQ("old", Payload(ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT")));
 }
+
+TEST_F(WriterTest, AResetGivesTheNodesBackDetached) {
+    const std::string path = dir.File("reset.chk");
+    writer = ChunkWriterCreate(path.c_str());
+    ChunkNode* pin = Container("MPIN", "pin");
+    ChunkNode* text = DataNode("TEXT", "text", Bytes{'t'});
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, pin));
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, pin, text));
+    ChunkWriterReset(writer);
+    EXPECT_EQ(nullptr, ChunkNodeGetFirstChild(ChunkWriterGetRoot(writer)));
+    EXPECT_EQ(nullptr, ChunkNodeGetParent(pin));
+    EXPECT_EQ(nullptr, ChunkNodeGetFirstChild(pin));
+    EXPECT_EQ(nullptr, ChunkNodeGetParent(text));
+    EXPECT_EQ(32u + 48, ChunkWriterGetFileSize(writer));
+    // The nodes can be attached again, to this writer or another.
+    ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, text));
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    EXPECT_EQ(BuildChunkFile({Leaf("TEXT", "text", "t")}), ReadBytes(path));
+    ChunkWriterDeleteNode(nullptr, pin);
+}
