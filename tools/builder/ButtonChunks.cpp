@@ -155,14 +155,14 @@ std::string ButtonPictureName(const ButtonGroup& group, std::size_t i) {
   return group.folder + "/" + group.folder + group.suffixes.at(i);
 }
 
-std::vector<ChunkNode> ButtonChunks(const BitmapFont& font, const Palette& palette) {
-  std::vector<ChunkNode> folders;
+std::vector<ChunkTree> ButtonChunks(const BitmapFont& font, const Palette& palette) {
+  std::vector<ChunkTree> folders;
   for (const ButtonGroup& g : ButtonGroups()) {
-    ChunkNode folder = ChunkNode::Container("FOLD", g.folder);
+    ChunkTree folder = ChunkTree::Container("FOLD", g.folder);
     std::set<std::string> made;
     for (const std::string& suffix : g.suffixes) {
       if (!made.insert(suffix).second) continue;
-      folder.children.push_back(ChunkNode::Leaf("WBMP", g.folder + suffix, Leaf(g, suffix, font, palette)));
+      folder.children.push_back(ChunkTree::Leaf("WBMP", g.folder + suffix, Leaf(g, suffix, font, palette)));
     }
     folders.push_back(std::move(folder));
   }

@@ -27,6 +27,6 @@ const std::vector<ButtonGroup>& ButtonGroups();
 // The picture name of string id `firstStringId + i`: "folder/folder" + suffix.
 std::string ButtonPictureName(const ButtonGroup& group, std::size_t i);
 
-std::vector<ChunkNode> ButtonChunks(const BitmapFont& font, const Palette& palette);
+std::vector<ChunkTree> ButtonChunks(const BitmapFont& font, const Palette& palette);
 
 }  // namespace builder

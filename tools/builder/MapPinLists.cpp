@@ -99,25 +99,31 @@ void AddFactPins(std::map<std::string, std::vector<Pin>>& lists, const PinSource
 
 }  // namespace
 
-std::vector<ChunkNode> PinFileChunks(const std::vector<Pin>& pins) {
+std::vector<ChunkTree> PinFileChunks(const std::vector<Pin>& pins) {
+  // The records in memory order: the writer counts them and swaps each field.
   Bytes records;
-  PutU32BE(records, static_cast<std::uint32_t>(pins.size()));
+  auto put = [&](const void* field, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(field);
+    records.insert(records.end(), b, b + n);
+  };
   for (const Pin& p : pins) {
-    PutI32BE(records, DegreesToAngle(p.latitude));
-    PutI32BE(records, DegreesToAngle(p.longitude));
-    PutU16BE(records, kWindowsTextForm << 8);  // built-in pin, Windows-form text
-    PutU16BE(records, p.iconNumber);
+    std::int32_t lat = DegreesToAngle(p.latitude), lon = DegreesToAngle(p.longitude);
+    std::uint16_t flags = kWindowsTextForm << 8;  // built-in pin, Windows-form text
+    put(&lat, 4);
+    put(&lon, 4);
+    put(&flags, 2);
+    put(&p.iconNumber, 2);
     PutFixedString(records, p.name, 32);
   }
-  std::vector<ChunkNode> top = {ChunkNode::Leaf("PDAT", "pin_data", std::move(records))};
+  std::vector<ChunkTree> top = {ChunkTree::Leaf("PDAT", "pin_data", std::move(records), kPinRecordSize)};
   std::vector<std::string> taken = {"pin_data"};
   for (const Pin& p : pins) {
-    ChunkNode mpin = ChunkNode::Container("MPIN", UniqueChunkName(p.name, taken));
+    ChunkTree mpin = ChunkTree::Container("MPIN", UniqueChunkName(p.name, taken));
     std::string stem = p.name.substr(0, kTextNameChars);
     Bytes text(p.text.begin(), p.text.end());
     text.push_back(0);
-    mpin.children.push_back(ChunkNode::Leaf("TEXT", stem + "TEXT", std::move(text)));
-    if (!p.pictureType.empty()) mpin.children.push_back(ChunkNode::Leaf(p.pictureType, stem + p.pictureType, p.picture));
+    mpin.children.push_back(ChunkTree::Leaf("TEXT", stem + "TEXT", std::move(text)));
+    if (!p.pictureType.empty()) mpin.children.push_back(ChunkTree::Leaf(p.pictureType, stem + p.pictureType, p.picture));
     top.push_back(std::move(mpin));
   }
   return top;

@@ -30,7 +30,7 @@ inline constexpr int kCitiesPinCount = 700;
 
 // The chunks of one pin file: "pin_data" with the records, then one "MPIN" per pin with
 // its "TEXT" and picture chunks.
-std::vector<ChunkNode> PinFileChunks(const std::vector<Pin>& pins);
+std::vector<ChunkTree> PinFileChunks(const std::vector<Pin>& pins);
 
 struct PinSources {
   const std::vector<NamedPlace>* cities;

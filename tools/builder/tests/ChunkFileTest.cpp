@@ -8,10 +8,10 @@ namespace builder {
 namespace {
 
 TEST(EncodeChunkFile, WritesIndexAndBodiesInPreorder) {
-  ChunkNode folder = ChunkNode::Container("FOLD", "zoomin");
-  folder.children.push_back(ChunkNode::Leaf("WBMP", "zoominup8", Bytes{1, 2, 3}));
-  folder.children.push_back(ChunkNode::Leaf("JPEG", "zoominup24", Bytes{4, 5}));
-  Bytes file = EncodeChunkFile({folder, ChunkNode::Leaf("TEXT", "note", Bytes{'h', 'i', 0})});
+  ChunkTree folder = ChunkTree::Container("FOLD", "zoomin");
+  folder.children.push_back(ChunkTree::Leaf("WBMP", "zoominup8", Bytes{1, 2, 3}));
+  folder.children.push_back(ChunkTree::Leaf("JPEG", "zoominup24", Bytes{4, 5}));
+  Bytes file = EncodeChunkFile({folder, ChunkTree::Leaf("TEXT", "note", Bytes{'h', 'i', 0})});
   ASSERT_EQ(file.size(), 32 + 4 * 48 + 4 * 48 + 3 + 2 + 3);
   EXPECT_EQ(GetU32BE(&file[24]), 2u);  // top level
   EXPECT_EQ(GetU32BE(&file[28]), 4u);  // all chunks
@@ -30,13 +30,13 @@ TEST(EncodeChunkFile, WritesIndexAndBodiesInPreorder) {
 }
 
 TEST(EncodeChunkFile, RefusesWhatTheFormatCannotHold) {
-  EXPECT_THROW(EncodeChunkFile({ChunkNode::Leaf("TXT", "a", {})}), std::invalid_argument);
-  EXPECT_THROW(EncodeChunkFile({ChunkNode::Leaf("TEXT", std::string(32, 'n'), {})}), std::invalid_argument);
-  EXPECT_THROW(EncodeChunkFile({ChunkNode::Leaf("TEXT", "a", {}), ChunkNode::Leaf("TEXT", "a", {})}),
+  EXPECT_THROW(EncodeChunkFile({ChunkTree::Leaf("TXT", "a", {})}), std::invalid_argument);
+  EXPECT_THROW(EncodeChunkFile({ChunkTree::Leaf("TEXT", std::string(32, 'n'), {})}), std::invalid_argument);
+  EXPECT_THROW(EncodeChunkFile({ChunkTree::Leaf("TEXT", "a", {}), ChunkTree::Leaf("TEXT", "a", {})}),
                std::invalid_argument);
-  ChunkNode bad = ChunkNode::Container("MPIN", "x");
+  ChunkTree bad = ChunkTree::Container("MPIN", "x");
   bad.payload = {1};
-  bad.children.push_back(ChunkNode::Leaf("TEXT", "t", {}));
+  bad.children.push_back(ChunkTree::Leaf("TEXT", "t", {}));
   EXPECT_THROW(EncodeChunkFile({bad}), std::invalid_argument);
 }
 
