@@ -128,6 +128,57 @@ TEST_F(EightBitScreen, PicturesInTheAppPaletteReachTheScreenIndexForIndex) {
     EXPECT_EQ(Screen().Get(5, 1), 200u);
 }
 
+TEST_F(EightBitScreen, PaletteIndexedDibsUseTheSelectedPalette) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    // A DIB whose colour table holds palette indices, not colours.
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 2);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    for (int i = 0; i < 256; ++i) {
+        const WORD index = static_cast<WORD>(i);
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + 2 * i, &index, 2);
+    }
+    const std::uint8_t pixels[4] = {12, 99, 180, 250};
+    HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, DIB_PAL_COLORS);
+    ASSERT_NE(bmp, nullptr);
+    std::uint8_t raw[4] = {};
+    GetBitmapBits(bmp, 4, raw);
+    EXPECT_EQ(raw[0], 12);
+    EXPECT_EQ(raw[1], 99);
+    EXPECT_EQ(raw[2], 180);
+    EXPECT_EQ(raw[3], 250);
+    DeleteObject(bmp);
+}
+
+TEST_F(EightBitScreen, BackgroundRealizationKeepsTheForegroundColours) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    PALETTEENTRY before[256];
+    GetSystemPaletteEntries(screen, 0, 256, before);
+    // A second palette realized in the background finds no free entries and maps its
+    // colours onto the nearest ones instead of taking entries away.
+    std::vector<std::uint8_t> other(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(other.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = PALETTEENTRY{1, 2, 3, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{101, 154, 50, 0};
+    HPALETTE second = CreatePalette(lp);
+    HDC other_dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, std::nullopt);
+    SelectPalette(other_dc, second, TRUE);
+    EXPECT_EQ(RealizePalette(other_dc), 0u);
+    PALETTEENTRY after[256];
+    GetSystemPaletteEntries(screen, 0, 256, after);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(after[i].peRed, before[i].peRed) << i;
+    SetPixel(other_dc, 0, 0, PALETTEINDEX(1));
+    EXPECT_EQ(Screen().Get(0, 0), 101u); // the nearest colour the screen has: entry 101
+    SelectPalette(other_dc, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    ReleaseSurfaceDC(other_dc);
+    DeleteObject(second);
+}
+
 TEST_F(EightBitScreen, NoStaticUseFreesTheStaticEntries) {
     EXPECT_EQ(SetSystemPaletteUse(screen, SYSPAL_NOSTATIC), SYSPAL_STATIC);
     EXPECT_EQ(GetSystemPaletteUse(screen), SYSPAL_NOSTATIC);
