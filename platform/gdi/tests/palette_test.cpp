@@ -44,6 +44,17 @@ protected:
         ReleaseSurfaceDC(screen);
         ConfigureScreen(800, 600, 24);
     }
+    // Makes a 4x1 device bitmap from 8-bit pixels and checks it holds the same indices.
+    HBITMAP DeviceBitmapKeeping(const BITMAPINFO* bi, UINT usage, const std::uint8_t (&pixels)[4]) {
+        HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, usage);
+        EXPECT_NE(bmp, nullptr);
+        std::uint8_t raw[4] = {};
+        EXPECT_EQ(GetBitmapBits(bmp, 4, raw), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(raw[i], pixels[i]) << i;
+        return bmp;
+    }
+
     HDC screen = nullptr;
     HPALETTE palette = nullptr;
     std::vector<std::uint8_t> block;
@@ -91,15 +102,10 @@ TEST_F(EightBitScreen, DeviceBitmapsKeepPaletteIndicesThroughDibCalls) {
     for (int i = 0; i < 256; ++i)
         bi->bmiColors[i] = RGBQUAD{lp->palPalEntry[i].peBlue, lp->palPalEntry[i].peGreen, lp->palPalEntry[i].peRed, 0};
     const std::uint8_t pixels[4] = {0, 47, 125, 255};
-    HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, DIB_RGB_COLORS);
-    ASSERT_NE(bmp, nullptr);
+    HBITMAP bmp = DeviceBitmapKeeping(bi, DIB_RGB_COLORS, pixels);
     BITMAP bm{};
     GetObject(bmp, sizeof bm, &bm);
     EXPECT_EQ(bm.bmBitsPixel, 8);
-    std::uint8_t raw[4] = {};
-    EXPECT_EQ(GetBitmapBits(bmp, 4, raw), 4);
-    EXPECT_EQ(raw[1], 47);
-    EXPECT_EQ(raw[2], 125);
     std::uint8_t back[4] = {};
     EXPECT_EQ(GetDIBits(screen, bmp, 0, 1, back, bi, DIB_RGB_COLORS), 1);
     EXPECT_EQ(back[1], 47);
@@ -140,15 +146,7 @@ TEST_F(EightBitScreen, PaletteIndexedDibsUseTheSelectedPalette) {
         std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + 2 * i, &index, 2);
     }
     const std::uint8_t pixels[4] = {12, 99, 180, 250};
-    HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, DIB_PAL_COLORS);
-    ASSERT_NE(bmp, nullptr);
-    std::uint8_t raw[4] = {};
-    GetBitmapBits(bmp, 4, raw);
-    EXPECT_EQ(raw[0], 12);
-    EXPECT_EQ(raw[1], 99);
-    EXPECT_EQ(raw[2], 180);
-    EXPECT_EQ(raw[3], 250);
-    DeleteObject(bmp);
+    DeleteObject(DeviceBitmapKeeping(bi, DIB_PAL_COLORS, pixels));
 }
 
 TEST_F(EightBitScreen, BackgroundRealizationKeepsTheForegroundColours) {
