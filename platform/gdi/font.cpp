@@ -206,12 +206,12 @@ RealizedFont* FontFor(DeviceContext& dc) {
         font = Find<Font>(GetStockObject(SYSTEM_FONT));
     const LOGFONT& lf = font->log;
     const int wanted = std::min(kMaxPixelHeight, DeviceLengthY(dc.state, lf.lfHeight));
-    const auto file = FindFontFile(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfWeight,
-                                   lf.lfItalic != 0, lf.lfPitchAndFamily);
-    if (!file || !FreeType())
-        return nullptr;
     const int cell = lf.lfHeight == 0 ? kDefaultCellHeight : (lf.lfHeight > 0 ? std::max(1, wanted) : 0);
     const int em = lf.lfHeight < 0 ? std::max(1, wanted) : 0;
+    const auto file = FindFontFile(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfWeight,
+                                   lf.lfItalic != 0, lf.lfPitchAndFamily, cell ? cell : em);
+    if (!file || !FreeType())
+        return nullptr;
     CacheKey key{file->path, file->index, cell, em, DeviceLengthX(dc.state, lf.lfWidth), lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0,
                  lf.lfStrikeOut != 0, FontGeneration()};
     auto& cache = Cache();

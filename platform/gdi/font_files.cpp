@@ -22,6 +22,7 @@ struct AddedFace {
     FontFile file;
     bool bold = false;
     bool italic = false;
+    int pixelHeight = 0; // bitmap faces: the height of their one size
 };
 
 struct Registry {
@@ -99,15 +100,20 @@ std::optional<FontFile> Fontconfig(const std::string& family, int weight, bool i
     return out;
 }
 
-std::optional<FontFile> FindAdded(const std::string& lowerFace, int weight, bool italic) {
+// The added face of a family that best matches: style first, then (bitmap fonts,
+// which a .fon file holds one per size) the size nearest the wanted height.
+std::optional<FontFile> FindAdded(const std::string& lowerFace, int weight, bool italic, int height) {
     auto [first, last] = Added().faces.equal_range(lowerFace);
     std::optional<FontFile> best;
-    int bestScore = -1;
+    long bestScore = 0;
     for (auto it = first; it != last; ++it) {
-        const int score = (it->second.bold == (weight >= 600) ? 2 : 0) + (it->second.italic == italic ? 1 : 0);
-        if (score > bestScore) {
+        const AddedFace& f = it->second;
+        const long style = (f.bold == (weight >= 600) ? 2 : 0) + (f.italic == italic ? 1 : 0);
+        const long sizeMiss = f.pixelHeight && height ? std::abs(f.pixelHeight - height) : 0;
+        const long score = style * 100000 - sizeMiss;
+        if (!best || score > bestScore) {
             bestScore = score;
-            best = it->second.file;
+            best = f.file;
         }
     }
     return best;
@@ -143,8 +149,8 @@ FT_LibraryRec_* FreeType() {
 namespace {
 
 std::optional<FontFile> LookUpFontFile(const std::string& face, const std::string& lower, int weight, bool italic,
-                                       int pitchAndFamily) {
-    if (auto added = FindAdded(lower, weight, italic))
+                                       int pitchAndFamily, int height) {
+    if (auto added = FindAdded(lower, weight, italic, height))
         return added;
     const std::string substitute = Substitute(lower);
     if (!substitute.empty())
@@ -160,9 +166,10 @@ std::optional<FontFile> LookUpFontFile(const std::string& face, const std::strin
 
 } // namespace
 
-std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily) {
+std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily,
+                                     int height) {
     // fontconfig is slow to ask; remember each answer until fonts are added or removed.
-    using Key = std::tuple<std::string, bool, bool, int>;
+    using Key = std::tuple<std::string, bool, bool, int, int>;
     static std::map<Key, std::optional<FontFile>> answers;
     static unsigned generation = 0;
     if (generation != Added().generation) {
@@ -170,10 +177,10 @@ std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool i
         generation = Added().generation;
     }
     const std::string lower = Lower(face);
-    const Key key{lower, weight >= 600, italic, pitchAndFamily & 0xF3};
+    const Key key{lower, weight >= 600, italic, pitchAndFamily & 0xF3, height};
     auto it = answers.find(key);
     if (it == answers.end())
-        it = answers.emplace(key, LookUpFontFile(face, lower, weight, italic, pitchAndFamily)).first;
+        it = answers.emplace(key, LookUpFontFile(face, lower, weight, italic, pitchAndFamily, height)).first;
     return it->second;
 }
 
@@ -193,7 +200,8 @@ int RegisterFontFile(const std::string& given) {
             continue;
         if (face->family_name) {
             AddedFace f{FontFile{path, i}, (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
-                        (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0};
+                        (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0,
+                        !FT_IS_SCALABLE(face) && face->num_fixed_sizes > 0 ? face->available_sizes[0].height : 0};
             Added().faces.emplace(Lower(face->family_name), f);
             ++added;
         }

@@ -31,6 +31,18 @@ BITMAP DescribeBitmap(const Bitmap& b) {
     return bm;
 }
 
+DIBSECTION DescribeSection(const Bitmap& b) {
+    const Surface& s = *b.surface;
+    DIBSECTION ds{};
+    ds.dsBm = DescribeBitmap(b);
+    ds.dsBm.bmWidthBytes = static_cast<LONG>(RowBytes(s.width, s.bpp, 4));
+    ds.dsBmih = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), s.width, s.bottomUp ? s.height : -s.height, 1,
+                                 static_cast<WORD>(s.bpp), BI_RGB,
+                                 static_cast<DWORD>(RowBytes(s.width, s.bpp, 4) * s.height), 0, 0,
+                                 static_cast<DWORD>(s.colours.size()), 0};
+    return ds;
+}
+
 } // namespace
 
 BOOL DeleteObject(HGDIOBJ h) {
@@ -55,7 +67,12 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
     if (!o)
         return 0;
     switch (o->kind) {
-    case ObjectKind::Bitmap: return CopyOut(DescribeBitmap(*static_cast<Bitmap*>(o)), size, out);
+    case ObjectKind::Bitmap: {
+        const Bitmap& b = *static_cast<Bitmap*>(o);
+        if (b.dibSection && size >= static_cast<int>(sizeof(DIBSECTION)))
+            return CopyOut(DescribeSection(b), size, out);
+        return CopyOut(DescribeBitmap(b), size, out);
+    }
     case ObjectKind::Brush: return CopyOut(static_cast<Brush*>(o)->log, size, out);
     case ObjectKind::Pen: return CopyOut(static_cast<Pen*>(o)->log, size, out);
     case ObjectKind::Font: return CopyOut(static_cast<Font*>(o)->log, size, out);

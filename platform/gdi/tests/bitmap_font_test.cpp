@@ -32,7 +32,7 @@ struct Writer {
     }
 };
 
-std::vector<std::uint8_t> TinyFnt() {
+std::vector<std::uint8_t> TinyFnt(int height = kHeight) {
     Writer w;
     w.U16(0x0200); // version 2
     w.U32(0);      // file size, patched below
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> TinyFnt() {
     w.U16(400);            // weight
     w.U8(0);               // ANSI character set
     w.U16(0);              // variable width
-    w.U16(kHeight);        // pixel height
+    w.U16(height);         // pixel height
     w.U8(VARIABLE_PITCH | FF_SWISS);
     w.U16(7);              // average width
     w.U16(8);              // maximum width
@@ -73,15 +73,15 @@ std::vector<std::uint8_t> TinyFnt() {
     w.U16(6);
     w.U16(static_cast<int>(glyphs));
     w.U16(8);
-    w.U16(static_cast<int>(glyphs + kHeight));
+    w.U16(static_cast<int>(glyphs + height));
     w.U16(8);
-    w.U16(static_cast<int>(glyphs + 2 * kHeight));
+    w.U16(static_cast<int>(glyphs + 2 * height));
     // Glyph bits, one byte per row of each 8-pixel column.
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < height; ++y)
         w.U8(0xFC);
-    for (int y = 0; y < kHeight; ++y)
-        w.U8(y == 0 || y == kHeight - 1 ? 0xFF : 0x81);
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < height; ++y)
+        w.U8(y == 0 || y == height - 1 ? 0xFF : 0x81);
+    for (int y = 0; y < height; ++y)
         w.U8(0);
     const std::uint32_t face = static_cast<std::uint32_t>(w.bytes.size());
     for (char c : std::string("Tiny Test"))
@@ -93,15 +93,26 @@ std::vector<std::uint8_t> TinyFnt() {
     return w.bytes;
 }
 
-TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gdi_fnt_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "tiny.fnt").string();
-    const auto bytes = TinyFnt();
+std::string WriteFont(const std::filesystem::path& dir, const char* name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (dir / name).string();
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+std::filesystem::path TempDir(const char* what) {
+    const auto dir = std::filesystem::temp_directory_path() / (what + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
+    const auto dir = TempDir("gdi_fnt_");
+    const std::string path = WriteFont(dir, "tiny.fnt", TinyFnt());
     ASSERT_EQ(AddFontResource(path.c_str()), 1);
 
     DibDc dc(20, 12, 8, gdi_test::GreyTable(256));
@@ -132,6 +143,29 @@ TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
     SelectObject(dc.dc, old);
     DeleteObject(font);
     EXPECT_TRUE(RemoveFontResource(path.c_str()));
+    std::filesystem::remove_all(dir);
+}
+
+// A family whose sizes come in separate bitmap fonts: the height picks the size.
+TEST(BitmapFonts, TheNearestSizeOfAFamilyIsChosen) {
+    const auto dir = TempDir("gdi_fnt_sizes_");
+    const std::string small = WriteFont(dir, "small.fnt", TinyFnt(10));
+    const std::string large = WriteFont(dir, "large.fnt", TinyFnt(16));
+    ASSERT_EQ(AddFontResource(small.c_str()), 1);
+    ASSERT_EQ(AddFontResource(large.c_str()), 1);
+    DibDc dc(4, 4, 8, gdi_test::GreyTable(256));
+    for (int wanted : {9, 10, 15, 16, 30}) {
+        HFONT font = CreateFont(wanted, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                                VARIABLE_PITCH | FF_SWISS, "Tiny Test");
+        HGDIOBJ old = SelectObject(dc.dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc.dc, &tm);
+        EXPECT_EQ(tm.tmHeight, wanted <= 12 ? 10 : 16) << wanted;
+        SelectObject(dc.dc, old);
+        DeleteObject(font);
+    }
+    RemoveFontResource(small.c_str());
+    RemoveFontResource(large.c_str());
     std::filesystem::remove_all(dir);
 }
 

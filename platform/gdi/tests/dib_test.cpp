@@ -64,6 +64,20 @@ TEST(Bitmaps, BitmapSelectedIntoADcCannotBeDeletedOrSelectedTwice) {
     DeleteDC(b);
 }
 
+TEST(Bitmaps, DibSectionsDescribeTheirLayout) {
+    DibDc dc(3, 2, 8, gdi_test::GreyTable(16));
+    BITMAP bm{};
+    ASSERT_EQ(GetObject(dc.bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmBits, dc.bits);
+    EXPECT_EQ(bm.bmWidthBytes, 4); // DIB rows are padded to 32 bits
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(dc.bitmap, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBmih.biHeight, -2); // top-down
+    EXPECT_EQ(ds.dsBmih.biBitCount, 8);
+    EXPECT_EQ(ds.dsBmih.biClrUsed, 256u);
+    EXPECT_EQ(ds.dsBmih.biSizeImage, 8u);
+}
+
 TEST(Bitmaps, BitmapBitsAreTopDownWordAlignedRows) {
     const std::uint8_t rows[] = {1, 2, 3, 0xAA, 4, 5, 6, 0xBB}; // 1x2 at 24 bits: 3 bytes + pad
     HBITMAP bmp = CreateBitmap(1, 2, 1, 24, rows);

@@ -44,6 +44,17 @@ protected:
         ReleaseSurfaceDC(screen);
         ConfigureScreen(800, 600, 24);
     }
+    // Makes a 4x1 device bitmap from 8-bit pixels and checks it holds the same indices.
+    HBITMAP DeviceBitmapKeeping(const BITMAPINFO* bi, UINT usage, const std::uint8_t (&pixels)[4]) {
+        HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, usage);
+        EXPECT_NE(bmp, nullptr);
+        std::uint8_t raw[4] = {};
+        EXPECT_EQ(GetBitmapBits(bmp, 4, raw), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(raw[i], pixels[i]) << i;
+        return bmp;
+    }
+
     HDC screen = nullptr;
     HPALETTE palette = nullptr;
     std::vector<std::uint8_t> block;
@@ -91,15 +102,10 @@ TEST_F(EightBitScreen, DeviceBitmapsKeepPaletteIndicesThroughDibCalls) {
     for (int i = 0; i < 256; ++i)
         bi->bmiColors[i] = RGBQUAD{lp->palPalEntry[i].peBlue, lp->palPalEntry[i].peGreen, lp->palPalEntry[i].peRed, 0};
     const std::uint8_t pixels[4] = {0, 47, 125, 255};
-    HBITMAP bmp = CreateDIBitmap(screen, &bi->bmiHeader, CBM_INIT, pixels, bi, DIB_RGB_COLORS);
-    ASSERT_NE(bmp, nullptr);
+    HBITMAP bmp = DeviceBitmapKeeping(bi, DIB_RGB_COLORS, pixels);
     BITMAP bm{};
     GetObject(bmp, sizeof bm, &bm);
     EXPECT_EQ(bm.bmBitsPixel, 8);
-    std::uint8_t raw[4] = {};
-    EXPECT_EQ(GetBitmapBits(bmp, 4, raw), 4);
-    EXPECT_EQ(raw[1], 47);
-    EXPECT_EQ(raw[2], 125);
     std::uint8_t back[4] = {};
     EXPECT_EQ(GetDIBits(screen, bmp, 0, 1, back, bi, DIB_RGB_COLORS), 1);
     EXPECT_EQ(back[1], 47);
@@ -126,6 +132,49 @@ TEST_F(EightBitScreen, PicturesInTheAppPaletteReachTheScreenIndexForIndex) {
     EXPECT_EQ(Screen().Get(7, 2), 245u);
     EXPECT_EQ(Screen().Get(0, 0), 247u);
     EXPECT_EQ(Screen().Get(5, 1), 200u);
+}
+
+TEST_F(EightBitScreen, PaletteIndexedDibsUseTheSelectedPalette) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    // A DIB whose colour table holds palette indices, not colours.
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 2);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 1, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+    for (int i = 0; i < 256; ++i) {
+        const WORD index = static_cast<WORD>(i);
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER) + 2 * i, &index, 2);
+    }
+    const std::uint8_t pixels[4] = {12, 99, 180, 250};
+    DeleteObject(DeviceBitmapKeeping(bi, DIB_PAL_COLORS, pixels));
+}
+
+TEST_F(EightBitScreen, BackgroundRealizationKeepsTheForegroundColours) {
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    PALETTEENTRY before[256];
+    GetSystemPaletteEntries(screen, 0, 256, before);
+    // A second palette realized in the background finds no free entries and maps its
+    // colours onto the nearest ones instead of taking entries away.
+    std::vector<std::uint8_t> other(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(other.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 2;
+    lp->palPalEntry[0] = PALETTEENTRY{1, 2, 3, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{101, 154, 50, 0};
+    HPALETTE second = CreatePalette(lp);
+    HDC other_dc = CreateSurfaceDC(ScreenSurface(), POINT{0, 0}, std::nullopt);
+    SelectPalette(other_dc, second, TRUE);
+    EXPECT_EQ(RealizePalette(other_dc), 0u);
+    PALETTEENTRY after[256];
+    GetSystemPaletteEntries(screen, 0, 256, after);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(after[i].peRed, before[i].peRed) << i;
+    SetPixel(other_dc, 0, 0, PALETTEINDEX(1));
+    EXPECT_EQ(Screen().Get(0, 0), 101u); // the nearest colour the screen has: entry 101
+    SelectPalette(other_dc, reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), TRUE);
+    ReleaseSurfaceDC(other_dc);
+    DeleteObject(second);
 }
 
 TEST_F(EightBitScreen, NoStaticUseFreesTheStaticEntries) {

@@ -57,6 +57,29 @@ TEST(Regions, EllipseAndPolygonCoverTheirInside) {
     DeleteObject(t);
 }
 
+TEST(Regions, FillAndFrameRegionsPaintInsideAndAlongTheEdge) {
+    DibDc dc(8, 8, 24);
+    dc.Fill(kWhite);
+    HRGN a = CreateRectRgn(1, 1, 4, 4), b = CreateRectRgn(3, 3, 7, 7), both = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(both, a, b, RGN_OR);
+    HBRUSH red = CreateSolidBrush(kRed);
+    ASSERT_TRUE(FillRgn(dc.dc, both, red));
+    EXPECT_EQ(GetPixel(dc.dc, 1, 1), kRed);
+    EXPECT_EQ(GetPixel(dc.dc, 6, 6), kRed);
+    EXPECT_EQ(GetPixel(dc.dc, 6, 1), kWhite);
+    dc.Fill(kWhite);
+    ASSERT_TRUE(FrameRgn(dc.dc, both, red, 1, 1));
+    EXPECT_EQ(GetPixel(dc.dc, 1, 1), kRed);
+    EXPECT_EQ(GetPixel(dc.dc, 3, 1), kRed);
+    EXPECT_EQ(GetPixel(dc.dc, 2, 2), kWhite); // inside
+    EXPECT_EQ(GetPixel(dc.dc, 4, 4), kWhite); // inside the union's middle
+    EXPECT_EQ(GetPixel(dc.dc, 6, 6), kRed);
+    EXPECT_FALSE(FrameRgn(dc.dc, both, red, 0, 1));
+    for (HRGN r : {a, b, both})
+        DeleteObject(r);
+    DeleteObject(red);
+}
+
 TEST(Clipping, ClipRegionAndClipRectsLimitDrawing) {
     DibDc dc(10, 10, 24);
     dc.Fill(kWhite);

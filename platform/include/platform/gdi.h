@@ -320,6 +320,15 @@ struct TEXTMETRIC {
 };
 using LPTEXTMETRIC = TEXTMETRIC*;
 
+// What GetObject fills for a DIB section when given room for it.
+struct DIBSECTION {
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
+};
+
 // ---- Device contexts.
 HDC CreateCompatibleDC(HDC hdc); // NULL: compatible with the screen
 BOOL DeleteDC(HDC hdc);
