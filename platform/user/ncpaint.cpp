@@ -29,7 +29,8 @@ void DrawFrame(HDC hdc, const Window& w, const NonClientLayout& l, RECT outer) {
     }
     DrawEdge(hdc, &outer, EDGE_RAISED, BF_RECT | BF_ADJUST);
     // What is left of a wider frame is the border colour.
-    const int colour = IsTopLevel(w) && w.handle != GetActiveWindow() ? COLOR_INACTIVEBORDER : COLOR_ACTIVEBORDER;
+    const Window* top = TopLevelOf(const_cast<Window*>(&w));
+    const int colour = top && top->activeCaption ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
     for (int i = 2; i < l.frame; ++i) {
         FrameRect(hdc, &outer, GetSysColorBrush(colour));
         InflateRect(&outer, -1, -1);
@@ -76,7 +77,7 @@ void DrawCaption(HDC hdc, const Window& w, const NonClientLayout& l) {
     if (RectEmpty(l.caption))
         return;
     const Window* top = TopLevelOf(const_cast<Window*>(&w));
-    const bool active = top && top->handle == GetActiveWindow();
+    const bool active = top && top->activeCaption;
     Fill(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     // The row under the bar belongs to the frame.
     Fill(hdc, RECT{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, COLOR_3DFACE);
