@@ -57,11 +57,6 @@ HFONT BoxFont() {
     return font;
 }
 
-HFONT GlyphFont() {
-    static HFONT font = CreateFont(-24, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman");
-    return font;
-}
-
 BoxState* StateOf(HWND box) { return reinterpret_cast<BoxState*>(GetWindowLong(box, GWL_USERDATA)); }
 
 // ---- Buttons: raised push buttons that report a click to the box with WM_COMMAND.
@@ -206,40 +201,24 @@ void KeyDown(HWND box, BoxState& s, int vk) {
 }
 
 void DrawBoxIcon(HDC hdc, UINT icon, int x, int y) {
-    if (!icon)
+    LPCSTR id = nullptr;
+    switch (icon) {
+    case MB_ICONHAND:
+        id = IDI_HAND;
+        break;
+    case MB_ICONQUESTION:
+        id = IDI_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        id = IDI_EXCLAMATION;
+        break;
+    case MB_ICONASTERISK:
+        id = IDI_ASTERISK;
+        break;
+    default:
         return;
-    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
-    COLORREF glyphColour = RGB(0, 0, 255);
-    const char* glyph = "i";
-    HBRUSH fill = nullptr;
-    if (icon == MB_ICONHAND) {
-        fill = CreateSolidBrush(RGB(255, 0, 0));
-        glyph = "X";
-        glyphColour = RGB(255, 255, 255);
-    } else if (icon == MB_ICONEXCLAMATION) {
-        fill = CreateSolidBrush(RGB(255, 255, 0));
-        glyph = "!";
-        glyphColour = RGB(0, 0, 0);
-    } else {
-        fill = CreateSolidBrush(RGB(255, 255, 255));
-        glyph = icon == MB_ICONQUESTION ? "?" : "i";
     }
-    HGDIOBJ oldBrush = SelectObject(hdc, fill);
-    if (icon == MB_ICONEXCLAMATION) {
-        const POINT triangle[] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}};
-        Polygon(hdc, triangle, 3);
-    } else {
-        Ellipse(hdc, x + 1, y + 1, x + 31, y + 31);
-    }
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(fill);
-    RECT r{x, y + 3, x + kIconSize, y + kIconSize};
-    HGDIOBJ oldFont = SelectObject(hdc, GlyphFont());
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, glyphColour);
-    DrawText(hdc, glyph, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(hdc, oldFont);
+    DrawIcon(hdc, x, y, LoadIcon(nullptr, id));
 }
 
 // Where the text goes: right of the icon, and wrapped within `maxWidth`.
