@@ -1,4 +1,5 @@
 // Creating and destroying windows, with the messages Windows sends on the way.
+#include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/position.h"
@@ -73,6 +74,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     WindowClass* cls = FindClass(className, instance);
     if (!cls)
         return nullptr;
+    // The screen exists, at the desktop's size and depth, before any window draws.
+    TheBackend();
     Window* parent = nullptr;
     HWND owner = nullptr;
     if (style & WS_CHILD) {

@@ -2,7 +2,11 @@
 // time they are loaded. The backend shows resource cursors as the arrow.
 #include "platform/user/cursors.h"
 
+#include "platform/kernel/ResTemplates.h"
 #include "platform/user/desktop.h"
+#include "platform/win.h"
+
+#include <cstdlib>
 
 namespace platform::user {
 
@@ -19,7 +23,6 @@ struct CursorState {
     std::vector<IconInfo> loaded; // index + kSystemHandles
     HCURSOR current = nullptr;
     int showCount = 0;
-    ResourceProbe probe = nullptr;
 };
 
 CursorState& C() {
@@ -34,11 +37,27 @@ HICON SystemHandle(const WORD* ids, std::size_t count, std::uintptr_t first, WOR
     return nullptr;
 }
 
-HICON LoadFromResource(HINSTANCE instance, LPCSTR name, bool cursor) {
-    auto& c = C();
-    if (!name || (c.probe && !c.probe(instance, name, cursor)))
+// The image of a group closest to the standard 32 pixels, preferring more colours.
+WORD BestImage(const platform::IconGroup& group) {
+    const platform::IconGroupEntry* best = nullptr;
+    auto score = [](const platform::IconGroupEntry& e) {
+        const int size = e.width ? e.width : 256;
+        return std::abs(size - 32) * 100 - e.bitCount;
+    };
+    for (const auto& e : group.entries)
+        if (!best || score(e) < score(*best))
+            best = &e;
+    return best ? best->id : 0;
+}
+
+HICON LoadFromResource(LPCSTR name, bool cursor) {
+    if (!name)
         return nullptr;
-    c.loaded.push_back(IconInfo{cursor ? IconKind::ResourceCursor : IconKind::ResourceIcon, 0});
+    const auto group = platform::LoadIconGroup(name, cursor);
+    if (!group || group->entries.empty())
+        return nullptr;
+    auto& c = C();
+    c.loaded.push_back(IconInfo{cursor ? IconKind::ResourceCursor : IconKind::ResourceIcon, 0, BestImage(*group)});
     return HandleFromIndex<HICON>(kSystemHandles + c.loaded.size());
 }
 
@@ -90,13 +109,7 @@ backend::Pointer PointerFor(HCURSOR cursor) {
     }
 }
 
-void ResetCursors() {
-    const ResourceProbe probe = C().probe;
-    C() = CursorState{};
-    C().probe = probe;
-}
-
-void SetResourceProbe(ResourceProbe probe) { C().probe = probe; }
+void ResetCursors() { C() = CursorState{}; }
 
 } // namespace platform::user
 
@@ -109,7 +122,7 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
         return SystemHandle(kSystemCursorIds, std::size(kSystemCursorIds), 1,
                             static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
     }
-    return LoadFromResource(instance, name, true);
+    return LoadFromResource(name, true);
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
@@ -119,7 +132,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
         return SystemHandle(kSystemIconIds, std::size(kSystemIconIds), kFirstIconHandle,
                             static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)));
     }
-    return LoadFromResource(instance, name, false);
+    return LoadFromResource(name, false);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -11,15 +11,14 @@ enum class IconKind { None, SystemCursor, SystemIcon, ResourceCursor, ResourceIc
 struct IconInfo {
     IconKind kind = IconKind::None;
     WORD systemId = 0; // IDC_/IDI_ number for system ones
+    WORD imageId = 0;  // the RT_ICON or RT_CURSOR image of resource ones
 };
 
 IconInfo DescribeIcon(HICON icon);
 backend::Pointer PointerFor(HCURSOR cursor);
 void ResetCursors();
 
-// How the module's resources are asked whether a cursor or icon exists; set by the
-// resource code. Without it, resource cursors and icons are taken to exist.
-using ResourceProbe = bool (*)(HINSTANCE instance, LPCSTR name, bool cursor);
-void SetResourceProbe(ResourceProbe probe);
+// Draws an icon `size` pixels square with its top left at (x, y).
+bool DrawIconSized(HDC hdc, HICON icon, int x, int y, int size);
 
 } // namespace platform::user

@@ -131,6 +131,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PaintNonClient(*w);
         return 0;
     case WM_NCACTIVATE:
+        w->activeCaption = wParam != FALSE;
         if (!SameRect(w->rect, w->client)) {
             w->frameNeeded = true;
             PaintFrameIfNeeded(*w);

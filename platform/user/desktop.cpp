@@ -80,6 +80,12 @@ void Present() {
 
 bool HaveBackend() { return D().backend != nullptr; }
 
+bool DesktopIsHeadless() {
+    if (auto& b = D().backend)
+        return backend::ScriptOf(*b) != nullptr;
+    return ChosenBackend() == Choice::Headless;
+}
+
 backend::Backend& TheBackend() {
     auto& d = D();
     if (d.backend)

@@ -9,6 +9,8 @@ namespace platform::user {
 // The backend, chosen and opened on first use.
 backend::Backend& TheBackend();
 bool HaveBackend();
+// Whether the desktop is (or, not yet opened, will be) headless; opens nothing.
+bool DesktopIsHeadless();
 // The active window's caption changed: the desktop window's title follows it.
 void TitleChanged(HWND hwnd);
 // Turns one backend event into messages; true when it queued any.

@@ -53,6 +53,9 @@ void ActivateTopLevel(HWND hwnd, WORD how) {
     Send(hwnd, WM_NCACTIVATE, TRUE, 0);
     if (f.active == hwnd)
         Send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    // On a palette display the newly active window may realize its palette.
+    if (f.active == hwnd && platform::CurrentDesktopMode().bitsPerPixel == 8)
+        Send(hwnd, WM_QUERYNEWPALETTE);
 }
 
 void ForgetWindowInput(HWND hwnd) {

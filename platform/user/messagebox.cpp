@@ -1,4 +1,8 @@
+// MessageBox: a modal window on a screen, a scripted answer on the headless desktop;
+// every box is logged either way.
 #include "platform/user.h"
+#include "platform/user/desktop.h"
+#include "platform/user/msgbox_window.h"
 
 #include <deque>
 
@@ -7,6 +11,7 @@ namespace {
 struct MessageBoxState {
     std::deque<int> answers;
     std::vector<platform::MessageBoxRecord> log;
+    bool windowsWhenHeadless = false;
 };
 
 MessageBoxState& State() {
@@ -35,12 +40,18 @@ int DefaultAnswer(UINT type) {
 
 int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     auto& state = State();
+    const std::string text = lpText ? lpText : "";
+    const std::string caption = lpCaption ? lpCaption : "Error";
     int answer = DefaultAnswer(uType);
-    if (!state.answers.empty()) {
-        answer = state.answers.front();
-        state.answers.pop_front();
+    if (platform::user::DesktopIsHeadless() && !state.windowsWhenHeadless) {
+        if (!state.answers.empty()) {
+            answer = state.answers.front();
+            state.answers.pop_front();
+        }
+    } else {
+        answer = platform::user::RunMessageBoxWindow(hWnd, text, caption, uType, answer);
     }
-    state.log.push_back(platform::MessageBoxRecord{hWnd, lpText ? lpText : "", lpCaption ? lpCaption : "Error", uType, answer});
+    state.log.push_back(platform::MessageBoxRecord{hWnd, text, caption, uType, answer});
     return answer;
 }
 
@@ -50,5 +61,6 @@ void QueueMessageBoxAnswer(int answer) { State().answers.push_back(answer); }
 void ClearMessageBoxScript() { State().answers.clear(); }
 const std::vector<MessageBoxRecord>& MessageBoxLog() { return State().log; }
 void ClearMessageBoxLog() { State().log.clear(); }
+void ShowMessageBoxWindowsHeadless(bool on) { State().windowsWhenHeadless = on; }
 
 } // namespace platform

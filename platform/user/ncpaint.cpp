@@ -2,6 +2,8 @@
 // with its text and buttons, the room of the menu bar and of scroll bars.
 #include "platform/user/nonclient.h"
 
+#include "platform/user/cursors.h"
+
 #include "platform/win.h"
 
 namespace platform::user {
@@ -29,7 +31,8 @@ void DrawFrame(HDC hdc, const Window& w, const NonClientLayout& l, RECT outer) {
     }
     DrawEdge(hdc, &outer, EDGE_RAISED, BF_RECT | BF_ADJUST);
     // What is left of a wider frame is the border colour.
-    const int colour = IsTopLevel(w) && w.handle != GetActiveWindow() ? COLOR_INACTIVEBORDER : COLOR_ACTIVEBORDER;
+    const Window* top = TopLevelOf(const_cast<Window*>(&w));
+    const int colour = top && top->activeCaption ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
     for (int i = 2; i < l.frame; ++i) {
         FrameRect(hdc, &outer, GetSysColorBrush(colour));
         InflateRect(&outer, -1, -1);
@@ -61,26 +64,25 @@ void DrawButton(HDC hdc, RECT r, LRESULT kind) {
     }
 }
 
-// The window's little icon at the left of the caption: a window with a title bar.
-void DrawSystemIcon(HDC hdc, const RECT& r) {
+// The window's little icon at the left of the caption: its class icon, or a window.
+void DrawSystemIcon(HDC hdc, const Window& w, const RECT& r) {
     if (r.right <= r.left)
         return;
-    RECT body{r.left + 1, r.top + 2, r.right - 2, r.bottom - 3};
-    Fill(hdc, body, COLOR_WINDOW);
-    FrameRect(hdc, &body, GetSysColorBrush(COLOR_WINDOWFRAME));
-    const RECT bar{body.left + 1, body.top + 1, body.right - 1, body.top + 4};
-    Fill(hdc, bar, COLOR_ACTIVECAPTION);
+    HICON icon = w.cls && w.cls->smallIcon ? w.cls->smallIcon : (w.cls ? w.cls->icon : nullptr);
+    const int size = r.right - r.left;
+    if (!icon || !DrawIconSized(hdc, icon, r.left, r.top, size))
+        DrawIconSized(hdc, LoadIcon(nullptr, IDI_APPLICATION), r.left, r.top, size);
 }
 
 void DrawCaption(HDC hdc, const Window& w, const NonClientLayout& l) {
     if (RectEmpty(l.caption))
         return;
     const Window* top = TopLevelOf(const_cast<Window*>(&w));
-    const bool active = top && top->handle == GetActiveWindow();
+    const bool active = top && top->activeCaption;
     Fill(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     // The row under the bar belongs to the frame.
     Fill(hdc, RECT{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1}, COLOR_3DFACE);
-    DrawSystemIcon(hdc, l.sysMenu);
+    DrawSystemIcon(hdc, w, l.sysMenu);
     RECT text = l.caption;
     text.left = RectEmpty(l.sysMenu) ? text.left + 2 : l.sysMenu.right + 2;
     if (!RectEmpty(l.minButton))

@@ -40,9 +40,16 @@ backend::Frame ScreenFrame(std::vector<std::uint8_t>& buffer) {
 
 void ConfigureScreenFor(const backend::Mode& mode) {
     gdi::SetSysColourHook([](int index) -> COLORREF { return GetSysColor(index); });
-    const gdi::Surface& s = gdi::Screen();
-    if (s.width != mode.width || s.height != mode.height || s.bpp != mode.bitsPerPixel)
-        gdi::ConfigureScreen(mode.width, mode.height, mode.bitsPerPixel);
+    // A fresh desktop starts from a fresh screen.
+    gdi::ConfigureScreen(mode.width, mode.height, mode.bitsPerPixel);
+    // Top-level windows hear of system palette changes. The realizing window is not
+    // known here; the active window stands for it, as it is the one that realizes in
+    // the foreground.
+    gdi::SetSystemPaletteChangedHook([] {
+        const HWND active = GetActiveWindow();
+        for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT))
+            PostMessage(top, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(active), 0);
+    });
 }
 
 HDC OpenScreenDC(POINT origin, const RectRegion& clip) {

@@ -23,6 +23,7 @@ void ResetDesktop() {
     ResetDesktopChoice();
     ClearMessageBoxScript();
     ClearMessageBoxLog();
+    ShowMessageBoxWindowsHeadless(false);
 }
 
 HINSTANCE SystemInstance() {

@@ -50,6 +50,7 @@ struct Window {
     bool frameNeeded = false;
     bool internalPaint = false;
     bool destroying = false;
+    bool activeCaption = false; // as the last WM_NCACTIVATE said
 };
 
 // The window behind a handle, or null for 0, a sentinel or a destroyed window.

@@ -37,3 +37,101 @@ TEST(MessageBox, ScriptedAnswersAreTakenInOrderAndLogged) {
 }
 
 } // namespace
+
+#include "recorder.h"
+
+namespace {
+
+// The box as a window, answered by scripted input as a user would.
+class MessageBoxWindow : public usertest::DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        platform::ShowMessageBoxWindowsHeadless(true);
+        owner = Top(50, 50, 300, 200, WS_OVERLAPPED | WS_VISIBLE);
+        Drain();
+    }
+    // Runs `during` from a timer inside the box's own loop, once.
+    void During(std::function<void()> during) {
+        static std::function<void()> action;
+        action = std::move(during);
+        struct T {
+            static void Proc(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+                KillTimer(hwnd, id);
+                action();
+            }
+        };
+        SetTimer(owner, 77, 20, &T::Proc);
+    }
+    static HWND Box() { return FindWindow("TerroxMessageBox", nullptr); }
+    HWND owner = nullptr;
+};
+
+TEST_F(MessageBoxWindow, KeysChooseTheButtonAndTheOwnerComesBack) {
+    platform::ScriptKeyPress(VK_TAB, 30);
+    platform::ScriptKeyPress(VK_RETURN, 10);
+    EXPECT_EQ(MessageBox(owner, "Save the pins?", "Map Pins", MB_YESNO | MB_ICONQUESTION), IDNO);
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxLog()[0].answer, IDNO);
+    EXPECT_EQ(platform::MessageBoxLog()[0].caption, "Map Pins");
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+
+    platform::ScriptKeyPress('N', 30);
+    EXPECT_EQ(MessageBox(owner, "Again?", "Q", MB_YESNOCANCEL), IDNO) << "the underlined letter";
+    platform::ScriptKeyPress(VK_ESCAPE, 30);
+    EXPECT_EQ(MessageBox(owner, "Go on?", "Q", MB_OKCANCEL), IDCANCEL);
+    platform::ScriptKeyPress(VK_ESCAPE, 30);
+    platform::ScriptKeyPress(VK_RETURN, 30);
+    EXPECT_EQ(MessageBox(owner, "No way out", "Q", MB_YESNO), IDYES) << "Escape cannot cancel a yes/no box";
+}
+
+TEST_F(MessageBoxWindow, TheLoopDispatchesWhileTheOwnerIsDisabledAndAClickAnswers) {
+    bool ownerEnabled = true;
+    COLORREF centre = 0;
+    char activeClass[32] = "";
+    During([&] {
+        ownerEnabled = IsWindowEnabled(owner) != FALSE;
+        GetClassName(GetActiveWindow(), activeClass, sizeof activeClass);
+        UpdateWindow(Box());
+        centre = platform::ScreenPixel(400, 300);
+        HWND cancel = GetWindow(Box(), GW_CHILD);
+        while (cancel && GetDlgCtrlID(cancel) != IDCANCEL)
+            cancel = GetWindow(cancel, GW_HWNDNEXT);
+        RECT r;
+        GetWindowRect(cancel, &r);
+        platform::ScriptClick((r.left + r.right) / 2, (r.top + r.bottom) / 2, 10);
+    });
+    EXPECT_EQ(MessageBox(owner, "Carry on?", "Question", MB_OKCANCEL | MB_ICONEXCLAMATION), IDCANCEL);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_STREQ(activeClass, "TerroxMessageBox");
+    EXPECT_EQ(centre, GetSysColor(COLOR_3DFACE)) << "the box is centred on the screen";
+    EXPECT_NE(GetWindowLong(owner, GWL_HINSTANCE), reinterpret_cast<LONG_PTR>(platform::SystemInstance()));
+}
+
+TEST_F(MessageBoxWindow, WithoutAnOwnerTheWholeProgramIsBlocked) {
+    const HWND other = Top(400, 300, 200, 100);
+    Drain();
+    recorder.Clear();
+    bool anyEnabled = true;
+    During([&] {
+        anyEnabled = IsWindowEnabled(owner) || IsWindowEnabled(other);
+        platform::ScriptClick(450, 350, 5); // on `other`: it must not take it
+        platform::ScriptKeyPress(VK_RETURN, 20);
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Fatal", "Fatal Error", MB_OK | MB_ICONHAND | MB_TASKMODAL), IDOK);
+    EXPECT_FALSE(anyEnabled);
+    EXPECT_TRUE(recorder.Only(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(IsWindowEnabled(owner) && IsWindowEnabled(other));
+}
+
+TEST_F(MessageBoxWindow, AQuitDuringTheBoxEndsItAndIsPostedAgain) {
+    During([] { PostQuitMessage(4); });
+    EXPECT_EQ(MessageBox(owner, "Text", "Caption", MB_YESNO), IDYES);
+    MSG m;
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.wParam, 4u);
+}
+
+} // namespace

@@ -61,6 +61,9 @@ void QueueMessageBoxAnswer(int answer);
 void ClearMessageBoxScript();
 const std::vector<MessageBoxRecord>& MessageBoxLog();
 void ClearMessageBoxLog();
+// Headless boxes show as windows too, answered by scripted input instead of the
+// answer script (for testing the box itself).
+void ShowMessageBoxWindowsHeadless(bool on);
 
 // The instance the layer's own windows (message boxes, menus) report in GWL_HINSTANCE.
 HINSTANCE SystemInstance();

@@ -1,0 +1,88 @@
+// The SDL desktop through the window layer, on SDL's dummy video driver: SDL events
+// become messages and the window's close request ends the session cleanly.
+#include "platform/win.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<MSG> g_seen;
+
+LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_QUERYENDSESSION || msg == WM_DESTROY)
+        g_seen.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class SdlDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        platform::ResetDesktop();
+        platform::UseVirtualClock(false);
+        platform::UseSdlDesktop();
+        g_seen.clear();
+    }
+    void TearDown() override { platform::ResetDesktop(); }
+};
+
+// Takes messages until `done` says so or a generous number of turns have passed.
+template <typename Done> void PumpUntil(Done done) {
+    MSG m;
+    for (int turns = 0; turns < 1000 && !done(); ++turns)
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message != WM_QUIT) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+}
+
+TEST_F(SdlDesktop, EventsBecomeMessagesAndTheCloseRequestEndsTheSession) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.lpszClassName = "SdlLogged";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND w = CreateWindowEx(0, "SdlLogged", "SDL", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    if (platform::IsHeadless())
+        GTEST_SKIP() << "SDL could not open its dummy video driver here";
+    SetFocus(w);
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 130;
+    e.button.y = 120;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_q;
+    SDL_PushEvent(&e);
+    PumpUntil([] { return g_seen.size() >= 2; });
+    ASSERT_GE(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(GET_X_LPARAM(g_seen[0].lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(g_seen[0].lParam), 20);
+    EXPECT_EQ(g_seen[1].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(g_seen[1].wParam, static_cast<WPARAM>('Q'));
+
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    MSG m{};
+    for (int turns = 0; turns < 1000; ++turns)
+        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_QUIT)
+            break;
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_FALSE(IsWindow(w));
+    ASSERT_GE(g_seen.size(), 4u);
+    EXPECT_EQ(g_seen[2].message, static_cast<UINT>(WM_QUERYENDSESSION));
+    EXPECT_EQ(g_seen[3].message, static_cast<UINT>(WM_DESTROY));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "platform/backend/png.h"
+#include "recorder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Window DCs are clipped as on Windows; checked on the screen's pixels.
+class Clipping : public usertest::DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        Register("White", 0, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1)));
+        Register("Gray", 0, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNSHADOW + 1)));
+    }
+    // Fills a window's whole client area through GetDC.
+    static void FillThroughGetDC(HWND hwnd, COLORREF colour) {
+        HDC hdc = GetDC(hwnd);
+        RECT r{-1000, -1000, 1000, 1000};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(hdc, &r, brush);
+        DeleteObject(brush);
+        ReleaseDC(hwnd, hdc);
+    }
+    static constexpr COLORREF kRed = RGB(255, 0, 0);
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    const COLORREF gray = GetSysColor(COLOR_BTNSHADOW);
+};
+
+TEST_F(Clipping, AParentDrawsOverItsChildrenUnlessItClipsThem) {
+    struct Case {
+        DWORD parentStyle;
+        COLORREF insideChild;
+    };
+    const Case cases[] = {{0, kRed}, {WS_CLIPCHILDREN, GetSysColor(COLOR_BTNSHADOW)}};
+    for (const Case& c : cases) {
+        const HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | c.parentStyle, "White");
+        Child(top, 1, 50, 50, 50, 50, WS_CHILD | WS_VISIBLE, "Gray");
+        Drain();
+        EXPECT_EQ(platform::ScreenPixel(60, 60), gray);
+        FillThroughGetDC(top, kRed);
+        EXPECT_EQ(platform::ScreenPixel(60, 60), c.insideChild) << std::hex << c.parentStyle;
+        EXPECT_EQ(platform::ScreenPixel(10, 10), kRed);
+        EXPECT_EQ(platform::ScreenPixel(210, 10), GetSysColor(COLOR_BACKGROUND)) << "nothing outside the client";
+        DestroyWindow(top);
+    }
+}
+
+TEST_F(Clipping, SiblingsClipOnlyWithClipSiblingsButTopLevelWindowsAlways) {
+    const HWND top = Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE, "White");
+    // b is created last, so it lies above a where they overlap (60..100).
+    const HWND a = Child(top, 1, 0, 0, 100, 100, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, "White");
+    Child(top, 2, 60, 0, 100, 100, WS_CHILD | WS_VISIBLE, "Gray");
+    const HWND c = Child(top, 3, 0, 150, 100, 100, WS_CHILD | WS_VISIBLE, "White");
+    Child(top, 4, 60, 150, 100, 100, WS_CHILD | WS_VISIBLE, "Gray");
+    Drain();
+    FillThroughGetDC(a, kRed);
+    FillThroughGetDC(c, kRed);
+    EXPECT_EQ(platform::ScreenPixel(80, 50), gray) << "a clips its siblings above";
+    EXPECT_EQ(platform::ScreenPixel(80, 200), kRed) << "c does not";
+    EXPECT_EQ(platform::ScreenPixel(50, 50), kRed);
+
+    const HWND above = Top(250, 250, 100, 100, WS_POPUP | WS_VISIBLE, "Gray");
+    Drain();
+    FillThroughGetDC(top, kRed);
+    EXPECT_EQ(platform::ScreenPixel(270, 270), gray) << "a top-level window above is never drawn over";
+    EXPECT_EQ(platform::ScreenPixel(240, 240), kRed);
+    (void)above;
+}
+
+TEST_F(Clipping, BeginPaintDrawsOnlyWithinTheUpdateRegion) {
+    const HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE, "White");
+    Drain();
+    recorder.handlers[top] = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(top, &ps);
+        RECT all{0, 0, 200, 200};
+        HBRUSH brush = CreateSolidBrush(kRed);
+        FillRect(hdc, &all, brush);
+        DeleteObject(brush);
+        EndPaint(top, &ps);
+        return true;
+    };
+    // Two separate rectangles through a region.
+    HRGN rgn = CreateRectRgn(10, 10, 20, 20);
+    HRGN second = CreateRectRgn(100, 100, 120, 110);
+    CombineRgn(rgn, rgn, second, RGN_OR);
+    InvalidateRgn(top, rgn, FALSE);
+    DeleteObject(second);
+    DeleteObject(rgn);
+    RECT update;
+    GetUpdateRect(top, &update, FALSE);
+    EXPECT_EQ(update.left, 10);
+    EXPECT_EQ(update.bottom, 110);
+    Drain();
+    EXPECT_EQ(platform::ScreenPixel(15, 15), kRed);
+    EXPECT_EQ(platform::ScreenPixel(110, 105), kRed);
+    EXPECT_EQ(platform::ScreenPixel(50, 50), white) << "between the two rectangles";
+}
+
+TEST_F(Clipping, ScreenAndWholeWindowDCs) {
+    const HWND top = Top(20, 20, 100, 100, WS_POPUP | WS_VISIBLE | WS_BORDER, "White");
+    Drain();
+    EXPECT_EQ(platform::ScreenPixel(20, 20), GetSysColor(COLOR_WINDOWFRAME)) << "the border";
+    HDC window = GetWindowDC(top);
+    SetPixel(window, 0, 0, kRed);
+    ReleaseDC(top, window);
+    EXPECT_EQ(platform::ScreenPixel(20, 20), kRed) << "the window DC starts at the window's corner";
+    HDC screen = GetDC(nullptr);
+    SetPixel(screen, 50, 50, kRed);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(platform::ScreenPixel(50, 50), kRed) << "the screen DC draws over windows";
+    HDC client = GetDC(top);
+    SetPixel(client, 0, 0, RGB(0, 255, 0));
+    ReleaseDC(top, client);
+    EXPECT_EQ(platform::ScreenPixel(21, 21), RGB(0, 255, 0));
+}
+
+TEST_F(Clipping, AnEightBitDesktopShowsThroughThePaletteAndSavesAsPng) {
+    platform::ResetDesktop();
+    platform::UseHeadlessDesktop();
+    ASSERT_TRUE(platform::SetDesktopMode(platform::DesktopMode{640, 480, 8}));
+    Register("Logged", 0);
+    Register("White", 0, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1)));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+    const HWND top = Top(10, 10, 100, 50, WS_POPUP | WS_VISIBLE, "White");
+    Drain();
+    EXPECT_EQ(platform::CurrentDesktopMode().bitsPerPixel, 8);
+    EXPECT_EQ(platform::ScreenPixel(5, 5), GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(platform::ScreenPixel(20, 20), white);
+    EXPECT_EQ(platform::ScreenPixel(640, 0), 0xFFFFFFFFu);
+    EXPECT_FALSE(platform::SetDesktopMode(platform::DesktopMode{800, 600, 24})) << "too late once open";
+    const auto path = (std::filesystem::temp_directory_path() / "terrox_clip_8bit.png").string();
+    ASSERT_TRUE(platform::SaveScreenshot(path));
+    const auto image = platform::backend::ReadPng(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 640);
+    const std::size_t at = (20 * 640 + 20) * 3;
+    EXPECT_EQ(RGB(image->rgb[at], image->rgb[at + 1], image->rgb[at + 2]), white);
+    std::remove(path.c_str());
+    (void)top;
+}
+
+} // namespace
