@@ -72,7 +72,9 @@ TEST_F(SettingsFile, PreferencesAndSoundsHoldTheirDefaults) {
   // The file is in Windows form, as the program itself writes it.
   const Bytes& raw = GeneratedData()->files.at(kSettingsFile);
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\n') EXPECT_TRUE(i > 0 && raw[i - 1] == '\r') << "line without CR LF at byte " << i;
+    if (raw[i] == '\n') {
+      EXPECT_TRUE(i > 0 && raw[i - 1] == '\r') << "line without CR LF at byte " << i;
+    }
   }
 }
 
