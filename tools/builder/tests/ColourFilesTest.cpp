@@ -18,14 +18,7 @@
 namespace builder {
 namespace {
 
-class ColourFiles : public testing::Test {
- protected:
-  void SetUp() override {
-    data_ = GeneratedData();
-    if (!data_) GTEST_SKIP() << "sample-data sources not installed";
-  }
-  const DataSet* data_ = nullptr;
-};
+using ColourFiles = GeneratedDataTest;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }

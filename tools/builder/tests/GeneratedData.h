@@ -1,6 +1,7 @@
 // The data set built once from the real sources for the tests that read it back.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +28,16 @@ inline const DataSet* GeneratedData() {
   }();
   return data.get();
 }
+
+// A fixture over the generated data set that skips its tests when the sources are missing.
+class GeneratedDataTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = GeneratedData();
+    if (!data_) GTEST_SKIP() << "sample-data sources not installed";
+  }
+  const DataSet* data_ = nullptr;
+};
 
 // An empty folder of this test process, removed when the process ends. ctest runs each
 // test in a process of its own and several at once, so a fixed folder name would let
