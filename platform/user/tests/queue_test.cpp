@@ -62,6 +62,7 @@ TEST_F(Queue, PaintComesOnlyWhenNothingElseIsQueuedAndTimersOnlyWhenDue) {
     const HWND w = Top(0, 0, 100, 100);
     Drain();
     InvalidateRect(w, nullptr, TRUE);
+    const DWORD start = GetTickCount();
     SetTimer(w, 7, 100, nullptr);
     PostMessage(w, WM_USER, 0, 0);
     MSG m;
@@ -73,13 +74,15 @@ TEST_F(Queue, PaintComesOnlyWhenNothingElseIsQueuedAndTimersOnlyWhenDue) {
     ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
     DispatchMessage(&m);
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
-    platform::AdvanceVirtualClock(99);
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
-    platform::AdvanceVirtualClock(1);
-    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    // A loop that polls until the tick count says the period is over, as the program's
+    // busy waits do, sees nothing before and the timer right when it is due.
+    int polls = 0;
+    while (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && polls < 1000)
+        ++polls;
     EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_EQ(m.wParam, 7u);
+    EXPECT_EQ(m.time - start, 100u);
+    EXPECT_GT(polls, 90);
     // However late the queue is read, one WM_TIMER waits at a time.
     platform::AdvanceVirtualClock(1000);
     ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
