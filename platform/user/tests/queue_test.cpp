@@ -204,4 +204,35 @@ TEST_F(Queue, TranslateMessagePutsTheCharacterNext) {
     EXPECT_EQ(keys, expected);
 }
 
+TEST_F(Queue, StatusAndTheLastMessagesTimeAndPosition) {
+    const HWND w = Top(0, 0, 100, 100);
+    Drain();
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, 0u);
+    PostMessage(w, WM_USER, 0, 0);
+    platform::ScriptKey('A', true);
+    PeekMessage(nullptr, nullptr, WM_NULL, WM_NULL, PM_NOREMOVE); // lets the script arrive
+    const DWORD status = GetQueueStatus(QS_ALLINPUT);
+    EXPECT_EQ(status & (QS_POSTMESSAGE | QS_KEY), QS_POSTMESSAGE | QS_KEY);
+    EXPECT_EQ(status & QS_MOUSE, 0u);
+    EXPECT_TRUE(GetInputState());
+    Drain();
+
+    PostThreadMessage(0, WM_USER + 5, 1, 2);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)), 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, nullptr);
+    EXPECT_EQ(m.message, WM_USER + 5u);
+    EXPECT_EQ(DispatchMessage(&m), 0) << "a thread message goes to no window";
+
+    platform::AdvanceVirtualClock(500);
+    const DWORD clicked = GetTickCount();
+    platform::ScriptClick(30, 40);
+    Drain();
+    EXPECT_GE(GetMessageTime(), clicked);
+    EXPECT_LE(GetMessageTime(), GetTickCount());
+    const DWORD pos = GetMessagePos();
+    EXPECT_EQ(GET_X_LPARAM(pos), 30);
+    EXPECT_EQ(GET_Y_LPARAM(pos), 40);
+}
+
 } // namespace
