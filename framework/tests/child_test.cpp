@@ -28,12 +28,7 @@ protected:
         wc.lpfnWndProc = &SystemControlProc;
         wc.lpszClassName = "SysLike";
         ASSERT_NE(RegisterClass(&wc), 0);
-        // The platform's "static" class, or a stand-in while it has none.
-        WNDCLASS existing{};
-        if (!GetClassInfo(nullptr, "static", &existing)) {
-            wc.lpszClassName = "static";
-            ASSERT_NE(RegisterClass(&wc), 0);
-        }
+        EnsureSystemClass("static");
         ASSERT_TRUE(parent.CreateW("WOBJClass", "parent", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                                    Instance(), nullptr));
     }
