@@ -233,3 +233,34 @@ TEST_F(Application, AFailedCreationIsReportedOnTheErrorStream) {
 }
 
 } // namespace
+
+namespace {
+
+class MenuWindows : public FrameworkTest {};
+
+TEST_F(MenuWindows, TheMenuIsLoadedInstalledReplacedAndDestroyed) {
+    WindowObject_withMenu w("MENU_APPW", nullptr);
+    HMENU first = w.getMenuHandle();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(w.CreateW(nullptr, WS_VISIBLE, 10, 10, 200, 150, nullptr));
+    EXPECT_EQ(w.getMenuHandle(), first);
+    char title[16];
+    EXPECT_STREQ(w.getText(title, sizeof title), "WOBJClass");
+    // Loading again replaces and destroys the old menu.
+    w.loadMenu("MENU_APPW", nullptr);
+    EXPECT_NE(w.getMenuHandle(), first);
+    EXPECT_EQ(GetMenu(w.getHwnd()), w.getMenuHandle());
+    EXPECT_EQ(GetMenuItemCount(first), -1);
+    // A missing menu leaves none.
+    w.loadMenu("NO_SUCH_MENU", nullptr);
+    EXPECT_EQ(w.getMenuHandle(), nullptr);
+    EXPECT_STREQ(w.getMenuName(), "NO_SUCH_MENU");
+    w.setMenu(LoadMenu(Instance(), "MENU_APPW"));
+    HMENU last = w.getMenuHandle();
+    EXPECT_EQ(SendMessage(w.getHwnd(), WM_SIZE, 0, 0), 0);
+    EXPECT_TRUE(w.DestroyW());
+    EXPECT_EQ(w.getMenuHandle(), nullptr);
+    EXPECT_EQ(GetMenuItemCount(last), -1);
+}
+
+} // namespace
