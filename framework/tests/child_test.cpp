@@ -79,6 +79,40 @@ TEST_F(Children, UnhandledMessagesFallBackToTheSavedProcedureButDialogCodesDoNot
     EXPECT_EQ(registeredWindowCount, 1);
 }
 
+// A procedure put over a subclassed control, as a second subclasser would.
+WNDPROC outerPrevious = nullptr;
+LRESULT OuterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER + 60)
+        SystemLog().push_back(0xA000 + msg);
+    return CallWindowProc(outerPrevious, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(Children, SubclassingChainsRunOuterObjectThenSystem) {
+    class Logging : public ChildWindow {
+    public:
+        Logging() : ChildWindow(21, 0) {}
+        LRESULT ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) override {
+            if (msg == WM_USER + 60)
+                SystemLog().push_back(0xB000 + msg);
+            return DefaultProc(msg, wParam, lParam);
+        }
+    } child;
+    ASSERT_TRUE(child.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD, WindowRect(0, 0, 10, 10)));
+    outerPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLong(child.getHwnd(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
+    EXPECT_EQ(outerPrevious, &ChildWndProc);
+    SystemLog().clear();
+    SendMessage(child.getHwnd(), WM_USER + 60, 0, 0);
+    EXPECT_EQ(SystemLog(), (std::vector<UINT>{0xA000 + WM_USER + 60, 0xB000 + WM_USER + 60, WM_USER + 60}));
+    // Taking the framework out again leaves the system procedure alone in the window.
+    SetWindowLong(child.getHwnd(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(outerPrevious));
+    child.unsubclass();
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLong(child.getHwnd(), GWL_WNDPROC)), &SystemControlProc);
+    SystemLog().clear();
+    SendMessage(child.getHwnd(), WM_USER + 60, 0, 0);
+    EXPECT_EQ(SystemLog(), std::vector<UINT>{WM_USER + 60});
+}
+
 TEST_F(Children, MouseMovesArePostedToTheParentInItsCoordinates) {
     Control control(3);
     ASSERT_TRUE(control.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD | WS_VISIBLE,
