@@ -1,5 +1,9 @@
 #include "framework/tests/WidgetFixture.h"
 
+#include "framework/MainWindowLink.h"
+#include "imaging/DIB.h"
+#include "imaging/tests/ImagingTestSupport.h"
+
 #include <cstring>
 #include <strings.h>
 #include <string>
@@ -133,6 +137,7 @@ void WidgetTest::SetUp() {
 }
 
 void WidgetTest::TearDown() {
+    framework::SetMainWindowLink({});
     Lists().clear();
     FrameworkTest::TearDown();
 }
@@ -173,4 +178,21 @@ std::vector<MSG> WidgetTest::TakeCommands(HWND hwnd) {
             DispatchMessage(&msg);
     }
     return commands;
+}
+
+void WidgetTest::RegisterThumbs() {
+    const int sizes[3][3] = {{288, 32, 32}, {289, 16, 32}, {290, 16, 16}};
+    for (const auto& [id, w, h] : sizes) {
+        const int stride = (w + 3) & ~3;
+        imgtest::Bytes bits(static_cast<std::size_t>(stride * h), 255);
+        bits[static_cast<std::size_t>((h / 2) * stride + w / 2)] = 0;
+        HDIB dib = imgtest::NewDib(8, w, h, bits);
+        std::vector<BYTE> bytes;
+        {
+            DibLock lock(dib);
+            bytes = DibFileBytes(lock.get());
+        }
+        GlobalFree(dib);
+        platform::RegisterResource("DIB", MAKEINTRESOURCE(id), bytes);
+    }
 }

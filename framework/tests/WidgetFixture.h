@@ -18,5 +18,9 @@ protected:
     // The WM_COMMAND messages queued for hwnd, removed; other messages are dispatched.
     static std::vector<MSG> TakeCommands(HWND hwnd);
 
+    // "DIB" resources 288, 289 and 290: the 32 x 32, 16 x 32 and 16 x 16 slider thumbs,
+    // white with a black pixel at the centre.
+    static void RegisterThumbs();
+
     Probe parent;
 };
