@@ -32,6 +32,15 @@ HWND PaintTarget(HWND bar) {
     return main ? main : GetParent(bar);
 }
 
+// Copies the items into the vector; the count kept (0 for a null pointer or count <= 0).
+template <typename T> int TakeItems(std::vector<T>& into, const T* items, int n) {
+    into.clear();
+    if (!items || n <= 0)
+        return 0;
+    into.assign(items, items + n);
+    return n;
+}
+
 } // namespace
 
 int isBlankText(const char* text) {
@@ -403,10 +412,7 @@ void TimeBar::drawThumbText(HDC hdc, int x, int y) {
 // ---- YearBar
 
 YearBar::YearBar(const int* years_, int count_, int spare, int alignment_) : TimeBar(count_, spare, alignment_) {
-    if (years_ && count_ > 0)
-        years.assign(years_, years_ + count_);
-    else
-        count = 0;
+    count = TakeItems(years, years_, count_);
 }
 
 int YearBar::labelText(int i, char* buffer, int size) {
@@ -430,13 +436,7 @@ int YearBar::thumbText(int i, char* buffer, int size) {
 }
 
 void YearBar::setYears(const int* years_, int count_) {
-    years.clear();
-    if (!years_ || count_ <= 0) {
-        count = 0;
-    } else {
-        years.assign(years_, years_ + count_);
-        count = count_;
-    }
+    count = TakeItems(years, years_, count_);
     if (index >= count)
         index = std::max(count - 1, 0);
     if (getHwnd())
@@ -456,10 +456,7 @@ int YearBar::selectYear(int year) {
 // ---- DateBar
 
 DateBar::DateBar(const DayMonth* dates_, int count_, int spare, int alignment_) : TimeBar(count_, spare, alignment_) {
-    if (dates_ && count_ > 0)
-        dates.assign(dates_, dates_ + count_);
-    else
-        count = 0;
+    count = TakeItems(dates, dates_, count_);
 }
 
 DayMonth DateBar::dateAt(int i) const {
@@ -491,13 +488,7 @@ int DateBar::thumbText(int i, char* buffer, int size) {
 }
 
 void DateBar::setDates(const DayMonth* dates_, int count_) {
-    dates.clear();
-    if (!dates_ || count_ <= 0) {
-        count = 0;
-    } else {
-        dates.assign(dates_, dates_ + count_);
-        count = count_;
-    }
+    count = TakeItems(dates, dates_, count_);
     if (getHwnd())
         InvalidateRect(getHwnd(), nullptr, TRUE);
 }
