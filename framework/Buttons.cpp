@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "framework/Dispatch.h"
 #include "framework/MainWindowLink.h"
+#include "framework/WidgetHelpers.h"
 #include "framework/Pumps.h"
 #include "framework/Registry.h"
 #include "imaging/DIB.h"
@@ -11,8 +12,6 @@
 #include <cstring>
 
 namespace {
-
-HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)); }
 
 WPARAM CommandOf(int id) { return MAKEWPARAM(static_cast<WORD>(id), 0); }
 
@@ -110,7 +109,7 @@ BOOL BitmapButton::CreateW(HWND parent, DWORD style, const WindowRect& rect) {
     if (getHwnd())
         return 0;
     HWND hwnd = CreateWindowEx(0, "button", nullptr, style | WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, rect.x, rect.y,
-                               rect.width, rect.height, parent, ChildId(id), appInstance, nullptr);
+                               rect.width, rect.height, parent, framework::ChildMenuId(id), appInstance, nullptr);
     if (!hwnd)
         return 0;
     setHwnd(hwnd);

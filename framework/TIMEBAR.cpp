@@ -3,6 +3,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/AppServices.h"
 #include "framework/BltTransparent.h"
+#include "framework/WidgetHelpers.h"
 #include "imaging/DIB.h"
 
 #include <algorithm>
@@ -16,15 +17,6 @@ namespace {
 constexpr COLORREF kWhite = PALETTERGB(255, 255, 255);
 constexpr COLORREF kOrange = PALETTERGB(244, 147, 70);
 constexpr UINT kLabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
-
-HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)); }
-
-SIZE BitmapSize(HBITMAP bitmap) {
-    BITMAP bm{};
-    if (bitmap)
-        GetObject(bitmap, sizeof bm, &bm);
-    return {bm.bmWidth, bm.bmHeight};
-}
 
 // The window the bar paints on: the main window, else (a bar on its own) its parent.
 HWND PaintTarget(HWND bar) {
@@ -64,7 +56,7 @@ TimeBar::TimeBar(int count_, int, int alignment_) : Control(), alignment(alignme
     if (!font)
         Error(3005, 1, "Cannot create font for the slider");
     thumb = thumbs[1];
-    SIZE size = BitmapSize(thumb);
+    SIZE size = framework::BitmapSize(thumb);
     thumbWidth = static_cast<unsigned>(size.cx);
     thumbHeight = static_cast<unsigned>(size.cy);
 }
@@ -89,7 +81,7 @@ HBITMAP TimeBar::copyMainBackgroundRect(int x, int y, int width, int height) {
 BOOL TimeBar::CreateW(HWND parent, int x, int y, int width, int height) {
     const int h = half();
     if (!WindowObject::CreateW("ChildClass", "", WS_CHILD, x - h, y, width + static_cast<int>(thumbWidth), height,
-                               parent, ChildId(id), appInstance, nullptr))
+                               parent, framework::ChildMenuId(id), appInstance, nullptr))
         return 0;
     backgroundCopy = copyMainBackgroundRect(x - h, y, width + static_cast<int>(thumbWidth), height);
     if (count > 0) {
@@ -173,7 +165,7 @@ void TimeBar::setThumbStyle(int style) {
     thumbStyle = style;
     if (style >= 0 && style <= 2)
         thumb = thumbs[style == 0 ? 1 : style == 1 ? 0 : 2];
-    SIZE size = BitmapSize(thumb);
+    SIZE size = framework::BitmapSize(thumb);
     thumbWidth = static_cast<unsigned>(size.cx);
     thumbHeight = static_cast<unsigned>(size.cy) + 8;
     if (getHwnd())
