@@ -136,6 +136,31 @@ TEST_F(EditListBoxTest, AReleaseOnTheListCopiesTheSelectedName) {
     EXPECT_EQ(FieldText(), "paris");
 }
 
+TEST_F(EditListBoxTest, DrawingTheSelectedItemCopiesItsNameUnlessSwitchedOff) {
+    Fill();
+    HBITMAP target = SolidBitmap(180, 16, RGB(9, 9, 9));
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, target);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.hwndItem = list.getHwnd();
+    item.hDC = mem;
+    item.rcItem = {0, 0, 180, 16};
+    item.itemAction = ODA_SELECT;
+    item.itemState = ODS_SELECTED;
+    item.itemID = 3;
+    list.setCopySelection(0);
+    list.drawItem(&item);
+    EXPECT_EQ(FieldText(), "");
+    list.setCopySelection(1);
+    list.drawItem(&item);
+    EXPECT_EQ(FieldText(), "Lyon");
+    EXPECT_EQ(GetPixel(mem, 170, 2), RGB(244, 147, 70)); // the selection colour
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(target);
+}
+
 // Picon records: kind at 10, place id at 12; the end record closes the table.
 std::vector<BYTE> PiconTable(const std::vector<std::pair<int, int>>& kindAndId) {
     std::vector<BYTE> bytes;
