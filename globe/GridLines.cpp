@@ -1,3 +1,4 @@
+#include "globe/labels/LabelPlotter.h"
 #include "globe/GridLines.h"
 
 #include "globe/MainWindowServices.h"

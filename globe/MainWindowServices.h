@@ -15,10 +15,6 @@ struct AviFrameCursor;
 class DistMeasure;
 struct PlaceLabelQueue;
 
-// Feature bits of the main window: 1 << PlaceType for the labels of that kind, and:
-constexpr std::uint32_t kFeatureHomeLocation = 0x800;
-constexpr std::uint32_t kFeatureGrid = 0x1000;
-
 // Redraw flags of the feature rebuild: 1 the selected place's label, 2 the focus label,
 // 4 the labels of the kinds switched on; 4 also asks for the distance measure.
 constexpr int kRedrawSelected = 1;
@@ -38,7 +34,7 @@ public:
     // ---- State.
     int displayMode = 2000;
     PlaceType displayType = 3;
-    std::uint32_t featureBits = 0;
+    std::uint32_t featureBits = 0; // kFeature... bits (labels/LabelPlotter.h)
     int globeFeaturesShown = 1;
     MainWindowPreferences preferences;
     std::int32_t currentFrame = 0;
