@@ -30,6 +30,8 @@ class MovieWindow {
         error_ = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&p));
         if (error_ != 0) return false;
         device_ = p.wDeviceID;
+        lastMode_ = MCI_MODE_STOP;
+        if (MciDevice* dev = FindMciDevice(device_)) dev->setModeListener([this](DWORD mode) { onMode(mode); });
         if (AviVideoDevice* avi = FindAviDevice(device_)) {
             avi->setFrameShown([this](DWORD frame) { return showFrame(frame); });
             frameWidth_ = avi->frameRect().right - avi->frameRect().left;
@@ -38,14 +40,12 @@ class MovieWindow {
                 SetWindowPos(hwnd_, nullptr, 0, 0, frameWidth_, frameHeight_ + barHeight(),
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        lastMode_ = mode();
         return true;
     }
+    // The device's listener hears of the close and tells the parent.
     void close() {
-        if (device_ == 0) return;
-        mciSendCommand(device_, MCI_CLOSE, 0, 0);
+        if (device_ != 0) mciSendCommand(device_, MCI_CLOSE, 0, 0);
         device_ = 0;
-        notifyModeIfChanged();
     }
 
     MCIDEVICEID device() const { return device_; }
@@ -66,14 +66,12 @@ class MovieWindow {
         MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_), from, to};
         const DWORD flags = MCI_NOTIFY | (fromGiven ? MCI_FROM : 0) | (to != 0 ? MCI_TO : 0);
         error_ = mciSendCommand(device_, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
         return static_cast<LRESULT>(error_);
     }
     LRESULT simple(UINT command) {
         if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
         MCI_GENERIC_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_)};
         error_ = mciSendCommand(device_, command, 0, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
@@ -85,15 +83,11 @@ class MovieWindow {
         else if (to == MCIWND_END) flags = MCI_SEEK_TO_END;
         else p.dwTo = static_cast<DWORD>(to);
         error_ = mciSendCommand(device_, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
 
-    void onNotify() {
-        notifyModeIfChanged();
-        InvalidateRect(hwnd_, nullptr, FALSE);
-    }
+    void onNotify() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
     void paint(HDC dc) {
         RECT client{};
@@ -116,13 +110,18 @@ class MovieWindow {
         mciSendCommand(device_, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p));
         return static_cast<DWORD>(p.dwReturn);
     }
-    void notifyModeIfChanged() {
-        const DWORD now = mode();
-        if (now == lastMode_) return;
-        lastMode_ = now;
+    // The device's mode after any command to it (from this window or not) and at a
+    // play's natural end; the parent hears of each change.
+    void onMode(DWORD mode) {
+        if (mode == MCI_MODE_NOT_READY) { // the device closed: the window shows nothing
+            device_ = 0;
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+        if (mode == lastMode_) return;
+        lastMode_ = mode;
         if (style_ & MCIWNDF_NOTIFYMODE)
             if (HWND parent = GetParent(hwnd_))
-                PostMessage(parent, MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(hwnd_), static_cast<LPARAM>(now));
+                PostMessage(parent, MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(hwnd_), static_cast<LPARAM>(mode));
     }
 
     bool drawInto(HDC dc, const RECT& dst, DWORD frame) {

@@ -136,6 +136,40 @@ TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
     DestroyWindow(movie);
 }
 
+// The program plays the window's device itself (notifying its main window) and may close
+// it; the movie window still tells its parent of each mode and forgets a closed device.
+TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
+    const std::string path = FlatMovie();
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR,
+                              path.c_str());
+    ASSERT_NE(movie, nullptr);
+    const UINT id = MCIWndGetDeviceID(movie);
+    MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(parent), 0, 0};
+    ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&p)), 0u);
+    MSG m;
+    bool ended = false;
+    for (int guard = 0; guard < 10000 && !ended && GetMessage(&m, nullptr, 0, 0); ++guard) {
+        ended = m.message == MM_MCINOTIFY && m.hwnd == parent;
+        DispatchMessage(&m);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(m.wParam, MCI_NOTIFY_SUCCESSFUL);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_PLAY, MCI_MODE_STOP}));
+    EXPECT_EQ(RedAt(movie, 5, 5), 200) << "the frames were shown in the window";
+
+    g_modes.clear();
+    ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_NOT_READY}));
+    EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_NOT_READY));
+    EXPECT_NE(MCIWndPlay(movie), 0);
+    UpdateWindow(movie); // paints black without a device
+    EXPECT_EQ(RedAt(movie, 5, 5), 0);
+    DestroyWindow(movie);
+}
+
 TEST_F(MovieWindowTest, AFileThatDoesNotOpenLeavesAnEmptyWindow) {
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | MCIWNDF_NOAUTOSIZEWINDOW, "no_such_movie.avi");
     ASSERT_NE(movie, nullptr);
