@@ -8,6 +8,8 @@
 #include "platform/user.h"
 #include "platform/vfw.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,6 +19,7 @@ namespace platform::media {
 namespace {
 
 constexpr int kPlayBarHeight = 16;
+constexpr int kThumbWidth = 6;
 
 class MovieWindow {
   public:
@@ -50,8 +53,16 @@ class MovieWindow {
 
     MCIDEVICEID device() const { return device_; }
     DWORD mode() const { return device_ == 0 ? MCI_MODE_NOT_READY : status(MCI_STATUS_MODE); }
-    DWORD position() const { return device_ == 0 ? 0 : status(MCI_STATUS_POSITION); }
-    DWORD length() const { return device_ == 0 ? 0 : status(MCI_STATUS_LENGTH); }
+    // Asked of the device itself, not through a command: frames are drawn from inside
+    // the device's own timekeeping.
+    DWORD position() const {
+        const MciDevice* d = FindMciDevice(device_);
+        return d ? d->position() : 0;
+    }
+    DWORD length() const {
+        const MciDevice* d = FindMciDevice(device_);
+        return d ? d->length() : 0;
+    }
     MCIERROR error() const { return error_; }
     HPALETTE palette() const { return palette_; }
     void setPalette(HPALETTE p) { palette_ = p; }
@@ -98,7 +109,7 @@ class MovieWindow {
         if (avi == nullptr || !drawInto(dc, movie, std::min(position(), length() == 0 ? 0 : length() - 1))) {
             FillRect(dc, &movie, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
-        if (barHeight() > 0) paintBar(dc, RECT{client.left, movie.bottom, client.right, client.bottom});
+        if (barHeight() > 0) paintBar(dc);
     }
 
     DWORD barHeight() const { return (style_ & MCIWNDF_NOPLAYBAR) ? 0 : kPlayBarHeight; }
@@ -154,23 +165,84 @@ class MovieWindow {
         GetClientRect(hwnd_, &movie);
         movie.bottom -= barHeight();
         const bool ok = drawInto(dc, movie, frame);
-        if (barHeight() > 0) paintBar(dc, RECT{movie.left, movie.bottom, movie.right, movie.bottom + kPlayBarHeight});
+        if (barHeight() > 0) paintBar(dc);
         ReleaseDC(hwnd_, dc);
         return ok;
     }
 
-    // A plain bar: grey, with the part played filled dark.
-    void paintBar(HDC dc, RECT bar) const {
+    // The play bar: a play/stop button at its left, then the track with a thumb at the
+    // position; pressing on the track seeks there.
+    RECT barRect() const {
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        return RECT{client.left, client.bottom - static_cast<LONG>(barHeight()), client.right, client.bottom};
+    }
+    RECT buttonRect() const {
+        const RECT bar = barRect();
+        return RECT{bar.left, bar.top, bar.left + kPlayBarHeight, bar.bottom};
+    }
+    RECT trackRect() const {
+        const RECT bar = barRect();
+        return RECT{bar.left + kPlayBarHeight + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2,
+                    bar.bottom};
+    }
+    void paintBar(HDC dc) const {
+        const RECT bar = barRect();
         FillRect(dc, &bar, reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        const auto black = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        RECT button = buttonRect();
+        FrameRect(dc, &button, black);
+        const LONG cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+        if (device_ != 0 && lastMode_ == MCI_MODE_PLAY) { // stop: a square
+            const RECT square{cx - 3, cy - 3, cx + 3, cy + 3};
+            FillRect(dc, &square, black);
+        } else { // play: a triangle pointing right
+            const POINT tri[3] = {{cx - 3, cy - 4}, {cx + 3, cy}, {cx - 3, cy + 4}};
+            HGDIOBJ oldBrush = SelectObject(dc, black);
+            Polygon(dc, tri, 3);
+            SelectObject(dc, oldBrush);
+        }
+        const RECT track = trackRect();
+        if (track.right <= track.left) return;
+        const RECT groove{track.left, cy - 1, track.right, cy + 1};
+        FillRect(dc, &groove, reinterpret_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
         const DWORD len = length();
-        if (len == 0) return;
-        RECT done = bar;
-        done.top += 4;
-        done.bottom -= 4;
-        done.right = bar.left + static_cast<LONG>(static_cast<std::int64_t>(bar.right - bar.left) * position() / len);
-        FillRect(dc, &done, reinterpret_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        const LONG x = track.left + (len == 0 ? 0
+                                              : static_cast<LONG>(static_cast<std::int64_t>(track.right - track.left) *
+                                                                  std::min(position(), len) / len));
+        RECT thumb{x - kThumbWidth / 2, bar.top + 2, x + kThumbWidth / 2, bar.bottom - 2};
+        FillRect(dc, &thumb, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FrameRect(dc, &thumb, black);
     }
 
+  public:
+    // A press in the play bar: the button starts or stops, the track seeks. True when
+    // the press was the track's (it follows the mouse until released).
+    bool pressBar(POINT pt) {
+        if (barHeight() == 0 || device_ == 0) return false;
+        const RECT button = buttonRect();
+        if (PtInRect(&button, pt)) {
+            if (mode() == MCI_MODE_PLAY) simple(MCI_STOP);
+            else play(0, 0, false);
+            return false;
+        }
+        const RECT bar = barRect();
+        if (!PtInRect(&bar, pt)) return false;
+        dragTrack(pt.x);
+        return true;
+    }
+    // Seeks to the frame under x on the track.
+    void dragTrack(LONG x) {
+        const RECT track = trackRect();
+        const DWORD len = length();
+        if (device_ == 0 || len == 0 || track.right <= track.left) return;
+        const LONG along = std::clamp<LONG>(x, track.left, track.right) - track.left;
+        const auto to = static_cast<LONG>((static_cast<std::int64_t>(along) * len + (track.right - track.left) / 2) /
+                                          (track.right - track.left));
+        seek(std::min<LONG>(to, static_cast<LONG>(len)));
+    }
+
+  private:
     HWND hwnd_;
     DWORD style_;
     MCIDEVICEID device_ = 0;
@@ -261,13 +333,15 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_ERASEBKGND:
         return 1; // the frame covers the window
-    case WM_LBUTTONDOWN: { // a click on the play bar starts or stops the movie
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        if (w->barHeight() > 0 && GET_Y_LPARAM(lParam) >= client.bottom - static_cast<LONG>(w->barHeight()))
-            return w->mode() == MCI_MODE_PLAY ? w->simple(MCI_STOP) : w->play(0, 0, false);
+    case WM_LBUTTONDOWN:
+        if (w->pressBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) SetCapture(hwnd);
         return 0;
-    }
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd) w->dragTrack(GET_X_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
     case WM_DESTROY:
         Windows().erase(hwnd); // closes the device
         return 0;

@@ -87,8 +87,7 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
     EXPECT_EQ(g_modes.front(), MCI_MODE_PLAY);
     EXPECT_EQ(g_modes.back(), MCI_MODE_STOP);
     const std::uint64_t took = platform::ClockMilliseconds() - start;
-    EXPECT_GE(took, 1000u);
-    EXPECT_LE(took, 1020u) << "the end is noticed within a timer tick";
+    EXPECT_EQ(took, 1000u) << "the end is noticed as it comes";
     MCIWndSeek(movie, 3);
     EXPECT_EQ(MCIWndGetPosition(movie), 3);
     MCIWndPlayFrom(movie, 9);
@@ -167,6 +166,50 @@ TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
     EXPECT_NE(MCIWndPlay(movie), 0);
     UpdateWindow(movie); // paints black without a device
     EXPECT_EQ(RedAt(movie, 5, 5), 0);
+    DestroyWindow(movie);
+}
+
+// The play bar: 16 pixels under the movie, a play/stop button at its left and a track
+// that seeks where it is pressed and dragged.
+TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
+    const std::string path = FlatMovie();
+    HWND sized = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
+    RECT r{};
+    GetClientRect(sized, &r);
+    EXPECT_EQ(r.bottom, 16 + 16) << "the bar's height is added to the movie's";
+    DestroyWindow(sized);
+
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    MoveWindow(movie, 0, 0, 160, 120, TRUE); // inside the parent
+    GetClientRect(movie, &r);
+    const int barY = r.bottom - 8;
+    auto press = [&](int x) { SendMessage(movie, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, barY)); };
+    press(8);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_PLAY));
+    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(8, barY));
+    press(8);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_STOP));
+
+    // The track runs from just right of the button to just short of the right edge.
+    const int left = 16 + 5, right = r.right - 5;
+    press((left + right) / 2);
+    EXPECT_EQ(MCIWndGetPosition(movie), 5);
+    EXPECT_EQ(GetCapture(), movie);
+    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + (right - left) * 2 / 10, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 2);
+    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 50, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "past the end: the last frame";
+    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 50, barY));
+    EXPECT_EQ(GetCapture(), nullptr);
+    SendMessage(movie, WM_MOUSEMOVE, 0, MAKELPARAM(left, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "moves without the button pressed do nothing";
+
+    MCIWndSeek(movie, 5);
+    UpdateWindow(movie);
+    EXPECT_EQ(RedAt(movie, r.right / 2, (r.bottom - 16) / 2), 120) << "the frame fills the window above the bar";
+    EXPECT_EQ(RedAt(movie, left + (right - left) / 2, barY), 255) << "the thumb sits at the position";
+    EXPECT_EQ(RedAt(movie, left + (right - left) / 4, barY), 64) << "the groove elsewhere";
     DestroyWindow(movie);
 }
 
