@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -31,7 +32,10 @@ class MovieWindow {
         MCI_OPEN_PARMS p{};
         p.lpstrElementName = file.c_str();
         error_ = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&p));
-        if (error_ != 0) return false;
+        if (error_ != 0) {
+            report(error_, file);
+            return false;
+        }
         device_ = p.wDeviceID;
         lastMode_ = MCI_MODE_STOP;
         if (MciDevice* dev = FindMciDevice(device_)) dev->setModeListener([this](DWORD mode) { onMode(mode); });
@@ -77,12 +81,14 @@ class MovieWindow {
         MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_), from, to};
         const DWORD flags = MCI_NOTIFY | (fromGiven ? MCI_FROM : 0) | (to != 0 ? MCI_TO : 0);
         error_ = mciSendCommand(device_, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
+        report(error_);
         return static_cast<LRESULT>(error_);
     }
     LRESULT simple(UINT command) {
         if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
         MCI_GENERIC_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_)};
         error_ = mciSendCommand(device_, command, 0, reinterpret_cast<DWORD_PTR>(&p));
+        report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
@@ -94,6 +100,7 @@ class MovieWindow {
         else if (to == MCIWND_END) flags = MCI_SEEK_TO_END;
         else p.dwTo = static_cast<DWORD>(to);
         error_ = mciSendCommand(device_, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
+        report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
@@ -115,6 +122,17 @@ class MovieWindow {
     DWORD barHeight() const { return (style_ & MCIWNDF_NOPLAYBAR) ? 0 : kPlayBarHeight; }
 
   private:
+    // A failed command shows its error unless the style asks for silence.
+    void report(MCIERROR err, const std::string& file = {}) const {
+        if (err == 0 || (style_ & MCIWNDF_NOERRORDLG)) return;
+        char text[256];
+        if (!mciGetErrorString(err, text, sizeof(text)))
+            std::snprintf(text, sizeof(text), "MCI error %lu.", static_cast<unsigned long>(err));
+        std::string message = text;
+        if (!file.empty()) message += "\n" + file;
+        MessageBox(GetParent(hwnd_) ? GetParent(hwnd_) : hwnd_, message.c_str(), "Movie", MB_OK | MB_ICONEXCLAMATION);
+    }
+
     DWORD status(DWORD item) const {
         MCI_STATUS_PARMS p{};
         p.dwItem = item;
@@ -127,6 +145,11 @@ class MovieWindow {
         if (mode == MCI_MODE_NOT_READY) { // the device closed: the window shows nothing
             device_ = 0;
             InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+        if (screenBlacked_ && mode != MCI_MODE_PLAY && mode != MCI_MODE_PAUSE) {
+            // A full-screen play is over: the windows it covered show again.
+            screenBlacked_ = false;
+            RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         }
         if (mode == lastMode_) return;
         lastMode_ = mode;
@@ -155,6 +178,16 @@ class MovieWindow {
             const int zoom = std::max(1, std::min(sw / std::max(frameWidth_, 1), sh / std::max(frameHeight_, 1)));
             const int w = frameWidth_ * zoom, h = frameHeight_ * zoom;
             const RECT dst{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+            // The movie plays on a black screen: the bands around it are blacked with
+            // every frame, over whatever the windows underneath painted meanwhile.
+            const RECT bands[4] = {{0, 0, sw, dst.top},
+                                   {0, dst.bottom, sw, sh},
+                                   {0, dst.top, dst.left, dst.bottom},
+                                   {dst.right, dst.top, sw, dst.bottom}};
+            for (const RECT& band : bands)
+                if (band.right > band.left && band.bottom > band.top)
+                    FillRect(screen, &band, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            screenBlacked_ = true;
             const bool ok = drawInto(screen, dst, frame);
             ReleaseDC(nullptr, screen);
             return ok;
@@ -249,6 +282,7 @@ class MovieWindow {
     MCIERROR error_ = 0;
     HPALETTE palette_ = nullptr;
     DWORD lastMode_ = MCI_MODE_NOT_READY;
+    bool screenBlacked_ = false; // a full-screen play has covered the screen
     int frameWidth_ = 0, frameHeight_ = 0;
 };
 

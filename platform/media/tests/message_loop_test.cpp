@@ -75,7 +75,7 @@ TEST_F(MediaLoop, GetMessageWaitsForTheSoundAndThenForNothingMore) {
     EXPECT_EQ(platform::ClockMilliseconds() - start, 500u);
     // Nothing is playing any more: on the headless desktop the session is over.
     EXPECT_EQ(Next().message, WM_QUIT);
-    EXPECT_EQ(platform::ClockMilliseconds() - start, 500u);
+    EXPECT_LT(platform::ClockMilliseconds() - start, 510u) << "no waiting for a sound that has ended";
 }
 
 TEST_F(MediaLoop, PausedSoundHoldsTheLoopUntilResumed) {

@@ -107,32 +107,56 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
         << "the window's device closes with it";
 }
 
-// Full screen: the device draws over the whole screen, scaled by the largest whole
-// factor that fits, and notifies the window it was asked to.
+// Full screen: the screen goes black and the device draws over it, scaled by the
+// largest whole factor that fits; it notifies the window it was asked to, and the
+// windows underneath are painted again once the play is over.
 TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "WhiteUnder";
+    RegisterClass(&wc);
+    HWND under = CreateWindowEx(0, "WhiteUnder", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr,
+                                nullptr);
+    UpdateWindow(under);
+    ASSERT_EQ(RedAt(nullptr, 30, 30), 255);
+
     const std::string path = FlatMovie();
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOPLAYBAR, path.c_str());
     ASSERT_NE(movie, nullptr);
     const UINT id = MCIWndGetDeviceID(movie);
+    const std::uint64_t start = platform::ClockMilliseconds();
     MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(movie), 0, 0};
     ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN,
                              reinterpret_cast<DWORD_PTR>(&p)),
               0u);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const int side = 16 * std::min(w / 16, h / 16);
+    SetTimer(parent, 1, 500, nullptr); // a look at the screen halfway
     MSG m;
-    bool notified = false;
+    bool notified = false, checkedMidway = false;
     for (int guard = 0; guard < 10000 && !notified && GetMessage(&m, nullptr, 0, 0); ++guard) {
         notified = m.message == MM_MCINOTIFY && m.hwnd == movie && m.wParam == MCI_NOTIFY_SUCCESSFUL;
         DispatchMessage(&m);
+        if (m.message == WM_TIMER) {
+            KillTimer(parent, 1);
+            checkedMidway = true;
+            EXPECT_EQ(platform::ClockMilliseconds() - start, 500u);
+            EXPECT_EQ(RedAt(nullptr, 30, 30), 0) << "the window underneath is blacked out";
+            EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 120) << "frame 5 in the middle of the screen";
+        }
     }
     EXPECT_TRUE(notified);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    const int side = 16 * std::min(w / 16, h / 16);
+    EXPECT_TRUE(checkedMidway);
     EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 200) << "the last frame, in the middle of the screen";
     EXPECT_EQ(RedAt(nullptr, (w - side) / 2, (h - side) / 2), 200) << "its top left corner";
     if ((w - side) / 2 > 0) {
-        EXPECT_NE(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 200) << "not beyond its edge";
+        EXPECT_EQ(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 0) << "not beyond its edge";
     }
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(RedAt(nullptr, 30, 30), 255) << "the screen is painted again after the play";
     DestroyWindow(movie);
+    DestroyWindow(under);
 }
 
 // The program plays the window's device itself (notifying its main window) and may close
@@ -214,8 +238,17 @@ TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
 }
 
 TEST_F(MovieWindowTest, AFileThatDoesNotOpenLeavesAnEmptyWindow) {
+    platform::ClearMessageBoxLog();
+    HWND quiet = MCIWndCreate(parent, nullptr, WS_CHILD | MCIWNDF_NOERRORDLG, "no_such_movie.avi");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_TRUE(platform::MessageBoxLog().empty());
+    DestroyWindow(quiet);
+
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | MCIWNDF_NOAUTOSIZEWINDOW, "no_such_movie.avi");
     ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u) << "the user is told";
+    EXPECT_EQ(platform::MessageBoxLog()[0].owner, parent);
+    EXPECT_NE(platform::MessageBoxLog()[0].text.find("no_such_movie.avi"), std::string::npos);
     EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
     EXPECT_EQ(MCIWndGetError(movie), static_cast<LONG>(MCIERR_FILE_NOT_FOUND));
     EXPECT_NE(MCIWndPlay(movie), 0);
