@@ -22,10 +22,16 @@ namespace {
 constexpr int kPlayBarHeight = 16;
 constexpr int kThumbWidth = 6;
 
+class MovieWindow;
+HWND CreateFullScreenWindow(MovieWindow* owner);
+
 class MovieWindow {
   public:
     MovieWindow(HWND hwnd, DWORD style) : hwnd_(hwnd), style_(style) {}
-    ~MovieWindow() { close(); }
+    ~MovieWindow() {
+        close();
+        if (fullScreen_ != nullptr) DestroyWindow(fullScreen_);
+    }
 
     bool open(const std::string& file) {
         close();
@@ -146,10 +152,11 @@ class MovieWindow {
             device_ = 0;
             InvalidateRect(hwnd_, nullptr, FALSE);
         }
-        if (screenBlacked_ && mode != MCI_MODE_PLAY && mode != MCI_MODE_PAUSE) {
-            // A full-screen play is over: the windows it covered show again.
-            screenBlacked_ = false;
-            RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (fullScreen_ != nullptr && mode != MCI_MODE_PLAY && mode != MCI_MODE_PAUSE) {
+            // A full-screen play is over: its window goes, uncovering the others.
+            const HWND full = fullScreen_;
+            fullScreen_ = nullptr;
+            DestroyWindow(full);
         }
         if (mode == lastMode_) return;
         lastMode_ = mode;
@@ -171,25 +178,11 @@ class MovieWindow {
     bool showFrame(DWORD frame) {
         AviVideoDevice* avi = FindAviDevice(device_);
         if (avi != nullptr && avi->fullScreen()) {
-            HDC screen = GetDC(nullptr);
-            if (screen == nullptr) return true; // nothing to draw on: the movie goes on
-            const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-            // The largest whole multiple of the frame that fits, centred.
-            const int zoom = std::max(1, std::min(sw / std::max(frameWidth_, 1), sh / std::max(frameHeight_, 1)));
-            const int w = frameWidth_ * zoom, h = frameHeight_ * zoom;
-            const RECT dst{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
-            // The movie plays on a black screen: the bands around it are blacked with
-            // every frame, over whatever the windows underneath painted meanwhile.
-            const RECT bands[4] = {{0, 0, sw, dst.top},
-                                   {0, dst.bottom, sw, sh},
-                                   {0, dst.top, dst.left, dst.bottom},
-                                   {dst.right, dst.top, sw, dst.bottom}};
-            for (const RECT& band : bands)
-                if (band.right > band.left && band.bottom > band.top)
-                    FillRect(screen, &band, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-            screenBlacked_ = true;
-            const bool ok = drawInto(screen, dst, frame);
-            ReleaseDC(nullptr, screen);
+            if (fullScreen_ == nullptr) fullScreen_ = CreateFullScreenWindow(this);
+            if (fullScreen_ == nullptr) return true; // nothing to show it in: the movie goes on
+            HDC dc = GetDC(fullScreen_);
+            const bool ok = drawInto(dc, fullScreenRect(), frame);
+            ReleaseDC(fullScreen_, dc);
             return ok;
         }
         HDC dc = GetDC(hwnd_);
@@ -249,6 +242,20 @@ class MovieWindow {
     }
 
   public:
+    // Where a full-screen play shows its frames: the largest whole multiple of the
+    // frame that fits the screen, centred.
+    RECT fullScreenRect() const {
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        const int zoom = std::max(1, std::min(sw / std::max(frameWidth_, 1), sh / std::max(frameHeight_, 1)));
+        const int w = frameWidth_ * zoom, h = frameHeight_ * zoom;
+        return RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+    }
+    // The full-screen window repaints the frame at the position.
+    void paintFullScreen(HDC dc) {
+        const DWORD len = length();
+        drawInto(dc, fullScreenRect(), std::min(position(), len == 0 ? 0 : len - 1));
+    }
+
     // A press in the play bar: the button starts or stops, the track seeks. True when
     // the press was the track's (it follows the mouse until released).
     bool pressBar(POINT pt) {
@@ -282,7 +289,7 @@ class MovieWindow {
     MCIERROR error_ = 0;
     HPALETTE palette_ = nullptr;
     DWORD lastMode_ = MCI_MODE_NOT_READY;
-    bool screenBlacked_ = false; // a full-screen play has covered the screen
+    HWND fullScreen_ = nullptr; // the black window over the screen of a full-screen play
     int frameWidth_ = 0, frameHeight_ = 0;
 };
 
@@ -397,6 +404,41 @@ bool RegisterMovieWindowClass() {
         wc.lpszClassName = MCIWND_WINDOW_CLASS;
         return RegisterClass(&wc) != 0;
     }
+}
+
+constexpr const char* kFullScreenClass = "MCIWndFullScreen";
+
+LRESULT CALLBACK FullScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* owner = reinterpret_cast<MovieWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    if (msg == WM_PAINT && owner != nullptr) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        owner->paintFullScreen(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A black topmost window over the whole screen, shown without taking the activation
+// from the program's own windows; it lives for one full-screen play.
+HWND CreateFullScreenWindow(MovieWindow* owner) {
+    WNDCLASS existing{};
+    if (!GetClassInfo(nullptr, kFullScreenClass, &existing)) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FullScreenProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = kFullScreenClass;
+        if (RegisterClass(&wc) == 0) return nullptr;
+    }
+    HWND full = CreateWindowEx(WS_EX_TOPMOST, kFullScreenClass, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+    if (full == nullptr) return nullptr;
+    SetWindowLongPtr(full, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    ShowWindow(full, SW_SHOWNOACTIVATE);
+    UpdateWindow(full);
+    return full;
 }
 
 } // namespace

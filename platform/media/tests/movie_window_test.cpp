@@ -107,9 +107,9 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
         << "the window's device closes with it";
 }
 
-// Full screen: the screen goes black and the device draws over it, scaled by the
-// largest whole factor that fits; it notifies the window it was asked to, and the
-// windows underneath are painted again once the play is over.
+// Full screen: a black window covers the screen and the frames play in it, scaled by
+// the largest whole factor that fits; the play notifies the window it was asked to,
+// and the windows underneath show again once it is over.
 TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
@@ -118,43 +118,51 @@ TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
     RegisterClass(&wc);
     HWND under = CreateWindowEx(0, "WhiteUnder", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr,
                                 nullptr);
+    SetActiveWindow(under);
     UpdateWindow(under);
     ASSERT_EQ(RedAt(nullptr, 30, 30), 255);
 
     const std::string path = FlatMovie();
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOPLAYBAR, path.c_str());
     ASSERT_NE(movie, nullptr);
+    const HWND active = GetActiveWindow();
     const UINT id = MCIWndGetDeviceID(movie);
     const std::uint64_t start = platform::ClockMilliseconds();
     MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(movie), 0, 0};
     ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN,
                              reinterpret_cast<DWORD_PTR>(&p)),
               0u);
+    EXPECT_EQ(GetActiveWindow(), active) << "the program's window stays active";
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     const int side = 16 * std::min(w / 16, h / 16);
-    SetTimer(parent, 1, 500, nullptr); // a look at the screen halfway
+    SetTimer(parent, 1, 500, nullptr); // looks at the screen halfway and near the end
+    SetTimer(parent, 2, 950, nullptr);
     MSG m;
-    bool notified = false, checkedMidway = false;
+    bool notified = false;
+    int looks = 0;
     for (int guard = 0; guard < 10000 && !notified && GetMessage(&m, nullptr, 0, 0); ++guard) {
         notified = m.message == MM_MCINOTIFY && m.hwnd == movie && m.wParam == MCI_NOTIFY_SUCCESSFUL;
         DispatchMessage(&m);
-        if (m.message == WM_TIMER) {
+        if (m.message == WM_TIMER && m.wParam == 1) {
             KillTimer(parent, 1);
-            checkedMidway = true;
+            ++looks;
             EXPECT_EQ(platform::ClockMilliseconds() - start, 500u);
-            EXPECT_EQ(RedAt(nullptr, 30, 30), 0) << "the window underneath is blacked out";
+            EXPECT_EQ(RedAt(nullptr, 30, 30), 0) << "the window underneath is covered";
             EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 120) << "frame 5 in the middle of the screen";
+        } else if (m.message == WM_TIMER && m.wParam == 2) {
+            KillTimer(parent, 2);
+            ++looks;
+            EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 200) << "the last frame, in the middle of the screen";
+            EXPECT_EQ(RedAt(nullptr, (w - side) / 2, (h - side) / 2), 200) << "its top left corner";
+            if ((w - side) / 2 > 0) {
+                EXPECT_EQ(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 0) << "black beyond its edge";
+            }
         }
     }
     EXPECT_TRUE(notified);
-    EXPECT_TRUE(checkedMidway);
-    EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 200) << "the last frame, in the middle of the screen";
-    EXPECT_EQ(RedAt(nullptr, (w - side) / 2, (h - side) / 2), 200) << "its top left corner";
-    if ((w - side) / 2 > 0) {
-        EXPECT_EQ(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 0) << "not beyond its edge";
-    }
+    EXPECT_EQ(looks, 2);
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    EXPECT_EQ(RedAt(nullptr, 30, 30), 255) << "the screen is painted again after the play";
+    EXPECT_EQ(RedAt(nullptr, 30, 30), 255) << "the screen shows the windows again after the play";
     DestroyWindow(movie);
     DestroyWindow(under);
 }
