@@ -47,18 +47,30 @@ void BM_BitBlt312Copy24(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBlt312Copy24)->Unit(benchmark::kMicrosecond);
 
+// A packed 8-bit 312x312 frame (bottom-up) with a colour table of its own.
+struct PackedFrame {
+    std::vector<std::uint8_t> packed =
+        std::vector<std::uint8_t>(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
+    BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(packed.data());
+    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
+    explicit PackedFrame(RGBQUAD (*colour)(int)) {
+        info->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+        for (int i = 0; i < 256; ++i)
+            info->bmiColors[i] = colour(i);
+        for (int i = 0; i < kFrame * kFrame; ++i)
+            bits[i] = static_cast<std::uint8_t>(i);
+    }
+    void Draw(HDC dc) const {
+        StretchDIBits(dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    }
+};
+
 void BM_StretchDIBits312From8(benchmark::State& state) {
     BenchDc dst(kFrame, kFrame, 24);
-    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
-    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
-    for (int i = 0; i < 256; ++i)
-        bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0};
-    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
-    for (int i = 0; i < kFrame * kFrame; ++i)
-        bits[i] = static_cast<std::uint8_t>(i);
+    const PackedFrame frame(
+        [](int i) { return RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0}; });
     for (auto _ : state)
-        StretchDIBits(dst.dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, bi, DIB_RGB_COLORS, SRCCOPY);
+        frame.Draw(dst.dc);
 }
 BENCHMARK(BM_StretchDIBits312From8)->Unit(benchmark::kMicrosecond);
 
@@ -145,16 +157,10 @@ struct PaletteScreen {
 // colour is matched to the realized palette once, then every pixel looked up.
 void BM_StretchDIBits312From8OnPaletteScreen(benchmark::State& state) {
     PaletteScreen screen;
-    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
-    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
-    for (int i = 0; i < 256; ++i)
-        bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
-    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
-    for (int i = 0; i < kFrame * kFrame; ++i)
-        bits[i] = static_cast<std::uint8_t>(i);
+    const PackedFrame frame(
+        [](int i) { return RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0}; });
     for (auto _ : state)
-        StretchDIBits(screen.dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, bi, DIB_RGB_COLORS, SRCCOPY);
+        frame.Draw(screen.dc);
 }
 BENCHMARK(BM_StretchDIBits312From8OnPaletteScreen)->Unit(benchmark::kMicrosecond);
 
