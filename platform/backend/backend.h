@@ -53,6 +53,17 @@ struct Frame {
 
 enum class Pointer { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Hand, Hidden };
 
+// A pointer from the program's own cursor: pixels 0xAARRGGBB, rows top first. Images
+// with the same key are the same image, so a backend may keep what it made of one.
+struct PointerImage {
+    std::uintptr_t key = 0;
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    std::vector<std::uint32_t> argb;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -71,6 +82,11 @@ public:
     virtual std::optional<std::uint64_t> NextInputTime() const { return std::nullopt; }
     virtual void Present(const Frame& frame) = 0;
     virtual void SetPointer(Pointer pointer) = 0;
+    // Shows a cursor image; a backend that cannot shows the arrow.
+    virtual void SetPointerImage(const PointerImage& image) {
+        (void)image;
+        SetPointer(Pointer::Arrow);
+    }
     virtual void MovePointer(int x, int y) = 0;
     virtual void SetTitle(const std::string& title) = 0;
 };
@@ -82,6 +98,9 @@ public:
     virtual void Add(std::uint64_t due, const Event& event) = 0;
     virtual std::uint64_t LastDue() const = 0;
     virtual std::size_t Pending() const = 0;
+    // What the pointer shows now: a shape of the backend's, or an image by its key.
+    virtual Pointer ShownPointer() const = 0;
+    virtual std::optional<std::uintptr_t> ShownPointerImage() const = 0;
 };
 
 std::unique_ptr<Backend> CreateHeadless(const Mode& mode);

@@ -53,7 +53,14 @@ public:
     }
 
     void Present(const Frame&) override {}
-    void SetPointer(Pointer) override {}
+    void SetPointer(Pointer pointer) override {
+        pointer_ = pointer;
+        pointerImage_.reset();
+    }
+    void SetPointerImage(const PointerImage& image) override {
+        pointer_ = Pointer::Arrow;
+        pointerImage_ = image.key;
+    }
     void MovePointer(int, int) override {}
     void SetTitle(const std::string&) override {}
 
@@ -67,6 +74,8 @@ public:
     }
     std::uint64_t LastDue() const override { return lastDue_; }
     std::size_t Pending() const override { return script_.size(); }
+    Pointer ShownPointer() const override { return pointer_; }
+    std::optional<std::uintptr_t> ShownPointerImage() const override { return pointerImage_; }
 
 private:
     struct Scripted {
@@ -76,6 +85,8 @@ private:
     Mode mode_;
     std::deque<Scripted> script_;
     std::uint64_t lastDue_ = 0;
+    Pointer pointer_ = Pointer::Arrow;
+    std::optional<std::uintptr_t> pointerImage_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;

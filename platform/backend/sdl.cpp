@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <map>
 
 namespace platform::backend {
 
@@ -15,6 +16,9 @@ public:
     explicit Sdl(const Mode& mode) : mode_(mode) {}
     ~Sdl() override {
         for (SDL_Cursor* c : cursors_)
+            if (c)
+                SDL_FreeCursor(c);
+        for (auto& [key, c] : imageCursors_)
             if (c)
                 SDL_FreeCursor(c);
         if (texture_)
@@ -115,6 +119,18 @@ public:
             SDL_SetCursor(cursors_[index]);
     }
 
+    void SetPointerImage(const PointerImage& image) override {
+        auto it = imageCursors_.find(image.key);
+        if (it == imageCursors_.end())
+            it = imageCursors_.emplace(image.key, MakeCursor(image)).first;
+        if (!it->second) {
+            SetPointer(Pointer::Arrow);
+            return;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_SetCursor(it->second);
+    }
+
     void MovePointer(int x, int y) override {
         if (window_)
             SDL_WarpMouseInWindow(window_, x, y);
@@ -126,6 +142,20 @@ public:
     }
 
 private:
+    static SDL_Cursor* MakeCursor(const PointerImage& image) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+            return nullptr;
+        std::vector<std::uint32_t> pixels = image.argb; // the surface borrows them while the cursor is made
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
+                                                                  image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface)
+            return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
     static SDL_SystemCursor SystemCursorFor(Pointer p) {
         switch (p) {
         case Pointer::IBeam:
@@ -203,6 +233,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Cursor*, static_cast<std::size_t>(Pointer::Hidden) + 1> cursors_{};
+    std::map<std::uintptr_t, SDL_Cursor*> imageCursors_;
     std::vector<Event> waited_;
 };
 

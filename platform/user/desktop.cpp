@@ -2,6 +2,8 @@
 // next event or deadline, showing the screen.
 #include "platform/user/desktop.h"
 
+#include "platform/user/cursors.h"
+
 #include "platform/kernel.h"
 #include "platform/user/input_state.h"
 #include "platform/user/queue.h"
@@ -102,6 +104,9 @@ backend::Backend& TheBackend() {
     Window& desktop = Desktop();
     desktop.rect = desktop.client = RECT{0, 0, actual.width, actual.height};
     ChangeUpdate(desktop, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // A cursor set before the desktop opened shows now.
+    if (GetCursor())
+        ShowPointer();
     return *d.backend;
 }
 
