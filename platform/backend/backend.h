@@ -28,7 +28,8 @@ enum class EventKind {
     CloseRequest, // the user closed the desktop window, or the session ends
     FocusGained,
     FocusLost,
-    Exposed, // the desktop must be shown again
+    Exposed,  // the desktop must be shown again
+    Restored, // the user brought the minimized desktop window back
 };
 
 struct Event {
@@ -89,6 +90,8 @@ public:
     }
     virtual void MovePointer(int x, int y) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // Minimizes the desktop window, as when every window of the program is minimized.
+    virtual void Minimize() {}
 };
 
 // The headless backend's script: input due at given times of the layer clock.
@@ -101,6 +104,8 @@ public:
     // What the pointer shows now: a shape of the backend's, or an image by its key.
     virtual Pointer ShownPointer() const = 0;
     virtual std::optional<std::uintptr_t> ShownPointerImage() const = 0;
+    // True from Minimize until a Restored event is delivered.
+    virtual bool Minimized() const = 0;
 };
 
 std::unique_ptr<Backend> CreateHeadless(const Mode& mode);

@@ -23,6 +23,8 @@ public:
     void Poll(std::vector<Event>& out) override {
         const std::uint64_t now = platform::ClockMilliseconds();
         while (!script_.empty() && script_.front().due <= now) {
+            if (script_.front().event.kind == EventKind::Restored)
+                minimized_ = false;
             out.push_back(script_.front().event);
             script_.pop_front();
         }
@@ -63,6 +65,7 @@ public:
     }
     void MovePointer(int, int) override {}
     void SetTitle(const std::string&) override {}
+    void Minimize() override { minimized_ = true; }
 
     void Add(std::uint64_t due, const Event& event) override {
         // Keep the script in time order; equal times keep the order they were added in.
@@ -76,6 +79,7 @@ public:
     std::size_t Pending() const override { return script_.size(); }
     Pointer ShownPointer() const override { return pointer_; }
     std::optional<std::uintptr_t> ShownPointerImage() const override { return pointerImage_; }
+    bool Minimized() const override { return minimized_; }
 
 private:
     struct Scripted {
@@ -87,6 +91,7 @@ private:
     std::uint64_t lastDue_ = 0;
     Pointer pointer_ = Pointer::Arrow;
     std::optional<std::uintptr_t> pointerImage_;
+    bool minimized_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;

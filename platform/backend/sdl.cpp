@@ -141,6 +141,11 @@ public:
             SDL_SetWindowTitle(window_, title.c_str());
     }
 
+    void Minimize() override {
+        if (window_)
+            SDL_MinimizeWindow(window_);
+    }
+
 private:
     static SDL_Cursor* MakeCursor(const PointerImage& image) {
         if (image.width <= 0 || image.height <= 0 ||
@@ -220,6 +225,8 @@ private:
                 out.push_back(Event{EventKind::FocusLost});
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 out.push_back(Event{EventKind::Exposed});
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                out.push_back(Event{EventKind::Restored});
             break;
         default:
             break;

@@ -157,6 +157,14 @@ bool WaitForDesktop(std::optional<std::uint64_t> deadline) {
     return true;
 }
 
+void MinimizeDesktopIfAllIconic() {
+    for (HWND top : Desktop().children)
+        if (const Window* w = Find(top); w && !w->destroying && IsShown(*w))
+            return;
+    if (HaveBackend())
+        TheBackend().Minimize();
+}
+
 void WakeDesktop() {
     if (auto& b = D().backend)
         b->Wake();
@@ -245,6 +253,7 @@ void ScriptKeyPress(int virtualKey, DWORD afterMs) {
 }
 
 void ScriptCloseRequest(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::CloseRequest}); }
+void ScriptDesktopRestore(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Restored}); }
 
 std::size_t PendingScriptedInput() {
     backend::Script* script = backend::ScriptOf(TheBackend());

@@ -15,6 +15,9 @@ bool DesktopIsHeadless();
 void TitleChanged(HWND hwnd);
 // Turns one backend event into messages; true when it queued any.
 bool HandleDesktopEvent(const backend::Event& event);
+// A top-level window was minimized: when no window of the program shows any more, the
+// desktop window is minimized too, as the program's task would be.
+void MinimizeDesktopIfAllIconic();
 void ResetDesktopChoice();
 void ResetMouseRouting();
 

@@ -260,6 +260,16 @@ void CloseRequest() {
     PostQuitMessage(0);
 }
 
+// The desktop window came back: the program's minimized windows are restored as when
+// the user picks them on the task bar, through WM_SYSCOMMAND.
+void DesktopRestored() {
+    for (HWND h : std::vector<HWND>(Desktop().children)) {
+        const Window* w = Find(h);
+        if (w && !w->destroying && !w->owner && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE))
+            Send(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+}
+
 } // namespace
 
 bool HandleDesktopEvent(const backend::Event& e) {
@@ -292,6 +302,9 @@ bool HandleDesktopEvent(const backend::Event& e) {
         DesktopFocusChanged(false);
         break;
     case backend::EventKind::Exposed:
+        break;
+    case backend::EventKind::Restored:
+        DesktopRestored();
         break;
     }
     return QueuedInputCount() != before;

@@ -1,6 +1,7 @@
 // Z-order, SetWindowPos and the calls built on it: MoveWindow, ShowWindow, EnableWindow.
 #include "platform/user/position.h"
 
+#include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/queue.h"
@@ -193,6 +194,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         InvalidateScreenArea(ScreenWindowRect(*w), hwnd);
         ForgetWindowInput(hwnd);
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        if (topLevel)
+            MinimizeDesktopIfAllIconic();
         return wasVisible;
     }
     case SW_MAXIMIZE: {

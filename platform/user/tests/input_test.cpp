@@ -1,3 +1,4 @@
+#include "platform/user/desktop.h"
 #include "recorder.h"
 
 namespace {
@@ -276,6 +277,35 @@ TEST_F(Input, SetCursorPosMovesThePointerWithinTheScreenAndTellsTheWindowUnderIt
     ASSERT_TRUE(GetKeyboardState(keys));
     EXPECT_TRUE(keys[VK_SHIFT] & 0x80);
     EXPECT_FALSE(keys['A'] & 0x80);
+}
+
+TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem) {
+    auto* desktop = platform::backend::ScriptOf(platform::user::TheBackend());
+    ASSERT_NE(desktop, nullptr);
+    const HWND second = Top(400, 300, 100, 100);
+    const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
+                                      nullptr, nullptr);
+    Drain();
+    ShowWindow(owned, SW_HIDE);
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(desktop->Minimized()) << "another window still shows";
+    SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE | 0x0002, 0); // the low four bits do not count
+    EXPECT_TRUE(IsIconic(second));
+    EXPECT_TRUE(desktop->Minimized());
+
+    recorder.Clear();
+    platform::ScriptDesktopRestore(100);
+    Drain();
+    EXPECT_FALSE(desktop->Minimized());
+    std::vector<HWND> restored;
+    for (const auto& l : recorder.Only(WM_SYSCOMMAND))
+        if (l.wParam == SC_RESTORE)
+            restored.push_back(l.hwnd);
+    EXPECT_EQ(restored.size(), 2u);
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(second));
+    EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
 }
 
 } // namespace

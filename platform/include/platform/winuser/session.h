@@ -38,6 +38,9 @@ void ScriptKey(int virtualKey, bool down, DWORD afterMs = 0);
 void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
 // The desktop's close request, as when the user closes the SDL window.
 void ScriptCloseRequest(DWORD afterMs = 0);
+// The user brings the desktop window back after every window of the program was
+// minimized (and the desktop window with them).
+void ScriptDesktopRestore(DWORD afterMs = 0);
 // Scripted events not yet delivered.
 std::size_t PendingScriptedInput();
 
