@@ -54,13 +54,13 @@ struct Frame {
 
 enum class Pointer { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Hand, Hidden };
 
-// A pointer from the program's own cursor: pixels 0xAARRGGBB, rows top first. Images
-// with the same key are the same image, so a backend may keep what it made of one.
-struct PointerImage {
+// A picture of the program's own cursor or icon: pixels 0xAARRGGBB, rows top first.
+// Images with the same key are the same image, so a backend may keep what it made of one.
+struct Image {
     std::uintptr_t key = 0;
     int width = 0;
     int height = 0;
-    int hotX = 0;
+    int hotX = 0; // the hot spot of a pointer
     int hotY = 0;
     std::vector<std::uint32_t> argb;
 };
@@ -84,12 +84,14 @@ public:
     virtual void Present(const Frame& frame) = 0;
     virtual void SetPointer(Pointer pointer) = 0;
     // Shows a cursor image; a backend that cannot shows the arrow.
-    virtual void SetPointerImage(const PointerImage& image) {
+    virtual void SetPointerImage(const Image& image) {
         (void)image;
         SetPointer(Pointer::Arrow);
     }
     virtual void MovePointer(int x, int y) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The desktop window's icon, shown by the desktop's task bar.
+    virtual void SetIcon(const Image& image) { (void)image; }
     // Minimizes the desktop window, as when every window of the program is minimized.
     virtual void Minimize() {}
 };
@@ -104,6 +106,9 @@ public:
     // What the pointer shows now: a shape of the backend's, or an image by its key.
     virtual Pointer ShownPointer() const = 0;
     virtual std::optional<std::uintptr_t> ShownPointerImage() const = 0;
+    // The title and the key of the icon last given to the desktop window.
+    virtual std::string ShownTitle() const = 0;
+    virtual std::optional<std::uintptr_t> ShownIcon() const = 0;
     // True from Minimize until a Restored event is delivered.
     virtual bool Minimized() const = 0;
 };

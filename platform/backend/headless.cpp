@@ -59,13 +59,14 @@ public:
         pointer_ = pointer;
         pointerImage_.reset();
     }
-    void SetPointerImage(const PointerImage& image) override {
+    void SetPointerImage(const Image& image) override {
         pointer_ = Pointer::Arrow;
         pointerImage_ = image.key;
     }
     void MovePointer(int, int) override {}
-    void SetTitle(const std::string&) override {}
+    void SetTitle(const std::string& title) override { title_ = title; }
     void Minimize() override { minimized_ = true; }
+    void SetIcon(const Image& image) override { icon_ = image.key; }
 
     void Add(std::uint64_t due, const Event& event) override {
         // Keep the script in time order; equal times keep the order they were added in.
@@ -80,6 +81,8 @@ public:
     Pointer ShownPointer() const override { return pointer_; }
     std::optional<std::uintptr_t> ShownPointerImage() const override { return pointerImage_; }
     bool Minimized() const override { return minimized_; }
+    std::optional<std::uintptr_t> ShownIcon() const override { return icon_; }
+    std::string ShownTitle() const override { return title_; }
 
 private:
     struct Scripted {
@@ -92,6 +95,8 @@ private:
     Pointer pointer_ = Pointer::Arrow;
     std::optional<std::uintptr_t> pointerImage_;
     bool minimized_ = false;
+    std::optional<std::uintptr_t> icon_;
+    std::string title_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;

@@ -119,7 +119,7 @@ public:
             SDL_SetCursor(cursors_[index]);
     }
 
-    void SetPointerImage(const PointerImage& image) override {
+    void SetPointerImage(const Image& image) override {
         auto it = imageCursors_.find(image.key);
         if (it == imageCursors_.end())
             it = imageCursors_.emplace(image.key, MakeCursor(image)).first;
@@ -141,19 +141,34 @@ public:
             SDL_SetWindowTitle(window_, title.c_str());
     }
 
+    void SetIcon(const Image& image) override {
+        std::vector<std::uint32_t> pixels;
+        if (SDL_Surface* surface = window_ ? SurfaceOf(image, pixels) : nullptr) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+
     void Minimize() override {
         if (window_)
             SDL_MinimizeWindow(window_);
     }
 
 private:
-    static SDL_Cursor* MakeCursor(const PointerImage& image) {
+    // A surface over a copy of the image's pixels, kept in `pixels` while it is used;
+    // null for an inconsistent image.
+    static SDL_Surface* SurfaceOf(const Image& image, std::vector<std::uint32_t>& pixels) {
         if (image.width <= 0 || image.height <= 0 ||
             image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
             return nullptr;
-        std::vector<std::uint32_t> pixels = image.argb; // the surface borrows them while the cursor is made
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32,
-                                                                  image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        pixels = image.argb;
+        return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32, image.width * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    }
+
+    static SDL_Cursor* MakeCursor(const Image& image) {
+        std::vector<std::uint32_t> pixels;
+        SDL_Surface* surface = SurfaceOf(image, pixels);
         if (!surface)
             return nullptr;
         SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);

@@ -24,7 +24,7 @@ struct CursorState {
     std::vector<IconInfo> loaded; // index + kSystemHandles
     HCURSOR current = nullptr;
     int showCount = 0;
-    std::map<WORD, std::optional<backend::PointerImage>> images; // by cursor image
+    std::map<WORD, std::optional<backend::Image>> images; // by cursor image
 };
 
 CursorState& C() {
@@ -76,7 +76,7 @@ void ShowPointer() {
     if (info.kind == IconKind::ResourceCursor) {
         auto it = c.images.find(info.imageId);
         if (it == c.images.end())
-            it = c.images.emplace(info.imageId, PointerImageFor(c.current)).first;
+            it = c.images.emplace(info.imageId, ImageFor(c.current)).first;
         if (it->second) {
             b.SetPointerImage(*it->second);
             return;

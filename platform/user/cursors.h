@@ -20,9 +20,9 @@ IconInfo DescribeIcon(HICON icon);
 backend::Pointer PointerFor(HCURSOR cursor);
 void ResetCursors();
 
-// The image of a resource cursor for the backend to show; nullopt for system cursors
-// and for images that cannot be read.
-std::optional<backend::PointerImage> PointerImageFor(HCURSOR cursor);
+// The picture of a resource cursor or icon for the backend to show; nullopt for system
+// ones and for images that cannot be read.
+std::optional<backend::Image> ImageFor(HICON icon);
 
 // Shows the current cursor through the backend: hidden while ShowCursor's count is
 // negative or no cursor is set, a resource cursor by its own image.

@@ -110,9 +110,30 @@ backend::Backend& TheBackend() {
     return *d.backend;
 }
 
+namespace {
+
+// The program's main windows: unowned, with a caption; their title and icon are the task's.
+const Window* TaskWindow(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && IsTopLevel(*w) && !w->owner && (w->style & WS_CAPTION) == WS_CAPTION && HaveBackend() ? w : nullptr;
+}
+
+} // namespace
+
 void TitleChanged(HWND hwnd) {
-    if (const Window* w = Find(hwnd); w && HaveBackend())
+    if (const Window* w = TaskWindow(hwnd))
         TheBackend().SetTitle(w->text);
+}
+
+void ShowTaskOf(HWND hwnd) {
+    const Window* w = TaskWindow(hwnd);
+    if (!w)
+        return;
+    backend::Backend& b = TheBackend();
+    b.SetTitle(w->text);
+    const HICON icon = w->cls ? (w->cls->icon ? w->cls->icon : w->cls->smallIcon) : nullptr;
+    if (const auto image = ImageFor(icon))
+        b.SetIcon(*image);
 }
 
 void PumpDesktop() {

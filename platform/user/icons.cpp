@@ -176,19 +176,20 @@ std::vector<std::uint32_t> Unpack(const BITMAPINFO* info, const BYTE* bits, int 
 
 } // namespace
 
-std::optional<backend::PointerImage> PointerImageFor(HCURSOR cursor) {
-    const IconInfo info = DescribeIcon(cursor);
-    if (info.kind != IconKind::ResourceCursor)
+std::optional<backend::Image> ImageFor(HICON icon) {
+    const IconInfo info = DescribeIcon(icon);
+    const bool cursor = info.kind == IconKind::ResourceCursor;
+    if (!cursor && info.kind != IconKind::ResourceIcon)
         return std::nullopt;
-    const auto bits = ReadIconBits(info.imageId, true);
+    const auto bits = ReadIconBits(info.imageId, cursor);
     if (!bits)
         return std::nullopt;
     const auto colour = Unpack(bits->Colour(), bits->colourBits, bits->width, bits->height);
     const auto mask = Unpack(bits->Mask(), bits->maskBits, bits->width, bits->height);
     if (colour.empty() || mask.size() != colour.size())
         return std::nullopt;
-    backend::PointerImage image;
-    image.key = info.imageId;
+    backend::Image image;
+    image.key = info.imageId | (cursor ? 0u : 0x10000u); // icon and cursor images are numbered apart
     image.width = bits->width;
     image.height = bits->height;
     image.hotX = std::min(bits->hotX, bits->width - 1);

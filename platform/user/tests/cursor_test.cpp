@@ -119,7 +119,7 @@ TEST_F(Cursors, AResourceCursorIsShownByItsImageWithItsHotSpot) {
     platform::RegisterResource(RT_GROUP_CURSOR, MAKEINTRESOURCE(920), group);
     const HCURSOR cursor = LoadCursor(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(920));
     ASSERT_NE(cursor, nullptr);
-    const auto shown = platform::user::PointerImageFor(cursor);
+    const auto shown = platform::user::ImageFor(cursor);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->width, 8);
     EXPECT_EQ(shown->height, 8);
@@ -129,10 +129,10 @@ TEST_F(Cursors, AResourceCursorIsShownByItsImageWithItsHotSpot) {
     EXPECT_EQ(shown->argb[0], 0xFFFF0000u) << "top left: opaque red";
     EXPECT_EQ(shown->argb[7], 0u) << "top right: the screen shows through";
     EXPECT_EQ(shown->argb[7 * 8 + 7], 0xFF000000u) << "bottom right inverts: drawn black";
-    EXPECT_EQ(platform::user::PointerImageFor(LoadCursor(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(920)))->key,
+    EXPECT_EQ(platform::user::ImageFor(LoadCursor(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(920)))->key,
               shown->key)
         << "the same image each time it is loaded";
-    EXPECT_FALSE(platform::user::PointerImageFor(LoadCursor(nullptr, IDC_ARROW))) << "system cursors are the backend's";
+    EXPECT_FALSE(platform::user::ImageFor(LoadCursor(nullptr, IDC_ARROW))) << "system cursors are the backend's";
 
     // A damaged image is no image: the backend shows its arrow instead.
     auto damaged = image;
@@ -144,7 +144,7 @@ TEST_F(Cursors, AResourceCursorIsShownByItsImageWithItsHotSpot) {
     platform::RegisterResource(RT_GROUP_CURSOR, MAKEINTRESOURCE(930), damagedGroup);
     const HCURSOR bad = LoadCursor(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(930));
     ASSERT_NE(bad, nullptr);
-    EXPECT_FALSE(platform::user::PointerImageFor(bad));
+    EXPECT_FALSE(platform::user::ImageFor(bad));
 
     // What the desktop's pointer shows follows SetCursor and ShowCursor.
     Top(0, 0, 10, 10);
@@ -165,6 +165,38 @@ TEST_F(Cursors, AResourceCursorIsShownByItsImageWithItsHotSpot) {
     EXPECT_EQ(desktop->ShownPointerImage(), shown->key);
     SetCursor(nullptr);
     EXPECT_EQ(desktop->ShownPointer(), platform::backend::Pointer::Hidden);
+}
+
+TEST_F(Cursors, TheMainWindowGivesTheDesktopWindowItsTitleAndIcon) {
+    const auto image = IconImage();
+    platform::RegisterResource(RT_ICON, MAKEINTRESOURCE(941), image);
+    platform::RegisterResource(RT_GROUP_ICON, MAKEINTRESOURCE(940), IconGroup(941, static_cast<DWORD>(image.size())));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &usertest::Recorder::Proc;
+    wc.lpszClassName = "WithIcon";
+    wc.hIcon = LoadIcon(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(940));
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const auto expected = platform::user::ImageFor(wc.hIcon);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->argb[0], 0xFFFF0000u);
+    EXPECT_EQ(expected->argb[7], 0u);
+
+    const HWND main = CreateWindowEx(0, "WithIcon", "Atlas", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                     nullptr, nullptr);
+    auto* desktop = platform::backend::ScriptOf(platform::user::TheBackend());
+    ASSERT_NE(desktop, nullptr);
+    ShowWindow(main, SW_SHOW);
+    EXPECT_EQ(desktop->ShownTitle(), "Atlas");
+    EXPECT_EQ(desktop->ShownIcon(), expected->key);
+    SetWindowText(main, "Atlas - Political");
+    EXPECT_EQ(desktop->ShownTitle(), "Atlas - Political");
+    // A window it owns, or one without a caption, leaves the desktop window as it was.
+    const HWND box = CreateWindowEx(0, "Logged", "Box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 50, 50, main,
+                                    nullptr, nullptr, nullptr);
+    const HWND plain = Top(0, 0, 20, 20);
+    EXPECT_EQ(GetActiveWindow(), plain);
+    EXPECT_EQ(desktop->ShownTitle(), "Atlas - Political");
+    (void)box;
 }
 
 } // namespace
