@@ -30,6 +30,7 @@ enum class EventKind {
     FocusLost,
     Exposed,  // the desktop must be shown again
     Restored, // the user brought the minimized desktop window back
+    Text,     // a character the desktop's keyboard layout made, after the key that made it
 };
 
 struct Event {
@@ -39,6 +40,7 @@ struct Event {
     int button = 0;     // 0 left, 1 right, 2 middle
     int virtualKey = 0; // VK_ code; VK_SHIFT, VK_CONTROL and VK_MENU for either side
     bool repeat = false;
+    int character = 0; // Text: the character in Windows-1252
 };
 
 // One frame of the desktop to show: rows top to bottom. 24-bit pixels are B, G, R;

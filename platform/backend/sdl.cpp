@@ -228,10 +228,21 @@ private:
                                 e.button.x, e.button.y, ButtonFor(e.button.button)});
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (const int vk = VirtualKeyFor(e.key.keysym.sym))
+        case SDL_KEYUP: {
+            int vk = VirtualKeyFor(e.key.keysym.sym);
+            if (!vk)
+                vk = VirtualKeyForPlace(e.key.keysym.scancode);
+            if (vk)
                 out.push_back(Event{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
                                     e.key.repeat != 0});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const int ch : TextCharacters(e.text.text)) {
+                Event text{EventKind::Text};
+                text.character = ch;
+                out.push_back(text);
+            }
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)

@@ -150,8 +150,15 @@ void PumpDesktop() {
     while (!d.pending.empty()) {
         const backend::Event e = d.pending.front();
         d.pending.pop_front();
-        if (HandleDesktopEvent(e))
+        if (HandleDesktopEvent(e)) {
+            // The character a key made goes with the key, before its message is taken.
+            if (e.kind == backend::EventKind::KeyDown && !d.pending.empty() &&
+                d.pending.front().kind == backend::EventKind::Text) {
+                HandleDesktopEvent(d.pending.front());
+                d.pending.pop_front();
+            }
             break;
+        }
     }
     d.pumping = false;
     if (!b.UsesVirtualClock() && std::chrono::steady_clock::now() - d.lastPresent >= kPresentInterval)
@@ -270,6 +277,18 @@ void ScriptKey(int virtualKey, bool down, DWORD afterMs) {
 
 void ScriptKeyPress(int virtualKey, DWORD afterMs) {
     ScriptKey(virtualKey, true, afterMs);
+    ScriptKey(virtualKey, false, 0);
+}
+
+void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs) {
+    backend::Event text{backend::EventKind::Text};
+    text.character = character;
+    if (!virtualKey) {
+        Script(afterMs, text);
+        return;
+    }
+    ScriptKey(virtualKey, true, afterMs);
+    Script(0, text);
     ScriptKey(virtualKey, false, 0);
 }
 

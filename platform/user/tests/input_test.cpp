@@ -308,4 +308,25 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
 }
 
+TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
+    SetFocus(child);
+    platform::ScriptTypedKey(VK_OEM_7, 0xE4); // a German keyboard's a-umlaut key
+    platform::ScriptTypedKey('Q', '@');       // a layout's third level on Q
+    platform::ScriptKeyPress('Q');            // the same key again, told no character: the US one
+    platform::ScriptTypedKey(0, 0xEA);        // composed from a dead key: no key of its own
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress('A');
+    platform::ScriptKey(VK_CONTROL, false);
+    Drain();
+    std::vector<WPARAM> chars;
+    for (const auto& l : recorder.Only(WM_CHAR)) {
+        EXPECT_EQ(l.hwnd, child);
+        chars.push_back(l.wParam);
+    }
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0xE4, '@', 'q', 0xEA, 1}));
+    const auto downs = recorder.Only(WM_KEYDOWN);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(VK_OEM_7));
+}
+
 } // namespace
