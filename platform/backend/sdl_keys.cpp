@@ -3,16 +3,25 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 
+#include <cstddef>
+
 namespace platform::backend {
 
 namespace {
 
-struct KeyPair {
-    SDL_Keycode sdl;
+template <typename Code> struct KeyPair {
+    Code code;
     int vk;
 };
 
-constexpr KeyPair kKeys[] = {
+template <typename Code, std::size_t N> int Lookup(const KeyPair<Code> (&table)[N], Code code) {
+    for (const KeyPair<Code>& k : table)
+        if (k.code == code)
+            return k.vk;
+    return 0;
+}
+
+constexpr KeyPair<SDL_Keycode> kKeys[] = {
     {SDLK_BACKSPACE, VK_BACK},     {SDLK_TAB, VK_TAB},
     {SDLK_RETURN, VK_RETURN},      {SDLK_KP_ENTER, VK_RETURN},
     {SDLK_ESCAPE, VK_ESCAPE},      {SDLK_SPACE, VK_SPACE},
@@ -39,12 +48,7 @@ constexpr KeyPair kKeys[] = {
 
 // Keys by their place on the keyboard, for layouts whose keys make characters that have
 // no key code of their own (a German "ä", a French "é"): the code of the US key there.
-struct ScancodePair {
-    SDL_Scancode scancode;
-    int vk;
-};
-
-constexpr ScancodePair kPlaces[] = {
+constexpr KeyPair<SDL_Scancode> kPlaces[] = {
     {SDL_SCANCODE_SEMICOLON, VK_OEM_1},    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
     {SDL_SCANCODE_COMMA, VK_OEM_COMMA},    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
     {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},  {SDL_SCANCODE_SLASH, VK_OEM_2},
@@ -62,10 +66,7 @@ int VirtualKeyForPlace(SDL_Scancode scancode) {
         return '1' + (scancode - SDL_SCANCODE_1);
     if (scancode == SDL_SCANCODE_0)
         return '0';
-    for (const ScancodePair& p : kPlaces)
-        if (p.scancode == scancode)
-            return p.vk;
-    return 0;
+    return Lookup(kPlaces, scancode);
 }
 
 std::vector<int> TextCharacters(std::string_view utf8) {
@@ -96,10 +97,7 @@ int VirtualKeyFor(SDL_Keycode key) {
         return VK_NUMPAD1 + (key - SDLK_KP_1);
     if (key == SDLK_KP_0)
         return VK_NUMPAD0;
-    for (const KeyPair& k : kKeys)
-        if (k.sdl == key)
-            return k.vk;
-    return 0;
+    return Lookup(kKeys, key);
 }
 
 } // namespace platform::backend

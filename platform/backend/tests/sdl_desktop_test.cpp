@@ -31,6 +31,21 @@ protected:
         g_seen.clear();
     }
     void TearDown() override { platform::ResetDesktop(); }
+
+    // A shown popup of a logging class with the focus; null when SDL fell back to headless.
+    static HWND OpenFocusedWindow(int x, int y) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.lpszClassName = "SdlLogged";
+        if (!RegisterClass(&wc))
+            return nullptr;
+        const HWND w = CreateWindowEx(0, "SdlLogged", "SDL", WS_POPUP | WS_VISIBLE, x, y, 200, 100, nullptr, nullptr,
+                                      nullptr, nullptr);
+        if (!w || platform::IsHeadless())
+            return nullptr;
+        SetFocus(w);
+        return w;
+    }
 };
 
 // Takes messages until `done` says so or a generous number of turns have passed.
@@ -44,16 +59,9 @@ template <typename Done> void PumpUntil(Done done) {
 }
 
 TEST_F(SdlDesktop, EventsBecomeMessagesAndTheCloseRequestEndsTheSession) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "SdlLogged";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    const HWND w = CreateWindowEx(0, "SdlLogged", "SDL", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    if (platform::IsHeadless())
+    const HWND w = OpenFocusedWindow(100, 100);
+    if (!w)
         GTEST_SKIP() << "SDL could not open its dummy video driver here";
-    SetFocus(w);
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -107,16 +115,8 @@ TEST_F(SdlDesktop, TypedTextGivesTheLayoutsCharactersInTheProgramsCodePage) {
     EXPECT_EQ(platform::backend::VirtualKeyForPlace(SDL_SCANCODE_2), '2');
     EXPECT_EQ(platform::backend::VirtualKeyForPlace(SDL_SCANCODE_F1), 0);
 
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "SdlTyping";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    const HWND w = CreateWindowEx(0, "SdlTyping", "SDL", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    if (platform::IsHeadless())
+    if (!OpenFocusedWindow(0, 0))
         GTEST_SKIP() << "SDL could not open its dummy video driver here";
-    SetFocus(w);
     // The a-umlaut key of a German keyboard: no key code of its own, then its text.
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
