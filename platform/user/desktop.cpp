@@ -27,7 +27,6 @@ struct DesktopState {
     std::unique_ptr<backend::Backend> backend;
     std::chrono::steady_clock::time_point lastPresent{};
     std::deque<backend::Event> pending;
-    bool pumping = false;
 };
 
 DesktopState& D() {
@@ -138,15 +137,15 @@ void ShowTaskOf(HWND hwnd) {
 
 void PumpDesktop() {
     auto& d = D();
-    if (d.pumping)
-        return;
     backend::Backend& b = TheBackend();
-    d.pumping = true;
     std::vector<backend::Event> events;
     b.Poll(events);
     d.pending.insert(d.pending.end(), events.begin(), events.end());
     // Events become messages one at a time, so each is routed after the messages before
     // it were handled (a press that takes the capture gets the release).
+    // An event may send a message whose handler runs a modal loop (a close request asks
+    // WM_QUERYENDSESSION, which may ask a question in a message box): that loop pumps
+    // the desktop's next events itself, from inside this one.
     while (!d.pending.empty()) {
         const backend::Event e = d.pending.front();
         d.pending.pop_front();
@@ -154,13 +153,13 @@ void PumpDesktop() {
             // The character a key made goes with the key, before its message is taken.
             if (e.kind == backend::EventKind::KeyDown && !d.pending.empty() &&
                 d.pending.front().kind == backend::EventKind::Text) {
-                HandleDesktopEvent(d.pending.front());
+                const backend::Event text = d.pending.front();
                 d.pending.pop_front();
+                HandleDesktopEvent(text);
             }
             break;
         }
     }
-    d.pumping = false;
     if (!b.UsesVirtualClock() && std::chrono::steady_clock::now() - d.lastPresent >= kPresentInterval)
         Present();
 }
