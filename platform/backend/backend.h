@@ -73,6 +73,9 @@ public:
     virtual void SetPointer(Pointer pointer) = 0;
     virtual void MovePointer(int x, int y) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The desktop's clipboard text (UTF-8); a desktop without one keeps nothing.
+    virtual void SetClipboardText(const std::string&) {}
+    virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
 };
 
 // The headless backend's script: input due at given times of the layer clock.

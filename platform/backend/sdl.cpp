@@ -125,6 +125,19 @@ public:
             SDL_SetWindowTitle(window_, title.c_str());
     }
 
+    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
+    std::optional<std::string> ClipboardText() const override {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return std::nullopt;
+        std::string out = text;
+        SDL_free(text);
+        return out;
+    }
+
 private:
     static SDL_SystemCursor SystemCursorFor(Pointer p) {
         switch (p) {

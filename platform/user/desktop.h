@@ -17,5 +17,6 @@ void TitleChanged(HWND hwnd);
 bool HandleDesktopEvent(const backend::Event& event);
 void ResetDesktopChoice();
 void ResetMouseRouting();
+void ResetClipboard();
 
 } // namespace platform::user

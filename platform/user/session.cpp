@@ -2,6 +2,7 @@
 #include "platform/user/cursors.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
+#include "platform/user/menu.h"
 #include "platform/user/queue.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ void ResetDesktop() {
             DestroyWindow(top);
     ResetWindows();
     ResetClasses();
+    ResetMenus();
+    ResetClipboard();
     ResetTimers();
     ResetQueue();
     ResetFocusState();

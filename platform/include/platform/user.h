@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+#include "platform/winuser/clipboard.h"
 #include "platform/winuser/controls.h"
 #include "platform/winuser/cursors.h"
 #include "platform/winuser/dialogs.h"
