@@ -255,6 +255,21 @@ LRESULT DefaultHandling(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARA
 
 } // namespace
 
+DialogTemplateItem TemplateItem(const char* className, const char* text, int id, DWORD style, SHORT x, SHORT y,
+                                SHORT cx, SHORT cy) {
+    DialogTemplateItem item;
+    item.className = className;
+    item.text.present = true;
+    item.text.text = text;
+    item.id = static_cast<DWORD>(id);
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
+
 SIZE DialogBaseUnits(HWND dlg) {
     if (const DialogState* s = StateOf(dlg))
         return s->baseUnits;

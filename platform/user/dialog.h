@@ -15,6 +15,10 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& tmpl, HW
 // the EndDialog value (-1 when the box could not be made).
 INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate& tmpl, HWND parent, DLGPROC proc, LPARAM initParam);
 
+// A visible child control of a template built in code (the layer's own dialogs).
+DialogTemplateItem TemplateItem(const char* className, const char* text, int id, DWORD style, SHORT x, SHORT y,
+                                SHORT cx, SHORT cy);
+
 // The dialog's base units in pixels (4 horizontal and 8 vertical dialog units).
 SIZE DialogBaseUnits(HWND dlg);
 bool IsDialogWindow(HWND hwnd);

@@ -2,6 +2,7 @@
 #include "platform/user/cursors.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
+#include "platform/user/commdlg/common.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
 
@@ -17,6 +18,7 @@ void ResetDesktop() {
     ResetClasses();
     ResetMenus();
     ResetClipboard();
+    commdlg::ResetCommonDialogs();
     ResetTimers();
     ResetQueue();
     ResetFocusState();

@@ -7,6 +7,7 @@
 #include "platform/winuser/clipboard.h"
 #include "platform/winuser/controls.h"
 #include "platform/winuser/cursors.h"
+#include "platform/winuser/dialog_script.h"
 #include "platform/winuser/dialogs.h"
 #include "platform/winuser/input.h"
 #include "platform/winuser/menus.h"

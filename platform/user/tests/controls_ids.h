@@ -12,3 +12,5 @@
 #define IDM_EXIT 203
 #define IDM_HELP 204
 #define IDM_ZOOM 205
+#define IDD_PINOPEN 217
+#define IDD_PINSAVE 218
