@@ -1,0 +1,209 @@
+// DIBs to device bitmaps and back, DIBs onto bitmaps and DCs, copies through regions,
+// the occupied area of a bitmap and the resampling stretch blit.
+#include "imaging/DIB.h"
+#include "imaging/DibCopies.h"
+#include "imaging/DibRows.h"
+#include "imaging/ImagingHost.h"
+#include "imaging/tests/ImagingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace imgtest;
+
+namespace {
+
+class DibBitmapsTest : public ImagingFixture {
+  protected:
+    void TearDown() override {
+        imaging::SetOwnStretch(0);
+        ImagingFixture::TearDown();
+    }
+    static HBITMAP Filled(int w, int h, COLORREF colour) {
+        HDC screen = GetDC(nullptr);
+        HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SetPixel(dc, x, y, colour);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return bm;
+    }
+    static COLORREF Pixel(HBITMAP bm, int x, int y) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        const COLORREF c = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return c;
+    }
+    static void Put(HBITMAP bm, int x, int y, COLORREF c) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        SetPixel(dc, x, y, c);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+};
+
+// A 24-bit w x h DIB whose pixel (x, y from the top) is RGB(x, y, 7).
+HDIB Gradient(int w, int h) {
+    HDIB dib = NewDib(24, w, h);
+    auto* p = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    LinePtrs rows = GetLinePtrs(p);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetDIBPixel(p, rows, x, y, (x << 16) | (y << 8) | 7);
+    FreeLinePtrs(rows);
+    GlobalUnlock(dib);
+    return dib;
+}
+
+TEST_F(DibBitmapsTest, BitmapsFromDibsLeaveOutTheTopRowsAsked) {
+    HDIB dib = Gradient(4, 100);
+    HBITMAP whole = BitmapFromDib(dib, nullptr, DIB_RGB_COLORS, 0);
+    HBITMAP lower = BitmapFromDib(dib, nullptr, DIB_RGB_COLORS, 20);
+    BITMAP bm{};
+    GetObject(lower, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmHeight, 80);
+    EXPECT_EQ(Pixel(whole, 2, 0), RGB(2, 0, 7));
+    EXPECT_EQ(Pixel(lower, 2, 0), RGB(2, 20, 7));
+    EXPECT_EQ(Pixel(lower, 3, 79), RGB(3, 99, 7));
+    {
+        DibLock p(dib);
+        EXPECT_EQ(p->biHeight, 100); // the picture's own header is left as it was
+    }
+    EXPECT_EQ(BitmapFromDib(nullptr, nullptr, DIB_RGB_COLORS, 0), nullptr);
+
+    HDIB back = DibFromBitmap(whole, BI_RGB, 24, nullptr, DIB_RGB_COLORS);
+    ASSERT_NE(back, nullptr);
+    {
+        DibLock a(dib), b(back);
+        EXPECT_EQ(std::memcmp(DibBits(a.get()), DibBits(b.get()), DibImageSize(a.get())), 0);
+    }
+    GlobalFree(back);
+    HBITMAP copy = CopyBitmapRect(whole, 1, 10, 2, 3);
+    EXPECT_EQ(Pixel(copy, 0, 0), RGB(1, 10, 7));
+    HBITMAP full = CopyBitmap(whole);
+    EXPECT_EQ(Pixel(full, 3, 99), RGB(3, 99, 7));
+    for (HBITMAP b : {whole, lower, copy, full})
+        DeleteObject(b);
+    GlobalFree(dib);
+}
+
+TEST_F(DibBitmapsTest, DibsGoOntoBitmapsAndDcsAtAPoint) {
+    LockedDib dib(Gradient(3, 2));
+    HBITMAP dest = Filled(10, 10, RGB(0, 0, 0));
+    CopyDIBOntoBmp(4, 5, nullptr, dest, nullptr, dib.p);
+    EXPECT_EQ(Pixel(dest, 4, 5), RGB(0, 0, 7));
+    EXPECT_EQ(Pixel(dest, 6, 6), RGB(2, 1, 7));
+    EXPECT_EQ(Pixel(dest, 7, 5), RGB(0, 0, 0));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dest);
+    CopyDIBOntoDC(0, 0, dc, nullptr, dib.p);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(Pixel(dest, 1, 1), RGB(1, 1, 7));
+    DeleteObject(dest);
+}
+
+TEST_F(DibBitmapsTest, RegionCopiesStayInsideTheRegion) {
+    HBITMAP src = Filled(20, 20, RGB(9, 9, 9));
+    HBITMAP dst = Filled(20, 20, RGB(0, 0, 0));
+    HRGN region = CreateRectRgn(5, 5, 8, 7);
+    CopyBmpRegionOntoBmp(region, nullptr, src, dst);
+    EXPECT_EQ(Pixel(dst, 5, 5), RGB(9, 9, 9));
+    EXPECT_EQ(Pixel(dst, 7, 6), RGB(9, 9, 9));
+    EXPECT_EQ(Pixel(dst, 8, 6), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(dst, 5, 7), RGB(0, 0, 0));
+    DeleteObject(region);
+
+    // A background file restores just the region's box.
+    HDIB background = Gradient(20, 20);
+    const std::string path = TempPath("background.bmp");
+    ASSERT_EQ(DibToFile(path.c_str(), background), 1);
+    GlobalFree(background);
+    HRGN box = CreateRectRgn(2, 3, 4, 5);
+    ClearRegionOfBackgroundFromDIBFile(box, nullptr, dst, nullptr, path.c_str());
+    DeleteObject(box);
+    // The part copy is 8-bit only: a 24-bit background is refused with a report.
+    EXPECT_FALSE(Reports().empty());
+    DeleteObject(src);
+    DeleteObject(dst);
+}
+
+TEST_F(DibBitmapsTest, ContentRectangleOfABitmap) {
+    HBITMAP bm = Filled(100, 50, RGB(255, 255, 255));
+    int x = -1, y = -1, w = -1, h = -1;
+    EXPECT_EQ(FindBitmapContentRect(bm, &x, &y, &w, &h, RGB(255, 255, 255)), 0);
+    Put(bm, 10, 20, RGB(1, 2, 3));
+    Put(bm, 30, 25, RGB(1, 2, 3));
+    EXPECT_EQ(FindBitmapContentRect(bm, &x, &y, &w, &h, RGB(255, 255, 255)), 1);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 6);
+    DeleteObject(bm);
+}
+
+TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
+    ProbeDisplay();
+    HDIB dib = Gradient(8, 8);
+    HBITMAP source = BitmapFromDib(dib, nullptr, DIB_RGB_COLORS, 0);
+    GlobalFree(dib);
+    HDC src = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldSrc = SelectObject(src, source);
+    // Switched off, it is StretchBlt with the same arguments.
+    auto stretched = [&](bool own) {
+        imaging::SetOwnStretch(own ? 1 : 0);
+        HBITMAP target = Filled(10, 10, RGB(0, 0, 0));
+        HDC dst = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldDst = SelectObject(dst, target);
+        EXPECT_TRUE(QOR_StretchBlt(dst, 1, 1, 3, 3, src, 1, 2, 6, 6, SRCCOPY, nullptr));
+        EXPECT_TRUE(QOR_StretchBlt(dst, 6, 6, 2, 2, src, 3, 3, 2, 2, SRCCOPY, nullptr));
+        SelectObject(dst, oldDst);
+        DeleteDC(dst);
+        return target;
+    };
+    HBITMAP plain = Filled(10, 10, RGB(0, 0, 0));
+    {
+        HDC dst = CreateCompatibleDC(nullptr);
+        HGDIOBJ oldDst = SelectObject(dst, plain);
+        StretchBlt(dst, 1, 1, 3, 3, src, 1, 2, 6, 6, SRCCOPY);
+        StretchBlt(dst, 6, 6, 2, 2, src, 3, 3, 2, 2, SRCCOPY);
+        SelectObject(dst, oldDst);
+        DeleteDC(dst);
+    }
+    HBITMAP off = stretched(false);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(Pixel(off, x, y), Pixel(plain, x, y)) << x << "," << y;
+    // Switched on, a 2:1 reduction takes every second pixel from (xSrc, ySrc) on.
+    HBITMAP own = stretched(true);
+    EXPECT_EQ(Pixel(own, 1, 1), RGB(1, 2, 7));
+    EXPECT_EQ(Pixel(own, 2, 1), RGB(3, 2, 7));
+    EXPECT_EQ(Pixel(own, 3, 3), RGB(5, 6, 7));
+    EXPECT_EQ(Pixel(own, 7, 7), RGB(4, 4, 7));
+    for (HBITMAP b : {plain, off, own})
+        DeleteObject(b);
+    // A source rectangle reaching past the bitmap reads only what is there.
+    imaging::SetOwnStretch(1);
+    HBITMAP target = Filled(10, 10, RGB(0, 0, 0));
+    HDC dst = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldDst = SelectObject(dst, target);
+    QOR_StretchBlt(dst, 0, 0, 8, 8, src, 4, 4, 16, 16, SRCCOPY, nullptr);
+    SelectObject(dst, oldDst);
+    DeleteDC(dst);
+    EXPECT_EQ(Pixel(target, 1, 1), RGB(6, 6, 7));
+    EXPECT_EQ(Pixel(target, 2, 2), RGB(0, 0, 0)); // (8, 8) lies off the source
+    DeleteObject(target);
+    SelectObject(src, oldSrc);
+    DeleteDC(src);
+    DeleteObject(source);
+}
+
+} // namespace
