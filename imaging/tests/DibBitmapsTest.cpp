@@ -207,3 +207,27 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 2;
+    spec.colours = PaletteQuads(); // with a colour count of 0, which the reader fills in
+    spec.pixels = {249, 47, 0, 0, 255, 0, 0, 0};
+    Bytes bmp = BuildBmp(spec);
+    platform::RegisterResource("DIB", MAKEINTRESOURCE(270), bmp);
+    platform::RegisterResource("DIB", MAKEINTRESOURCE(271), Bytes(bmp.begin(), bmp.begin() + 60));
+    HBITMAP face = BitmapFromDibResource(nullptr, 270, nullptr, DIB_RGB_COLORS, 0);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(Pixel(face, 0, 0), RGB(255, 255, 255)); // the top row is the second in the file
+    EXPECT_EQ(Pixel(face, 0, 1), RGB(255, 0, 0));
+    DeleteObject(face);
+    const std::span<BYTE> stored = platform::ResourceBytes("DIB", MAKEINTRESOURCE(270));
+    EXPECT_EQ(Bytes(stored.begin(), stored.end()), bmp);
+    EXPECT_EQ(BitmapFromDibResource(nullptr, 271, nullptr, DIB_RGB_COLORS, 0), nullptr); // cut short
+    EXPECT_EQ(BitmapFromDibResource(nullptr, 272, nullptr, DIB_RGB_COLORS, 0), nullptr); // missing
+}
+
+} // namespace

@@ -113,4 +113,17 @@ TEST_F(DibCacheTest, TheNextTemporaryPictureReleasesTheLastOne) {
     EXPECT_NE(two.find(c.c_str()), nullptr);
 }
 
+TEST_F(DibCacheTest, TheTemporaryResourcePictureComesFromTheProgram) {
+    BmpSpec spec;
+    spec.width = 4;
+    spec.height = 1;
+    spec.colours = PaletteQuads();
+    spec.pixels = {9, 0, 0, 0};
+    platform::RegisterResource("DIB", "DIB_PTEXTURE", BuildBmp(spec));
+    DibCache cache(2);
+    EXPECT_EQ(Mark(cache.getTemporaryResourceDib("texture")), 9);
+    EXPECT_EQ(cache.find("texture")->fromResource, 1);
+    EXPECT_EQ(cache.find("texture")->pinned, 1);
+}
+
 } // namespace
