@@ -3,6 +3,8 @@
 #include "globe/GlobeErrors.h"
 #include "globe/ModuleResources.h"
 #include "globe/geometry/GeometryReport.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "platform/user.h"
 
 #include <string>
@@ -10,10 +12,16 @@
 namespace {
 
 void ShowGeometryProblem(GeometryProblem problem) {
-    if (problem == GeometryProblem::MissingRectangle) {
+    switch (problem) {
+    case GeometryProblem::MissingRectangle:
         MessageBox(nullptr, "Tried to access a non-existent rectangle", "SetGlobeRect", MB_OK);
-    } else {
+        break;
+    case GeometryProblem::SillyValues:
         GlobeError(true, "silly values");
+        break;
+    case GeometryProblem::LineGrowFailed:
+        ErrorFatal(errMemoryAllocation, "%s", "realloc failed in AddPointToLine in measure");
+        break;
     }
 }
 

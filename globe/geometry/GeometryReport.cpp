@@ -17,7 +17,15 @@ void ReportGeometryProblem(GeometryProblem problem) {
         gHandler(problem);
         return;
     }
-    std::fputs(problem == GeometryProblem::MissingRectangle ? "SetGlobeRect: Tried to access a non-existent rectangle\n"
-                                                            : "silly values\n",
-               stderr);
+    switch (problem) {
+    case GeometryProblem::MissingRectangle:
+        std::fputs("SetGlobeRect: Tried to access a non-existent rectangle\n", stderr);
+        break;
+    case GeometryProblem::SillyValues:
+        std::fputs("silly values\n", stderr);
+        break;
+    case GeometryProblem::LineGrowFailed:
+        std::fputs("realloc failed in AddPointToLine in measure\n", stderr);
+        break;
+    }
 }

@@ -32,8 +32,10 @@ std::shared_ptr<Surface> MakeDeviceSurface(int width, int height, int bpp) {
     return s;
 }
 
+// The format of what the DC draws on: the screen for screen and window DCs, the page
+// for printer DCs, the selected bitmap for memory DCs.
 std::shared_ptr<Surface> MakeCompatibleSurface(DeviceContext& dc, int width, int height) {
-    if (!dc.memory)
+    if (!dc.surface)
         return MakeDeviceSurface(width, height, Screen().bpp);
     const Surface& current = *dc.surface;
     if (current.model == ColourModel::Table) {

@@ -88,8 +88,7 @@ HDC DcHandle(const DeviceContext* dc);
 Bitmap* FindBitmap(HGDIOBJ h);
 Bitmap* SelectedBitmap(DeviceContext& dc);
 
-// The surface a DC would create bitmaps for: the screen's format for screen and window
-// DCs, the selected bitmap's for memory DCs.
+// Whether the DC draws on the 8-bit screen, whose colours come from the system palette.
 bool IsPaletteDevice(const DeviceContext& dc);
 
 // The 1x1 monochrome bitmap a fresh memory DC holds.

@@ -88,7 +88,9 @@ MciDevice* FindMciDevice(MCIDEVICEID id) {
 
 using namespace platform::media;
 
-MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
+namespace {
+
+MCIERROR Dispatch(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
     if (uMsg == MCI_OPEN) return Open(fdwCommand, reinterpret_cast<MCI_OPEN_PARMS*>(dwParam));
     if (uMsg == MCI_CLOSE && IDDevice == MCI_ALL_DEVICE_ID) {
         for (std::size_t i = 0; i < Devices().size(); ++i)
@@ -99,6 +101,14 @@ MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, D
     MciDevice* dev = FindMciDevice(IDDevice);
     if (dev == nullptr) return MCIERR_INVALID_DEVICE_ID;
     return dev->command(uMsg, fdwCommand, dwParam);
+}
+
+} // namespace
+
+MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
+    const MCIERROR err = Dispatch(IDDevice, uMsg, fdwCommand, dwParam);
+    ScheduleMediaPoll();
+    return err;
 }
 
 MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {

@@ -19,6 +19,8 @@ std::map<HDC, DcRecord>& OpenDcs() {
     return dcs;
 }
 
+} // namespace
+
 HDC OpenWindowDC(HWND hwnd, const RectRegion* restrictTo, bool wholeWindow, bool forceClipChildren) {
     Window* w = hwnd ? Find(hwnd) : &Desktop();
     if (!w)
@@ -40,8 +42,6 @@ HDC OpenWindowDC(HWND hwnd, const RectRegion* restrictTo, bool wholeWindow, bool
         OpenDcs()[hdc] = DcRecord{hwnd};
     return hdc;
 }
-
-} // namespace
 
 void PaintDesktop() {
     Window& desktop = Desktop();
@@ -198,9 +198,4 @@ int ReleaseDC(HWND, HDC hdc) {
 HWND WindowFromDC(HDC hdc) {
     const auto it = OpenDcs().find(hdc);
     return it == OpenDcs().end() ? nullptr : it->second.hwnd;
-}
-
-BOOL ScrollWindow(HWND hwnd, int, int, const RECT* rect, const RECT*) {
-    // The scrolled area is painted again rather than moved.
-    return InvalidateRect(hwnd, rect, TRUE);
 }

@@ -160,8 +160,13 @@ BOOL PeekMessage(LPMSG out, HWND hwnd, UINT min, UINT max, UINT flags) {
         have = FindPaintMessage(hwnd, found, remove);
     if (!have && InRange(WM_TIMER, min, max))
         have = TakeDueTimer(hwnd, found, remove);
-    if (!have)
+    if (!have) {
+        // Looking takes a moment: on the virtual clock a loop that polls until
+        // GetTickCount says enough time has passed ends as it does in real time.
+        if (platform::IsVirtualClock())
+            platform::AdvanceVirtualClock(1);
         return FALSE;
+    }
     if (!found.time)
         found.time = GetTickCount();
     if (remove) {

@@ -18,6 +18,10 @@ void PaintFrameIfNeeded(Window& w);
 // Paints the window (and its children unless `withChildren` is false) at once.
 void PaintNow(HWND hwnd, bool withChildren, bool eraseOnly);
 
+// A DC on the window's client area (or whole window), clipped to what of it shows and
+// further to `restrictTo` (screen coordinates) when given.
+HDC OpenWindowDC(HWND hwnd, const RectRegion* restrictTo, bool wholeWindow, bool forceClipChildren);
+
 // Fills the desktop's update region with its background colour and validates it.
 void PaintDesktop();
 

@@ -2,33 +2,48 @@
 
 #include <stdexcept>
 
+#include "platform/types.h"
+
 namespace builder {
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14, kInfoHeaderSize = 40;
-
 int RowBytes(int width, int bits) { return (width * bits + 31) / 32 * 4; }
 
+// The platform's own header records, filled and then written field by field in little-endian
+// order, whatever the host's order.
 void Headers(Bytes& out, int width, int height, int bits, std::uint32_t colours) {
-  std::uint32_t image = static_cast<std::uint32_t>(RowBytes(width, bits) * height);
-  std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize + colours * 4;
-  PutU8(out, 'B');
-  PutU8(out, 'M');
-  PutU32LE(out, offset + image);
-  PutU16LE(out, 0);
-  PutU16LE(out, 0);
-  PutU32LE(out, offset);
-  PutU32LE(out, kInfoHeaderSize);
-  PutI32LE(out, width);
-  PutI32LE(out, height);  // positive: bottom-up
-  PutU16LE(out, 1);
-  PutU16LE(out, static_cast<std::uint16_t>(bits));
-  PutU32LE(out, 0);  // BI_RGB
-  PutU32LE(out, image);
-  PutI32LE(out, 2835);  // 72 dots per inch
-  PutI32LE(out, 2835);
-  PutU32LE(out, colours);
-  PutU32LE(out, 0);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(BITMAPINFOHEADER);
+  info.biWidth = width;
+  info.biHeight = height;  // positive: bottom-up
+  info.biPlanes = 1;
+  info.biBitCount = static_cast<WORD>(bits);
+  info.biCompression = BI_RGB;
+  info.biSizeImage = static_cast<DWORD>(RowBytes(width, bits) * height);
+  info.biXPelsPerMeter = 2835;  // 72 dots per inch
+  info.biYPelsPerMeter = 2835;
+  info.biClrUsed = colours;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + info.biSize + colours * sizeof(RGBQUAD));
+  file.bfSize = file.bfOffBits + info.biSizeImage;
+
+  PutU16LE(out, file.bfType);
+  PutU32LE(out, file.bfSize);
+  PutU16LE(out, file.bfReserved1);
+  PutU16LE(out, file.bfReserved2);
+  PutU32LE(out, file.bfOffBits);
+  PutU32LE(out, info.biSize);
+  PutI32LE(out, info.biWidth);
+  PutI32LE(out, info.biHeight);
+  PutU16LE(out, info.biPlanes);
+  PutU16LE(out, info.biBitCount);
+  PutU32LE(out, info.biCompression);
+  PutU32LE(out, info.biSizeImage);
+  PutI32LE(out, info.biXPelsPerMeter);
+  PutI32LE(out, info.biYPelsPerMeter);
+  PutU32LE(out, info.biClrUsed);
+  PutU32LE(out, info.biClrImportant);
 }
 
 }  // namespace

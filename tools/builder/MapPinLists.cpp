@@ -8,6 +8,7 @@
 
 #include "tools/builder/Angles.h"
 #include "tools/builder/DibFile.h"
+#include "tools/builder/JpegFile.h"
 #include "tools/builder/MacRoman.h"
 #include "tools/builder/Picture.h"
 
@@ -56,10 +57,25 @@ std::vector<Pin> FromPlaces(const std::vector<NamedPlace>& places, std::uint16_t
   return pins;
 }
 
-Bytes FlagPicture(const std::filesystem::path& file) {
+Picture FlagPicture(const std::filesystem::path& file) {
   Picture flag = ReadPng(file, Rgb{255, 255, 255});
   int w = 96, h = std::max(1, flag.height * w / flag.width);
-  return EncodeDib24(Resample(flag, w, h));
+  return Resample(flag, w, h);
+}
+
+// A pin's picture from its table entry "<code>.bmp" (a 24-bit DIB) or "<code>.jpg".
+void AddPicture(Pin& pin, const std::string& entry, const std::filesystem::path& flagFolder, const std::string& where) {
+  auto dot = entry.rfind('.');
+  std::string code = entry.substr(0, dot), ext = dot == std::string::npos ? "" : entry.substr(dot);
+  if (code.empty() || (ext != ".bmp" && ext != ".jpg")) throw std::runtime_error(where + ": picture is not <code>.bmp or <code>.jpg");
+  Picture flag = FlagPicture(flagFolder / (code + ".png"));
+  if (ext == ".bmp") {
+    pin.pictureType = "WBMP";
+    pin.picture = EncodeDib24(flag);
+  } else {
+    pin.pictureType = "JPEG";
+    pin.picture = EncodeJpeg(flag);
+  }
 }
 
 std::vector<std::string> Split(const std::string& line) {
@@ -89,10 +105,7 @@ void AddFactPins(std::map<std::string, std::vector<Pin>>& lists, const PinSource
     pin.iconNumber = static_cast<std::uint16_t>(std::stoi(f[4]));
     if (pin.iconNumber > 60) throw std::runtime_error(where + ": icon number above 60");
     pin.text = pin.name + "\r\n" + MacRomanToWindows1252(*text) + "\r\n";
-    if (f[5] != "-") {
-      pin.pictureType = "WBMP";
-      pin.picture = FlagPicture(s.flagFolder / (f[5] + ".png"));
-    }
+    if (f[5] != "-") AddPicture(pin, f[5], s.flagFolder, where);
     lists[f[0]].push_back(std::move(pin));
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/gdi/tests/gdi_fixture.h"
 
+#include "platform/kernel.h"
+
 #include <cstring>
 
 using gdi_test::DibDc;
@@ -217,6 +219,52 @@ TEST(DibCalls, BadHeadersAreRefused) {
         EXPECT_EQ(StretchDIBits(dst.dc, 0, 0, 2, 1, 0, 0, 2, 1, dib.Bits(), dib.Info(), DIB_RGB_COLORS, SRCCOPY), 0)
             << c.what;
         EXPECT_EQ(CreateDIBSection(dst.dc, dib.Info(), DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr) << c.what;
+    }
+}
+
+// Bitmap resources are packed DIBs; LoadBitmap makes a screen-format bitmap of them and
+// refuses damaged data instead of reading past the resource.
+TEST(DibCalls, LoadBitmapReadsPackedDibResourcesAndRefusesDamagedOnes) {
+    PackedDib dib(2, 2, 8, kFour, {1, 2, 0, 0, 3, 0, 0, 0});
+    platform::RegisterResource(RT_BITMAP, MAKEINTRESOURCE(7), dib.bytes);
+    platform::RegisterResource(RT_BITMAP, "FLAG", dib.bytes);
+    for (LPCSTR name : {MAKEINTRESOURCE(7), static_cast<LPCSTR>("flag")}) {
+        HBITMAP bmp = LoadBitmap(nullptr, name);
+        ASSERT_NE(bmp, nullptr);
+        BITMAP bm{};
+        GetObject(bmp, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmBitsPixel, 24); // the screen's depth
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        EXPECT_EQ(GetPixel(mem, 0, 1), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(mem, 1, 1), RGB(0, 255, 0));
+        EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0, 0, 255));
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+    }
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(8)), nullptr);
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}},
+        {"cut in the header", std::vector<std::uint8_t>(dib.bytes.begin(), dib.bytes.begin() + 20)},
+        {"cut in the colour table", std::vector<std::uint8_t>(dib.bytes.begin(), dib.bytes.begin() + 44)},
+        {"cut in the rows", std::vector<std::uint8_t>(dib.bytes.begin(), dib.bytes.end() - 1)},
+        {"header larger than the data", dib.bytes},
+        {"colour count past the table", dib.bytes},
+        {"core header cut in its table", {12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 8, 0, 0, 0, 255}},
+    };
+    cases[4].bytes[0] = 0xF0;
+    cases[5].bytes[32] = 0xFF;
+    cases[5].bytes[33] = 0xFF;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const LPCSTR name = MAKEINTRESOURCE(100 + i);
+        platform::RegisterResource(RT_BITMAP, name, cases[i].bytes);
+        EXPECT_EQ(LoadBitmap(nullptr, name), nullptr) << cases[i].what;
     }
 }
 

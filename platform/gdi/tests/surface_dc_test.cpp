@@ -61,4 +61,22 @@ TEST(SurfaceDc, CapsReportTheScreenUnlessOverridden) {
     ConfigureScreen(800, 600, 24);
 }
 
+// A printer's page: a true-colour surface even beside an 8-bit screen, and bitmaps
+// made compatible with it take its format.
+TEST(SurfaceDc, PageSurfacesMakeBitmapsInTheirOwnFormat) {
+    ASSERT_TRUE(ConfigureScreen(64, 64, 8));
+    HDC page = CreateSurfaceDC(MakeSurface(100, 50, 24, ColourModel::Direct, 4, false), POINT{0, 0}, std::nullopt);
+    SetDeviceCapsOverride(page, TECHNOLOGY, DT_RASPRINTER);
+    HBITMAP bmp = CreateCompatibleBitmap(page, 10, 10);
+    BITMAP bm{};
+    GetObject(bmp, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 24);
+    HDC mem = CreateCompatibleDC(page);
+    EXPECT_EQ(GetDeviceCaps(mem, TECHNOLOGY), DT_RASPRINTER);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    ReleaseSurfaceDC(page);
+    ConfigureScreen(800, 600, 24);
+}
+
 } // namespace

@@ -402,6 +402,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
                   int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colours);
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colours);
+// A device bitmap in the screen's format from a bitmap resource (a packed DIB, found by
+// name or id as FindResource does). Null when there is none or its data is damaged.
+HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // ---- Raster operations.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xSrc, int ySrc, DWORD rop);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/mmsystem.h"
+#include "platform/user.h"
 
 #include <cstdint>
 
@@ -164,6 +166,73 @@ BOOL DrawDibSetPalette(HDRAWDIB hdd, HPALETTE hpal);
 HPALETTE DrawDibGetPalette(HDRAWDIB hdd);
 // Selects and realizes the palette in the context; returns the entries that changed.
 UINT DrawDibRealize(HDRAWDIB hdd, HDC hdc, BOOL fBackground);
+
+// ---- The MCI movie window ("MCIWndClass"). Its styles share the low word of the
+// window style; its messages are the MCI commands and MCIWNDM_ messages below.
+constexpr DWORD MCIWNDF_NOAUTOSIZEWINDOW = 0x0001;
+constexpr DWORD MCIWNDF_NOPLAYBAR = 0x0002;
+constexpr DWORD MCIWNDF_NOAUTOSIZEMOVIE = 0x0004;
+constexpr DWORD MCIWNDF_NOMENU = 0x0008;
+constexpr DWORD MCIWNDF_SHOWNAME = 0x0010;
+constexpr DWORD MCIWNDF_SHOWPOS = 0x0020;
+constexpr DWORD MCIWNDF_SHOWMODE = 0x0040;
+constexpr DWORD MCIWNDF_SHOWALL = 0x0070;
+constexpr DWORD MCIWNDF_NOTIFYMODE = 0x0100;
+constexpr DWORD MCIWNDF_NOTIFYPOS = 0x0200;
+constexpr DWORD MCIWNDF_NOTIFYSIZE = 0x0400;
+constexpr DWORD MCIWNDF_NOTIFYERROR = 0x1000;
+constexpr DWORD MCIWNDF_NOTIFYALL = 0x1F00;
+constexpr DWORD MCIWNDF_NOERRORDLG = 0x4000;
+constexpr DWORD MCIWNDF_NOOPEN = 0x8000;
+
+constexpr UINT MCIWNDM_GETDEVICEID = 0x0400 + 100;
+constexpr UINT MCIWNDM_GETPOSITION = 0x0400 + 102;
+constexpr UINT MCIWNDM_GETSTART = 0x0400 + 103;
+constexpr UINT MCIWNDM_GETLENGTH = 0x0400 + 104;
+constexpr UINT MCIWNDM_GETEND = 0x0400 + 105;
+constexpr UINT MCIWNDM_GETMODE = 0x0400 + 106; // wParam: buffer length, lParam: buffer or 0
+constexpr UINT MCIWNDM_REALIZE = 0x0400 + 118; // wParam: realize as a background palette
+constexpr UINT MCIWNDM_PLAYFROM = 0x0400 + 122;
+constexpr UINT MCIWNDM_PLAYTO = 0x0400 + 123;
+constexpr UINT MCIWNDM_GETPALETTE = 0x0400 + 126;
+constexpr UINT MCIWNDM_SETPALETTE = 0x0400 + 127; // wParam: HPALETTE
+constexpr UINT MCIWNDM_GETERROR = 0x0400 + 128;
+// Sent to the parent with MCIWNDF_NOTIFYMODE: wParam the movie window, lParam the mode.
+constexpr UINT MCIWNDM_NOTIFYMODE = 0x0400 + 200;
+constexpr UINT MCIWNDM_NOTIFYERROR = 0x0400 + 205;
+constexpr LONG MCIWND_START = -1;
+constexpr LONG MCIWND_END = -2;
+constexpr const char* MCIWND_WINDOW_CLASS = "MCIWndClass";
+
+// Creates a movie window for szFile (may be null) with WS_ and MCIWNDF_ styles. Without
+// MCIWNDF_NOAUTOSIZEWINDOW it takes the movie's size (and the play bar's 16 pixels).
+// A file that does not open leaves a window without a device (MCIWNDM_GETERROR says why).
+HWND MCIWndCreate(HWND hwndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR szFile);
+inline LONG MCIWndPlay(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_PLAY, 0, 0)); }
+inline LONG MCIWndPlayFrom(HWND h, LONG from) { return static_cast<LONG>(SendMessage(h, MCIWNDM_PLAYFROM, 0, from)); }
+inline LONG MCIWndPlayTo(HWND h, LONG to) { return static_cast<LONG>(SendMessage(h, MCIWNDM_PLAYTO, 0, to)); }
+inline LONG MCIWndStop(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_STOP, 0, 0)); }
+inline LONG MCIWndPause(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_PAUSE, 0, 0)); }
+inline LONG MCIWndResume(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_RESUME, 0, 0)); }
+inline LONG MCIWndSeek(HWND h, LONG pos) { return static_cast<LONG>(SendMessage(h, MCI_SEEK, 0, pos)); }
+inline LONG MCIWndHome(HWND h) { return MCIWndSeek(h, MCIWND_START); }
+inline LONG MCIWndEnd(HWND h) { return MCIWndSeek(h, MCIWND_END); }
+inline LONG MCIWndClose(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_CLOSE, 0, 0)); }
+inline void MCIWndDestroy(HWND h) { SendMessage(h, WM_CLOSE, 0, 0); }
+inline UINT MCIWndGetDeviceID(HWND h) { return static_cast<UINT>(SendMessage(h, MCIWNDM_GETDEVICEID, 0, 0)); }
+inline LONG MCIWndGetMode(HWND h, LPSTR text, UINT len) {
+    return static_cast<LONG>(SendMessage(h, MCIWNDM_GETMODE, len, reinterpret_cast<LPARAM>(text)));
+}
+inline LONG MCIWndGetPosition(HWND h) { return static_cast<LONG>(SendMessage(h, MCIWNDM_GETPOSITION, 0, 0)); }
+inline LONG MCIWndGetLength(HWND h) { return static_cast<LONG>(SendMessage(h, MCIWNDM_GETLENGTH, 0, 0)); }
+inline LONG MCIWndGetError(HWND h) { return static_cast<LONG>(SendMessage(h, MCIWNDM_GETERROR, 0, 0)); }
+inline LONG MCIWndSetPalette(HWND h, HPALETTE p) {
+    return static_cast<LONG>(SendMessage(h, MCIWNDM_SETPALETTE, reinterpret_cast<WPARAM>(p), 0));
+}
+inline HPALETTE MCIWndGetPalette(HWND h) { return reinterpret_cast<HPALETTE>(SendMessage(h, MCIWNDM_GETPALETTE, 0, 0)); }
+inline UINT MCIWndRealize(HWND h, BOOL background) {
+    return static_cast<UINT>(SendMessage(h, MCIWNDM_REALIZE, static_cast<WPARAM>(background), 0));
+}
 
 namespace platform {
 

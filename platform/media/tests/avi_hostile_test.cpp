@@ -165,6 +165,17 @@ TEST(AviHostile, DamagedFrameDataGivesNullFrames) {
     EXPECT_EQ(DecodeAll(b), 3);
 }
 
+// The stream header says 8x6; the frames hold 16x12 pictures.
+TEST(AviHostile, FramesLargerThanTheHeaderSaysAreRefused) {
+    for (AviCodec codec : {AviCodec::Rle8, AviCodec::Jpeg}) {
+        std::vector<BYTE> b = MovieBytes(codec, codec == AviCodec::Jpeg ? 24 : 8);
+        const std::size_t strf = Find(b, "strf") + 8;
+        WriteU32(b.data() + strf + 4, 8);
+        WriteU32(b.data() + strf + 8, 6);
+        EXPECT_EQ(DecodeAll(b), 0) << static_cast<int>(codec);
+    }
+}
+
 TEST(AviHostile, RandomByteDamageNeverBreaksTheReader) {
     const std::vector<BYTE> good = MovieBytes(AviCodec::Rle8, 8, 3);
     std::uint32_t seed = 99;

@@ -119,6 +119,50 @@ TEST_F(Clipping, ScreenAndWholeWindowDCs) {
     EXPECT_EQ(platform::ScreenPixel(21, 21), RGB(0, 255, 0));
 }
 
+TEST_F(Clipping, ScrollingMovesTheBitsAndTheChildrenAndInvalidatesWhatItUncovers) {
+    const HWND top = Top(0, 0, 200, 100, WS_POPUP | WS_VISIBLE, "White");
+    const HWND child = Child(top, 1, 10, 10, 20, 20, WS_CHILD | WS_VISIBLE, "Gray");
+    Drain();
+    HDC hdc = GetDC(top);
+    const RECT bar{40, 0, 60, 100};
+    HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(hdc, &bar, red);
+    DeleteObject(red);
+    ReleaseDC(top, hdc);
+    // A part still waiting to be painted moves along with the bits.
+    const RECT stale{100, 0, 110, 10};
+    InvalidateRect(top, &stale, FALSE);
+
+    ASSERT_TRUE(ScrollWindow(top, 50, 0, nullptr, nullptr));
+    EXPECT_EQ(platform::ScreenPixel(100, 50), kRed) << "the bar moved right";
+    EXPECT_EQ(platform::ScreenPixel(75, 20), gray) << "the child's bits moved";
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 60) << "the child moved with the whole client area";
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(top, update, FALSE);
+    EXPECT_TRUE(PtInRegion(update, 0, 50)) << "the uncovered strip";
+    EXPECT_TRUE(PtInRegion(update, 49, 99));
+    EXPECT_FALSE(PtInRegion(update, 50, 50));
+    EXPECT_TRUE(PtInRegion(update, 155, 5)) << "the stale part, moved";
+    DeleteObject(update);
+    Drain();
+    EXPECT_EQ(platform::ScreenPixel(15, 15), white) << "the strip was repainted";
+    EXPECT_EQ(platform::ScreenPixel(65, 15), gray);
+
+    // Scrolling a part leaves the children where they are and changes nothing outside it.
+    const RECT upper{0, 0, 200, 50};
+    ASSERT_TRUE(ScrollWindow(top, 0, -20, &upper, nullptr));
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 60);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_TRUE(GetUpdateRect(top, &r, FALSE));
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.bottom, 50);
+    EXPECT_EQ(platform::ScreenPixel(100, 60), kRed) << "below the part nothing moved";
+    EXPECT_FALSE(ScrollWindow(nullptr, 1, 1, nullptr, nullptr));
+}
+
 TEST_F(Clipping, AnEightBitDesktopShowsThroughThePaletteAndSavesAsPng) {
     platform::ResetDesktop();
     platform::UseHeadlessDesktop();

@@ -251,4 +251,31 @@ TEST_F(Input, TheDesktopsCloseRequestAsksEveryWindowToEndTheSession) {
     EXPECT_EQ(recorder.Only(WM_ENDSESSION).size(), 2u);
 }
 
+TEST_F(Input, SetCursorPosMovesThePointerWithinTheScreenAndTellsTheWindowUnderIt) {
+    ASSERT_TRUE(SetCursorPos(130, 130));
+    Drain();
+    const auto moves = recorder.Only(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].hwnd, child);
+    EXPECT_EQ(GET_X_LPARAM(moves[0].lParam), 20);
+    SetCursorPos(-50, 5000);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, GetSystemMetrics(SM_CYSCREEN) - 1);
+
+    // ShowCursor counts: the pointer shows while the count is not negative.
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_EQ(ShowCursor(FALSE), -2);
+    EXPECT_EQ(ShowCursor(TRUE), -1);
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+
+    platform::ScriptKey(VK_SHIFT, true);
+    Drain();
+    BYTE keys[256]{};
+    ASSERT_TRUE(GetKeyboardState(keys));
+    EXPECT_TRUE(keys[VK_SHIFT] & 0x80);
+    EXPECT_FALSE(keys['A'] & 0x80);
+}
+
 } // namespace

@@ -62,6 +62,7 @@ TEST_F(Queue, PaintComesOnlyWhenNothingElseIsQueuedAndTimersOnlyWhenDue) {
     const HWND w = Top(0, 0, 100, 100);
     Drain();
     InvalidateRect(w, nullptr, TRUE);
+    const DWORD start = GetTickCount();
     SetTimer(w, 7, 100, nullptr);
     PostMessage(w, WM_USER, 0, 0);
     MSG m;
@@ -73,13 +74,15 @@ TEST_F(Queue, PaintComesOnlyWhenNothingElseIsQueuedAndTimersOnlyWhenDue) {
     ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.message, WM_PAINT);
     DispatchMessage(&m);
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
-    platform::AdvanceVirtualClock(99);
-    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
-    platform::AdvanceVirtualClock(1);
-    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    // A loop that polls until the tick count says the period is over, as the program's
+    // busy waits do, sees nothing before and the timer right when it is due.
+    int polls = 0;
+    while (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && polls < 1000)
+        ++polls;
     EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_EQ(m.wParam, 7u);
+    EXPECT_EQ(m.time - start, 100u);
+    EXPECT_GT(polls, 90);
     // However late the queue is read, one WM_TIMER waits at a time.
     platform::AdvanceVirtualClock(1000);
     ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
@@ -199,6 +202,37 @@ TEST_F(Queue, TranslateMessagePutsTheCharacterNext) {
     const std::vector<UINT> expected = {WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP, WM_KEYDOWN, WM_CHAR,
                                         WM_KEYUP,   WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP};
     EXPECT_EQ(keys, expected);
+}
+
+TEST_F(Queue, StatusAndTheLastMessagesTimeAndPosition) {
+    const HWND w = Top(0, 0, 100, 100);
+    Drain();
+    EXPECT_EQ(GetQueueStatus(QS_ALLINPUT) & 0xFFFF, 0u);
+    PostMessage(w, WM_USER, 0, 0);
+    platform::ScriptKey('A', true);
+    PeekMessage(nullptr, nullptr, WM_NULL, WM_NULL, PM_NOREMOVE); // lets the script arrive
+    const DWORD status = GetQueueStatus(QS_ALLINPUT);
+    EXPECT_EQ(status & (QS_POSTMESSAGE | QS_KEY), QS_POSTMESSAGE | QS_KEY);
+    EXPECT_EQ(status & QS_MOUSE, 0u);
+    EXPECT_TRUE(GetInputState());
+    Drain();
+
+    PostThreadMessage(0, WM_USER + 5, 1, 2);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)), 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, nullptr);
+    EXPECT_EQ(m.message, WM_USER + 5u);
+    EXPECT_EQ(DispatchMessage(&m), 0) << "a thread message goes to no window";
+
+    platform::AdvanceVirtualClock(500);
+    const DWORD clicked = GetTickCount();
+    platform::ScriptClick(30, 40);
+    Drain();
+    EXPECT_GE(GetMessageTime(), clicked);
+    EXPECT_LE(GetMessageTime(), GetTickCount());
+    const DWORD pos = GetMessagePos();
+    EXPECT_EQ(GET_X_LPARAM(pos), 30);
+    EXPECT_EQ(GET_Y_LPARAM(pos), 40);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include <array>
+
 namespace {
 
 using usertest::DesktopTest;
@@ -275,6 +277,64 @@ TEST_F(Windows, EnableWindowSendsEnableAndDropsFocus) {
     EXPECT_FALSE(IsWindowEnabled(child));
     EXPECT_TRUE(EnableWindow(child, TRUE));
     EXPECT_TRUE(IsWindowEnabled(child));
+}
+
+TEST_F(Windows, AMaximizedPopupTakesTheScreenWhateverSizeItAsks) {
+    const HWND full = Top(0, 0, 3000, 3000, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE);
+    ASSERT_NE(full, nullptr);
+    EXPECT_TRUE(IsZoomed(full));
+    RECT r;
+    GetWindowRect(full, &r);
+    EXPECT_TRUE(EqualRect(&r, std::array<RECT, 1>{RECT{0, 0, 800, 600}}.data()))
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    GetClientRect(full, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    // What the window answers in WM_GETMINMAXINFO holds.
+    recorder.anyHandler = [](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+        if (msg != WM_GETMINMAXINFO)
+            return false;
+        auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+        info->ptMaxSize = POINT{640, 480};
+        info->ptMaxPosition = POINT{80, 60};
+        result = 0;
+        return true;
+    };
+    const HWND limited = Top(0, 0, 10, 10, WS_POPUP | WS_VISIBLE | WS_MAXIMIZE);
+    GetWindowRect(limited, &r);
+    EXPECT_TRUE(EqualRect(&r, std::array<RECT, 1>{RECT{80, 60, 720, 540}}.data()));
+}
+
+TEST_F(Windows, ClassDataIsReadAndChangedThroughTheClass) {
+    WNDCLASSEX wcx{};
+    wcx.cbSize = sizeof wcx;
+    wcx.style = CS_HREDRAW | CS_VREDRAW;
+    wcx.lpfnWndProc = &usertest::Recorder::Proc;
+    wcx.lpszClassName = "Extended";
+    wcx.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wcx.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wcx.cbWndExtra = 8;
+    ASSERT_NE(RegisterClassEx(&wcx), 0);
+    WNDCLASS info{};
+    ASSERT_TRUE(GetClassInfo(nullptr, "extended", &info));
+    EXPECT_EQ(info.style, CS_HREDRAW | CS_VREDRAW);
+    EXPECT_EQ(info.hbrBackground, wcx.hbrBackground);
+    EXPECT_EQ(info.cbWndExtra, 8);
+    EXPECT_FALSE(GetClassInfo(nullptr, "Missing", &info));
+
+    const HWND w = Top(0, 0, 10, 10, WS_POPUP, "Extended");
+    EXPECT_EQ(GetClassLong(w, GCL_STYLE), CS_HREDRAW | CS_VREDRAW);
+    const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+    EXPECT_EQ(reinterpret_cast<HCURSOR>(SetClassLong(w, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(wait))),
+              wcx.hCursor);
+    ASSERT_TRUE(GetClassInfo(nullptr, "Extended", &info));
+    EXPECT_EQ(info.hCursor, wait) << "the change is the class's, for every window of it";
+    // The window's extra bytes hold a pointer-sized value.
+    SetWindowLong(w, 0, static_cast<LONG_PTR>(0x1122334455667788LL));
+    EXPECT_EQ(GetWindowLong(w, 0), static_cast<LONG_PTR>(0x1122334455667788LL));
+    EXPECT_FALSE(UnregisterClass("Extended", nullptr)) << "a window of it still exists";
+    DestroyWindow(w);
+    EXPECT_TRUE(UnregisterClass("Extended", nullptr));
 }
 
 } // namespace

@@ -30,8 +30,7 @@ class ChunkStore : public ErrorFixture {
     ErrorFixture::SetUp();
     const DataSet* data = GeneratedData();
     if (!data) GTEST_SKIP() << "sample-data sources not installed";
-    root_ = std::filesystem::path(testing::TempDir()) / "chunkstore";
-    std::filesystem::remove_all(root_);
+    root_ = ScratchFolder("chunkstore");
     CreateInstallFolders(root_);
     for (const auto& [name, bytes] : data->files) WriteFile(root_ / name, bytes);
     std::string error;

@@ -30,8 +30,7 @@ TEST(DataSet, TheInstallFolderHasTheFilesTheProgramOpensAtStart) {
                            kDataResourceFile, "dibs/minicons.bmp", "chunks/BUTTONS.CHK"}) {
     EXPECT_TRUE(data->files.count(file)) << file;
   }
-  auto root = std::filesystem::path(testing::TempDir()) / "install";
-  std::filesystem::remove_all(root);
+  auto root = ScratchFolder("install");
   CreateInstallFolders(root);
   for (const char* folder : {"dibs", "sounds", "stats", "avi", "help", "chunks", "chunks/MAPPINS"}) {
     EXPECT_TRUE(std::filesystem::is_directory(root / folder)) << folder;

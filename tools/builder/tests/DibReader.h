@@ -1,10 +1,12 @@
-// Reads the .bmp files the builder writes back, field by field, for the tests.
+// Reads the .bmp files the builder writes back, field by field, for the tests, and
+// checks that the platform's DIB code reads the same picture.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/gdi/dib_view.h"
 #include "tools/builder/Bytes.h"
 #include "tools/builder/Palette.h"
 
@@ -54,6 +56,32 @@ inline DibView ReadDib(const Bytes& b) {
       const std::uint8_t* row = &b[offset + static_cast<std::size_t>(rowBytes * y)];
       for (int x = 0; x < v.width; ++x) v.rgb.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
     }
+  }
+  // The platform's DIB code (behind every blit of the program) takes the packed DIB after
+  // the file header and sees the same pixels and colours.
+  auto view = platform::gdi::DibView::FromPacked(&b[14], nullptr, DIB_RGB_COLORS);
+  EXPECT_TRUE(view.has_value()) << "the platform refuses the header";
+  if (!view) return v;
+  const platform::gdi::Surface& s = view->surface;
+  EXPECT_EQ(s.width, v.width);
+  EXPECT_EQ(s.height, v.height);
+  EXPECT_EQ(s.bpp, v.bits);
+  EXPECT_EQ(view->tableEntries, static_cast<int>(v.colours));
+  bool same = true;
+  for (int y = 0; y < v.height && same; ++y) {
+    for (int x = 0; x < v.width && same; ++x) {
+      if (v.bits == 8) {
+        same = s.Get(x, y) == v.index(x, y);
+      } else {
+        Rgb c = v.rgb[static_cast<std::size_t>(y * v.width + x)];
+        same = s.Get(x, y) == platform::gdi::PackRgb(c.r, c.g, c.b);
+      }
+    }
+  }
+  EXPECT_TRUE(same) << "the platform reads other pixels";
+  for (std::uint32_t i = 0; i < v.colours && v.bits == 8; ++i) {
+    const RGBQUAD& q = s.colours[i];
+    EXPECT_EQ((Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue}), v.palette[i]) << "colour " << i;
   }
   return v;
 }

@@ -5,7 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/gdi.h"
 #include "tools/builder/FontRaster.h"
+#include "tools/builder/InstallFolder.h"
+#include "tools/builder/tests/GeneratedData.h"
 
 namespace builder {
 namespace {
@@ -114,6 +117,47 @@ TEST(EncodeFon, FreeTypeReadsEveryFaceBack) {
   }
   EXPECT_EQ(fon[0], 'M');
   EXPECT_EQ(fon[1], 'Z');
+}
+
+// The program adds the generated font file and asks for its faces by name, character
+// height and weight: each request must land on that face and that size, not on a
+// substitute of the system's.
+TEST(EncodeFon, ThePlatformFindsEachFaceAsTheProgramAsksForIt) {
+  const DataSet* data = GeneratedData();
+  if (!data) GTEST_SKIP() << "sample-data sources not installed";
+  auto file = (ScratchFolder("fonts") / "terroxft.fon").string();
+  WriteFile(file, data->files.at(kFontFile));
+  ASSERT_EQ(AddFontResource(file.c_str()), 4);
+  struct Request {
+    const char* face;
+    int characterHeight, weight;
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  for (Request r : {Request{"Terrox 10", 10, 400}, Request{"Terrox 11", 11, 400}, Request{"TerroxB 11", 11, 700},
+                    Request{"TerroxXB 11", 11, 700}}) {
+    SCOPED_TRACE(r.face);
+    HFONT font = CreateFont(-r.characterHeight, 0, 0, 0, r.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                            VARIABLE_PITCH | FF_SWISS, r.face);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFace(dc, LF_FACESIZE, face);
+    EXPECT_STREQ(face, r.face);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, r.characterHeight);
+    EXPECT_EQ(tm.tmWeight, r.weight);
+    SIZE wide{}, narrow{};
+    ASSERT_TRUE(GetTextExtentPoint32(dc, "WWWW", 4, &wide));
+    ASSERT_TRUE(GetTextExtentPoint32(dc, "iiii", 4, &narrow));
+    EXPECT_GT(wide.cx, narrow.cx) << "variable pitch";
+    EXPECT_EQ(wide.cy, tm.tmHeight);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+  EXPECT_TRUE(RemoveFontResource(file.c_str()));
 }
 
 TEST(RasteriseFace, BoldFacesAreHeavierAndHeightsFollowTheEm) {

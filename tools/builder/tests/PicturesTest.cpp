@@ -12,12 +12,8 @@
 namespace builder {
 namespace {
 
-class Pictures : public testing::Test {
+class Pictures : public GeneratedDataTest {
  protected:
-  void SetUp() override {
-    data_ = GeneratedData();
-    if (!data_) GTEST_SKIP() << "sample-data sources not installed";
-  }
   std::vector<std::int16_t> table(std::uint16_t id) const {
     const Bytes* b = data_->resources.findRcdata(id);
     EXPECT_NE(b, nullptr);
@@ -41,7 +37,6 @@ class Pictures : public testing::Test {
     }
     return ink;
   }
-  const DataSet* data_ = nullptr;
 };
 
 TEST_F(Pictures, IconTablesHoldTheFixedRuns) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+
+#include "platform/media/jpeg_frames.h"
 
 #include "tools/builder/FileHierarchy.h"
 #include "tools/builder/MapPinLists.h"
@@ -12,10 +15,23 @@
 namespace builder {
 namespace {
 
+// Width and height from a JPEG stream's first start-of-frame marker; 0, 0 when none.
+std::pair<int, int> JpegSize(const Bytes& j) {
+  for (std::size_t i = 2; i + 9 < j.size();) {
+    if (j[i] != 0xFF) return {0, 0};
+    std::uint8_t marker = j[i + 1];
+    std::size_t length = static_cast<std::size_t>(j[i + 2] << 8 | j[i + 3]);
+    if (marker >= 0xC0 && marker <= 0xC2) return {j[i + 7] << 8 | j[i + 8], j[i + 5] << 8 | j[i + 6]};
+    i += 2 + length;
+  }
+  return {0, 0};
+}
+
 TEST(PinLists, EveryListOfTheHierarchyIsAPinFileWithTextForEachPin) {
   const DataSet* data = GeneratedData();
   if (!data) GTEST_SKIP() << "sample-data sources not installed";
   std::size_t largest = 0;
+  int bitmaps = 0, jpegs = 0;
   for (const char* stem : kPinListNames) {
     std::string file = stem;
     for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -56,14 +72,32 @@ TEST(PinLists, EveryListOfTheHierarchyIsAPinFileWithTextForEachPin) {
       EXPECT_NE(body.find("\r\n"), std::string::npos) << "Windows-form text";
       EXPECT_EQ(body.find('\0'), std::string::npos);
       for (std::size_t k = 1; k < mpin.children.size(); ++k) {
-        EXPECT_TRUE(mpin.children[k].type == "WBMP" || mpin.children[k].type == "JPEG");
-        EXPECT_EQ(mpin.children[k].payload[0], 'B') << "a whole .bmp file";
+        const ReadChunk& picture = mpin.children[k];
+        ASSERT_GE(picture.payload.size(), 54u);
+        if (picture.type == "WBMP") {
+          ++bitmaps;
+          EXPECT_EQ(picture.payload[0], 'B') << "a whole .bmp file";
+        } else {
+          ASSERT_EQ(picture.type, "JPEG");
+          ++jpegs;
+          // The program's own decoder takes it at the size its header gives.
+          const auto* p = picture.payload.data();
+          ASSERT_EQ(p[0], 0xFF);
+          ASSERT_EQ(p[1], 0xD8);
+          auto [w, h] = JpegSize(picture.payload);
+          ASSERT_GT(w, 0);
+          std::vector<BYTE> bgr(static_cast<std::size_t>(w * h * 3));
+          platform::media::JpegFrameDecoder decoder;
+          EXPECT_TRUE(decoder.decode(picture.payload, w, h, bgr.data(), static_cast<std::size_t>(w * 3)));
+        }
       }
     }
     largest = std::max<std::size_t>(largest, count);
   }
   // One list is larger than the chunk cache holds (about 1,300 chunks).
   EXPECT_GE(largest * 2, 1300u);
+  EXPECT_GT(bitmaps, 0) << "some pins have a .bmp picture";
+  EXPECT_GT(jpegs, 0) << "some pins have a JPEG picture";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class PlaceTables : public testing::Test {
   static void SetUpTestSuite() {
     const DataSet* data = GeneratedData();
     if (!data) return;
-    auto file = std::filesystem::path(testing::TempDir()) / kDataResourceFile;
+    auto file = ScratchFolder("placetables") / kDataResourceFile;
     WriteFile(file, data->files.at(kDataResourceFile));
     std::string error;
     loaded_ = platform::LoadResourceFile(file.string(), &error);

@@ -1,48 +1,92 @@
+// The generated settings file read as the program reads it, through the platform's
+// private-profile calls: the home location names the generated London record, and every
+// install folder it names is one the builder creates.
 #include "tools/builder/InstallFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
+#include <string>
+
+#include "platform/kernel.h"
+#include "tools/builder/Angles.h"
+#include "tools/builder/Cities.h"
+#include "tools/builder/DataSet.h"
+#include "tools/builder/tests/GeneratedData.h"
 
 namespace builder {
 namespace {
 
-// section -> key -> value, as a private-profile reader sees the text.
-std::map<std::string, std::map<std::string, std::string>> ParseIni(const std::string& text) {
-  std::map<std::string, std::map<std::string, std::string>> out;
-  std::istringstream in(text);
-  std::string line, section;
-  while (std::getline(in, line)) {
-    EXPECT_FALSE(line.empty() || line.back() != '\r') << "line without CR LF: " << line;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      section = line.substr(1, line.size() - 2);
-      continue;
-    }
-    auto eq = line.find('=');
-    out[section][line.substr(0, eq)] = line.substr(eq + 1);
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    const DataSet* data = GeneratedData();
+    if (!data) GTEST_SKIP() << "sample-data sources not installed";
+    root_ = ScratchFolder("settings");
+    CreateInstallFolders(root_);
+    file_ = (root_ / kSettingsFile).string();
+    WriteFile(file_, data->files.at(kSettingsFile));
   }
-  return out;
+  std::string text(const char* section, const char* key) const {
+    char buf[261] = {};
+    GetPrivateProfileString(section, key, "<missing>", buf, sizeof buf, file_.c_str());
+    return buf;
+  }
+  int number(const char* section, const char* key) const {
+    return static_cast<int>(GetPrivateProfileInt(section, key, -12345, file_.c_str()));
+  }
+  std::filesystem::path root_;
+  std::string file_;
+};
+
+TEST_F(SettingsFile, HomeLocationIsTheGeneratedLondon) {
+  EXPECT_EQ(text("Home Location", "Home Location Name"), "London");
+  EXPECT_EQ(number("Home Location", "Home Location Place Type"), 1);
+  int id = number("Home Location", "Home Location Place Number");
+  int anchor = 0;
+  for (const CityAnchor& a : FixedCityIds()) {
+    if (a.name == "London") anchor = a.id;
+  }
+  EXPECT_EQ(id, anchor);
+  double lat = AngleToDegrees(static_cast<std::int32_t>(std::stol(text("Home Location", "Home Location Latitude"))));
+  double lon = AngleToDegrees(static_cast<std::int32_t>(std::stol(text("Home Location", "Home Location Longitude"))));
+  EXPECT_NEAR(lat, 51.5, 0.3);
+  EXPECT_NEAR(lon, -0.1, 0.3);
+  int icon = number("Home Location", "Home Location Icon ID");
+  EXPECT_TRUE(icon >= 300 && icon <= 302) << "a city symbol: " << icon;
 }
 
-TEST(SettingsFile, HoldsTheHomeLocationAndTheDefaultFolders) {
-  HomeLocation home{614418869, -1392545, "London", 302, 1, 1722};
-  auto ini = ParseIni(SettingsFileText(home));
-  EXPECT_EQ(ini["Home Location"]["Home Location Latitude"], "614418869");
-  EXPECT_EQ(ini["Home Location"]["Home Location Longitude"], "-1392545");
-  EXPECT_EQ(ini["Home Location"]["Home Location Name"], "London");
-  EXPECT_EQ(ini["Home Location"]["Home Location Icon ID"], "302");
-  EXPECT_EQ(ini["Home Location"]["Home Location Place Number"], "1722");
-  EXPECT_EQ(ini["Others"]["QORStretchBlt"], "FALSE");
-  EXPECT_EQ(ini["Sounds"]["Volume"], "4");
-  EXPECT_EQ(ini["Preferences"]["Time Zone"], "0");
+TEST_F(SettingsFile, PreferencesAndSoundsHoldTheirDefaults) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int value;
+  } cases[] = {{"Preferences", "Flying globe movements", 0},      {"Preferences", "Flying globe zooms", 0},
+               {"Preferences", "Continuous slave update", 0},     {"Preferences", "Continuous gridlines update", 0},
+               {"Preferences", "Metric measurement units", 0},    {"Preferences", "Picon delay", 10},
+               {"Preferences", "Show stars", 1},                  {"Preferences", "Time Zone", 0},
+               {"Sounds", "Music", 1},                            {"Sounds", "Narration", 1},
+               {"Sounds", "Volume", 4}};
+  for (const Case& c : cases) EXPECT_EQ(number(c.section, c.key), c.value) << c.section << " " << c.key;
+  EXPECT_EQ(text("Others", "QORStretchBlt"), "FALSE");
+  // The file is in Windows form, as the program itself writes it.
+  const Bytes& raw = GeneratedData()->files.at(kSettingsFile);
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\n') {
+      EXPECT_TRUE(i > 0 && raw[i - 1] == '\r') << "line without CR LF at byte " << i;
+    }
+  }
+}
+
+TEST_F(SettingsFile, EveryInstallFolderExists) {
   std::map<std::string, std::string> folders = {{"bitmaps", "dibs"}, {"jpegs", "."},    {"sounds", "sounds"},
                                                 {"stats", "stats"},  {"avi", "avi"},    {"pins", "."},
                                                 {"help", "help"},    {"postcard", "."}, {"game", "."},
                                                 {"chunks", "chunks"}};
-  EXPECT_EQ(ini["InstallPaths"], folders);
+  for (const auto& [key, folder] : folders) {
+    EXPECT_EQ(text("InstallPaths", key.c_str()), folder) << key;
+    EXPECT_TRUE(std::filesystem::is_directory(root_ / folder)) << folder;
+  }
 }
 
 }  // namespace

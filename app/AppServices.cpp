@@ -1,0 +1,5 @@
+#include "app/AppServices.h"
+
+HINSTANCE appInstance = nullptr;
+
+HINSTANCE GetAppInstance() { return appInstance; }
