@@ -21,28 +21,6 @@ class BlendTest : public ImagingFixture {
         ImagingFixture::SetUp();
         LoadPalette();
     }
-    // A device bitmap of the display's depth filled with one colour.
-    static HBITMAP Filled(int w, int h, COLORREF colour) {
-        HDC screen = GetDC(nullptr);
-        HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bm);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                SetPixel(dc, x, y, colour);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return bm;
-    }
-    static COLORREF Pixel(HBITMAP bm, int x, int y) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bm);
-        const COLORREF c = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return c;
-    }
     HWND window = reinterpret_cast<HWND>(1);
 };
 
@@ -53,14 +31,14 @@ TEST_F(BlendTest, TwentyFourBitScreensMixAtTheirThresholds) {
     HDIB deep = NewDib(24, 4, 1, Bytes(12, 200));
     HDIB eight = NewDib(8, 4, 1, Bytes(4, 25));
     for (HDIB picon : {deep, eight}) {
-        HBITMAP under = Filled(4, 1, RGB(100, 100, 100));
-        HBITMAP dest = Filled(10, 5, RGB(0, 0, 0));
+        HBITMAP under = FilledBitmap(4, 1, RGB(100, 100, 100));
+        HBITMAP dest = FilledBitmap(10, 5, RGB(0, 0, 0));
         ASSERT_EQ(Blend(picon, maskDib, window, AppPaletteHandle(), dest, under, 3, 2, 0), 1);
         const int p = picon == deep ? 200 : 196;
         const int want[4] = {100, (p * 7 + 100 * 248) >> 8, (p * 248 + 100 * 7) >> 8, p};
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(GetRValue(Pixel(dest, 3 + x, 2)), want[x]) << x;
-        EXPECT_EQ(Pixel(dest, 2, 2), RGB(0, 0, 0));
+            EXPECT_EQ(GetRValue(BitmapPixel(dest, 3 + x, 2)), want[x]) << x;
+        EXPECT_EQ(BitmapPixel(dest, 2, 2), RGB(0, 0, 0));
         DeleteObject(under);
         DeleteObject(dest);
     }
@@ -131,21 +109,21 @@ TEST_F(BlendTest, BlendedTextDrawsTheRowsThatExist) {
     } cases[] = {{26, 40, 26, 49}, {60, 5, 49, 49}, {0, 3, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstRow);
-        HBITMAP dest = Filled(4, 60, RGB(1, 2, 3));
+        HBITMAP dest = FilledBitmap(4, 60, RGB(1, 2, 3));
         EXPECT_EQ(DrawBlendedText(screen, 0xFFFFFF, mask.p, dest, background.p, AppPaletteHandle(), 0, 0, c.firstRow,
                                   c.rowCount),
                   1);
         for (int y = 0; y < 60; ++y) {
             const bool drawn = y >= c.from && y <= c.to;
-            EXPECT_EQ(Pixel(dest, 1, y), drawn ? RGB(239, 239, 239) : RGB(1, 2, 3)) << y;
+            EXPECT_EQ(BitmapPixel(dest, 1, y), drawn ? RGB(239, 239, 239) : RGB(1, 2, 3)) << y;
         }
         DeleteObject(dest);
     }
     // Coverage 0 keeps the background exactly.
     LockedDib clear(TextMask(2, 0));
-    HBITMAP dest = Filled(4, 2, RGB(9, 9, 9));
+    HBITMAP dest = FilledBitmap(4, 2, RGB(9, 9, 9));
     DrawBlendedText(screen, 0xFFFFFF, clear.p, dest, background.p, AppPaletteHandle(), 0, 0, 0, 2);
-    EXPECT_EQ(Pixel(dest, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(dest, 0, 0), RGB(0, 0, 0));
     DeleteObject(dest);
     ReleaseDC(nullptr, screen);
     EXPECT_TRUE(Reports().empty());

@@ -20,34 +20,6 @@ class DibBitmapsTest : public ImagingFixture {
         imaging::SetOwnStretch(0);
         ImagingFixture::TearDown();
     }
-    static HBITMAP Filled(int w, int h, COLORREF colour) {
-        HDC screen = GetDC(nullptr);
-        HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bm);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                SetPixel(dc, x, y, colour);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return bm;
-    }
-    static COLORREF Pixel(HBITMAP bm, int x, int y) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bm);
-        const COLORREF c = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        return c;
-    }
-    static void Put(HBITMAP bm, int x, int y, COLORREF c) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, bm);
-        SetPixel(dc, x, y, c);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-    }
 };
 
 // A 24-bit w x h DIB whose pixel (x, y from the top) is RGB(x, y, 7).
@@ -70,9 +42,9 @@ TEST_F(DibBitmapsTest, BitmapsFromDibsLeaveOutTheTopRowsAsked) {
     BITMAP bm{};
     GetObject(lower, sizeof bm, &bm);
     EXPECT_EQ(bm.bmHeight, 80);
-    EXPECT_EQ(Pixel(whole, 2, 0), RGB(2, 0, 7));
-    EXPECT_EQ(Pixel(lower, 2, 0), RGB(2, 20, 7));
-    EXPECT_EQ(Pixel(lower, 3, 79), RGB(3, 99, 7));
+    EXPECT_EQ(BitmapPixel(whole, 2, 0), RGB(2, 0, 7));
+    EXPECT_EQ(BitmapPixel(lower, 2, 0), RGB(2, 20, 7));
+    EXPECT_EQ(BitmapPixel(lower, 3, 79), RGB(3, 99, 7));
     {
         DibLock p(dib);
         EXPECT_EQ(p->biHeight, 100); // the picture's own header is left as it was
@@ -87,9 +59,9 @@ TEST_F(DibBitmapsTest, BitmapsFromDibsLeaveOutTheTopRowsAsked) {
     }
     GlobalFree(back);
     HBITMAP copy = CopyBitmapRect(whole, 1, 10, 2, 3);
-    EXPECT_EQ(Pixel(copy, 0, 0), RGB(1, 10, 7));
+    EXPECT_EQ(BitmapPixel(copy, 0, 0), RGB(1, 10, 7));
     HBITMAP full = CopyBitmap(whole);
-    EXPECT_EQ(Pixel(full, 3, 99), RGB(3, 99, 7));
+    EXPECT_EQ(BitmapPixel(full, 3, 99), RGB(3, 99, 7));
     for (HBITMAP b : {whole, lower, copy, full})
         DeleteObject(b);
     GlobalFree(dib);
@@ -97,29 +69,29 @@ TEST_F(DibBitmapsTest, BitmapsFromDibsLeaveOutTheTopRowsAsked) {
 
 TEST_F(DibBitmapsTest, DibsGoOntoBitmapsAndDcsAtAPoint) {
     LockedDib dib(Gradient(3, 2));
-    HBITMAP dest = Filled(10, 10, RGB(0, 0, 0));
+    HBITMAP dest = FilledBitmap(10, 10, RGB(0, 0, 0));
     CopyDIBOntoBmp(4, 5, nullptr, dest, nullptr, dib.p);
-    EXPECT_EQ(Pixel(dest, 4, 5), RGB(0, 0, 7));
-    EXPECT_EQ(Pixel(dest, 6, 6), RGB(2, 1, 7));
-    EXPECT_EQ(Pixel(dest, 7, 5), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(dest, 4, 5), RGB(0, 0, 7));
+    EXPECT_EQ(BitmapPixel(dest, 6, 6), RGB(2, 1, 7));
+    EXPECT_EQ(BitmapPixel(dest, 7, 5), RGB(0, 0, 0));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, dest);
     CopyDIBOntoDC(0, 0, dc, nullptr, dib.p);
     SelectObject(dc, old);
     DeleteDC(dc);
-    EXPECT_EQ(Pixel(dest, 1, 1), RGB(1, 1, 7));
+    EXPECT_EQ(BitmapPixel(dest, 1, 1), RGB(1, 1, 7));
     DeleteObject(dest);
 }
 
 TEST_F(DibBitmapsTest, RegionCopiesStayInsideTheRegion) {
-    HBITMAP src = Filled(20, 20, RGB(9, 9, 9));
-    HBITMAP dst = Filled(20, 20, RGB(0, 0, 0));
+    HBITMAP src = FilledBitmap(20, 20, RGB(9, 9, 9));
+    HBITMAP dst = FilledBitmap(20, 20, RGB(0, 0, 0));
     HRGN region = CreateRectRgn(5, 5, 8, 7);
     CopyBmpRegionOntoBmp(region, nullptr, src, dst);
-    EXPECT_EQ(Pixel(dst, 5, 5), RGB(9, 9, 9));
-    EXPECT_EQ(Pixel(dst, 7, 6), RGB(9, 9, 9));
-    EXPECT_EQ(Pixel(dst, 8, 6), RGB(0, 0, 0));
-    EXPECT_EQ(Pixel(dst, 5, 7), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(dst, 5, 5), RGB(9, 9, 9));
+    EXPECT_EQ(BitmapPixel(dst, 7, 6), RGB(9, 9, 9));
+    EXPECT_EQ(BitmapPixel(dst, 8, 6), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(dst, 5, 7), RGB(0, 0, 0));
     DeleteObject(region);
 
     // A background file restores just the region's box.
@@ -137,11 +109,11 @@ TEST_F(DibBitmapsTest, RegionCopiesStayInsideTheRegion) {
 }
 
 TEST_F(DibBitmapsTest, ContentRectangleOfABitmap) {
-    HBITMAP bm = Filled(100, 50, RGB(255, 255, 255));
+    HBITMAP bm = FilledBitmap(100, 50, RGB(255, 255, 255));
     int x = -1, y = -1, w = -1, h = -1;
     EXPECT_EQ(FindBitmapContentRect(bm, &x, &y, &w, &h, RGB(255, 255, 255)), 0);
-    Put(bm, 10, 20, RGB(1, 2, 3));
-    Put(bm, 30, 25, RGB(1, 2, 3));
+    SetBitmapPixel(bm, 10, 20, RGB(1, 2, 3));
+    SetBitmapPixel(bm, 30, 25, RGB(1, 2, 3));
     EXPECT_EQ(FindBitmapContentRect(bm, &x, &y, &w, &h, RGB(255, 255, 255)), 1);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
@@ -160,7 +132,7 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
     // Switched off, it is StretchBlt with the same arguments.
     auto stretched = [&](bool own) {
         imaging::SetOwnStretch(own ? 1 : 0);
-        HBITMAP target = Filled(10, 10, RGB(0, 0, 0));
+        HBITMAP target = FilledBitmap(10, 10, RGB(0, 0, 0));
         HDC dst = CreateCompatibleDC(nullptr);
         HGDIOBJ oldDst = SelectObject(dst, target);
         EXPECT_TRUE(QOR_StretchBlt(dst, 1, 1, 3, 3, src, 1, 2, 6, 6, SRCCOPY, nullptr));
@@ -169,7 +141,7 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
         DeleteDC(dst);
         return target;
     };
-    HBITMAP plain = Filled(10, 10, RGB(0, 0, 0));
+    HBITMAP plain = FilledBitmap(10, 10, RGB(0, 0, 0));
     {
         HDC dst = CreateCompatibleDC(nullptr);
         HGDIOBJ oldDst = SelectObject(dst, plain);
@@ -181,25 +153,25 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
     HBITMAP off = stretched(false);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(Pixel(off, x, y), Pixel(plain, x, y)) << x << "," << y;
+            ASSERT_EQ(BitmapPixel(off, x, y), BitmapPixel(plain, x, y)) << x << "," << y;
     // Switched on, a 2:1 reduction takes every second pixel from (xSrc, ySrc) on.
     HBITMAP own = stretched(true);
-    EXPECT_EQ(Pixel(own, 1, 1), RGB(1, 2, 7));
-    EXPECT_EQ(Pixel(own, 2, 1), RGB(3, 2, 7));
-    EXPECT_EQ(Pixel(own, 3, 3), RGB(5, 6, 7));
-    EXPECT_EQ(Pixel(own, 7, 7), RGB(4, 4, 7));
+    EXPECT_EQ(BitmapPixel(own, 1, 1), RGB(1, 2, 7));
+    EXPECT_EQ(BitmapPixel(own, 2, 1), RGB(3, 2, 7));
+    EXPECT_EQ(BitmapPixel(own, 3, 3), RGB(5, 6, 7));
+    EXPECT_EQ(BitmapPixel(own, 7, 7), RGB(4, 4, 7));
     for (HBITMAP b : {plain, off, own})
         DeleteObject(b);
     // A source rectangle reaching past the bitmap reads only what is there.
     imaging::SetOwnStretch(1);
-    HBITMAP target = Filled(10, 10, RGB(0, 0, 0));
+    HBITMAP target = FilledBitmap(10, 10, RGB(0, 0, 0));
     HDC dst = CreateCompatibleDC(nullptr);
     HGDIOBJ oldDst = SelectObject(dst, target);
     QOR_StretchBlt(dst, 0, 0, 8, 8, src, 4, 4, 16, 16, SRCCOPY, nullptr);
     SelectObject(dst, oldDst);
     DeleteDC(dst);
-    EXPECT_EQ(Pixel(target, 1, 1), RGB(6, 6, 7));
-    EXPECT_EQ(Pixel(target, 2, 2), RGB(0, 0, 0)); // (8, 8) lies off the source
+    EXPECT_EQ(BitmapPixel(target, 1, 1), RGB(6, 6, 7));
+    EXPECT_EQ(BitmapPixel(target, 2, 2), RGB(0, 0, 0)); // (8, 8) lies off the source
     DeleteObject(target);
     SelectObject(src, oldSrc);
     DeleteDC(src);
@@ -221,8 +193,8 @@ TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
     platform::RegisterResource("DIB", MAKEINTRESOURCE(271), Bytes(bmp.begin(), bmp.begin() + 60));
     HBITMAP face = BitmapFromDibResource(nullptr, 270, nullptr, DIB_RGB_COLORS, 0);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(Pixel(face, 0, 0), RGB(255, 255, 255)); // the top row is the second in the file
-    EXPECT_EQ(Pixel(face, 0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapPixel(face, 0, 0), RGB(255, 255, 255)); // the top row is the second in the file
+    EXPECT_EQ(BitmapPixel(face, 0, 1), RGB(255, 0, 0));
     DeleteObject(face);
     const std::span<BYTE> stored = platform::ResourceBytes("DIB", MAKEINTRESOURCE(270));
     EXPECT_EQ(Bytes(stored.begin(), stored.end()), bmp);
