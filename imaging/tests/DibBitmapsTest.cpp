@@ -203,3 +203,39 @@ TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
 }
 
 } // namespace
+
+namespace {
+
+LRESULT CALLBACK QuietProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(DibBitmapsTest, WindowRestoresStayInsideTheRegion) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = QuietProc;
+    wc.lpszClassName = "ImagingRestore";
+    RegisterClass(&wc);
+    HWND window = CreateWindowEx(0, "ImagingRestore", "restore", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    HBITMAP saved = FilledBitmap(100, 100, RGB(0, 200, 0));
+    HRGN region = CreateRectRgn(10, 10, 20, 15);
+    RestoreRegionOnWindow(nullptr, window, saved); // no region: nothing happens
+    RestoreRegionOnWindow(region, window, saved);
+    HDC dc = GetDC(window);
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(0, 200, 0));
+    EXPECT_EQ(GetPixel(dc, 19, 14), RGB(0, 200, 0));
+    EXPECT_NE(GetPixel(dc, 20, 14), RGB(0, 200, 0));
+    EXPECT_NE(GetPixel(dc, 10, 15), RGB(0, 200, 0));
+    ReleaseDC(window, dc);
+    EXPECT_TRUE(Reports().empty());
+    CopyBmpRegionOntoWindow(region, window, nullptr);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("CopyBmpRegionOntoWindow - passed NULL bmp."), std::string::npos);
+    DeleteObject(region);
+    DeleteObject(saved);
+    DestroyWindow(window);
+    platform::ResetDesktop();
+}
+
+} // namespace
