@@ -1,5 +1,6 @@
 // DIBs to device bitmaps and back, DIBs onto bitmaps and DCs, copies through regions,
 // the occupied area of a bitmap and the resampling stretch blit.
+#include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
 #include "imaging/DibCopies.h"
 #include "imaging/DibRows.h"
@@ -236,6 +237,67 @@ TEST_F(DibBitmapsTest, WindowRestoresStayInsideTheRegion) {
     DeleteObject(saved);
     DestroyWindow(window);
     platform::ResetDesktop();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DibBitmapsTest, PalettesAndStretchesOfDibs) {
+    LoadPalette();
+    LockedDib eight(NewDib(8, 2, 2, {249, 47, 0, 0, 255, 0, 0, 0}));
+    HPALETTE palette = PaletteFromDib(eight.p);
+    ASSERT_NE(palette, nullptr);
+    PALETTEENTRY entry{};
+    EXPECT_EQ(GetPaletteEntries(palette, 249, 1, &entry), 1u);
+    EXPECT_EQ(entry.peRed, 255);
+    EXPECT_EQ(entry.peGreen, 0);
+    LockedDib deep(NewDib(24, 1, 1));
+    EXPECT_EQ(PaletteFromDib(deep.p), nullptr);
+
+    HDIB blank = NewDib(8, 2, 2, {}, std::vector<RGBQUAD>(256));
+    EXPECT_EQ(SetDibColorsFromPalette(blank, palette, DIB_RGB_COLORS), 1);
+    {
+        DibLock p(blank);
+        EXPECT_EQ(DibColours(p.get())[47].rgbGreen, 255);
+    }
+    EXPECT_EQ(SetDibColorsFromPalette(blank, palette, DIB_PAL_COLORS), 1);
+    {
+        DibLock p(blank);
+        EXPECT_EQ(reinterpret_cast<const WORD*>(DibColours(p.get()))[5], 5);
+    }
+    EXPECT_EQ(SetDibColorsFromPalette(nullptr, palette, DIB_RGB_COLORS), 0);
+    GlobalFree(blank);
+    DeleteObject(palette);
+
+    // The 2 x 2 picture doubled onto a bitmap and onto a DC.
+    HBITMAP target = FilledBitmap(6, 6, RGB(1, 1, 1));
+    HDC screen = GetDC(nullptr);
+    StretchDibOntoBitmap(screen, target, eight.p, 1, 1, 4, 4, AppPaletteHandle());
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(BitmapPixel(target, 1, 1), RGB(255, 255, 255)); // the top row
+    EXPECT_EQ(BitmapPixel(target, 2, 4), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapPixel(target, 4, 4), RGB(0, 255, 0));
+    EXPECT_EQ(BitmapPixel(target, 5, 5), RGB(1, 1, 1));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target);
+    EXPECT_EQ(StretchDibOntoDC(dc, 0, 0, -3, -3, eight.dib, nullptr, 0, 0, -1, -1, SRCCOPY, DIB_RGB_COLORS), 1);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(BitmapPixel(target, 5, 5), RGB(0, 255, 0)); // zoomed 3 times: 6 x 6
+    EXPECT_EQ(BitmapPixel(target, 5, 0), RGB(0, 0, 0));
+    EXPECT_EQ(BitmapPixel(target, 0, 5), RGB(255, 0, 0));
+    DeleteObject(target);
+
+    HBITMAP red = FilledBitmap(3, 3, RGB(255, 0, 0));
+    LockedDib fromBitmap(DibFromBitmap(red, BI_RGB, 8, AppPaletteHandle(), DIB_RGB_COLORS));
+    DeleteObject(red);
+    ASSERT_NE(fromBitmap.p, nullptr);
+    EXPECT_EQ(fromBitmap.p->biBitCount, 8);
+    EXPECT_EQ(fromBitmap.p->biClrUsed, 256u);
+    const RGBQUAD c = DibColours(fromBitmap.p)[DibBits(fromBitmap.p)[0]];
+    EXPECT_EQ(c.rgbRed, 255);
+    EXPECT_EQ(c.rgbGreen, 0);
 }
 
 } // namespace
