@@ -155,6 +155,30 @@ TEST_F(MiniIconsTest, MapPinIconNumbersAndIconIds) {
     EXPECT_THAT(Reports().back(), HasSubstr("Unknown icon id 999 passed to IconIDToMapPinIcon."));
 }
 
+TEST_F(MiniIconsTest, CitiesShowTheirSizeSymbol) {
+    std::vector<BYTE> records;
+    for (std::uint16_t iconType : {0, 1, 2, 7}) {
+        PlaceRecord r;
+        r.extra = iconType;
+        AppendPlaceRecord(records, r);
+    }
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(PlaceResourcesOfKind(kPlaceCities).records), records);
+    const struct {
+        int city;
+        int icon;
+        std::size_t reports;
+    } cases[] = {{1, 300, 0}, {2, 301, 0}, {3, 302, 0}, {4, 302, 1}, {99, 302, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.city);
+        EXPECT_EQ(GetCityIcon(nullptr, c.city), c.icon);
+        EXPECT_EQ(Reports().size(), c.reports);
+    }
+    EXPECT_THAT(Reports()[0], HasSubstr("iconType - case CITIES - passed an invalid mapPinField."));
+    EXPECT_THAT(Reports()[1], HasSubstr("GetCityIcon - getPlaceRecordFromPlaceID returned NULL."));
+    LoadMiniIcons();
+    EXPECT_EQ(CellOf(GetPlaceIcon(kPlaceCities, 2)), CellOf(GetMiniIcon(301)));
+}
+
 TEST_F(MiniIconsTest, AMissingStripIsReportedByName) {
     std::remove(TempPath("minicons.bmp").c_str());
     LoadMiniIcons();
