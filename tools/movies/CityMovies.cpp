@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kGraticuleDegrees = 0.05;
+constexpr RgbF kCitySea{150, 190, 230};
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 255.f))); }
 
@@ -24,8 +25,22 @@ MapPoint CityMapPoint(const CityMapLayout& layout, int tilesAcross, int tileSize
   return {layout.latitude + layout.spanDegrees * (0.5 - y / side), layout.longitude + spanLong * (x / side - 0.5)};
 }
 
-std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const CityMapLayout& layout, std::size_t level,
-                                         int col, int row, int tileSize, const std::vector<std::uint8_t>& palTable) {
+GeoArea CityMapArea(const CityMapLayout& layout) {
+  const MapPoint northWest = CityMapPoint(layout, 1, 1, 0, 0);
+  const MapPoint southEast = CityMapPoint(layout, 1, 1, 1, 1);
+  return {northWest.longitude, northWest.latitude, southEast.longitude - northWest.longitude,
+          northWest.latitude - southEast.latitude};
+}
+
+int CityMapPixelsAcross(const CityMapLayout& layout, int tileSize) {
+  int across = 1;
+  for (const CityLevel& l : layout.levels) across = std::max({across, l.rows, l.cols});
+  return across * tileSize;
+}
+
+std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const ClickValueMap& land,
+                                         const CityMapLayout& layout, std::size_t level, int col, int row,
+                                         int tileSize, const std::vector<std::uint8_t>& palTable) {
   const CityLevel& l = layout.levels.at(level);
   const int across = std::max(l.rows, l.cols);
   const std::size_t stride = static_cast<std::size_t>((tileSize + 3) / 4 * 4);
@@ -38,7 +53,11 @@ std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const City
     std::uint8_t* out = &dib[stride * static_cast<std::size_t>(tileSize - 1 - y)];  // bottom-up
     for (int x = 0; x < tileSize; ++x) {
       const MapPoint p = CityMapPoint(layout, across, tileSize, col * tileSize + x + 0.5, row * tileSize + y + 0.5);
-      RgbF c = LookColour(sources, Look::Physical, p.latitude, p.longitude, 0, 1);
+      RgbF c = kCitySea;
+      if (land.valueAt(p.latitude, p.longitude) != kClickSea) {
+        const float height = sources.relief.sampleLevel(p.latitude, p.longitude);
+        c = sources.land.at(std::clamp((height - kSeaLevelGrey) / (255.f - kSeaLevelGrey), 0.f, 1.f));
+      }
       const double gLat = std::fabs(std::remainder(p.latitude, kGraticuleDegrees));
       const double gLong = std::fabs(std::remainder(p.longitude, kGraticuleDegrees));
       if (gLat < pixelLat / 2 || gLong < pixelLong / 2) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f};
@@ -49,8 +68,8 @@ std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const City
   return dib;
 }
 
-void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sources, const CityMapLayout& layout,
-                    int tileSize, const builder::Palette& palette, int threads) {
+void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sources, const ClickValueMap& land,
+                    const CityMapLayout& layout, int tileSize, const builder::Palette& palette, int threads) {
   if (tileSize <= 312 || tileSize > 484) throw std::invalid_argument("city tiles must be 313 to 484 pixels");
   const std::vector<std::uint8_t> palTable = builder::BuildPalTable(palette);
   struct Tile {
@@ -66,7 +85,7 @@ void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sourc
   std::vector<std::vector<std::uint8_t>> rendered(tiles.size());
   ParallelFor(static_cast<int>(tiles.size()), threads, [&](int i) {
     const Tile& t = tiles[static_cast<std::size_t>(i)];
-    rendered[static_cast<std::size_t>(i)] = RenderCityTile(sources, layout, t.level, t.col, t.row, tileSize, palTable);
+    rendered[static_cast<std::size_t>(i)] = RenderCityTile(sources, land, layout, t.level, t.col, t.row, tileSize, palTable);
   });
 
   platform::AviVideoSettings video;

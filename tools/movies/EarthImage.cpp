@@ -68,19 +68,25 @@ float EarthImage::sampleLevel(double latitude, double longitude) const {
   return top * (1 - t.fy) + bottom * t.fy;
 }
 
-EarthImage EarthImage::resampled(int width, int height) const {
-  EarthImage out(width, height, channels_);
-  for (int y = 0; y < height; ++y) {
-    double lat = 90.0 - (y + 0.5) * 180.0 / height;
+EarthImage EarthImage::halved() const {
+  EarthImage out(width_ / 2, height_ / 2, channels_);
+  for (int y = 0; y < out.height(); ++y) {
+    const std::uint8_t* a = row(2 * y);
+    const std::uint8_t* b = row(2 * y + 1);
     std::uint8_t* dst = out.row(y);
-    for (int x = 0; x < width; ++x) {
-      double lon = (x + 0.5) * 360.0 / width - 180.0;
-      RgbF c = sample(lat, lon);
-      const float v[3] = {c.r, c.g, c.b};
-      for (int k = 0; k < channels_; ++k) dst[x * channels_ + k] = static_cast<std::uint8_t>(std::lround(v[k]));
+    for (int x = 0; x < out.width(); ++x) {
+      for (int c = 0; c < channels_; ++c) {
+        const int i = 2 * x * channels_ + c, j = i + channels_;
+        dst[x * channels_ + c] = static_cast<std::uint8_t>((a[i] + a[j] + b[i] + b[j] + 2) / 4);
+      }
     }
   }
   return out;
+}
+
+void EarthImage::repeatSecondColumn() {
+  if (width_ < 2) return;
+  for (int y = 0; y < height_; ++y) std::copy_n(row(y) + channels_, channels_, row(y));
 }
 
 namespace {

@@ -36,9 +36,10 @@ class EarthImage {
   // The first channel only, bilinear, 0-255.
   float sampleLevel(double latitude, double longitude) const;
 
-  // Halves or doubles to the given size by sampling (for pictures the sources give at
-  // other sizes); the result has the same channels.
-  EarthImage resampled(int width, int height) const;
+  // Half the width and height, each pixel the mean of four.
+  EarthImage halved() const;
+  // Copies column 1 over column 0 (a picture whose first column is a border).
+  void repeatSecondColumn();
 
  private:
   int width_ = 0, height_ = 0, channels_ = 0;

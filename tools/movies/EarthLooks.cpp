@@ -16,9 +16,8 @@ RgbF Tint(RgbF a, RgbF tint) { return {a.r * tint.r / 255.f, a.g * tint.g / 255.
 RgbF Grey(float v) { return {v, v, v}; }
 float Luma(RgbF a) { return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b; }
 
-// The relief's grey at sea level; the land ramp runs from it to white, the sea ramp
-// from black (deepest) to it.
-constexpr float kSeaLevelGrey = 46.0f;
+// The sea ramp's lighter half is for shallows and ice; open sea keeps to its blues.
+constexpr float kSeaRampShare = 0.4f;
 
 bool IsSea(const EarthSources& s, double lat, double lon) { return s.clicks.valueAt(lat, lon) == kClickSea; }
 
@@ -26,7 +25,7 @@ RgbF Physical(const EarthSources& s, double lat, double lon) {
   const float g = s.relief.sampleLevel(lat, lon);
   RgbF c;
   if (IsSea(s, lat, lon)) {
-    c = s.sea.at(std::clamp(g / kSeaLevelGrey, 0.f, 1.f));
+    c = s.sea.at(kSeaRampShare * std::clamp(g / kSeaLevelGrey, 0.f, 1.f));
   } else {
     c = s.land.at(std::clamp((g - kSeaLevelGrey) / (255.f - kSeaLevelGrey), 0.f, 1.f));
   }
@@ -80,7 +79,8 @@ EarthImage HillShade(const EarthImage& relief) {
   EarthImage out(w, h, 1);
   // Light from the north-west, 45 degrees up; a flat pixel comes out at 80%.
   const double lx = -0.5, ly = 0.5, lz = std::sqrt(0.5);
-  const double exaggeration = w / 2700.0 * 0.08;
+  // A grey step is about 53 m of height; slopes are drawn eight times as steep.
+  const double exaggeration = w * 1.0e-5;
   for (int y = 0; y < h; ++y) {
     const int yn = std::max(0, y - 1), ys = std::min(h - 1, y + 1);
     const double coslat = std::max(0.05, std::cos((90.0 - (y + 0.5) * 180.0 / h) * kPi / 180.0));
@@ -101,16 +101,26 @@ EarthSources ReadEarthSources(const std::filesystem::path& mapData, int reliefLe
   EarthSources s;
   s.trueColour = ReadJpegImage(earth / "bluemarble" / "bluemarble.jpg");
   s.cityLights = ReadJpegImage(earth / "citylights" / "citylights.jpg");
-  s.relief = ReadTiledJpegImage(earth / "srtm" / std::to_string(reliefLevel), 1 << reliefLevel, 2 << reliefLevel);
-  s.temperatureJuly = ReadJpegImage(earth / "temp-july" / "temp-july.jpg");
-  s.temperatureDecember = ReadJpegImage(earth / "temp-dec" / "temp-dec.jpg");
-  s.precipitationJuly = ReadJpegImage(earth / "precip-july" / "precip-july.jpg");
-  s.precipitationDecember = ReadJpegImage(earth / "precip-dec" / "precip-dec.jpg");
+  // Averaged down to half size: the frames see the relief from afar, and the average
+  // keeps the tiles' JPEG noise out of the hill shading.
+  s.relief = ReadTiledJpegImage(earth / "srtm" / std::to_string(reliefLevel), 1 << reliefLevel, 2 << reliefLevel)
+                 .halved();
+  // The climate maps have a border column at their west edge; it takes its neighbour's values.
+  auto climate = [&](const char* name) {
+    EarthImage image = ReadJpegImage(earth / name / (std::string(name) + ".jpg"));
+    image.repeatSecondColumn();
+    return image;
+  };
+  s.temperatureJuly = climate("temp-july");
+  s.temperatureDecember = climate("temp-dec");
+  s.precipitationJuly = climate("precip-july");
+  s.precipitationDecember = climate("precip-dec");
   s.hillShade = HillShade(s.relief);
   s.clicks = std::move(clicks);
   s.land = ReadRamp(mapData / "landcolors.leg");
   s.sea = ReadRamp(mapData / "seacolors.leg");
   s.temperature = ReadRamp(mapData / "tempcolors.leg");
+  s.precipitation = ReadRamp(mapData / "precipcolors.leg");
   return s;
 }
 
@@ -160,7 +170,9 @@ RgbF LookColour(const EarthSources& s, Look look, double lat, double lon, int st
     }
     case Look::Precipitation: {
       const float july = JulyWeight(step);
-      return Mix(s.precipitationDecember.sample(lat, lon), s.precipitationJuly.sample(lat, lon), july);
+      const float level = s.precipitationDecember.sampleLevel(lat, lon) * (1 - july) +
+                          s.precipitationJuly.sampleLevel(lat, lon) * july;
+      return s.precipitation.at(level / 255.f);
     }
     case Look::Wind: {
       const float season = 0.85f + 0.15f * static_cast<float>(std::cos(2 * kPi * phase));

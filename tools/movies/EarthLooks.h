@@ -38,13 +38,17 @@ struct Ramp {
 };
 Ramp ReadRamp(const std::filesystem::path& file);
 
+// The relief's grey at sea level: the land's heights run from it to white, the sea's
+// depths from black (deepest) to it.
+inline constexpr float kSeaLevelGrey = 88.0f;
+
 // The imagery, read once.
 struct EarthSources {
   EarthImage trueColour, cityLights, relief, temperatureJuly, temperatureDecember, precipitationJuly,
       precipitationDecember;
   EarthImage hillShade;  // made from the relief
   ClickValueMap clicks{2, 1};
-  Ramp land, sea, temperature;
+  Ramp land, sea, temperature, precipitation;  // empty ramps give grey
 };
 
 // Hill shading of a relief picture, lit from the north-west: 0-255 grey.

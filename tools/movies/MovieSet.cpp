@@ -24,7 +24,7 @@ void BuildMovies(const MovieOptions& options) {
   const auto family = builder::ReadCountryFamily(options.facts / "countryfamily.tsv");
   log("reading the imagery");
   EarthSources earth =
-      ReadEarthSources(options.mapData, full ? 3 : 2, BuildClickValueMap(family, sources, full ? 8192 : 4096));
+      ReadEarthSources(options.mapData, full ? 3 : 2, BuildClickValueMap(family, sources, full ? 8192 : 4096, full ? 4096 : 2048));
 
   RenderSettings settings;
   settings.threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -37,7 +37,10 @@ void BuildMovies(const MovieOptions& options) {
   }
   for (const CityMapLayout& city : CityMapLayouts()) {
     log("rendering " + city.movie);
-    WriteCityMovie(folder / city.movie, earth, city, CityTileSize(options.size), settings.palette, settings.threads);
+    const int tileSize = CityTileSize(options.size);
+    const int across = CityMapPixelsAcross(city, tileSize);
+    const ClickValueMap land = BuildClickValueMap(family, sources, across, across, CityMapArea(city));
+    WriteCityMovie(folder / city.movie, earth, land, city, tileSize, settings.palette, settings.threads);
   }
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();

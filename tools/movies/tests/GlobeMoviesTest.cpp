@@ -174,6 +174,7 @@ TEST(EarthLooks, MonthsRunBetweenTheJulyAndDecemberMaps) {
   EarthSources s = PlainSources();
   EXPECT_FLOAT_EQ(LookColour(s, Look::Precipitation, 0, 0, 6, 12).r, 150.f);
   EXPECT_FLOAT_EQ(LookColour(s, Look::Precipitation, 0, 0, 11, 12).r, 30.f);
+  EXPECT_NEAR(LookColour(s, Look::Precipitation, 0, 0, 9, 12).r, 30.f + 0.4f * 120.f, 1e-3);
   // The shaded relief stays grey, as the program reads one channel of it.
   const RgbF g = LookColour(s, Look::ShadedRelief, 10, 10, 0, 1);
   EXPECT_EQ(g.r, g.g);
