@@ -99,6 +99,7 @@ void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sourc
     if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
   }
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+  CheckMovie(file, layout.frameCount(), tileSize, 8);
 }
 
 }  // namespace movies

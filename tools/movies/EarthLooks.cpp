@@ -17,7 +17,7 @@ RgbF Grey(float v) { return {v, v, v}; }
 float Luma(RgbF a) { return 0.299f * a.r + 0.587f * a.g + 0.114f * a.b; }
 
 // The sea ramp's lighter half is for shallows and ice; open sea keeps to its blues.
-constexpr float kSeaRampShare = 0.4f;
+constexpr float kSeaRampShare = 0.3f;
 
 bool IsSea(const EarthSources& s, double lat, double lon) { return s.clicks.valueAt(lat, lon) == kClickSea; }
 

@@ -11,6 +11,7 @@
 #include "globe/geometry/GlobeCamera.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "platform/media/avi_writer.h"
+#include "platform/win.h"
 
 namespace movies {
 namespace {
@@ -164,6 +165,42 @@ void WriteGlobeMovie(const std::filesystem::path& file, const EarthSources& sour
     }
   }
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+  CheckMovie(file, static_cast<long>(frames.size()), movie.size, video.bitsPerPixel);
+}
+
+void CheckMovie(const std::filesystem::path& file, long frames, int size, int bits) {
+  struct Opened {
+    PAVIFILE file = nullptr;
+    PAVISTREAM video = nullptr;
+    PGETFRAME decoder = nullptr;
+    Opened() { AVIFileInit(); }
+    ~Opened() {
+      if (decoder) AVIStreamGetFrameClose(decoder);
+      if (video) AVIStreamRelease(video);
+      if (file) AVIFileRelease(file);
+      AVIFileExit();
+    }
+  } m;
+  auto fail = [&](const std::string& what) { throw std::runtime_error(file.string() + ": " + what); };
+  if (AVIFileOpen(&m.file, file.string().c_str(), 0, nullptr) != AVIERR_OK) fail("does not open as a movie");
+  if (AVIFileGetStream(m.file, &m.video, streamtypeVIDEO, 0) != AVIERR_OK) fail("has no video stream");
+  AVISTREAMINFO info{};
+  AVIStreamInfo(m.video, &info, sizeof info);
+  const long length = AVIStreamLength(m.video);
+  if (length != frames) fail(std::to_string(length) + " frames, not " + std::to_string(frames));
+  if (info.rcFrame.right - info.rcFrame.left != size || info.rcFrame.bottom - info.rcFrame.top != size) {
+    fail("frames are not " + std::to_string(size) + " pixels square");
+  }
+  m.decoder = AVIStreamGetFrameOpen(m.video, nullptr);
+  if (!m.decoder) fail("has no frame decoder");
+  for (long n : {0L, frames - 1}) {
+    const auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(m.decoder, n));
+    if (!dib) fail("frame " + std::to_string(n) + " does not decode");
+    if (dib->biBitCount != bits || dib->biWidth != size || dib->biHeight != size) {
+      fail("frame " + std::to_string(n) + " is " + std::to_string(dib->biWidth) + " x " + std::to_string(dib->biHeight) +
+           " at " + std::to_string(dib->biBitCount) + " bits");
+    }
+  }
 }
 
 }  // namespace movies

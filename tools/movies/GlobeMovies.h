@@ -62,3 +62,12 @@ void WriteGlobeMovie(const std::filesystem::path& file, const EarthSources& sour
 void ParallelFor(int count, int threads, const std::function<void(int)>& job);
 
 }  // namespace movies
+
+namespace movies {
+
+// Opens a written movie through the multimedia layer's AVI reader and checks that it
+// has `frames` frames of size x size pixels at `bits` per pixel, and that its first and
+// last frames decode; throws with the file's name and what differs.
+void CheckMovie(const std::filesystem::path& file, long frames, int size, int bits);
+
+}  // namespace movies

@@ -140,6 +140,18 @@ TEST(GlobeMovies, MoviesReadBackWithTheirDescriptionsFramesSizesAndDepths) {
   EXPECT_LT(error / bits.size(), 4.0);
 }
 
+TEST(GlobeMovies, TheCheckAfterWritingCatchesAMovieUnlikeItsDescription) {
+  EarthSources s = PlainSources();
+  const GlobeDescription d = MakeGlobeDescription(16109, LayoutSize::Quick);
+  const GlobeMovie movie{"check.avi", 16109, 2707, 64, {{Look::TrueColour}}};
+  WriteGlobeMovie(TempPath(movie.file), s, d, movie, {});
+  EXPECT_NO_THROW(CheckMovie(TempPath(movie.file), 192, 64, 24));
+  EXPECT_THROW(CheckMovie(TempPath(movie.file), 191, 64, 24), std::runtime_error);
+  EXPECT_THROW(CheckMovie(TempPath(movie.file), 192, 312, 24), std::runtime_error);
+  EXPECT_THROW(CheckMovie(TempPath(movie.file), 192, 64, 8), std::runtime_error);
+  EXPECT_THROW(CheckMovie(TempPath("no-such.avi"), 192, 64, 24), std::runtime_error);
+}
+
 TEST(GlobeMovies, OutputIsTheSameWhateverTheThreads) {
   EarthSources s = PlainSources();
   MarkSquare(s.trueColour, 10, 20);
