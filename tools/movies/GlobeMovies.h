@@ -58,16 +58,14 @@ struct RenderSettings {
 void WriteGlobeMovie(const std::filesystem::path& file, const EarthSources& sources,
                      const GlobeDescription& description, const GlobeMovie& movie, const RenderSettings& settings);
 
-// Runs job(i) for i in [0, count) on `threads` threads.
-void ParallelFor(int count, int threads, const std::function<void(int)>& job);
-
-}  // namespace movies
-
-namespace movies {
-
 // Opens a written movie through the multimedia layer's AVI reader and checks that it
 // has `frames` frames of size x size pixels at `bits` per pixel, and that its first and
-// last frames decode; throws with the file's name and what differs.
+// last frames decode; throws with the file's name and what differs. Every movie written
+// here is checked so.
 void CheckMovie(const std::filesystem::path& file, long frames, int size, int bits);
+
+// Runs job(i) for i in [0, count) on `threads` threads; the first exception a job
+// throws stops the others and is rethrown.
+void ParallelFor(int count, int threads, const std::function<void(int)>& job);
 
 }  // namespace movies
