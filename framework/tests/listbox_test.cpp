@@ -105,8 +105,9 @@ TEST_F(EditListBoxTest, ArrowAndPageKeysMoveTheSelectionWithinTheList) {
 TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
     Fill();
     std::vector<WPARAM> commands;
-    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
-        if (name == "ProcessCommand")
+    // The list's own commands; the field's notifications are not counted.
+    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (name == "ProcessCommand" && lParam == reinterpret_cast<LPARAM>(list.getHwnd()))
             commands.push_back(wParam);
         return 0;
     };
