@@ -2,6 +2,7 @@
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
 #include "framework/tests/WidgetFixture.h"
+#include "globe/tests/TestPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,41 @@ TEST_F(EditListBoxTest, TheCountryFillEndsForAnIdWithoutARecord) {
     FillPlaceListBox(&plain, -1);
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(SendMessage(plain.getHwnd(), LB_GETCOUNT, 0, 0), 1);
+}
+
+std::vector<std::pair<std::string, LRESULT>> Items(HWND list) {
+    std::vector<std::pair<std::string, LRESULT>> items;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text, SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    }
+    return items;
+}
+
+TEST_F(EditListBoxTest, PlaceFillsTakeTheCountryOrderOrAGroupSortedByName) {
+    testdata::PutPlaceTables();
+    // Countries 1, 2 and 92 have country picons; 54 has one of another kind; the other
+    // ids of the country order have none.
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(27001), PiconTable({{4, 92}, {4, 1}, {2, 54}, {4, 2}}));
+    framework::MainWindowLink link;
+    link.window = [this] { return parent.getHwnd(); };
+    link.selectedPlace = [] { return 2; };
+    framework::SetMainWindowLink(link);
+    TextListBox plain(3);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
+    FillPlaceListBox(&plain, -2);
+    using Items_ = std::vector<std::pair<std::string, LRESULT>>;
+    EXPECT_EQ(Items(plain.getHwnd()), (Items_{{"Argentina", 1}, {"Denmark", 2}, {"England", 92}}));
+    DrainQuits();
+    EXPECT_EQ(SendMessage(plain.getHwnd(), LB_GETCURSEL, 0, 0), 1); // the selected place
+
+    FillPlaceListBox(&plain, 321, 0);
+    EXPECT_EQ(Items(plain.getHwnd()),
+              (Items_{{"England", 92}, {"Northern Ireland", 96}, {"Scotland", 93}, {"Wales", 95}}));
+    EXPECT_TRUE(BoxTexts().empty());
+    FreePlaceNameTables();
 }
 
 TEST_F(EditListBoxTest, TextListItemsDrawTheirTextOrUnknown) {
