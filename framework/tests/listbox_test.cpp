@@ -131,6 +131,19 @@ TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
               DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTALLKEYS);
 }
 
+TEST_F(EditListBoxTest, TheFieldTakesItsColoursFromTheComposite) {
+    HDC dc = GetDC(field);
+    // Neither has a brush: the stock white one.
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLOREDIT, dc, field), reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The composite's brush, as the application window hands it down.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    list.replaceBrush(nullptr, brush);
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLOREDIT, dc, field), brush);
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLORLISTBOX, dc, list.getHwnd()), brush);
+    ReleaseDC(field, dc);
+    list.destroyKeepBrush(nullptr);
+}
+
 TEST_F(EditListBoxTest, AReleaseOnTheListCopiesTheSelectedName) {
     Fill();
     Lb(LB_SETCURSEL, 2);
