@@ -106,7 +106,7 @@ protected:
                 bytes = DibFileBytes(lock.get());
             }
             GlobalFree(dib);
-            const std::string path = dir.File(name + ".bmp");
+            const std::string path = dir.File(name + ".bmp"); // also the data files of the file form
             chunktest::WriteBytes(path, bytes);
             ChunkNodeInfo info{};
             std::memcpy(info.type, "WBMP", 4);
@@ -253,6 +253,17 @@ TEST_F(BlendButtonTest, MissingPicturesOrArgumentsLeaveAButtonWithoutFaces) {
     for (const std::string& text : BoxTexts())
         reported = reported || text.find("BlendButton::check - passed a NULL HPALETTE pal.") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(BlendButtonTest, TheFileFormReadsDataFilesWithTheBmpExtension) {
+    // Names with any three-letter extension: it is replaced by "bmp".
+    const std::string up = dir.File("roundup.pic"), down = dir.File("rounddown.pic"), mask = dir.File("roundmask.msk");
+    Names(up.c_str(), down.c_str(), up.c_str(), mask.c_str(), mask.c_str(), mask.c_str());
+    BlendToggleButton button(1, 42, kPictures, kMasks, background, 0, 0, palette, parent.getHwnd(), Instance(), 0, 0);
+    ASSERT_NE(button.upFace(), nullptr);
+    EXPECT_EQ(PixelOf(button.upFace(), 8, 8), RGB(255, 0, 0));
+    EXPECT_EQ(button.getState(), 1);
+    EXPECT_EQ(button.currentFace(), button.downFace());
 }
 
 TEST_F(BlendButtonTest, RebuildKeepingPicturesIgnoresNewNames) {
