@@ -201,6 +201,15 @@ TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
     EXPECT_EQ(Bytes(stored.begin(), stored.end()), bmp);
     EXPECT_EQ(BitmapFromDibResource(nullptr, 271, nullptr, DIB_RGB_COLORS, 0), nullptr); // cut short
     EXPECT_EQ(BitmapFromDibResource(nullptr, 272, nullptr, DIB_RGB_COLORS, 0), nullptr); // missing
+
+    // A loaded resource holding a bare packed DIB, without the file header.
+    platform::RegisterResource("DIB", MAKEINTRESOURCE(273), Bytes(bmp.begin() + 14, bmp.end()));
+    HGLOBAL loaded = LoadResource(nullptr, FindResource(nullptr, MAKEINTRESOURCE(273), "DIB"));
+    HBITMAP bare = BitmapFromDibResourceData(loaded, nullptr, DIB_RGB_COLORS, 0);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(BitmapPixel(bare, 1, 1), RGB(0, 255, 0));
+    DeleteObject(bare);
+    FreeResource(loaded);
 }
 
 } // namespace
