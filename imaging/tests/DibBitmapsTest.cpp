@@ -310,3 +310,28 @@ TEST_F(DibBitmapsTest, PalettesAndStretchesOfDibs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DibBitmapsTest, ScreenBlitsAndBitmapCopies) {
+    LockedDib dib(NewDib(24, 2, 1, {0, 0, 255, 255, 0, 0, 0, 0}));
+    DibFastSlapUpOnTheScreen(dib.p);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 1, 0), RGB(0, 0, 255));
+    ReleaseDC(nullptr, screen);
+
+    HBITMAP dst = FilledBitmap(6, 6, RGB(0, 0, 0)), src = FilledBitmap(2, 2, RGB(5, 6, 7));
+    EXPECT_EQ(BltBitmapOntoBitmap(dst, src, 3, 4), 1);
+    EXPECT_EQ(BitmapPixel(dst, 4, 5), RGB(5, 6, 7));
+    EXPECT_EQ(BitmapPixel(dst, 2, 5), RGB(0, 0, 0));
+    DeleteObject(dst);
+    DeleteObject(src);
+
+    HDRAWDIB hdd = DrawDibOpenAndSetPalette(nullptr);
+    EXPECT_NE(hdd, nullptr);
+    DrawDibClose(hdd);
+    EXPECT_TRUE(Reports().empty());
+}
+
+} // namespace
