@@ -187,6 +187,33 @@ TEST_F(BlendButtonTest, PressesCountOnlyOnTheLiveAreaUnlessTheWholeRectangleCoun
     }
 }
 
+TEST_F(BlendButtonTest, AHeldPressLetGoOffTheMaskSendsNoClick) {
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
+          "round/roundmask");
+    PlainBlend* button = Make<PlainBlend>();
+    std::vector<WPARAM> clicks;
+    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+        if (name == "ProcessCommand" && LOWORD(wParam) == 40)
+            clicks.push_back(wParam);
+        return 0;
+    };
+    const HWND hwnd = button->getHwnd();
+    SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    EXPECT_EQ(button->currentHitMask().dib, button->hitMask(1).dib); // highlighted: the pressed mask
+    SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 8));
+    DrainQuits();
+    EXPECT_EQ(clicks, (std::vector<WPARAM>{MAKEWPARAM(40, BN_CLICKED)}));
+
+    clicks.clear();
+    SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    SendMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1)); // off the opaque part
+    EXPECT_EQ(button->currentHitMask().dib, button->hitMask(0).dib);
+    SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    DrainQuits();
+    EXPECT_TRUE(clicks.empty());
+    delete button;
+}
+
 TEST_F(BlendButtonTest, ToggleFlipsStateAndFaceAndStateChangesPostNothing) {
     Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
           "round/roundmask");
