@@ -184,12 +184,12 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
 namespace {
 
 TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.colours = PaletteQuads(); // with a colour count of 0, which the reader fills in
-    spec.pixels = {249, 47, 0, 0, 255, 0, 0, 0};
-    Bytes bmp = BuildBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.colours = PaletteQuads(); // with a colour count of 0, which the reader fills in
+    layout.pixels = {249, 47, 0, 0, 255, 0, 0, 0};
+    Bytes bmp = BuildBmp(layout);
     platform::RegisterResource("DIB", MAKEINTRESOURCE(270), bmp);
     platform::RegisterResource("DIB", MAKEINTRESOURCE(271), Bytes(bmp.begin(), bmp.begin() + 60));
     HBITMAP face = BitmapFromDibResource(nullptr, 270, nullptr, DIB_RGB_COLORS, 0);
