@@ -1,0 +1,5 @@
+#include "imaging/ScreenDC.h"
+
+HDC GetScreenDC() { return GetDC(nullptr); }
+
+void ReleaseScreenDC(HDC hdc) { ReleaseDC(nullptr, hdc); }
