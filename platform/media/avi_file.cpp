@@ -1,5 +1,6 @@
 // AVIFile and AVIStream calls: opening files, finding streams, stream information,
 // formats and sample reads.
+#include "platform/kernel.h"
 #include "platform/media/avi_objects.h"
 #include "platform/media/bytes.h"
 #include "platform/vfw.h"
@@ -22,7 +23,7 @@ std::unordered_set<const AviStreamObject*>& LiveStreams() {
 int g_initCount = 0;
 
 // Open modes that ask to write or create; this layer reads AVI files only.
-constexpr UINT kWriteModes = 0x0001 | 0x0002 | 0x1000;
+constexpr UINT kWriteModes = OF_WRITE | OF_READWRITE | OF_CREATE;
 
 } // namespace
 

@@ -104,7 +104,7 @@ class MovieWindow {
         DWORD flags = MCI_TO;
         if (to == MCIWND_START) flags = MCI_SEEK_TO_START;
         else if (to == MCIWND_END) flags = MCI_SEEK_TO_END;
-        else p.dwTo = static_cast<DWORD>(to);
+        else p.dwTo = static_cast<DWORD>(std::clamp<LONG>(to, 0, static_cast<LONG>(length()))); // kept in the movie
         error_ = mciSendCommand(device_, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
         report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);

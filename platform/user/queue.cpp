@@ -215,10 +215,9 @@ BOOL WaitMessage() {
         if (!deadline || *source < *deadline)
             deadline = source;
     }
+    // Reaching the source's deadline counts as an arrival: the peek after it polls it.
     const bool arrived = WaitForDesktop(deadline);
-    // The source's deadline counts as an arrival: the peek after it polls the source.
-    return arrived || q.generation.load() != q.seenGeneration ||
-           (source && platform::ClockMilliseconds() >= *source);
+    return arrived || q.generation.load() != q.seenGeneration;
 }
 
 BOOL GetMessage(LPMSG out, HWND hwnd, UINT min, UINT max) {
@@ -256,6 +255,7 @@ DWORD GetMessagePos() {
 
 DWORD GetQueueStatus(UINT flags) {
     PumpDesktop();
+    PollSource();
     auto& q = Q();
     DWORD status = 0;
     {

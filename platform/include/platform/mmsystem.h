@@ -150,7 +150,8 @@ namespace platform {
 using MediaMessageSink = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 void SetMediaMessageSink(MediaMessageSink sink);
 // Posts the completions that are due by the clock (buffers played, sounds and movies
-// ended). The message loop calls it; so may tests after moving the virtual clock.
+// ended). The message queue calls it from PeekMessage and wakes waits at the next
+// deadline; tests may call it after moving the virtual clock.
 void PollMedia();
 // The clock time (ms) of the next pending completion, for loops that wait.
 std::optional<std::uint64_t> NextMediaDeadline();
@@ -250,6 +251,8 @@ struct MCI_STATUS_PARMS {
     DWORD dwItem;
     DWORD dwTrack;
 };
+// MCI_UPDATE draws the frame at the position into hDC: stretched into rc (left, top,
+// right, bottom) with MCI_DGV_RECT, else at its own size at the context's origin.
 struct MCI_DGV_UPDATE_PARMS {
     DWORD_PTR dwCallback;
     RECT rc;

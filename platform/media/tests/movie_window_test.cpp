@@ -90,6 +90,12 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
     EXPECT_EQ(took, 1000u) << "the end is noticed as it comes";
     MCIWndSeek(movie, 3);
     EXPECT_EQ(MCIWndGetPosition(movie), 3);
+    platform::ClearMessageBoxLog();
+    EXPECT_EQ(MCIWndSeek(movie, 500), 0) << "a seek past the end goes to the end";
+    EXPECT_EQ(MCIWndGetPosition(movie), 9);
+    EXPECT_EQ(MCIWndSeek(movie, -7), 0);
+    EXPECT_EQ(MCIWndGetPosition(movie), 0);
+    EXPECT_TRUE(platform::MessageBoxLog().empty());
     MCIWndPlayFrom(movie, 9);
     while (MCIWndGetMode(movie, nullptr, 0) == static_cast<LONG>(MCI_MODE_PLAY) && GetMessage(&m, nullptr, 0, 0))
         DispatchMessage(&m);
