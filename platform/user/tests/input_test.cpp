@@ -285,10 +285,13 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     const HWND second = Top(400, 300, 100, 100);
     const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
                                       nullptr, nullptr);
+    const HWND palette = CreateWindowEx(0, "Logged", "palette", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
+                                        nullptr, nullptr);
     Drain();
     ShowWindow(owned, SW_HIDE);
     SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsWindowVisible(palette)) << "what a minimized window owns hides with it";
     EXPECT_FALSE(desktop->Minimized()) << "another window still shows";
     SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE | 0x0002, 0); // the low four bits do not count
     EXPECT_TRUE(IsIconic(second));
@@ -306,6 +309,7 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     EXPECT_FALSE(IsIconic(top));
     EXPECT_FALSE(IsIconic(second));
     EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
+    EXPECT_TRUE(IsWindowVisible(palette)) << "and comes back with it";
 }
 
 TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
