@@ -245,6 +245,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMINNOACTIVE: {
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             w->restoreRect = w->rect;
+        if (!(w->style & WS_MINIMIZE))
+            w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
         w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
         InvalidateScreenArea(ScreenWindowRect(*w), hwnd);
         ForgetWindowInput(hwnd);
@@ -291,6 +293,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
             Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = Find(hwnd)))
             return FALSE;
+        // A window minimized from the maximized state comes back maximized.
+        if ((w->style & WS_MINIMIZE) && w->restoreToMaximized) {
+            w->restoreToMaximized = false;
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            return wasVisible;
+        }
         if (restore || (w->style & WS_MINIMIZE)) {
             const bool wasMaximized = (w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE);
             const bool unmaximize = restore || !wasMaximized;
