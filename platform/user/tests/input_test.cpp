@@ -234,6 +234,23 @@ TEST_F(Input, KeyStateFollowsTheQueueAndAsyncStateRemembersPresses) {
     EXPECT_EQ(p.y, 150);
 }
 
+TEST_F(Input, LosingTheDesktopDeactivatesAndForgetsHeldButtons) {
+    platform::ScriptMouseButton(0, true, 150, 150);
+    Drain();
+    ASSERT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    recorder.Clear();
+    platform::user::HandleDesktopEvent(platform::backend::Event{platform::backend::EventKind::FocusLost});
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "its release will not come here";
+    const auto apps = recorder.Only(WM_ACTIVATEAPP);
+    ASSERT_FALSE(apps.empty());
+    EXPECT_EQ(apps[0].wParam, static_cast<WPARAM>(FALSE));
+    recorder.Clear();
+    platform::user::HandleDesktopEvent(platform::backend::Event{platform::backend::EventKind::FocusGained});
+    ASSERT_FALSE(recorder.Only(WM_ACTIVATEAPP).empty());
+    EXPECT_EQ(recorder.Only(WM_ACTIVATEAPP)[0].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(GetActiveWindow(), top);
+}
+
 TEST_F(Input, TheDesktopsCloseRequestAsksEveryWindowToEndTheSession) {
     recorder.handlers[top] = [](UINT msg, WPARAM, LPARAM, LRESULT& r) {
         r = FALSE;
