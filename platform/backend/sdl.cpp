@@ -39,8 +39,10 @@ public:
             return false;
         initialised_ = true;
         wakeEvent_ = SDL_RegisterEvents(1);
+        // The user may enlarge the window: the desktop is scaled to fit it, and the pointer's
+        // positions are scaled back to the desktop's.
         window_ = SDL_CreateWindow("Terrox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode_.width,
-                                   mode_.height, 0);
+                                   mode_.height, SDL_WINDOW_RESIZABLE);
         if (!window_)
             return false;
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -48,6 +50,7 @@ public:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_)
             return false;
+        SDL_RenderSetLogicalSize(renderer_, mode_.width, mode_.height);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, mode_.width,
                                      mode_.height);
         return texture_ != nullptr;
@@ -132,8 +135,11 @@ public:
     }
 
     void MovePointer(int x, int y) override {
-        if (window_)
-            SDL_WarpMouseInWindow(window_, x, y);
+        if (!window_)
+            return;
+        int wx = x, wy = y;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     void SetTitle(const std::string& title) override {
