@@ -96,6 +96,9 @@ public:
     virtual void SetIcon(const Image& image) { (void)image; }
     // Minimizes the desktop window, as when every window of the program is minimized.
     virtual void Minimize() {}
+    // The desktop's clipboard text (UTF-8); a desktop without one keeps nothing.
+    virtual void SetClipboardText(const std::string&) {}
+    virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
 };
 
 // The headless backend's script: input due at given times of the layer clock.

@@ -160,6 +160,19 @@ public:
             SDL_MinimizeWindow(window_);
     }
 
+    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
+    std::optional<std::string> ClipboardText() const override {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return std::nullopt;
+        std::string out = text;
+        SDL_free(text);
+        return out;
+    }
+
 private:
     // A surface over a copy of the image's pixels, kept in `pixels` while it is used;
     // null for an inconsistent image.

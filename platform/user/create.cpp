@@ -1,4 +1,5 @@
 // Creating and destroying windows, with the messages Windows sends on the way.
+#include "platform/user/controls/scroll_info.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
 #include "platform/user/nonclient.h"
@@ -57,6 +58,7 @@ void FreeTree(HWND hwnd) {
         return;
     KillTimersOf(hwnd);
     DropMessagesFor(hwnd);
+    controls::ForgetWindowScrollBars(hwnd);
     UnlinkFromParent(*w);
     if (w->cls)
         --w->cls->windowCount;

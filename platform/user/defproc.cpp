@@ -1,5 +1,7 @@
 // The default answers to messages.
+#include "platform/user/controls/scroll_info.h"
 #include "platform/user/desktop.h"
+#include "platform/user/menu.h"
 #include "platform/user/input_state.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/screen_dc.h"
@@ -58,8 +60,14 @@ LRESULT SetCursorDefault(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT SysCommandDefault(HWND hwnd, WPARAM wParam) {
+LRESULT SysCommandDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
+    case SC_KEYMENU:
+        TrackMenuBarKey(hwnd, static_cast<char>(lParam));
+        return 0;
+    case SC_MOUSEMENU:
+        TrackMenuBarMouse(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case SC_CLOSE:
         return Send(hwnd, WM_CLOSE);
     case SC_MINIMIZE:
@@ -77,7 +85,7 @@ LRESULT SysCommandDefault(HWND hwnd, WPARAM wParam) {
 }
 
 // A press on a caption button acts at once; a real button would track the pointer.
-LRESULT NcButtonDownDefault(HWND hwnd, Window& w, WPARAM hit) {
+LRESULT NcButtonDownDefault(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
     if (Window* top = TopLevelOf(&w); top && top->handle != GetActiveWindow())
         SetActiveWindow(top->handle);
     switch (static_cast<LRESULT>(hit)) {
@@ -87,6 +95,12 @@ LRESULT NcButtonDownDefault(HWND hwnd, Window& w, WPARAM hit) {
         return Send(hwnd, WM_SYSCOMMAND, (w.style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, 0);
     case HTMINBUTTON:
         return Send(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    case HTVSCROLL:
+    case HTHSCROLL:
+        controls::TrackWindowScrollBar(hwnd, static_cast<LRESULT>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case HTMENU:
+        return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
     default:
         return 0;
     }
@@ -138,7 +152,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     case WM_NCLBUTTONDOWN:
-        return NcButtonDownDefault(hwnd, *w, wParam);
+        return NcButtonDownDefault(hwnd, *w, wParam, lParam);
     case WM_NCLBUTTONDBLCLK:
         if (static_cast<LRESULT>(wParam) == HTSYSMENU)
             return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -162,7 +176,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        return SysCommandDefault(hwnd, wParam);
+        return SysCommandDefault(hwnd, wParam, lParam);
     case WM_SETCURSOR:
         return SetCursorDefault(hwnd, *w, wParam, lParam);
     case WM_MOUSEACTIVATE:
@@ -220,8 +234,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return reinterpret_cast<LRESULT>(DefaultControlColours(reinterpret_cast<HDC>(wParam), msg));
     case WM_SYSKEYDOWN:
+        NoteSystemKey(hwnd, msg, wParam);
         if (static_cast<int>(wParam) == VK_F4 && AsyncKeyDown(VK_MENU))
             return Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        NoteSystemKey(hwnd, msg, wParam);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+letter opens the menu bar at the item it underlines.
+        if (Window* top = TopLevelOf(w); top && GetMenu(top->handle) && wParam != VK_SPACE)
+            return Send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:

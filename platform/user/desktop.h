@@ -24,5 +24,6 @@ bool HandleDesktopEvent(const backend::Event& event);
 void MinimizeDesktopIfAllIconic();
 void ResetDesktopChoice();
 void ResetMouseRouting();
+void ResetClipboard();
 
 } // namespace platform::user

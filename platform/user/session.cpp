@@ -2,6 +2,8 @@
 #include "platform/user/cursors.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
+#include "platform/user/commdlg/common.h"
+#include "platform/user/menu.h"
 #include "platform/user/queue.h"
 
 namespace platform {
@@ -14,6 +16,9 @@ void ResetDesktop() {
             DestroyWindow(top);
     ResetWindows();
     ResetClasses();
+    ResetMenus();
+    ResetClipboard();
+    commdlg::ResetCommonDialogs();
     ResetTimers();
     ResetQueue();
     ResetFocusState();

@@ -1,5 +1,6 @@
 // Window classes: registration, lookup by name (without regard to case) or atom.
 #include "platform/user/window.h"
+#include "platform/user/controls/control.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,7 @@ constexpr ATOM kFirstClassAtom = 0xC000;
 struct ClassTable {
     std::vector<std::unique_ptr<WindowClass>> classes;
     ATOM nextAtom = kFirstClassAtom;
+    bool systemClasses = false; // "Button", "Edit", ... registered since the last reset
 };
 
 ClassTable& Classes() {
@@ -37,6 +39,13 @@ bool SameName(const std::string& a, const char* b) {
 WindowClass* Lookup(LPCSTR name) {
     if (!name)
         return nullptr;
+    if (!Classes().systemClasses) {
+        Classes().systemClasses = true;
+        controls::RegisterSystemClasses();
+    }
+    // The dialog class is known by its atom too.
+    if (name == WC_DIALOG)
+        name = "#32770";
     for (auto& c : Classes().classes) {
         if (IS_INTRESOURCE(name) ? c->atom == reinterpret_cast<std::uintptr_t>(name) : SameName(c->name, name))
             return c.get();
@@ -80,6 +89,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE) { return Lookup(name); }
 void ResetClasses() {
     Classes().classes.clear();
     Classes().nextAtom = kFirstClassAtom;
+    Classes().systemClasses = false;
 }
 
 } // namespace platform::user

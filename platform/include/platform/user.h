@@ -4,8 +4,10 @@
 
 #include "platform/types.h"
 
+#include "platform/winuser/clipboard.h"
 #include "platform/winuser/controls.h"
 #include "platform/winuser/cursors.h"
+#include "platform/winuser/dialog_script.h"
 #include "platform/winuser/dialogs.h"
 #include "platform/winuser/input.h"
 #include "platform/winuser/menus.h"

@@ -1,0 +1,286 @@
+// Menus: building and querying them, states, the bar and the client area, owner-drawn
+// items, TrackPopupMenu, the keyboard on the bar, and accelerators.
+#include "controls_ids.h"
+#include "recorder.h"
+
+#include <string>
+
+namespace {
+
+using usertest::DesktopTest;
+using usertest::Logged;
+
+class MenuTest : public DesktopTest {
+protected:
+    std::vector<WORD> CommandIds() const {
+        std::vector<WORD> ids;
+        for (const Logged& l : recorder.Only(WM_COMMAND))
+            ids.push_back(LOWORD(l.wParam));
+        return ids;
+    }
+    static std::string String(HMENU m, UINT id, UINT flags) {
+        char text[80] = {};
+        GetMenuString(m, id, text, sizeof text, flags);
+        return text;
+    }
+};
+
+TEST_F(MenuTest, ResourceMenuIsReadBack) {
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), 3);
+    const HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(String(bar, 0, MF_BYPOSITION), "&File");
+    EXPECT_EQ(String(bar, IDM_OPEN, MF_BYCOMMAND), "&Open...\tCtrl+O");
+    EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_SAVE));
+    EXPECT_EQ(GetMenuItemID(bar, 0), 0xFFFFFFFFu) << "a pop-up entry has no id";
+    EXPECT_EQ(GetMenuItemID(file, 2), 0u) << "a separator";
+    EXPECT_EQ(GetMenuItemID(bar, 2), static_cast<UINT>(IDM_HELP));
+    EXPECT_EQ(GetSubMenu(bar, 2), nullptr);
+    EXPECT_TRUE(GetMenuState(bar, IDM_EXIT, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(bar, IDM_SAVE, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION), (4u << 8) | MF_POPUP) << "pop-ups give their item count";
+    EXPECT_GT(reinterpret_cast<std::uintptr_t>(file), 0xFFFFu) << "above every command id";
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_EQ(GetMenuItemCount(file), -1) << "sub-menus go with their menu";
+    EXPECT_EQ(LoadMenu(nullptr, "NO_SUCH_MENU"), nullptr);
+}
+
+TEST_F(MenuTest, GrayedAndDisabledAreDifferentStates) {
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 10, "Ten");
+    AppendMenu(m, MF_STRING, 11, "Eleven");
+    const struct {
+        UINT id;
+        UINT flags;
+        UINT previous;
+        UINT state;
+    } steps[] = {
+        {10, MF_GRAYED, MF_ENABLED, MF_GRAYED},      {10, MF_DISABLED, MF_GRAYED, MF_DISABLED},
+        {10, MF_ENABLED, MF_DISABLED, MF_ENABLED},   {1, MF_GRAYED | MF_BYPOSITION, MF_ENABLED, MF_GRAYED},
+        {11, MF_GRAYED | MF_DISABLED, MF_GRAYED, MF_GRAYED | MF_DISABLED},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(static_cast<UINT>(EnableMenuItem(m, s.id, s.flags)), s.previous) << s.id;
+        EXPECT_EQ(GetMenuState(m, s.id, s.flags & MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED), s.state) << s.id;
+    }
+    EXPECT_EQ(EnableMenuItem(m, 99, MF_GRAYED), -1);
+    EXPECT_EQ(CheckMenuItem(m, 10, MF_CHECKED), MF_UNCHECKED);
+    EXPECT_EQ(CheckMenuItem(m, 10, MF_UNCHECKED), MF_CHECKED);
+    EXPECT_EQ(CheckMenuItem(m, 99, MF_CHECKED), 0xFFFFFFFFu);
+    EXPECT_EQ(GetMenuState(m, 99, MF_BYCOMMAND), 0xFFFFFFFFu);
+    DestroyMenu(m);
+}
+
+TEST_F(MenuTest, InsertModifyDeleteAndRemove) {
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    const HMENU extra = CreatePopupMenu();
+    AppendMenu(extra, MF_STRING, 300, "Three hundred");
+    ASSERT_TRUE(InsertMenu(bar, 2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(extra), "&Extra"));
+    EXPECT_EQ(GetSubMenu(bar, 2), extra);
+    EXPECT_EQ(GetMenuItemID(bar, 3), static_cast<UINT>(IDM_HELP));
+    // By command, an insert goes before the item, in its own pop-up.
+    ASSERT_TRUE(InsertMenu(bar, IDM_ZOOM, MF_BYCOMMAND | MF_STRING, 206, "Before zoom"));
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 1), 0), 206u);
+    ASSERT_TRUE(ModifyMenu(bar, 206, MF_BYCOMMAND | MF_STRING, 207, "Renamed"));
+    EXPECT_EQ(String(bar, 207, MF_BYCOMMAND), "Renamed");
+    EXPECT_TRUE(RemoveMenu(bar, 2, MF_BYPOSITION));
+    EXPECT_EQ(GetMenuItemCount(extra), 1) << "a removed pop-up lives on";
+    ASSERT_TRUE(InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(extra), "&Extra"));
+    EXPECT_TRUE(DeleteMenu(bar, 0, MF_BYPOSITION));
+    EXPECT_EQ(GetMenuItemCount(extra), -1) << "a deleted pop-up is destroyed";
+    EXPECT_FALSE(DeleteMenu(bar, 55, MF_BYPOSITION));
+    EXPECT_TRUE(AppendMenu(bar, MF_SEPARATOR, 0, nullptr));
+    EXPECT_TRUE(GetMenuState(bar, static_cast<UINT>(GetMenuItemCount(bar) - 1), MF_BYPOSITION) & MF_SEPARATOR);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TheMenuBarTakesItsHeightFromTheClientArea) {
+    const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
+    RECT before;
+    GetClientRect(w, &before);
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    ASSERT_TRUE(SetMenu(w, bar));
+    EXPECT_EQ(GetMenu(w), bar);
+    RECT after;
+    GetClientRect(w, &after);
+    EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+    EXPECT_TRUE(DrawMenuBar(w));
+    SetMenu(w, nullptr);
+    GetClientRect(w, &after);
+    EXPECT_EQ(after.bottom, before.bottom);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TrackPopupMenuPostsTheCommandAfterItReturns) {
+    const HWND w = Top(0, 0, 400, 300);
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 31, "First");
+    AppendMenu(m, MF_STRING, 32, "Second");
+    AppendMenu(m, MF_STRING | MF_GRAYED, 33, "Grayed");
+    // The pop-up opens at (100, 100); its items are a little over 18 pixels high.
+    platform::ScriptClick(130, 100 + 3 + 18 + 9, 10);
+    ASSERT_TRUE(TrackPopupMenu(m, TPM_LEFTALIGN, 100, 100, 0, w, nullptr));
+    EXPECT_TRUE(CommandIds().empty()) << "the command is posted, not sent";
+    EXPECT_EQ(recorder.Only(WM_INITMENUPOPUP).size(), 1u);
+    const auto selects = recorder.Only(WM_MENUSELECT);
+    ASSERT_FALSE(selects.empty());
+    EXPECT_EQ(HIWORD(selects.back().wParam), 0xFFFF) << "the last says the menu closed";
+    Drain();
+    EXPECT_EQ(CommandIds(), (std::vector<WORD>{32}));
+    // A grayed item is no choice; a press outside closes the menu.
+    recorder.Clear();
+    platform::ScriptClick(130, 100 + 3 + 2 * 18 + 9, 10);
+    platform::ScriptClick(390, 290, 10);
+    TrackPopupMenu(m, 0, 100, 100, 0, w, nullptr);
+    Drain();
+    EXPECT_TRUE(CommandIds().empty());
+    DestroyMenu(m);
+}
+
+TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
+    const HWND w = Top(0, 0, 400, 300);
+    const HMENU sub = CreatePopupMenu();
+    AppendMenu(sub, MF_STRING, 41, "Inner");
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_OWNERDRAW, 40, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(0xDA7A)));
+    AppendMenu(m, MF_OWNERDRAW | MF_POPUP | MF_MENUBARBREAK, reinterpret_cast<UINT_PTR>(sub),
+               reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(0xBEEF)));
+    std::vector<std::pair<UINT, ULONG_PTR>> measured, drawn;
+    recorder.handlers[w] = [&](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+        if (msg == WM_MEASUREITEM) {
+            EXPECT_EQ(wParam, 0u);
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(mis->CtlType, ODT_MENU);
+            measured.emplace_back(mis->itemID, mis->itemData);
+            mis->itemWidth = 60;
+            mis->itemHeight = 30;
+            result = TRUE;
+            return true;
+        }
+        if (msg == WM_DRAWITEM) {
+            const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            EXPECT_EQ(dis->CtlType, ODT_MENU);
+            EXPECT_EQ(reinterpret_cast<HMENU>(dis->hwndItem), m);
+            EXPECT_EQ(dis->rcItem.bottom - dis->rcItem.top, 30);
+            drawn.emplace_back(dis->itemID, dis->itemData);
+            result = TRUE;
+            return true;
+        }
+        return false;
+    };
+    platform::ScriptKeyPress(VK_ESCAPE, 10);
+    TrackPopupMenu(m, 0, 50, 50, 0, w, nullptr);
+    const auto subId = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(sub));
+    const std::vector<std::pair<UINT, ULONG_PTR>> expected = {{40u, 0xDA7Au}, {subId, 0xBEEFu}};
+    EXPECT_EQ(measured, expected) << "a sub-menu entry reports its menu handle";
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(std::vector(drawn.begin(), drawn.begin() + 2), expected);
+    DestroyMenu(m);
+}
+
+TEST_F(MenuTest, KeyboardOnTheMenuBar) {
+    const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    SetMenu(w, bar);
+    SetFocus(w);
+    // Alt alone, Down opens File at its first item, Enter chooses it.
+    platform::ScriptKeyPress(VK_MENU);
+    platform::ScriptKeyPress(VK_DOWN);
+    platform::ScriptKeyPress(VK_RETURN);
+    Drain();
+    EXPECT_EQ(CommandIds(), (std::vector<WORD>{IDM_OPEN}));
+    const auto inits = recorder.Only(WM_INITMENU);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(inits[0].wParam), bar);
+    recorder.Clear();
+    // Alt+V opens View, Z chooses Zoom; Right from File moves to View.
+    platform::ScriptKey(VK_MENU, true);
+    platform::ScriptKeyPress('V');
+    platform::ScriptKey(VK_MENU, false);
+    platform::ScriptKeyPress('Z');
+    Drain();
+    EXPECT_EQ(CommandIds(), (std::vector<WORD>{IDM_ZOOM}));
+    recorder.Clear();
+    // Down to the grayed Exit and Enter: nothing; Esc twice leaves the menus.
+    platform::ScriptKey(VK_MENU, true);
+    platform::ScriptKeyPress('F');
+    platform::ScriptKey(VK_MENU, false);
+    platform::ScriptKeyPress(VK_UP);
+    platform::ScriptKeyPress(VK_RETURN);
+    platform::ScriptKeyPress(VK_ESCAPE);
+    platform::ScriptKeyPress(VK_ESCAPE);
+    Drain();
+    EXPECT_TRUE(CommandIds().empty());
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, MouseOnTheMenuBar) {
+    const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    SetMenu(w, bar);
+    RECT window;
+    GetWindowRect(w, &window);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    const int barY = origin.y - GetSystemMetrics(SM_CYMENU) / 2;
+    // "&File" is the first item of the bar; its first item is just below the bar.
+    platform::ScriptClick(origin.x + 12, barY, 10);
+    platform::ScriptClick(origin.x + 30, origin.y + 3 + 9, 10);
+    Drain();
+    EXPECT_EQ(CommandIds(), (std::vector<WORD>{IDM_OPEN}));
+    const auto popups = recorder.Only(WM_INITMENUPOPUP);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(popups[0].wParam), GetSubMenu(bar, 0));
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheMenuDisablesThem) {
+    const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    SetMenu(w, bar);
+    SetFocus(w);
+    const HACCEL accel = LoadAccelerators(nullptr, MAKEINTRESOURCE(136));
+    ASSERT_NE(accel, nullptr);
+    auto run = [&] {
+        MSG m;
+        for (;;) {
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (!TranslateAccelerator(w, accel, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessage(&m);
+                }
+            }
+            if (platform::PendingScriptedInput() == 0)
+                return;
+            WaitMessage();
+        }
+    };
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress('O');
+    platform::ScriptKey(VK_CONTROL, false);
+    platform::ScriptKeyPress('O'); // without Ctrl: no accelerator
+    platform::ScriptKeyPress(VK_F1);
+    run();
+    const auto commands = recorder.Only(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(IDM_OPEN, 1));
+    EXPECT_EQ(commands[1].wParam, MAKEWPARAM(IDM_HELP, 1));
+    recorder.Clear();
+    EnableMenuItem(bar, IDM_HELP, MF_GRAYED);
+    platform::ScriptKeyPress(VK_F1);
+    run();
+    EXPECT_TRUE(CommandIds().empty());
+    ACCEL own[] = {{FVIRTKEY | FSHIFT, VK_F2, 77}};
+    const HACCEL made = CreateAcceleratorTable(own, 1);
+    MSG key{w, WM_KEYDOWN, VK_F2, 0, 0, {}};
+    EXPECT_EQ(TranslateAccelerator(w, made, &key), 0) << "Shift is not down";
+    EXPECT_TRUE(DestroyAcceleratorTable(made));
+    EXPECT_FALSE(DestroyAcceleratorTable(made));
+    DestroyMenu(bar);
+}
+
+} // namespace
