@@ -105,8 +105,9 @@ TEST_F(EditListBoxTest, ArrowAndPageKeysMoveTheSelectionWithinTheList) {
 TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
     Fill();
     std::vector<WPARAM> commands;
+    // The list's notifications only: the edit field tells the parent of its own changes too.
     parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
-        if (name == "ProcessCommand")
+        if (name == "ProcessCommand" && LOWORD(wParam) == 7)
             commands.push_back(wParam);
         return 0;
     };
