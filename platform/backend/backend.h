@@ -29,7 +29,8 @@ enum class EventKind {
     FocusGained,
     FocusLost,
     Exposed,  // the desktop must be shown again
-    Restored, // the user brought the minimized desktop window back
+    Minimized, // the user minimized the desktop window
+    Restored,  // the user brought the minimized desktop window back
     Text,     // a character the desktop's keyboard layout made, after the key that made it
 };
 

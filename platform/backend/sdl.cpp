@@ -272,6 +272,8 @@ private:
                 out.push_back(Event{EventKind::Exposed});
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 out.push_back(Event{EventKind::Restored});
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                out.push_back(Event{EventKind::Minimized});
             break;
         default:
             break;

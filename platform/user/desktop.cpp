@@ -295,6 +295,7 @@ void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs) {
 }
 
 void ScriptCloseRequest(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::CloseRequest}); }
+void ScriptDesktopMinimize(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Minimized}); }
 void ScriptDesktopRestore(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Restored}); }
 
 std::size_t PendingScriptedInput() {

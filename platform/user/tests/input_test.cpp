@@ -327,6 +327,25 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     EXPECT_FALSE(IsIconic(second));
     EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
     EXPECT_TRUE(IsWindowVisible(palette)) << "and comes back with it";
+
+    // The user minimizes the desktop window itself: the windows on the task bar hear it
+    // (a disabled backdrop does not), and come back.
+    const HWND backdrop = Top(0, 0, 800, 600, WS_POPUP | WS_VISIBLE | WS_DISABLED);
+    SetWindowPos(backdrop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    recorder.Clear();
+    platform::ScriptDesktopMinimize(10);
+    Drain();
+    EXPECT_TRUE(desktop->Minimized());
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_TRUE(IsIconic(second));
+    EXPECT_FALSE(IsIconic(backdrop));
+    for (const auto& l : recorder.Only(WM_SYSCOMMAND))
+        EXPECT_NE(l.hwnd, backdrop);
+    platform::ScriptDesktopRestore(10);
+    Drain();
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(second));
+    EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), nullptr) << "the backdrop stays at the back";
 }
 
 TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
