@@ -249,11 +249,15 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = VirtualKeyFor(e.key.keysym.sym);
-            if (!vk)
+            const bool byPlace = !vk;
+            if (byPlace)
                 vk = VirtualKeyForPlace(e.key.keysym.scancode);
-            if (vk)
-                out.push_back(Event{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
-                                    e.key.repeat != 0});
+            if (vk) {
+                Event key{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
+                          e.key.repeat != 0};
+                key.byPlace = byPlace;
+                out.push_back(key);
+            }
             break;
         }
         case SDL_TEXTINPUT:

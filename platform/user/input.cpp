@@ -239,9 +239,9 @@ void Text(int ch) {
         PostInput(MSG{target, WM_CHAR, static_cast<WPARAM>(ch & 0xFF), 1, GetTickCount(), CursorPosition()});
 }
 
-void Key(int vk, bool down, bool repeat) {
+void Key(int vk, bool down, bool repeat, bool byPlace) {
     if (down) {
-        NoteTypedCharacter(vk, -1);
+        NoteTypedCharacter(vk, byPlace ? kNoCharacter : kUsKeyboard);
         KeyAwaitingText() = vk;
     }
     const bool wasDown = AsyncKeyDown(vk);
@@ -328,10 +328,10 @@ bool HandleDesktopEvent(const backend::Event& e) {
         ButtonUp(button, pt);
         break;
     case backend::EventKind::KeyDown:
-        Key(e.virtualKey, true, e.repeat);
+        Key(e.virtualKey, true, e.repeat, e.byPlace);
         break;
     case backend::EventKind::KeyUp:
-        Key(e.virtualKey, false, false);
+        Key(e.virtualKey, false, false, e.byPlace);
         break;
     case backend::EventKind::CloseRequest:
         CloseRequest();

@@ -367,6 +367,21 @@ TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
     const auto downs = recorder.Only(WM_KEYDOWN);
     ASSERT_FALSE(downs.empty());
     EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(VK_OEM_7));
+
+    // A key known only by its place (a dead key) makes no character the layout did not tell.
+    recorder.Clear();
+    platform::backend::Event dead{platform::backend::EventKind::KeyDown, 0, 0, 0, VK_OEM_3};
+    dead.byPlace = true;
+    platform::user::HandleDesktopEvent(dead);
+    dead.kind = platform::backend::EventKind::KeyUp;
+    platform::user::HandleDesktopEvent(dead);
+    Drain();
+    EXPECT_EQ(recorder.Only(WM_KEYDOWN).size(), 1u);
+    EXPECT_TRUE(recorder.Only(WM_CHAR).empty());
+    platform::ScriptKeyPress(VK_OEM_3); // the same key on a US keyboard
+    Drain();
+    ASSERT_EQ(recorder.Only(WM_CHAR).size(), 1u);
+    EXPECT_EQ(recorder.Only(WM_CHAR)[0].wParam, static_cast<WPARAM>('`'));
 }
 
 } // namespace
