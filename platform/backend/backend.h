@@ -29,7 +29,8 @@ enum class EventKind {
     FocusGained,
     FocusLost,
     Exposed,  // the desktop must be shown again
-    Restored, // the user brought the minimized desktop window back
+    Minimized, // the user minimized the desktop window
+    Restored,  // the user brought the minimized desktop window back
     Text,     // a character the desktop's keyboard layout made, after the key that made it
 };
 
@@ -41,6 +42,9 @@ struct Event {
     int virtualKey = 0; // VK_ code; VK_SHIFT, VK_CONTROL and VK_MENU for either side
     bool repeat = false;
     int character = 0; // Text: the character in Windows-1252
+    // KeyDown/KeyUp: the key was known only by its place on the keyboard (a key of a
+    // non-US layout, a dead key): it makes only the characters the layout tells.
+    bool byPlace = false;
 };
 
 // One frame of the desktop to show: rows top to bottom. 24-bit pixels are B, G, R;

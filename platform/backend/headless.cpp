@@ -25,6 +25,8 @@ public:
         while (!script_.empty() && script_.front().due <= now) {
             if (script_.front().event.kind == EventKind::Restored)
                 minimized_ = false;
+            else if (script_.front().event.kind == EventKind::Minimized)
+                minimized_ = true;
             out.push_back(script_.front().event);
             script_.pop_front();
         }

@@ -39,8 +39,10 @@ public:
             return false;
         initialised_ = true;
         wakeEvent_ = SDL_RegisterEvents(1);
+        // The user may enlarge the window: the desktop is scaled to fit it, and the pointer's
+        // positions are scaled back to the desktop's.
         window_ = SDL_CreateWindow("Terrox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode_.width,
-                                   mode_.height, 0);
+                                   mode_.height, SDL_WINDOW_RESIZABLE);
         if (!window_)
             return false;
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -48,6 +50,7 @@ public:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_)
             return false;
+        SDL_RenderSetLogicalSize(renderer_, mode_.width, mode_.height);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, mode_.width,
                                      mode_.height);
         return texture_ != nullptr;
@@ -132,8 +135,11 @@ public:
     }
 
     void MovePointer(int x, int y) override {
-        if (window_)
-            SDL_WarpMouseInWindow(window_, x, y);
+        if (!window_)
+            return;
+        int wx = x, wy = y;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     void SetTitle(const std::string& title) override {
@@ -243,11 +249,15 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = VirtualKeyFor(e.key.keysym.sym);
-            if (!vk)
+            const bool byPlace = !vk;
+            if (byPlace)
                 vk = VirtualKeyForPlace(e.key.keysym.scancode);
-            if (vk)
-                out.push_back(Event{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
-                                    e.key.repeat != 0});
+            if (vk) {
+                Event key{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
+                          e.key.repeat != 0};
+                key.byPlace = byPlace;
+                out.push_back(key);
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -266,6 +276,8 @@ private:
                 out.push_back(Event{EventKind::Exposed});
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
                 out.push_back(Event{EventKind::Restored});
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                out.push_back(Event{EventKind::Minimized});
             break;
         default:
             break;

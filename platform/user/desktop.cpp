@@ -146,9 +146,11 @@ void PumpDesktop() {
     // An event may send a message whose handler runs a modal loop (a close request asks
     // WM_QUERYENDSESSION, which may ask a question in a message box): that loop pumps
     // the desktop's next events itself, from inside this one.
+    bool exposed = false;
     while (!d.pending.empty()) {
         const backend::Event e = d.pending.front();
         d.pending.pop_front();
+        exposed = exposed || e.kind == backend::EventKind::Exposed;
         if (HandleDesktopEvent(e)) {
             // The character a key made goes with the key, before its message is taken.
             if (e.kind == backend::EventKind::KeyDown && !d.pending.empty() &&
@@ -160,7 +162,8 @@ void PumpDesktop() {
             break;
         }
     }
-    if (!b.UsesVirtualClock() && std::chrono::steady_clock::now() - d.lastPresent >= kPresentInterval)
+    // The desktop window showed again (uncovered, resized): it is drawn at once.
+    if (!b.UsesVirtualClock() && (exposed || std::chrono::steady_clock::now() - d.lastPresent >= kPresentInterval))
         Present();
 }
 
@@ -292,6 +295,7 @@ void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs) {
 }
 
 void ScriptCloseRequest(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::CloseRequest}); }
+void ScriptDesktopMinimize(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Minimized}); }
 void ScriptDesktopRestore(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Restored}); }
 
 std::size_t PendingScriptedInput() {

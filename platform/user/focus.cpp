@@ -160,6 +160,11 @@ void DesktopFocusChanged(bool gained) {
     if (gained == f.appActive)
         return;
     if (!gained) {
+        // A button held as the desktop lost the user is not known to be held any more:
+        // its release goes elsewhere.
+        for (const int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+            if (AsyncKeyDown(vk))
+                NoteAsyncKey(vk, false);
         const HWND active = f.active;
         if (active && Find(active)) {
             Send(active, WM_NCACTIVATE, FALSE, 0);

@@ -239,9 +239,9 @@ void Text(int ch) {
         PostInput(MSG{target, WM_CHAR, static_cast<WPARAM>(ch & 0xFF), 1, GetTickCount(), CursorPosition()});
 }
 
-void Key(int vk, bool down, bool repeat) {
+void Key(int vk, bool down, bool repeat, bool byPlace) {
     if (down) {
-        NoteTypedCharacter(vk, -1);
+        NoteTypedCharacter(vk, byPlace ? kNoCharacter : kUsKeyboard);
         KeyAwaitingText() = vk;
     }
     const bool wasDown = AsyncKeyDown(vk);
@@ -288,12 +288,24 @@ void CloseRequest() {
 }
 
 // The desktop window came back: the program's minimized windows are restored as when
-// the user picks them on the task bar, through WM_SYSCOMMAND.
+// the user picks them on the task bar, through WM_SYSCOMMAND, back to front so each
+// comes forward in its old order.
 void DesktopRestored() {
-    for (HWND h : std::vector<HWND>(Desktop().children)) {
+    const std::vector<HWND> tops(Desktop().children.rbegin(), Desktop().children.rend());
+    for (HWND h : tops) {
         const Window* w = Find(h);
         if (w && !w->destroying && !w->owner && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE))
             Send(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+}
+
+// The user minimized the desktop window: the program's windows on the task bar (shown,
+// unowned, taking input) are told as when their task is minimized, through WM_SYSCOMMAND.
+void DesktopMinimized() {
+    for (HWND h : std::vector<HWND>(Desktop().children)) {
+        const Window* w = Find(h);
+        if (w && !w->destroying && !w->owner && IsShown(*w) && !(w->style & WS_DISABLED))
+            Send(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     }
 }
 
@@ -316,10 +328,10 @@ bool HandleDesktopEvent(const backend::Event& e) {
         ButtonUp(button, pt);
         break;
     case backend::EventKind::KeyDown:
-        Key(e.virtualKey, true, e.repeat);
+        Key(e.virtualKey, true, e.repeat, e.byPlace);
         break;
     case backend::EventKind::KeyUp:
-        Key(e.virtualKey, false, false);
+        Key(e.virtualKey, false, false, e.byPlace);
         break;
     case backend::EventKind::CloseRequest:
         CloseRequest();
@@ -334,6 +346,9 @@ bool HandleDesktopEvent(const backend::Event& e) {
         break;
     case backend::EventKind::Restored:
         DesktopRestored();
+        break;
+    case backend::EventKind::Minimized:
+        DesktopMinimized();
         break;
     case backend::EventKind::Text:
         Text(e.character);

@@ -15,7 +15,10 @@ bool AsyncKeyDown(int vk);
 // The character a key makes: the one the desktop's layout made for its last press when
 // it told one (taken once), else the US keyboard's with the current shift state; -1 for none.
 int CharacterForKey(int vk);
-// The desktop's layout made `ch` for the last press of `vk`; -1 forgets it.
+// The desktop's layout made `ch` for the last press of `vk`; kUsKeyboard forgets it,
+// kNoCharacter says the press makes none unless the layout tells one.
+constexpr int kUsKeyboard = -1;
+constexpr int kNoCharacter = -2;
 void NoteTypedCharacter(int vk, int ch);
 // MK_ flags of the buttons and modifier keys now down.
 WPARAM MouseKeyFlags();

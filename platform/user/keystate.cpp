@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<int, 256> MakeUntyped() {
     std::array<int, 256> a{};
-    a.fill(-1);
+    a.fill(kUsKeyboard);
     return a;
 }
 
@@ -106,10 +106,10 @@ bool AsyncKeyDown(int vk) { return K().down[static_cast<std::size_t>(vk & 0xFF)]
 void NoteTypedCharacter(int vk, int ch) { K().typed[static_cast<std::size_t>(vk & 0xFF)] = ch; }
 
 int CharacterForKey(int vk) {
-    if (int& typed = K().typed[static_cast<std::size_t>(vk & 0xFF)]; typed >= 0) {
+    if (int& typed = K().typed[static_cast<std::size_t>(vk & 0xFF)]; typed != kUsKeyboard) {
         const int ch = typed;
-        typed = -1;
-        return ch;
+        typed = kUsKeyboard;
+        return ch >= 0 ? ch : -1;
     }
     const bool shift = SyncDown(VK_SHIFT);
     const bool control = SyncDown(VK_CONTROL);

@@ -86,6 +86,29 @@ RECT CalcClient(Window& w, const RECT& newRect, const RECT& oldRect) {
     return params.rgrc[0];
 }
 
+// Windows a minimized window owns hide with it and come back when it is restored.
+void HideOwnedWindows(HWND owner) {
+    for (HWND h : std::vector<HWND>(Desktop().children)) {
+        Window* o = Find(h);
+        if (!o || o->owner != owner || !(o->style & WS_VISIBLE))
+            continue;
+        o->hiddenWithOwner = true;
+        Send(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void ShowOwnedWindows(HWND owner) {
+    for (HWND h : std::vector<HWND>(Desktop().children)) {
+        Window* o = Find(h);
+        if (!o || o->owner != owner || !o->hiddenWithOwner)
+            continue;
+        o->hiddenWithOwner = false;
+        Send(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 } // namespace
 
 void BringToFront(Window& w) { PlaceInSiblings(w, HWND_TOP); }
@@ -222,18 +245,23 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWMINNOACTIVE: {
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             w->restoreRect = w->rect;
+        if (!(w->style & WS_MINIMIZE))
+            w->restoreToMaximized = (w->style & WS_MAXIMIZE) != 0;
         w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
         InvalidateScreenArea(ScreenWindowRect(*w), hwnd);
         ForgetWindowInput(hwnd);
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-        if (topLevel)
+        if (topLevel) {
+            HideOwnedWindows(hwnd);
             MinimizeDesktopIfAllIconic();
+        }
         return wasVisible;
     }
     case SW_MAXIMIZE: {
         const MINMAXINFO info = QueryMinMaxInfo(*w);
         if (!(w = Find(hwnd)))
             return FALSE;
+        const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             w->restoreRect = w->rect;
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
@@ -241,6 +269,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
             Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         SetWindowPos(hwnd, HWND_TOP, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x,
                      info.ptMaxSize.y, SWP_SHOWWINDOW | SWP_FRAMECHANGED | activate);
+        if (topLevel && wasMinimized)
+            ShowOwnedWindows(hwnd);
         return wasVisible;
     }
     case SW_SHOWNORMAL:
@@ -263,6 +293,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
             Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = Find(hwnd)))
             return FALSE;
+        // A window minimized from the maximized state comes back maximized.
+        if ((w->style & WS_MINIMIZE) && w->restoreToMaximized) {
+            w->restoreToMaximized = false;
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            return wasVisible;
+        }
         if (restore || (w->style & WS_MINIMIZE)) {
             const bool wasMaximized = (w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE);
             const bool unmaximize = restore || !wasMaximized;
@@ -275,6 +311,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 w->style &= ~WS_MINIMIZE;
                 SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate);
             }
+            if (topLevel)
+                ShowOwnedWindows(hwnd);
             return wasVisible;
         }
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate);

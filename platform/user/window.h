@@ -51,6 +51,8 @@ struct Window {
     bool internalPaint = false;
     bool destroying = false;
     bool activeCaption = false; // as the last WM_NCACTIVATE said
+    bool hiddenWithOwner = false; // hidden because its owner was minimized
+    bool restoreToMaximized = false; // minimized from the maximized state
 };
 
 // The window behind a handle, or null for 0, a sentinel or a destroyed window.

@@ -135,4 +135,26 @@ TEST_F(SdlDesktop, TypedTextGivesTheLayoutsCharactersInTheProgramsCodePage) {
     EXPECT_EQ(g_seen[1].wParam, 0xE4u);
 }
 
+TEST_F(SdlDesktop, AnEnlargedDesktopWindowScalesThePointerBackToTheDesktop) {
+    const HWND w = OpenFocusedWindow(100, 100);
+    if (!w)
+        GTEST_SKIP() << "SDL could not open its dummy video driver here";
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1600, 1200);
+    PumpUntil([] { return false; }); // the resize is taken in
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 260; // the desktop's (130, 120)
+    e.button.y = 240;
+    SDL_PushEvent(&e);
+    PumpUntil([] { return !g_seen.empty(); });
+    ASSERT_FALSE(g_seen.empty());
+    EXPECT_EQ(GET_X_LPARAM(g_seen[0].lParam), 30);
+    EXPECT_EQ(GET_Y_LPARAM(g_seen[0].lParam), 20);
+}
+
 } // namespace

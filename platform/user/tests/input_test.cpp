@@ -234,6 +234,23 @@ TEST_F(Input, KeyStateFollowsTheQueueAndAsyncStateRemembersPresses) {
     EXPECT_EQ(p.y, 150);
 }
 
+TEST_F(Input, LosingTheDesktopDeactivatesAndForgetsHeldButtons) {
+    platform::ScriptMouseButton(0, true, 150, 150);
+    Drain();
+    ASSERT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    recorder.Clear();
+    platform::user::HandleDesktopEvent(platform::backend::Event{platform::backend::EventKind::FocusLost});
+    EXPECT_FALSE(GetAsyncKeyState(VK_LBUTTON) & 0x8000) << "its release will not come here";
+    const auto apps = recorder.Only(WM_ACTIVATEAPP);
+    ASSERT_FALSE(apps.empty());
+    EXPECT_EQ(apps[0].wParam, static_cast<WPARAM>(FALSE));
+    recorder.Clear();
+    platform::user::HandleDesktopEvent(platform::backend::Event{platform::backend::EventKind::FocusGained});
+    ASSERT_FALSE(recorder.Only(WM_ACTIVATEAPP).empty());
+    EXPECT_EQ(recorder.Only(WM_ACTIVATEAPP)[0].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(GetActiveWindow(), top);
+}
+
 TEST_F(Input, TheDesktopsCloseRequestAsksEveryWindowToEndTheSession) {
     recorder.handlers[top] = [](UINT msg, WPARAM, LPARAM, LRESULT& r) {
         r = FALSE;
@@ -285,10 +302,13 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     const HWND second = Top(400, 300, 100, 100);
     const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
                                       nullptr, nullptr);
+    const HWND palette = CreateWindowEx(0, "Logged", "palette", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
+                                        nullptr, nullptr);
     Drain();
     ShowWindow(owned, SW_HIDE);
     SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsWindowVisible(palette)) << "what a minimized window owns hides with it";
     EXPECT_FALSE(desktop->Minimized()) << "another window still shows";
     SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE | 0x0002, 0); // the low four bits do not count
     EXPECT_TRUE(IsIconic(second));
@@ -306,6 +326,26 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     EXPECT_FALSE(IsIconic(top));
     EXPECT_FALSE(IsIconic(second));
     EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
+    EXPECT_TRUE(IsWindowVisible(palette)) << "and comes back with it";
+
+    // The user minimizes the desktop window itself: the windows on the task bar hear it
+    // (a disabled backdrop does not), and come back.
+    const HWND backdrop = Top(0, 0, 800, 600, WS_POPUP | WS_VISIBLE | WS_DISABLED);
+    SetWindowPos(backdrop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    recorder.Clear();
+    platform::ScriptDesktopMinimize(10);
+    Drain();
+    EXPECT_TRUE(desktop->Minimized());
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_TRUE(IsIconic(second));
+    EXPECT_FALSE(IsIconic(backdrop));
+    for (const auto& l : recorder.Only(WM_SYSCOMMAND))
+        EXPECT_NE(l.hwnd, backdrop);
+    platform::ScriptDesktopRestore(10);
+    Drain();
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(second));
+    EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), nullptr) << "the backdrop stays at the back";
 }
 
 TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
@@ -327,6 +367,21 @@ TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
     const auto downs = recorder.Only(WM_KEYDOWN);
     ASSERT_FALSE(downs.empty());
     EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(VK_OEM_7));
+
+    // A key known only by its place (a dead key) makes no character the layout did not tell.
+    recorder.Clear();
+    platform::backend::Event dead{platform::backend::EventKind::KeyDown, 0, 0, 0, VK_OEM_3};
+    dead.byPlace = true;
+    platform::user::HandleDesktopEvent(dead);
+    dead.kind = platform::backend::EventKind::KeyUp;
+    platform::user::HandleDesktopEvent(dead);
+    Drain();
+    EXPECT_EQ(recorder.Only(WM_KEYDOWN).size(), 1u);
+    EXPECT_TRUE(recorder.Only(WM_CHAR).empty());
+    platform::ScriptKeyPress(VK_OEM_3); // the same key on a US keyboard
+    Drain();
+    ASSERT_EQ(recorder.Only(WM_CHAR).size(), 1u);
+    EXPECT_EQ(recorder.Only(WM_CHAR)[0].wParam, static_cast<WPARAM>('`'));
 }
 
 } // namespace

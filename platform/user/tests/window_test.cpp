@@ -258,6 +258,8 @@ TEST_F(Windows, MovingSendsPositionMessagesAndShowStatesAreTracked) {
     EXPECT_TRUE(IsIconic(top));
     ShowWindow(top, SW_RESTORE);
     EXPECT_FALSE(IsIconic(top));
+    EXPECT_TRUE(IsZoomed(top)) << "minimized from maximized, restored to maximized";
+    ShowWindow(top, SW_RESTORE);
     EXPECT_FALSE(IsZoomed(top));
     GetWindowRect(top, &r);
     EXPECT_EQ(r.left, 20);
@@ -365,6 +367,29 @@ TEST_F(Windows, OwnedWindowsStayInFrontOfTheirOwner) {
     SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_FALSE(GetWindowLong(tool, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), main);
+}
+
+TEST_F(Windows, AWindowMinimizedFromMaximizedComesBackMaximized) {
+    const HWND top = Top(20, 30, 150, 120, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ShowWindow(top, SW_MAXIMIZE);
+    RECT maximized;
+    GetWindowRect(top, &maximized);
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(IsZoomed(top));
+    SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsZoomed(top));
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, &maximized));
+    SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(top));
+    GetWindowRect(top, &r);
+    EXPECT_TRUE(EqualRect(&r, std::array<RECT, 1>{RECT{20, 30, 170, 150}}.data()))
+        << "the second restore gives the size from before";
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ShowWindow(top, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(top)) << "minimized from the normal size, restored to it";
 }
 
 } // namespace

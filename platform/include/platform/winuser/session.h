@@ -41,6 +41,8 @@ void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
 void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs = 0);
 // The desktop's close request, as when the user closes the SDL window.
 void ScriptCloseRequest(DWORD afterMs = 0);
+// The user minimizes the desktop window, as a program's task is minimized on the task bar.
+void ScriptDesktopMinimize(DWORD afterMs = 0);
 // The user brings the desktop window back after every window of the program was
 // minimized (and the desktop window with them).
 void ScriptDesktopRestore(DWORD afterMs = 0);
