@@ -29,6 +29,7 @@ enum class EventKind {
     FocusGained,
     FocusLost,
     Exposed, // the desktop must be shown again
+    FilesDropped, // files dragged from the desktop and let go at (x, y)
 };
 
 struct Event {
@@ -38,6 +39,7 @@ struct Event {
     int button = 0;     // 0 left, 1 right, 2 middle
     int virtualKey = 0; // VK_ code; VK_SHIFT, VK_CONTROL and VK_MENU for either side
     bool repeat = false;
+    std::vector<std::string> files = {}; // FilesDropped: host paths (UTF-8)
 };
 
 // One frame of the desktop to show: rows top to bottom. 24-bit pixels are B, G, R;

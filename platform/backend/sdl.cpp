@@ -177,6 +177,18 @@ private:
         }
     }
 
+    // The files go where the pointer is.
+    void EmitDrop(std::vector<Event>& out) {
+        if (dropped_.empty())
+            return;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Event drop{EventKind::FilesDropped, x, y};
+        drop.files = std::move(dropped_);
+        dropped_.clear();
+        out.push_back(std::move(drop));
+    }
+
     void Translate(const SDL_Event& e, std::vector<Event>& out) {
         switch (e.type) {
         case SDL_QUIT:
@@ -195,6 +207,23 @@ private:
             if (const int vk = VirtualKeyFor(e.key.keysym.sym))
                 out.push_back(Event{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
                                     e.key.repeat != 0});
+            break;
+        case SDL_DROPBEGIN:
+            dropping_ = true;
+            dropped_.clear();
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                dropped_.push_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            // A drop outside a begin-complete pair is complete at once.
+            if (!dropping_)
+                EmitDrop(out);
+            break;
+        case SDL_DROPCOMPLETE:
+            dropping_ = false;
+            EmitDrop(out);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -217,6 +246,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Cursor*, static_cast<std::size_t>(Pointer::Hidden) + 1> cursors_{};
     std::vector<Event> waited_;
+    std::vector<std::string> dropped_;
+    bool dropping_ = false;
 };
 
 } // namespace

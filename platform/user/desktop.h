@@ -18,5 +18,10 @@ bool HandleDesktopEvent(const backend::Event& event);
 void ResetDesktopChoice();
 void ResetMouseRouting();
 void ResetClipboard();
+// Files dropped at a screen point: WM_DROPFILES is posted to the window there that
+// accepts files (or its nearest ancestor that does). False when none takes them.
+bool DeliverDroppedFiles(POINT screen, const std::vector<std::string>& hostPaths);
+void ResetDrops();
+void ResetHelp();
 
 } // namespace platform::user

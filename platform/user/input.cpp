@@ -293,6 +293,10 @@ bool HandleDesktopEvent(const backend::Event& e) {
         break;
     case backend::EventKind::Exposed:
         break;
+    case backend::EventKind::FilesDropped:
+        if (DeliverDroppedFiles(pt, e.files))
+            return true;
+        break;
     }
     return QueuedInputCount() != before;
 }

@@ -36,6 +36,8 @@ void ScriptMouseButton(int button, bool down, int x, int y, DWORD afterMs = 0);
 void ScriptClick(int x, int y, DWORD afterMs = 0);
 void ScriptKey(int virtualKey, bool down, DWORD afterMs = 0);
 void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
+// Files (host paths) dragged onto the desktop and let go at (x, y).
+void ScriptFileDrop(const std::vector<std::string>& hostPaths, int x, int y, DWORD afterMs = 0);
 // The desktop's close request, as when the user closes the SDL window.
 void ScriptCloseRequest(DWORD afterMs = 0);
 // Scripted events not yet delivered.
