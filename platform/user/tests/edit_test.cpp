@@ -203,6 +203,31 @@ TEST_F(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
     EXPECT_EQ(Text(e), "LimaQuito");
 }
 
+TEST_F(EditTest, ClipboardFormatsAndOwnership) {
+    const HWND other = Top(0, 0, 10, 10);
+    ASSERT_TRUE(OpenClipboard(top));
+    EXPECT_FALSE(OpenClipboard(other)) << "one window at a time";
+    EXPECT_TRUE(EmptyClipboard());
+    const HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+    const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, 64);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), bitmap);
+    EXPECT_EQ(SetClipboardData(CF_DIB, dib), dib);
+    EXPECT_EQ(SetClipboardData(99, dib), nullptr) << "formats the layer does not keep";
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardOwner(), top);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetClipboardData(CF_DIB), nullptr) << "closed";
+    ASSERT_TRUE(OpenClipboard(other));
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), bitmap);
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardOwner(), other);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(CloseClipboard());
+}
+
 TEST_F(EditTest, KeysMoveTheCaretAndShiftSelects) {
     const HWND e = Edit(ES_AUTOHSCROLL);
     SetWindowText(e, "abcdef");
