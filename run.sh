@@ -8,14 +8,20 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERROX_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-# The sample data is rebuilt only when the builder, its fact tables or its pinned
-# sources change: a stamp in the data folder holds their hash.
+# The sample data is rebuilt only when the builder, the movie renderer, its fact tables,
+# its pinned sources or the profile change: a stamp in the data folder holds their hash.
+# TERROX_DATA_PROFILE=full builds the full globe grids and larger city tiles.
 builder=tools/builder
-stamp=$( (sha256sum "$build/$builder/terrox-data" "$builder/package-lock.json" "$builder"/facts/*) | sha256sum | cut -d' ' -f1)
+movies=tools/movies
+profile=()
+[ "${TERROX_DATA_PROFILE:-quick}" = full ] && profile=(--full)
+stamp=$( (sha256sum "$build/$builder/terrox-data" "$build/$movies/terrox-movies" "$builder/package-lock.json" \
+          "$builder"/facts/*; echo "${profile[*]}") | sha256sum | cut -d' ' -f1)
 if [ ! -f data/.stamp ] || [ "$(cat data/.stamp)" != "$stamp" ]; then
   echo "Building the sample data into data/"
   rm -rf data.new
-  "$build/$builder/terrox-data" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new
+  "$build/$builder/terrox-data" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new "${profile[@]}"
+  "$build/$movies/terrox-movies" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new "${profile[@]}"
   echo "$stamp" > data.new/.stamp
   rm -rf data
   mv data.new data

@@ -1,10 +1,12 @@
 // Speed of the drawing layer on the program's hot paths: globe frames copied and
 // stretched, transparent icons, and a short label.
 #include "platform/gdi.h"
+#include "platform/gdi/dc_internal.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -45,18 +47,30 @@ void BM_BitBlt312Copy24(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBlt312Copy24)->Unit(benchmark::kMicrosecond);
 
+// A packed 8-bit 312x312 frame (bottom-up) with a colour table of its own.
+struct PackedFrame {
+    std::vector<std::uint8_t> packed =
+        std::vector<std::uint8_t>(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
+    BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(packed.data());
+    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
+    explicit PackedFrame(RGBQUAD (*colour)(int)) {
+        info->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
+        for (int i = 0; i < 256; ++i)
+            info->bmiColors[i] = colour(i);
+        for (int i = 0; i < kFrame * kFrame; ++i)
+            bits[i] = static_cast<std::uint8_t>(i);
+    }
+    void Draw(HDC dc) const {
+        StretchDIBits(dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    }
+};
+
 void BM_StretchDIBits312From8(benchmark::State& state) {
     BenchDc dst(kFrame, kFrame, 24);
-    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
-    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, kFrame, 1, 8, BI_RGB, 0, 0, 0, 256, 0};
-    for (int i = 0; i < 256; ++i)
-        bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0};
-    std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
-    for (int i = 0; i < kFrame * kFrame; ++i)
-        bits[i] = static_cast<std::uint8_t>(i);
+    const PackedFrame frame(
+        [](int i) { return RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0}; });
     for (auto _ : state)
-        StretchDIBits(dst.dc, 0, 0, kFrame, kFrame, 0, 0, kFrame, kFrame, bits, bi, DIB_RGB_COLORS, SRCCOPY);
+        frame.Draw(dst.dc);
 }
 BENCHMARK(BM_StretchDIBits312From8)->Unit(benchmark::kMicrosecond);
 
@@ -110,5 +124,54 @@ void BM_TextOutLabel(benchmark::State& state) {
     DeleteObject(font);
 }
 BENCHMARK(BM_TextOutLabel)->Unit(benchmark::kMicrosecond);
+
+// The 8-bit palette screen with a realized 256-colour application palette, for the
+// picture paths that map colours onto palette indices.
+struct PaletteScreen {
+    HDC dc = nullptr;
+    HPALETTE palette = nullptr;
+    HPALETTE old = nullptr;
+    PaletteScreen() {
+        platform::gdi::ConfigureScreen(kFrame, kFrame, 8);
+        dc = platform::gdi::CreateSurfaceDC(platform::gdi::ScreenSurface(), POINT{0, 0}, std::nullopt);
+        std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY));
+        auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+        lp->palVersion = 0x300;
+        lp->palNumEntries = 256;
+        for (int i = 0; i < 256; ++i)
+            lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>((i * 37) & 255),
+                                              static_cast<BYTE>(255 - i), PC_RESERVED};
+        palette = CreatePalette(lp);
+        old = SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+    }
+    ~PaletteScreen() {
+        SelectPalette(dc, old, FALSE);
+        DeleteObject(palette);
+        platform::gdi::ReleaseSurfaceDC(dc);
+        platform::gdi::ConfigureScreen(800, 600, 24);
+    }
+};
+
+// An 8-bit picture in its own colour table drawn on the palette screen: each table
+// colour is matched to the realized palette once, then every pixel looked up.
+void BM_StretchDIBits312From8OnPaletteScreen(benchmark::State& state) {
+    PaletteScreen screen;
+    const PackedFrame frame(
+        [](int i) { return RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0}; });
+    for (auto _ : state)
+        frame.Draw(screen.dc);
+}
+BENCHMARK(BM_StretchDIBits312From8OnPaletteScreen)->Unit(benchmark::kMicrosecond);
+
+// A true-colour frame copied onto the palette screen: every pixel's colour matched to
+// the nearest palette entry (a JPEG picture shown on an 8-bit display).
+void BM_BitBlt312From24OnPaletteScreen(benchmark::State& state) {
+    PaletteScreen screen;
+    BenchDc src(kFrame, kFrame, 24);
+    for (auto _ : state)
+        BitBlt(screen.dc, 0, 0, kFrame, kFrame, src.dc, 0, 0, SRCCOPY);
+}
+BENCHMARK(BM_BitBlt312From24OnPaletteScreen)->Unit(benchmark::kMicrosecond);
 
 } // namespace

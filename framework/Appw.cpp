@@ -135,6 +135,9 @@ Control* Appw::controlAt(int id) const {
 
 void Appw::addControl(Control* control, int id) {
     control->setId(id);
+    // A second control under one id is not added: the first stays.
+    if (controlAt(id))
+        return;
     controls.atPut(new Integer(id), control);
 }
 

@@ -106,5 +106,4 @@ public:
     StaticLabel(int id, int extraValue1, int extraValue2) : Control(id, extraValue1, extraValue2) {}
 
     BOOL CreateW(HWND parent, HFONT font, const char* text, DWORD style, const WindowRect& r);
-    using Control::CreateW;
 };

@@ -142,6 +142,16 @@ INT_PTR DlgBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 ATOM RegisterWObjClass() {
     WNDCLASS wc{};
+    return RegisterWObjClass(wc);
+}
+
+ATOM RegisterChildClass() {
+    WNDCLASS wc{};
+    return RegisterChildClass(wc);
+}
+
+ATOM RegisterWObjClass(WNDCLASS& wc) {
+    wc = WNDCLASS{};
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &WObjWndProc;
     wc.hInstance = appInstance;
@@ -152,8 +162,8 @@ ATOM RegisterWObjClass() {
     return RegisterClass(&wc);
 }
 
-ATOM RegisterChildClass() {
-    WNDCLASS wc{};
+ATOM RegisterChildClass(WNDCLASS& wc) {
+    wc = WNDCLASS{};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = &ChildWndProc;
     wc.hInstance = appInstance;

@@ -25,9 +25,12 @@ LRESULT ChildWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_INITDIALOG parameter and routes the dialog's messages to it; 0 when none is bound.
 INT_PTR DlgBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Register the two window classes with appInstance; the class atom, 0 on failure.
+// Register the two window classes with appInstance; the class atom, 0 on failure. The
+// forms with a template fill the caller's record with the class and register that.
 ATOM RegisterWObjClass();
 ATOM RegisterChildClass();
+ATOM RegisterWObjClass(WNDCLASS& templ);
+ATOM RegisterChildClass(WNDCLASS& templ);
 
 // Appends ". Function: <function>, line: <line>" and a line end to the message, writes it
 // to the error stream and shows it in a task-modal "Error" box.

@@ -12,6 +12,9 @@ public:
 
     // The template name (or MAKEINTRESOURCE id) is kept as a pointer, not copied.
     DlgBox(WindowHandle owner, HINSTANCE instance, const char* templateName);
+    // A template by resource number.
+    DlgBox(WindowHandle owner, HINSTANCE instance, int templateId)
+        : DlgBox(owner, instance, MAKEINTRESOURCE(static_cast<std::uintptr_t>(templateId))) {}
     // A dialog still shown is ended (modal, with IDCANCEL) or destroyed (modeless). The
     // object is unbound first, so the dialog's last messages never reach a deleted object.
     ~DlgBox() override;

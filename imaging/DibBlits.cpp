@@ -15,8 +15,9 @@
 
 namespace {
 
-// A device bitmap of the DIB made in `dc` with the palette selected (and realized on an
-// 8-bit display).
+// A device bitmap of the DIB compatible with `dc` (the screen or a real target: a memory
+// DC alone would give the 1 x 1 monochrome bitmap it holds), made with the palette
+// selected (and realized on an 8-bit display).
 HBITMAP DeviceBitmapOf(HDC dc, const BITMAPINFOHEADER* lpbi, HPALETTE palette) {
     HPALETTE old = nullptr;
     if (palette) {
@@ -46,7 +47,7 @@ void CopyDIBOntoBmp(int x, int y, HWND, HBITMAP dstBitmap, HPALETTE palette, con
         Error(3005, 0, "CopyDIBOntoBmp - returned NULL compat DC.");
         return;
     }
-    HBITMAP picture = DeviceBitmapOf(mem, lpbi, palette);
+    HBITMAP picture = DeviceBitmapOf(screen.get(), lpbi, palette);
     if (!picture) {
         Error(3005, 0, "CopyDIBOntoBmp - produced NULL for theNewBitmap.");
         DeleteDC(mem);
@@ -76,7 +77,7 @@ void CopyDIBOntoDC(int x, int y, HDC hdc, HPALETTE palette, const BITMAPINFOHEAD
         Error(3005, 0, "CopyDIBOntoDC - NULL compat DC. (%dx%dx%d)", w, h, d);
         return;
     }
-    HBITMAP picture = DeviceBitmapOf(mem, lpbi, palette);
+    HBITMAP picture = DeviceBitmapOf(hdc, lpbi, palette);
     if (!picture) {
         Error(3005, 0, "CopyDIBOntoDC - NULL theNewBitmap (%dx%dx%d).", w, h, d);
         DeleteDC(mem);

@@ -252,6 +252,8 @@ int Chunk::Destroy(ChunkManager* manager, Chunk* parent) {
     return result;
 }
 
+int Chunk::DropDataBelow(ChunkManager* manager) { return manager ? manager->DropDataBelow(this) : 0; }
+
 int Chunk::RemoveChild(Chunk* child) {
     Chunk* before = nullptr;
     Chunk* c = firstChild_;

@@ -70,6 +70,8 @@ public:
     int Release();
     std::int16_t HoldCount() const { return chunkData_ ? chunkData_->holdCount() : 0; }
     int SetChunkFile(ChunkFile* file);
+    // Drops the data of the subtree, which stays as unloaded chunks (ChunkManager::DropDataBelow).
+    int DropDataBelow(ChunkManager* manager);
     void SetURLID(std::uint32_t id);
 
     // Tree links used while the tree is built.

@@ -61,7 +61,7 @@ int ChunkMgrDeleteChunk(ChunkManager* manager, Chunk* chunk) {
         ErrorReport(kModule, __LINE__, "The root chunk cannot be deleted");
         return 0;
     }
-    return manager->DeleteChunkTree(chunk, chunk->GetParent());
+    return manager->DeleteChunkTree(chunk, manager->ParentOf(chunk));
 }
 std::uint32_t ChunkMgrFreeMemory(ChunkManager* manager, std::uint32_t bytes) {
     return manager ? manager->FreeMemory(bytes) : 0;

@@ -53,6 +53,15 @@ public:
     // Offset 32 + 48 x chunk count for i = 0 (the start of the bodies).
     std::int64_t GetDataOffset(std::uint32_t i);
 
+    // ---- A text dump of the headers and the index, one field a line (CR LF), chunks
+    // indented four spaces a level. Needs the open stream. A MemAlloc text (MemFree), or
+    // NULL when the index cannot be read (3210 posted).
+    char* DumpToText();
+    // The same into a growing MemAlloc buffer (*growing, of `capacity` bytes, NULL to
+    // start one; doubled as needed), else into a fixed buffer of at least 200 bytes
+    // (a full one is filled up with '.' and the dump ends there), else to standard output.
+    int Dump(char* fixed, char** growing, std::uint32_t capacity);
+
     bool IsOpen() const { return file_ != nullptr; }
     std::FILE* Stream() const { return file_; }
     const char* GetPath() const { return path_.c_str(); }

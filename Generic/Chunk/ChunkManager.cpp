@@ -30,14 +30,18 @@ void DropAllHolds(Chunk* chunk) {
 
 } // namespace
 
-ChunkManager::ChunkManager(const ChunkManagerConfig* config) {
-    const ChunkManagerConfig defaults{};
-    const ChunkManagerConfig& c = config ? *config : defaults;
+void ChunkManager::ApplyListsAndCallbacks(const ChunkManagerConfig& c) {
     maxOpenFiles_ = c.maxOpenFiles ? c.maxOpenFiles : kDefaultFileCount;
     fileListSize_ = c.fileListSize ? c.fileListSize : kDefaultFileCount;
     resolver_ = c.resolver ? c.resolver : DefaultURLResolver;
     splitter_ = c.splitter ? c.splitter : SplitURLSegment;
     idToUrl_ = c.idToUrl ? c.idToUrl : DefaultIDToURL;
+}
+
+ChunkManager::ChunkManager(const ChunkManagerConfig* config) {
+    const ChunkManagerConfig defaults{};
+    const ChunkManagerConfig& c = config ? *config : defaults;
+    ApplyListsAndCallbacks(c);
     memoryLimit_ = c.memoryLimit ? c.memoryLimit : 0xFFFFFFFFu;
     preloadIndex_ = c.indexMode != 2;
     root_ = CreateChunk(nullptr, "__ROOT__", "ROOT");
@@ -63,6 +67,37 @@ ChunkManager::~ChunkManager() {
     closedFiles_.clear();
     if (usesUrlModule_)
         URLTerm();
+}
+
+void ChunkManager::SetConfig(const ChunkManagerConfig* config) {
+    if (!config)
+        return;
+    ApplyListsAndCallbacks(*config);
+    URLRegisterProduct(config->testProduct ? config->testProduct : kDefaultTestProduct,
+                       config->testDir ? config->testDir : kDefaultTestDir);
+}
+
+void ChunkManager::GetConfig(ChunkManagerConfig* config) {
+    if (!config)
+        return;
+    char name[kUrlNameLength + 1] = {};
+    char folder[MAX_PATH] = {};
+    if (URLGetLastProduct(name, folder)) {
+        configProduct_ = name;
+        configDir_ = folder;
+    } else {
+        configProduct_.clear();
+        configDir_.clear();
+    }
+    config->maxOpenFiles = maxOpenFiles_;
+    config->fileListSize = fileListSize_;
+    config->testProduct = configProduct_.c_str();
+    config->testDir = configDir_.c_str();
+    config->resolver = resolver_;
+    config->splitter = splitter_;
+    config->idToUrl = idToUrl_;
+    config->memoryLimit = memoryLimit_;
+    config->indexMode = preloadIndex_ ? 0 : 2;
 }
 
 // ---- Making chunks.
@@ -99,14 +134,6 @@ Chunk* ChunkManager::CreateRuntimeChunk(Chunk* parent, const char* name, const c
     return chunk;
 }
 
-Chunk* ChunkManager::ReloadChunk(Chunk* chunk) {
-    // Chunks lose their data only together with the chunk itself, so there is never an
-    // unloaded chunk to reload.
-    ErrorReport(kModule, __LINE__, "Failed to find the file chunk.");
-    (void)chunk;
-    return nullptr;
-}
-
 // ---- Deleting.
 
 bool ChunkManager::SubtreeHasHeld(const Chunk* chunk) const {
@@ -141,6 +168,8 @@ int ChunkManager::DeleteChunk(Chunk* chunk, Chunk* parent) {
         link->SetTarget(nullptr);
     if (chunk->GetChunkData() && chunk->GetChunkData()->urlId != 0)
         RemoveURLIdOfChunk(chunk);
+    else if (!chunk->GetChunkData())
+        std::erase_if(urlIdTable_, [chunk](const auto& entry) { return entry.second == chunk; }); // its id went with its data
     ChunkData* data = chunk->GetChunkData();
     if (data && data->chunkFile && data->chunkFile->owner == chunk) {
         ChunkFile* file = data->chunkFile;
@@ -218,12 +247,14 @@ bool ChunkManager::IsProtected(const ChunkFile* file) const {
     return false;
 }
 
-std::uint32_t ChunkManager::FreeFrom(std::vector<ChunkFile*>& list, std::uint32_t bytes, std::uint32_t freed) {
+std::uint32_t ChunkManager::FreeFrom(std::vector<ChunkFile*>& list, std::uint32_t bytes, std::uint32_t freed,
+                                     bool onlyPartlyUnloaded) {
     std::vector<const ChunkFile*> refused;
     while (freed < bytes) {
         // The oldest file not in use; the list changes with every unload.
         auto it = std::find_if(list.begin(), list.end(), [&](const ChunkFile* f) {
-            return f->closable && !IsProtected(f) && std::find(refused.begin(), refused.end(), f) == refused.end();
+            return f->closable && !IsProtected(f) && std::find(refused.begin(), refused.end(), f) == refused.end() &&
+                   (!onlyPartlyUnloaded || HasUnloadedChunks(f));
         });
         if (it == list.end())
             break;
@@ -239,9 +270,15 @@ std::uint32_t ChunkManager::FreeFrom(std::vector<ChunkFile*>& list, std::uint32_
 }
 
 std::uint32_t ChunkManager::FreeMemory(std::uint32_t bytes) {
-    std::uint32_t freed = FreeFrom(closedFiles_, bytes, 0);
+    // Files that already lost the data of some chunks go first: what is left of them is
+    // the cheapest to read again.
+    std::uint32_t freed = FreeFrom(closedFiles_, bytes, 0, true);
     if (freed < bytes)
-        freed = FreeFrom(openFiles_, bytes, freed);
+        freed = FreeFrom(openFiles_, bytes, freed, true);
+    if (freed < bytes)
+        freed = FreeFrom(closedFiles_, bytes, freed, false);
+    if (freed < bytes)
+        freed = FreeFrom(openFiles_, bytes, freed, false);
     return freed;
 }
 
@@ -262,9 +299,12 @@ Chunk* ChunkManager::GetChunkByID(std::uint32_t id) {
     }
     if (auto it = urlIdTable_.find(id); it != urlIdTable_.end()) {
         Chunk* chunk = it->second;
-        if (!chunk->GetChunkData() && !ReloadChunk(chunk)) {
-            ErrorPost(errChunkIdNotFound, ErrorSeverityInternal, nullptr, static_cast<unsigned>(id));
-            return nullptr;
+        if (!chunk->GetChunkData()) {
+            if (!ReloadChunk(chunk)) {
+                ErrorPost(errChunkIdNotFound, ErrorSeverityInternal, nullptr, static_cast<unsigned>(id));
+                return nullptr;
+            }
+            chunk->SetURLID(id);
         }
         return chunk;
     }

@@ -46,7 +46,14 @@ public:
     Chunk* CreateChunk(Chunk* parent, const char* name, const char* type);
     Chunk* CreateRuntimeChunk(Chunk* parent, const char* name, const char* type, std::uint32_t reserved,
                               const void* data, std::uint32_t length);
+    // Gives an unloaded chunk its data again, read from the index of the file it came
+    // from; the chunk, or NULL with the reason queued.
     Chunk* ReloadChunk(Chunk* chunk);
+    // Drops the data of every chunk of the subtree (the chunks stay, unloaded). Only for
+    // unheld chunks read from a file, which ReloadChunk can read again; 0 otherwise.
+    int DropDataBelow(Chunk* chunk);
+    // The parent of a chunk, also of one without data (found from the root).
+    Chunk* ParentOf(Chunk* chunk) const;
 
     // ---- Holding and releasing.
     int HoldChunk(Chunk* chunk);
@@ -69,6 +76,15 @@ public:
     std::uint32_t MemoryInUse() const { return memoryInUse_; }
     std::uint32_t MemoryLimit() const { return memoryLimit_; }
 
+    // ---- Configuration after construction.
+    // Sets the two list sizes and the three callbacks (0 or NULL: the defaults, as for
+    // the constructor) and registers the configuration's product and folder with the URL
+    // module. Lists longer than a new size shrink as files are next added to them.
+    void SetConfig(const ChunkManagerConfig* config);
+    // The list sizes, callbacks, budget and index mode, with the product registered last
+    // with the URL module (the texts stay valid until the next GetConfig).
+    void GetConfig(ChunkManagerConfig* config);
+
     // ---- Diagnostics.
     char* DumpTree(Chunk* chunk);
     int CheckTree(Chunk* chunk);
@@ -81,8 +97,13 @@ public:
     static Chunk* FileChunkOf(const Chunk* chunk);
 
 private:
+    void ApplyListsAndCallbacks(const ChunkManagerConfig& c);
     Chunk* Walk(Chunk* current, std::string path, const char* url);
     int ExpandFromResolver(Chunk* current, const std::string& path);
+    bool NextIndexEntry(ChunkFile* file, const struct IndexSource& source, std::uint32_t& cursor,
+                        std::uint64_t& bodyOffset, ChunkHeader& header, std::uint64_t& payloadOffset);
+    bool ReadLinkPath(ChunkFile* file, Chunk* chunk);
+    bool HasUnloadedChunks(const ChunkFile* file) const;
     Chunk* CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const struct IndexSource& source, std::uint32_t& cursor,
                                 std::uint64_t& bodyOffset, int depth);
     int HoldLink(Chunk* link);
@@ -96,7 +117,8 @@ private:
     bool IsProtected(const ChunkFile* file) const;
     bool SubtreeHasHeld(const Chunk* chunk) const;
     void RemoveURLIdOfChunk(Chunk* chunk);
-    std::uint32_t FreeFrom(std::vector<ChunkFile*>& list, std::uint32_t bytes, std::uint32_t freed);
+    std::uint32_t FreeFrom(std::vector<ChunkFile*>& list, std::uint32_t bytes, std::uint32_t freed,
+                           bool onlyPartlyUnloaded);
     void DeleteLoadedTopLevel(Chunk* below, Chunk* first);
 
     friend class ProtectChunk;
@@ -118,6 +140,7 @@ private:
     std::uint32_t memoryInUse_ = 0;
     std::uint32_t memoryLimit_;
     bool preloadIndex_;
+    std::string configProduct_, configDir_; // what GetConfig reports
     // Chunks that a running operation still uses: freeing memory never unloads a file
     // whose owner is one of them or one of their ancestors.
     std::vector<const Chunk*> protected_;

@@ -9,6 +9,7 @@
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
 #include <cerrno>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -148,6 +149,67 @@ void ChunkManager::DeleteLoadedTopLevel(Chunk* below, Chunk* first) {
     }
 }
 
+// Reads index entry `cursor` and checks it against the file before anything is made
+// from it; moves the cursor past it and the body offset past its header (and a leaf's
+// payload). False with the reason queued.
+bool ChunkManager::NextIndexEntry(ChunkFile* file, const IndexSource& source, std::uint32_t& cursor,
+                                  std::uint64_t& bodyOffset, ChunkHeader& header, std::uint64_t& payloadOffset) {
+    if (cursor >= source.count) {
+        Refuse(file, "(Its child counts ask for more than its %u chunks.)", source.count);
+        return false;
+    }
+    switch (source.Read(cursor, header)) {
+    case IndexSource::Result::Read: break;
+    case IndexSource::Result::ReadFailed: return false;
+    case IndexSource::Result::NameWithoutEnd:
+        Refuse(file, "(The name of chunk %u has no end.)", cursor);
+        return false;
+    }
+    const std::uint32_t entry = cursor++;
+    bodyOffset += chunkfmt::kChunkHeaderSize;
+    payloadOffset = bodyOffset;
+    const std::uint16_t children = chunkfmt::ChildCountOf(header.flags);
+    if (header.size < chunkfmt::kSizeFieldBase) {
+        Refuse(file, "(Chunk %u has a size below its header.)", entry);
+        return false;
+    }
+    if (payloadOffset > file->Length()) {
+        Refuse(file, "(The body of chunk %u lies past the end of the file.)", entry);
+        return false;
+    }
+    const std::uint32_t payloadLength = header.size - chunkfmt::kSizeFieldBase;
+    if (children == 0 && payloadOffset + payloadLength > file->Length()) {
+        Refuse(file, "(The data of chunk %u runs past the end of the file.)", entry);
+        return false;
+    }
+    if (children > source.count - cursor) {
+        Refuse(file, "(Chunk %u has more children than the index holds.)", entry);
+        return false;
+    }
+    if (chunkfmt::SameType(header.type, "HREF") && children == 0 && payloadLength > kMaxLinkPayload) {
+        Refuse(file, "(The link in chunk %u is too long.)", entry);
+        return false;
+    }
+    if (children == 0)
+        bodyOffset += payloadLength;
+    return true;
+}
+
+// A link's own path is read as soon as its data is made, so it is there before the link
+// is ever held.
+bool ChunkManager::ReadLinkPath(ChunkFile* file, Chunk* chunk) {
+    const ChunkData* data = chunk->GetChunkData();
+    if (!IsLinkChunk(chunk) || !chunkfmt::SameType(data->type, "HREF") || chunk->GetChildCount() != 0 ||
+        data->payloadLength == 0)
+        return true;
+    std::vector<std::uint8_t> path(data->payloadLength);
+    if (!file->ReadAt(path.data(), data->payloadLength, data->payloadOffset))
+        return false;
+    chunk->GetChunkData()->CachePayload(std::move(path));
+    chunk->GetChunkData()->KeepPayload();
+    return true;
+}
+
 // Makes one chunk and, in turn, its children; each is appended to its parent as it is made.
 Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const IndexSource& source,
                                           std::uint32_t& cursor, std::uint64_t& bodyOffset, int depth) {
@@ -155,65 +217,173 @@ Chunk* ChunkManager::CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const 
         Refuse(file, "(Its chunks are nested more than %u deep.)", kMaxDepth);
         return nullptr;
     }
-    if (cursor >= source.count) {
-        Refuse(file, "(Its child counts ask for more than its %u chunks.)", source.count);
-        return nullptr;
-    }
     ChunkHeader header{};
-    switch (source.Read(cursor, header)) {
-    case IndexSource::Result::Read: break;
-    case IndexSource::Result::ReadFailed: return nullptr;
-    case IndexSource::Result::NameWithoutEnd:
-        Refuse(file, "(The name of chunk %u has no end.)", cursor);
+    std::uint64_t payloadOffset = 0;
+    if (!NextIndexEntry(file, source, cursor, bodyOffset, header, payloadOffset))
         return nullptr;
-    }
-    const std::uint32_t entry = cursor++;
-    bodyOffset += chunkfmt::kChunkHeaderSize;
-    const std::uint64_t payloadOffset = bodyOffset;
     const std::uint16_t children = chunkfmt::ChildCountOf(header.flags);
-    if (header.size < chunkfmt::kSizeFieldBase) {
-        Refuse(file, "(Chunk %u has a size below its header.)", entry);
-        return nullptr;
-    }
-    if (payloadOffset > file->Length()) {
-        Refuse(file, "(The body of chunk %u lies past the end of the file.)", entry);
-        return nullptr;
-    }
-    const std::uint32_t payloadLength = header.size - chunkfmt::kSizeFieldBase;
-    if (children == 0 && payloadOffset + payloadLength > file->Length()) {
-        Refuse(file, "(The data of chunk %u runs past the end of the file.)", entry);
-        return nullptr;
-    }
-    if (children > source.count - cursor) {
-        Refuse(file, "(Chunk %u has more children than the index holds.)", entry);
-        return nullptr;
-    }
-    const bool isLink = chunkfmt::SameType(header.type, "HREF");
-    if (isLink && children == 0 && payloadLength > kMaxLinkPayload) {
-        Refuse(file, "(The link in chunk %u is too long.)", entry);
-        return nullptr;
-    }
-
-    Chunk* chunk = isLink ? new HRefChunk(this) : new Chunk(this);
+    Chunk* chunk = chunkfmt::SameType(header.type, "HREF") ? new HRefChunk(this) : new Chunk(this);
     UpdateMemoryCount(ChunkEvent::ChunkMade);
     new ChunkData(parent, chunk, file, header, static_cast<std::uint32_t>(payloadOffset), kAppendAndCount);
     UpdateMemoryCount(ChunkEvent::DataMade);
-
-    // A link's own path is read at once, so it is there before the link is ever held.
-    if (isLink && children == 0 && payloadLength > 0) {
-        std::vector<std::uint8_t> path(payloadLength);
-        if (!file->ReadAt(path.data(), payloadLength, static_cast<std::uint32_t>(payloadOffset)))
-            return nullptr;
-        chunk->GetChunkData()->CachePayload(std::move(path));
-        chunk->GetChunkData()->KeepPayload();
-    }
-
-    if (children == 0) {
-        bodyOffset += payloadLength;
-        return chunk;
-    }
+    if (children == 0)
+        return ReadLinkPath(file, chunk) ? chunk : nullptr;
     for (std::uint16_t i = 0; i < children; ++i)
         if (!CreateChunkFromIndex(file, chunk, source, cursor, bodyOffset, depth + 1))
             return nullptr;
     return chunk;
+}
+
+// ---- Chunks without data, and reading their data again.
+
+namespace {
+
+// Whether the subtree can give up its data and have it read again from its file: no
+// chunk is held, every chunk was read from a file, and none is the chunk a file hangs
+// below.
+bool CanDropData(const Chunk* chunk) {
+    const ChunkData* data = chunk->GetChunkData();
+    if (data) {
+        if (chunk->HoldCount() > 0) {
+            ErrorReport(kModule, __LINE__, "DropDataBelow - held chunk %s keeps its data", chunk->NameText());
+            return false;
+        }
+        if (!data->chunkFile || data->chunkFile->owner == chunk) {
+            ErrorReport(kModule, __LINE__, "DropDataBelow - %s cannot be read again from a file", chunk->NameText());
+            return false;
+        }
+    }
+    for (const Chunk* c = chunk->GetFirstChild(); c; c = c->GetNextSibling())
+        if (!CanDropData(c))
+            return false;
+    return true;
+}
+
+bool HasUnloaded(const Chunk* chunk) {
+    if (!chunk->GetChunkData())
+        return true;
+    for (const Chunk* c = chunk->GetFirstChild(); c; c = c->GetNextSibling())
+        if (HasUnloaded(c))
+            return true;
+    return false;
+}
+
+// The chunks from `from` down to `target`, both included; empty when target is not below.
+bool PathTo(Chunk* from, const Chunk* target, std::vector<Chunk*>& path) {
+    path.push_back(from);
+    if (from == target)
+        return true;
+    for (Chunk* c = from->GetFirstChild(); c; c = c->GetNextSibling())
+        if (PathTo(c, target, path))
+            return true;
+    path.pop_back();
+    return false;
+}
+
+} // namespace
+
+int ChunkManager::DropDataBelow(Chunk* chunk) {
+    if (!chunk || !CanDropData(chunk))
+        return 0;
+    std::function<void(Chunk*)> drop = [&](Chunk* c) {
+        for (Chunk* child = c->GetFirstChild(); child; child = child->GetNextSibling())
+            drop(child);
+        if (ChunkData* data = c->GetChunkData()) {
+            if (auto* link = dynamic_cast<HRefChunk*>(c))
+                link->SetTarget(nullptr);
+            c->SetChunkData(nullptr);
+            delete data;
+            UpdateMemoryCount(ChunkEvent::DataDeleted);
+        }
+    };
+    drop(chunk);
+    return 1;
+}
+
+bool ChunkManager::HasUnloadedChunks(const ChunkFile* file) const { return file->owner && HasUnloaded(file->owner); }
+
+Chunk* ChunkManager::ParentOf(Chunk* chunk) const {
+    if (!chunk || chunk->GetChunkData())
+        return chunk ? chunk->GetParent() : nullptr;
+    std::vector<Chunk*> path;
+    return PathTo(root_, chunk, path) && path.size() >= 2 ? path[path.size() - 2] : nullptr;
+}
+
+Chunk* ChunkManager::ReloadChunk(Chunk* chunk) {
+    if (!chunk)
+        return nullptr;
+    if (chunk->GetChunkData())
+        return chunk;
+    // An unloaded chunk knows neither its parent nor its file: find it from the root.
+    std::vector<Chunk*> path;
+    ChunkFile* file = nullptr;
+    if (PathTo(root_, chunk, path))
+        for (auto it = path.rbegin(); it != path.rend() && !file; ++it)
+            if (const ChunkData* data = (*it)->GetChunkData())
+                file = data->chunkFile;
+    if (!file || !file->owner) {
+        ErrorReport(kModule, __LINE__, "Failed to find the file chunk.");
+        return nullptr;
+    }
+    Chunk* owner = file->owner;
+    ProtectChunk guard(this, owner);
+    if (!file->IsOpen()) {
+        if (!OpenFileOfChunk(owner))
+            return nullptr;
+        if (owner->HoldCount() == 0)
+            MarkFileClosable(owner);
+    }
+    // The index is read again in step with the chunks still in the tree; the chunks
+    // without data get it back, checked against the entry they stand for.
+    const IndexSource source{file, nullptr, file->ChunkCount()};
+    std::uint32_t cursor = 0;
+    std::uint64_t bodyOffset = chunkfmt::kHeadersSize + std::uint64_t{chunkfmt::kChunkHeaderSize} * source.count;
+    std::function<bool(Chunk*, Chunk*, bool, int)> reattach = [&](Chunk* c, Chunk* parent, bool parentFresh,
+                                                                    int depth) {
+        ChunkHeader header{};
+        std::uint64_t payloadOffset = 0;
+        if (depth > kMaxDepth || !NextIndexEntry(file, source, cursor, bodyOffset, header, payloadOffset))
+            return false;
+        const std::uint16_t children = chunkfmt::ChildCountOf(header.flags);
+        bool fresh = false;
+        if (const ChunkData* data = c->GetChunkData()) {
+            if (!chunkfmt::SameType(data->type, header.type) || data->name != header.name) {
+                Refuse(file, "(Its chunk %u is not the one loaded before.)", cursor - 1);
+                return false;
+            }
+        } else {
+            if (IsLinkChunk(c) != chunkfmt::SameType(header.type, "HREF")) {
+                Refuse(file, "(Its chunk %u is not the one loaded before.)", cursor - 1);
+                return false;
+            }
+            // Counted in a parent that just got its data back; a parent that kept its
+            // data counts this child already.
+            new ChunkData(parent, c, file, header, static_cast<std::uint32_t>(payloadOffset), parentFresh ? 1 : 0);
+            UpdateMemoryCount(ChunkEvent::DataMade);
+            fresh = true;
+            if (children == 0 && !ReadLinkPath(file, c))
+                return false;
+        }
+        std::uint16_t n = 0;
+        for (Chunk* child = c->GetFirstChild(); child; child = child->GetNextSibling()) {
+            if (++n > children || !reattach(child, c, fresh, depth + 1)) {
+                if (n > children)
+                    Refuse(file, "(Its chunk %u has fewer children than were loaded.)", cursor - 1);
+                return false;
+            }
+        }
+        if (n != children) {
+            Refuse(file, "(Its chunk %u has more children than were loaded.)", cursor - 1);
+            return false;
+        }
+        return true;
+    };
+    std::uint32_t top = 0;
+    for (Chunk* c = owner->GetFirstChild(); c; c = c->GetNextSibling(), ++top)
+        if (top >= file->TopLevelCount() || !reattach(c, owner, false, 0)) {
+            if (top >= file->TopLevelCount())
+                Refuse(file, "(It has fewer top-level chunks than were loaded.)");
+            return nullptr;
+        }
+    return chunk->GetChunkData() ? chunk : nullptr;
 }

@@ -47,3 +47,13 @@ std::vector<MSG> FrameworkTest::TakeQueue() {
 BOOL Probe::Create(HWND parent, DWORD style) {
     return CreateW("WOBJClass", "probe", style, 0, 0, 100, 80, parent, nullptr, FrameworkTest::Instance(), nullptr);
 }
+
+void FrameworkTest::EnsureSystemClass(const char* name) {
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, name, &wc))
+        return;
+    wc = WNDCLASS{};
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = name;
+    ASSERT_NE(RegisterClass(&wc), 0) << name;
+}

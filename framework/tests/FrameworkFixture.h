@@ -23,6 +23,8 @@ protected:
     static std::vector<int> DrainQuits();
     // The messages still queued, removed without dispatching.
     static std::vector<MSG> TakeQueue();
+    // Registers a plain class of that name unless the platform has one ("button", "static").
+    static void EnsureSystemClass(const char* name);
 };
 
 // A top-level framework window whose handlers log their names and answer `answer`

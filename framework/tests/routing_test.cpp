@@ -204,3 +204,58 @@ TEST_F(Routing, WindowsWithoutTheirObjectGetTheDefaultProcedure) {
     DestroyWindow(bare);
 }
 } // namespace
+
+namespace {
+
+class Classes : public FrameworkTest {};
+
+TEST_F(Classes, TheTwoFrameworkClasses) {
+    WNDCLASS wobj{};
+    ASSERT_TRUE(GetClassInfo(Instance(), "WOBJClass", &wobj));
+    EXPECT_EQ(wobj.style, CS_DBLCLKS);
+    EXPECT_EQ(wobj.lpfnWndProc, &WObjWndProc);
+    EXPECT_EQ(wobj.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOWTEXT + 1)));
+    EXPECT_NE(wobj.hCursor, nullptr);
+    WNDCLASS child{};
+    ASSERT_TRUE(GetClassInfo(Instance(), "ChildClass", &child));
+    EXPECT_EQ(child.style, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS);
+    EXPECT_EQ(child.lpfnWndProc, &ChildWndProc);
+    EXPECT_EQ(child.hIcon, nullptr);
+    // A second registration fails; the template form fills the caller's record.
+    WNDCLASS filled{};
+    EXPECT_EQ(RegisterChildClass(filled), 0);
+    EXPECT_STREQ(filled.lpszClassName, "ChildClass");
+    EXPECT_EQ(filled.hInstance, Instance());
+}
+
+TEST_F(Classes, SourceErrorsGoToTheErrorStreamAndABox) {
+    std::ostringstream message;
+    message << "Bad state 7";
+    testing::internal::CaptureStderr();
+    ShowSourceError(message, "Thing::step", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Bad state 7. Function: Thing::step, line: 42\n");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "Error");
+    EXPECT_EQ(Boxes()[0].text, "Bad state 7. Function: Thing::step, line: 42\n");
+    EXPECT_EQ(Boxes()[0].type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_TRUE(Boxes()[0].type & MB_TASKMODAL);
+}
+
+TEST_F(Classes, DrawTextPaintsIntoTheClient) {
+    WindowObject w;
+    ASSERT_TRUE(w.CreateW(WS_VISIBLE, 0, 0, 300, 120));
+    HDC dc = GetDC(w.getHwnd());
+    RECT client{};
+    GetClientRect(w.getHwnd(), &client);
+    HBRUSH white = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    FillRect(dc, &client, white);
+    w.drawText("Hello");
+    int dark = 0;
+    for (int y = 20; y < 40; ++y)
+        for (int x = 150; x < 200; ++x)
+            dark += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    EXPECT_GT(dark, 0);
+    ReleaseDC(w.getHwnd(), dc);
+}
+
+} // namespace

@@ -150,6 +150,37 @@ Bytes BuildBmp(const BmpSpec& s) {
     return out;
 }
 
+HBITMAP FilledBitmap(int w, int h, COLORREF colour) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetPixel(dc, x, y, colour);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bm;
+}
+
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return c;
+}
+
+void SetBitmapPixel(HBITMAP bitmap, int x, int y, COLORREF colour) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SetPixel(dc, x, y, colour);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
 Bytes EncodeJpeg(int width, int height, const Bytes& samples, int components, int quality) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};

@@ -61,6 +61,11 @@ struct BmpSpec {
 };
 Bytes BuildBmp(const BmpSpec& spec);
 
+// A device bitmap of the screen's depth filled with one colour, and single pixels of it.
+HBITMAP FilledBitmap(int w, int h, COLORREF colour);
+COLORREF BitmapPixel(HBITMAP bitmap, int x, int y);
+void SetBitmapPixel(HBITMAP bitmap, int x, int y, COLORREF colour);
+
 // Baseline JPEG of w x h RGB pixels (rows top first), or greyscale for 1 component.
 Bytes EncodeJpeg(int width, int height, const Bytes& samples, int components = 3, int quality = 95);
 

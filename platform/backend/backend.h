@@ -28,7 +28,9 @@ enum class EventKind {
     CloseRequest, // the user closed the desktop window, or the session ends
     FocusGained,
     FocusLost,
-    Exposed, // the desktop must be shown again
+    Exposed,  // the desktop must be shown again
+    Restored, // the user brought the minimized desktop window back
+    Text,     // a character the desktop's keyboard layout made, after the key that made it
     FilesDropped, // files dragged from the desktop and let go at (x, y)
 };
 
@@ -39,6 +41,7 @@ struct Event {
     int button = 0;     // 0 left, 1 right, 2 middle
     int virtualKey = 0; // VK_ code; VK_SHIFT, VK_CONTROL and VK_MENU for either side
     bool repeat = false;
+    int character = 0; // Text: the character in Windows-1252
     std::vector<std::string> files = {}; // FilesDropped: host paths (UTF-8)
 };
 
@@ -54,6 +57,17 @@ struct Frame {
 };
 
 enum class Pointer { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Hand, Hidden };
+
+// A picture of the program's own cursor or icon: pixels 0xAARRGGBB, rows top first.
+// Images with the same key are the same image, so a backend may keep what it made of one.
+struct Image {
+    std::uintptr_t key = 0;
+    int width = 0;
+    int height = 0;
+    int hotX = 0; // the hot spot of a pointer
+    int hotY = 0;
+    std::vector<std::uint32_t> argb;
+};
 
 class Backend {
 public:
@@ -73,8 +87,17 @@ public:
     virtual std::optional<std::uint64_t> NextInputTime() const { return std::nullopt; }
     virtual void Present(const Frame& frame) = 0;
     virtual void SetPointer(Pointer pointer) = 0;
+    // Shows a cursor image; a backend that cannot shows the arrow.
+    virtual void SetPointerImage(const Image& image) {
+        (void)image;
+        SetPointer(Pointer::Arrow);
+    }
     virtual void MovePointer(int x, int y) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // The desktop window's icon, shown by the desktop's task bar.
+    virtual void SetIcon(const Image& image) { (void)image; }
+    // Minimizes the desktop window, as when every window of the program is minimized.
+    virtual void Minimize() {}
     // The desktop's clipboard text (UTF-8); a desktop without one keeps nothing.
     virtual void SetClipboardText(const std::string&) {}
     virtual std::optional<std::string> ClipboardText() const { return std::nullopt; }
@@ -87,6 +110,14 @@ public:
     virtual void Add(std::uint64_t due, const Event& event) = 0;
     virtual std::uint64_t LastDue() const = 0;
     virtual std::size_t Pending() const = 0;
+    // What the pointer shows now: a shape of the backend's, or an image by its key.
+    virtual Pointer ShownPointer() const = 0;
+    virtual std::optional<std::uintptr_t> ShownPointerImage() const = 0;
+    // The title and the key of the icon last given to the desktop window.
+    virtual std::string ShownTitle() const = 0;
+    virtual std::optional<std::uintptr_t> ShownIcon() const = 0;
+    // True from Minimize until a Restored event is delivered.
+    virtual bool Minimized() const = 0;
 };
 
 std::unique_ptr<Backend> CreateHeadless(const Mode& mode);

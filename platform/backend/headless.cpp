@@ -23,6 +23,8 @@ public:
     void Poll(std::vector<Event>& out) override {
         const std::uint64_t now = platform::ClockMilliseconds();
         while (!script_.empty() && script_.front().due <= now) {
+            if (script_.front().event.kind == EventKind::Restored)
+                minimized_ = false;
             out.push_back(script_.front().event);
             script_.pop_front();
         }
@@ -53,9 +55,18 @@ public:
     }
 
     void Present(const Frame&) override {}
-    void SetPointer(Pointer) override {}
+    void SetPointer(Pointer pointer) override {
+        pointer_ = pointer;
+        pointerImage_.reset();
+    }
+    void SetPointerImage(const Image& image) override {
+        pointer_ = Pointer::Arrow;
+        pointerImage_ = image.key;
+    }
     void MovePointer(int, int) override {}
-    void SetTitle(const std::string&) override {}
+    void SetTitle(const std::string& title) override { title_ = title; }
+    void Minimize() override { minimized_ = true; }
+    void SetIcon(const Image& image) override { icon_ = image.key; }
 
     void Add(std::uint64_t due, const Event& event) override {
         // Keep the script in time order; equal times keep the order they were added in.
@@ -67,6 +78,11 @@ public:
     }
     std::uint64_t LastDue() const override { return lastDue_; }
     std::size_t Pending() const override { return script_.size(); }
+    Pointer ShownPointer() const override { return pointer_; }
+    std::optional<std::uintptr_t> ShownPointerImage() const override { return pointerImage_; }
+    bool Minimized() const override { return minimized_; }
+    std::optional<std::uintptr_t> ShownIcon() const override { return icon_; }
+    std::string ShownTitle() const override { return title_; }
 
 private:
     struct Scripted {
@@ -76,6 +92,11 @@ private:
     Mode mode_;
     std::deque<Scripted> script_;
     std::uint64_t lastDue_ = 0;
+    Pointer pointer_ = Pointer::Arrow;
+    std::optional<std::uintptr_t> pointerImage_;
+    bool minimized_ = false;
+    std::optional<std::uintptr_t> icon_;
+    std::string title_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <map>
 
 namespace platform::backend {
 
@@ -15,6 +16,9 @@ public:
     explicit Sdl(const Mode& mode) : mode_(mode) {}
     ~Sdl() override {
         for (SDL_Cursor* c : cursors_)
+            if (c)
+                SDL_FreeCursor(c);
+        for (auto& [key, c] : imageCursors_)
             if (c)
                 SDL_FreeCursor(c);
         if (texture_)
@@ -115,6 +119,18 @@ public:
             SDL_SetCursor(cursors_[index]);
     }
 
+    void SetPointerImage(const Image& image) override {
+        auto it = imageCursors_.find(image.key);
+        if (it == imageCursors_.end())
+            it = imageCursors_.emplace(image.key, MakeCursor(image)).first;
+        if (!it->second) {
+            SetPointer(Pointer::Arrow);
+            return;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_SetCursor(it->second);
+    }
+
     void MovePointer(int x, int y) override {
         if (window_)
             SDL_WarpMouseInWindow(window_, x, y);
@@ -123,6 +139,19 @@ public:
     void SetTitle(const std::string& title) override {
         if (window_)
             SDL_SetWindowTitle(window_, title.c_str());
+    }
+
+    void SetIcon(const Image& image) override {
+        std::vector<std::uint32_t> pixels;
+        if (SDL_Surface* surface = window_ ? SurfaceOf(image, pixels) : nullptr) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+
+    void Minimize() override {
+        if (window_)
+            SDL_MinimizeWindow(window_);
     }
 
     void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
@@ -139,6 +168,27 @@ public:
     }
 
 private:
+    // A surface over a copy of the image's pixels, kept in `pixels` while it is used;
+    // null for an inconsistent image.
+    static SDL_Surface* SurfaceOf(const Image& image, std::vector<std::uint32_t>& pixels) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.argb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+            return nullptr;
+        pixels = image.argb;
+        return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width, image.height, 32, image.width * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    }
+
+    static SDL_Cursor* MakeCursor(const Image& image) {
+        std::vector<std::uint32_t> pixels;
+        SDL_Surface* surface = SurfaceOf(image, pixels);
+        if (!surface)
+            return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, image.hotX, image.hotY);
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
     static SDL_SystemCursor SystemCursorFor(Pointer p) {
         switch (p) {
         case Pointer::IBeam:
@@ -203,10 +253,21 @@ private:
                                 e.button.x, e.button.y, ButtonFor(e.button.button)});
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (const int vk = VirtualKeyFor(e.key.keysym.sym))
+        case SDL_KEYUP: {
+            int vk = VirtualKeyFor(e.key.keysym.sym);
+            if (!vk)
+                vk = VirtualKeyForPlace(e.key.keysym.scancode);
+            if (vk)
                 out.push_back(Event{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
                                     e.key.repeat != 0});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const int ch : TextCharacters(e.text.text)) {
+                Event text{EventKind::Text};
+                text.character = ch;
+                out.push_back(text);
+            }
             break;
         case SDL_DROPBEGIN:
             dropping_ = true;
@@ -232,6 +293,8 @@ private:
                 out.push_back(Event{EventKind::FocusLost});
             else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 out.push_back(Event{EventKind::Exposed});
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                out.push_back(Event{EventKind::Restored});
             break;
         default:
             break;
@@ -245,6 +308,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Cursor*, static_cast<std::size_t>(Pointer::Hidden) + 1> cursors_{};
+    std::map<std::uintptr_t, SDL_Cursor*> imageCursors_;
     std::vector<Event> waited_;
     std::vector<std::string> dropped_;
     bool dropping_ = false;

@@ -14,6 +14,32 @@ std::uint32_t EntryRgb(const PALETTEENTRY& e) { return PackRgb(e.peRed, e.peGree
 
 std::uint32_t DirectValue(const Surface& s, std::uint32_t rgb) { return s.bpp == 16 ? Pack555(rgb) : rgb; }
 
+constexpr int kMemoBits = 13;
+
+} // namespace
+
+// Nearest-candidate answers for one set of candidates, direct-mapped by colour: each slot
+// holds (colour + 1) << 32 | value, 0 when empty. The generation changes whenever the
+// memo is given to other candidates, so a matcher bound earlier notices.
+struct Memo {
+    std::vector<std::uint32_t> candidates, values;
+    std::vector<std::uint64_t> slots;
+    std::uint64_t generation = 0;
+};
+
+namespace {
+
+Memo& SharedMemo(const std::vector<std::uint32_t>& candidates, const std::vector<std::uint32_t>& values) {
+    static Memo memo;
+    if (memo.slots.empty() || memo.candidates != candidates || memo.values != values) {
+        memo.candidates = candidates;
+        memo.values = values;
+        memo.slots.assign(std::size_t(1) << kMemoBits, 0);
+        ++memo.generation;
+    }
+    return memo;
+}
+
 } // namespace
 
 Palette& SelectedPalette(DeviceContext& dc) {
@@ -70,9 +96,13 @@ std::uint32_t ColourMatcher::Match(std::uint32_t rgb) {
         return DirectValue(target_, rgb);
     if (candidates_.empty())
         return 0;
-    auto it = memo_.find(rgb);
-    if (it != memo_.end())
-        return it->second;
+    if (!memo_ || memo_->generation != memoGeneration_) {
+        memo_ = &SharedMemo(candidates_, values_);
+        memoGeneration_ = memo_->generation;
+    }
+    std::uint64_t& slot = memo_->slots[(rgb * 2654435761u) >> (32 - kMemoBits)];
+    if ((slot >> 32) == std::uint64_t{rgb} + 1)
+        return static_cast<std::uint32_t>(slot);
     std::size_t best = 0;
     std::int64_t bestDist = -1;
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
@@ -84,17 +114,29 @@ std::uint32_t ColourMatcher::Match(std::uint32_t rgb) {
                 break;
         }
     }
-    memo_.emplace(rgb, values_[best]);
+    slot = ((std::uint64_t{rgb} + 1) << 32) | values_[best];
     return values_[best];
 }
 
 std::vector<std::uint32_t> ColourMatcher::MatchTable(const RGBQUAD* table, int count) {
+    // A picture is usually drawn many times onto the same palette: the last table matched
+    // onto an indexed surface is kept with the palette state it was matched against.
+    struct LastMatch {
+        std::vector<std::uint32_t> candidates, values, table, out;
+    };
+    static LastMatch last;
+    std::vector<std::uint32_t> rgbs(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rgbs[i] = RgbFromQuad(table[i]);
+    const bool indexed = target_.Indexed();
+    if (indexed && rgbs == last.table && candidates_ == last.candidates && values_ == last.values)
+        return last.out;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(count));
-    const bool sameTable = target_.Indexed() && count <= static_cast<int>(candidates_.size());
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t rgb = RgbFromQuad(table[i]);
-        out[i] = sameTable && candidates_[i] == rgb ? values_[i] : Match(rgb);
-    }
+    const bool sameTable = indexed && count <= static_cast<int>(candidates_.size());
+    for (int i = 0; i < count; ++i)
+        out[i] = sameTable && candidates_[i] == rgbs[i] ? values_[i] : Match(rgbs[i]);
+    if (indexed)
+        last = LastMatch{candidates_, values_, std::move(rgbs), out};
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/gdi/palette.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::gdi {
@@ -43,7 +42,10 @@ private:
     const Surface& target_;
     std::vector<std::uint32_t> candidates_; // colours to choose from
     std::vector<std::uint32_t> values_;     // the device value of each candidate
-    std::unordered_map<std::uint32_t, std::uint32_t> memo_;
+    // Answers already worked out for these candidates, kept across matchers (frames are
+    // drawn onto one palette again and again); bound on the first match that needs them.
+    struct Memo* memo_ = nullptr;
+    std::uint64_t memoGeneration_ = 0;
 };
 
 // Tells the windows layer the system palette changed (set in dc_internal.h).

@@ -146,12 +146,20 @@ void ReadRow(const Surface& s, int y, const int* xs, int n, std::uint32_t* out) 
 void ReadSpan(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
     const std::uint8_t* row = s.Row(y);
     switch (s.bpp) {
-    case 1:
-        for (int i = 0; i < n; ++i) {
-            const int x = x0 + i;
+    case 1: {
+        // Bit by bit up to a byte boundary, then eight pixels from each byte.
+        int i = 0, x = x0;
+        for (; i < n && (x & 7); ++i, ++x)
             out[i] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        for (; i + 8 <= n; i += 8, x += 8) {
+            const std::uint32_t b = row[x >> 3];
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = (b >> (7 - k)) & 1;
         }
+        for (; i < n; ++i, ++x)
+            out[i] = (row[x >> 3] >> (7 - (x & 7))) & 1;
         break;
+    }
     case 8:
         for (int i = 0; i < n; ++i)
             out[i] = row[x0 + i];
@@ -218,10 +226,13 @@ void StretchRow(std::uint8_t* d, const std::uint8_t* s, const int* cols, int n, 
         break;
     case 3:
         for (int i = 0; i < n; ++i) {
+            // The three bytes are loaded before any is stored, so the stores (which may alias
+            // anything) do not force the loads to be repeated.
             const std::uint8_t* p = s + 3 * cols[i];
-            d[3 * i] = p[0];
-            d[3 * i + 1] = p[1];
-            d[3 * i + 2] = p[2];
+            const std::uint8_t b = p[0], g = p[1], r = p[2];
+            d[3 * i] = b;
+            d[3 * i + 1] = g;
+            d[3 * i + 2] = r;
         }
         break;
     default:
@@ -251,6 +262,37 @@ void PackRow(std::uint8_t* d, const std::uint32_t* v, int n, int bytesPerPixel) 
     for (int i = 0; i < n; ++i)
         for (int b = 0; b < bytesPerPixel; ++b)
             *d++ = static_cast<std::uint8_t>(v[i] >> (8 * b));
+}
+
+// An 8-bit row looked up in `lut` and stored as the bytes of an 8, 24 or 32-bit row in one
+// pass; `cols` picks the source columns of a stretch (null: the first n in order).
+void LutRow(std::uint8_t* d, const std::uint8_t* s, const int* cols, const std::uint32_t* lut, int n,
+            int bytesPerPixel) {
+    auto at = [&](int i) { return lut[cols ? s[cols[i]] : s[i]]; };
+    if (bytesPerPixel == 1) {
+        for (int i = 0; i < n; ++i)
+            d[i] = static_cast<std::uint8_t>(at(i));
+    } else if (bytesPerPixel == 3 && n > 0) {
+        // Four-byte stores, each overwritten by the next pixel; the last one stores three.
+        static_assert(std::endian::native == std::endian::little);
+        for (int i = 0; i + 1 < n; ++i, d += 3) {
+            const std::uint32_t v = at(i);
+            std::memcpy(d, &v, 4);
+        }
+        const std::uint32_t last = at(n - 1);
+        d[0] = static_cast<std::uint8_t>(last);
+        d[1] = static_cast<std::uint8_t>(last >> 8);
+        d[2] = static_cast<std::uint8_t>(last >> 16);
+    } else if (bytesPerPixel == 4) {
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t v = at(i);
+            std::memcpy(d + 4 * i, &v, 4);
+        }
+    } else {
+        for (int i = 0; i < n; ++i)
+            for (int b = 0, v = static_cast<int>(at(i)); b < bytesPerPixel; ++b)
+                *d++ = static_cast<std::uint8_t>(v >> (8 * b));
+    }
 }
 
 // A negative extent runs backwards from its first pixel; turn it round and remember.
@@ -501,16 +543,8 @@ bool Blit(const BlitRequest& in) {
                 if (identity) {
                     StretchRow(d, r.src->Row(sy), cols.data(), n, bytesPerPixel);
                 } else {
-                    const std::uint8_t* from = r.src->Row(sy);
-                    if (!stretched) {
-                        from += sx0;
-                        for (int i = 0; i < n; ++i)
-                            sv[i] = convert.lut[from[i]];
-                    } else {
-                        for (int i = 0; i < n; ++i)
-                            sv[i] = convert.lut[from[cols[i]]];
-                    }
-                    PackRow(d, sv.data(), n, bytesPerPixel);
+                    const std::uint8_t* from = r.src->Row(sy) + (stretched ? 0 : sx0);
+                    LutRow(d, from, stretched ? cols.data() : nullptr, convert.lut.data(), n, bytesPerPixel);
                 }
                 continue;
             }

@@ -73,6 +73,7 @@ MCIERROR Close(MCIDEVICEID id, DWORD_PTR flags, DWORD_PTR param) {
     MciDevice* dev = FindMciDevice(id);
     if (dev == nullptr) return MCIERR_INVALID_DEVICE_ID;
     const MCIERROR err = dev->command(MCI_CLOSE, flags, param); // aborts a pending play, notifies the close
+    dev->closing();
     Devices()[id - 1].reset();
     return err;
 }
@@ -88,9 +89,7 @@ MciDevice* FindMciDevice(MCIDEVICEID id) {
 
 using namespace platform::media;
 
-namespace {
-
-MCIERROR Dispatch(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
+MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
     if (uMsg == MCI_OPEN) return Open(fdwCommand, reinterpret_cast<MCI_OPEN_PARMS*>(dwParam));
     if (uMsg == MCI_CLOSE && IDDevice == MCI_ALL_DEVICE_ID) {
         for (std::size_t i = 0; i < Devices().size(); ++i)
@@ -101,14 +100,6 @@ MCIERROR Dispatch(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_P
     MciDevice* dev = FindMciDevice(IDDevice);
     if (dev == nullptr) return MCIERR_INVALID_DEVICE_ID;
     return dev->command(uMsg, fdwCommand, dwParam);
-}
-
-} // namespace
-
-MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
-    const MCIERROR err = Dispatch(IDDevice, uMsg, fdwCommand, dwParam);
-    ScheduleMediaPoll();
-    return err;
 }
 
 MCIERROR mciSendCommandA(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {

@@ -169,7 +169,8 @@ std::optional<std::uint64_t> AviVideoDevice::nextEvent() const {
     const std::uint64_t start = resumedAt_ - elapsedBeforePause_; // clock time of from_
     std::uint64_t next = start + frameMs(to_ - from_);
     if (frameShown_) { // the next frame is due sooner than the end
-        const DWORD f = position() + 1;
+        // The frame after the one last shown: a frame that fell due unseen is due now.
+        const DWORD f = shownFrame_ == static_cast<DWORD>(-1) ? from_ : shownFrame_ + 1;
         // The first whole millisecond at which frame f is due.
         const std::uint64_t due = (static_cast<std::uint64_t>(f - from_) * scale_ * 1000 + rate_ - 1) / rate_;
         if (f < to_) next = std::min(next, start + due);

@@ -16,10 +16,24 @@ void MciDevice::endPending(WPARAM code) {
 
 void MciDevice::abortPending() { endPending(MCI_NOTIFY_ABORTED); }
 
+void MciDevice::tellMode() const {
+    if (modeListener_) modeListener_(mode());
+}
+
+void MciDevice::closing() {
+    if (!modeListener_) return;
+    const auto listener = std::move(modeListener_);
+    modeListener_ = nullptr;
+    listener(MCI_MODE_NOT_READY);
+}
+
 void MciDevice::poll() {
     if (!playing()) return;
     bool failed = false;
-    if (advance(failed)) endPending(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+    if (advance(failed)) {
+        endPending(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+        tellMode();
+    }
 }
 
 std::optional<std::uint64_t> MciDevice::deadline() const {
@@ -30,6 +44,12 @@ MCIERROR MciDevice::extraCommand(UINT, DWORD_PTR, DWORD_PTR) { return MCIERR_UNS
 
 MCIERROR MciDevice::command(UINT msg, DWORD_PTR flags, DWORD_PTR param) {
     poll(); // a play that has ended by now completes before this command
+    const MCIERROR err = run(msg, flags, param);
+    tellMode();
+    return err;
+}
+
+MCIERROR MciDevice::run(UINT msg, DWORD_PTR flags, DWORD_PTR param) {
     const bool notify = (flags & MCI_NOTIFY) != 0;
     if ((notify || (flags & MCI_FROM) || (flags & MCI_TO)) && param == 0) return MCIERR_NULL_PARAMETER_BLOCK;
     const HWND callback =
@@ -105,7 +125,7 @@ MCIERROR MciDevice::status(DWORD_PTR flags, MCI_STATUS_PARMS* p) {
         p->dwReturn = position();
         return 0;
     case MCI_STATUS_MODE:
-        p->dwReturn = paused() ? MCI_MODE_PAUSE : playing() ? MCI_MODE_PLAY : MCI_MODE_STOP;
+        p->dwReturn = mode();
         return 0;
     case MCI_STATUS_TIME_FORMAT:
         p->dwReturn = timeFormat();

@@ -6,6 +6,7 @@
 #include "platform/mmsystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,14 @@ class MciDevice : public MediaClient {
     MCIERROR command(UINT msg, DWORD_PTR flags, DWORD_PTR param);
     // Posts MCI_NOTIFY_ABORTED for a pending play; the device is about to close.
     void abortPending();
+    // MCI_MODE_PLAY, MCI_MODE_PAUSE or MCI_MODE_STOP.
+    DWORD mode() const { return paused() ? MCI_MODE_PAUSE : playing() ? MCI_MODE_PLAY : MCI_MODE_STOP; }
+    // Told the mode after every command and when a play ends by itself, whoever sent
+    // the command (the movie window watches its device this way); MCI_MODE_NOT_READY
+    // as the device closes. It may not send commands to the device.
+    void setModeListener(std::function<void(DWORD)> listener) { modeListener_ = std::move(listener); }
+    // The device is about to go: the listener hears of it one last time.
+    void closing();
 
     void poll() override;
     std::optional<std::uint64_t> deadline() const override;
@@ -52,9 +61,12 @@ class MciDevice : public MediaClient {
     MCIERROR status(DWORD_PTR flags, MCI_STATUS_PARMS* p);
     void post(HWND to, WPARAM code) const;
     void endPending(WPARAM code);
+    MCIERROR run(UINT msg, DWORD_PTR flags, DWORD_PTR param);
+    void tellMode() const;
 
     MCIDEVICEID id_;
     std::optional<HWND> pendingNotify_; // the window a play notifies at its end
+    std::function<void(DWORD)> modeListener_;
 };
 
 } // namespace platform::media

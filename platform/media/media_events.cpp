@@ -24,7 +24,15 @@ constexpr std::uint64_t kMaxWaitStep = 50;
 
 } // namespace
 
-MediaClient::MediaClient() { Clients().push_back(this); }
+MediaClient::MediaClient() {
+    // The message queue polls the clients, so completions reach every message loop.
+    static const bool registered = [] {
+        SetMessageSource(platform::MessageSource{&platform::PollMedia, &platform::NextMediaDeadline});
+        return true;
+    }();
+    (void)registered;
+    Clients().push_back(this);
+}
 MediaClient::~MediaClient() {
     auto& c = Clients();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
@@ -36,38 +44,6 @@ void PostMediaMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     } else if (hwnd != nullptr) {
         PostMessage(hwnd, msg, wParam, lParam);
     }
-}
-
-namespace {
-
-// One thread timer stands for the next media deadline, so a message loop that waits
-// (on the virtual clock: jumps) wakes when a sound or movie needs attention.
-struct PollTimer {
-    UINT_PTR id = 0;
-};
-PollTimer& Timer() {
-    static PollTimer t;
-    return t;
-}
-
-void CALLBACK OnPollTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (Timer().id == id) Timer().id = 0;
-    platform::PollMedia();
-}
-
-} // namespace
-
-void ScheduleMediaPoll() {
-    // Set afresh each time: a desktop reset may have dropped the timer.
-    PollTimer& t = Timer();
-    const auto next = platform::NextMediaDeadline();
-    if (t.id != 0) KillTimer(nullptr, t.id);
-    t.id = 0;
-    if (!next) return;
-    const std::uint64_t now = platform::ClockMilliseconds();
-    t.id = SetTimer(nullptr, 0, static_cast<UINT>(std::min<std::uint64_t>(*next > now ? *next - now : 0, 0x7FFFFFFF)),
-                    &OnPollTimer);
 }
 
 void WaitForMedia(const std::function<bool()>& done) {
@@ -97,7 +73,6 @@ void PollMedia() {
         const auto& live = media::Clients();
         if (std::find(live.begin(), live.end(), c) != live.end()) c->poll();
     }
-    media::ScheduleMediaPoll();
 }
 
 std::optional<std::uint64_t> NextMediaDeadline() {

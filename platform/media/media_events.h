@@ -26,10 +26,6 @@ class MediaClient {
 // Posts a window message through the sink (PostMessage unless a test set another).
 void PostMediaMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Sets the message loop's wake-up for the next media deadline; every call that starts,
-// stops or queues sound or a movie ends with it.
-void ScheduleMediaPoll();
-
 // Waits on the layer's clock until `done()` holds, polling the media clients at each of
 // their deadlines; used by calls that block until a sound ends (MCI_WAIT).
 void WaitForMedia(const std::function<bool()>& done);

@@ -8,6 +8,9 @@
 #include "platform/user.h"
 #include "platform/vfw.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,19 +20,31 @@ namespace platform::media {
 namespace {
 
 constexpr int kPlayBarHeight = 16;
+constexpr int kThumbWidth = 6;
+
+class MovieWindow;
+HWND CreateFullScreenWindow(MovieWindow* owner);
 
 class MovieWindow {
   public:
     MovieWindow(HWND hwnd, DWORD style) : hwnd_(hwnd), style_(style) {}
-    ~MovieWindow() { close(); }
+    ~MovieWindow() {
+        close();
+        if (fullScreen_ != nullptr) DestroyWindow(fullScreen_);
+    }
 
     bool open(const std::string& file) {
         close();
         MCI_OPEN_PARMS p{};
         p.lpstrElementName = file.c_str();
         error_ = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&p));
-        if (error_ != 0) return false;
+        if (error_ != 0) {
+            report(error_, file);
+            return false;
+        }
         device_ = p.wDeviceID;
+        lastMode_ = MCI_MODE_STOP;
+        if (MciDevice* dev = FindMciDevice(device_)) dev->setModeListener([this](DWORD mode) { onMode(mode); });
         if (AviVideoDevice* avi = FindAviDevice(device_)) {
             avi->setFrameShown([this](DWORD frame) { return showFrame(frame); });
             frameWidth_ = avi->frameRect().right - avi->frameRect().left;
@@ -38,20 +53,26 @@ class MovieWindow {
                 SetWindowPos(hwnd_, nullptr, 0, 0, frameWidth_, frameHeight_ + barHeight(),
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        lastMode_ = mode();
         return true;
     }
+    // The device's listener hears of the close and tells the parent.
     void close() {
-        if (device_ == 0) return;
-        mciSendCommand(device_, MCI_CLOSE, 0, 0);
+        if (device_ != 0) mciSendCommand(device_, MCI_CLOSE, 0, 0);
         device_ = 0;
-        notifyModeIfChanged();
     }
 
     MCIDEVICEID device() const { return device_; }
     DWORD mode() const { return device_ == 0 ? MCI_MODE_NOT_READY : status(MCI_STATUS_MODE); }
-    DWORD position() const { return device_ == 0 ? 0 : status(MCI_STATUS_POSITION); }
-    DWORD length() const { return device_ == 0 ? 0 : status(MCI_STATUS_LENGTH); }
+    // Asked of the device itself, not through a command: frames are drawn from inside
+    // the device's own timekeeping.
+    DWORD position() const {
+        const MciDevice* d = FindMciDevice(device_);
+        return d ? d->position() : 0;
+    }
+    DWORD length() const {
+        const MciDevice* d = FindMciDevice(device_);
+        return d ? d->length() : 0;
+    }
     MCIERROR error() const { return error_; }
     HPALETTE palette() const { return palette_; }
     void setPalette(HPALETTE p) { palette_ = p; }
@@ -66,14 +87,14 @@ class MovieWindow {
         MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_), from, to};
         const DWORD flags = MCI_NOTIFY | (fromGiven ? MCI_FROM : 0) | (to != 0 ? MCI_TO : 0);
         error_ = mciSendCommand(device_, MCI_PLAY, flags, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
+        report(error_);
         return static_cast<LRESULT>(error_);
     }
     LRESULT simple(UINT command) {
         if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
         MCI_GENERIC_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_)};
         error_ = mciSendCommand(device_, command, 0, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
+        report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
@@ -85,15 +106,12 @@ class MovieWindow {
         else if (to == MCIWND_END) flags = MCI_SEEK_TO_END;
         else p.dwTo = static_cast<DWORD>(to);
         error_ = mciSendCommand(device_, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
-        notifyModeIfChanged();
+        report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);
         return static_cast<LRESULT>(error_);
     }
 
-    void onNotify() {
-        notifyModeIfChanged();
-        InvalidateRect(hwnd_, nullptr, FALSE);
-    }
+    void onNotify() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
     void paint(HDC dc) {
         RECT client{};
@@ -104,25 +122,47 @@ class MovieWindow {
         if (avi == nullptr || !drawInto(dc, movie, std::min(position(), length() == 0 ? 0 : length() - 1))) {
             FillRect(dc, &movie, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
-        if (barHeight() > 0) paintBar(dc, RECT{client.left, movie.bottom, client.right, client.bottom});
+        if (barHeight() > 0) paintBar(dc);
     }
 
     DWORD barHeight() const { return (style_ & MCIWNDF_NOPLAYBAR) ? 0 : kPlayBarHeight; }
 
   private:
+    // A failed command shows its error unless the style asks for silence.
+    void report(MCIERROR err, const std::string& file = {}) const {
+        if (err == 0 || (style_ & MCIWNDF_NOERRORDLG)) return;
+        char text[256];
+        if (!mciGetErrorString(err, text, sizeof(text)))
+            std::snprintf(text, sizeof(text), "MCI error %lu.", static_cast<unsigned long>(err));
+        std::string message = text;
+        if (!file.empty()) message += "\n" + file;
+        MessageBox(GetParent(hwnd_) ? GetParent(hwnd_) : hwnd_, message.c_str(), "Movie", MB_OK | MB_ICONEXCLAMATION);
+    }
+
     DWORD status(DWORD item) const {
         MCI_STATUS_PARMS p{};
         p.dwItem = item;
         mciSendCommand(device_, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p));
         return static_cast<DWORD>(p.dwReturn);
     }
-    void notifyModeIfChanged() {
-        const DWORD now = mode();
-        if (now == lastMode_) return;
-        lastMode_ = now;
+    // The device's mode after any command to it (from this window or not) and at a
+    // play's natural end; the parent hears of each change.
+    void onMode(DWORD mode) {
+        if (mode == MCI_MODE_NOT_READY) { // the device closed: the window shows nothing
+            device_ = 0;
+            InvalidateRect(hwnd_, nullptr, FALSE);
+        }
+        if (fullScreen_ != nullptr && mode != MCI_MODE_PLAY && mode != MCI_MODE_PAUSE) {
+            // A full-screen play is over: its window goes, uncovering the others.
+            const HWND full = fullScreen_;
+            fullScreen_ = nullptr;
+            DestroyWindow(full);
+        }
+        if (mode == lastMode_) return;
+        lastMode_ = mode;
         if (style_ & MCIWNDF_NOTIFYMODE)
             if (HWND parent = GetParent(hwnd_))
-                PostMessage(parent, MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(hwnd_), static_cast<LPARAM>(now));
+                PostMessage(parent, MCIWNDM_NOTIFYMODE, reinterpret_cast<WPARAM>(hwnd_), static_cast<LPARAM>(mode));
     }
 
     bool drawInto(HDC dc, const RECT& dst, DWORD frame) {
@@ -138,15 +178,11 @@ class MovieWindow {
     bool showFrame(DWORD frame) {
         AviVideoDevice* avi = FindAviDevice(device_);
         if (avi != nullptr && avi->fullScreen()) {
-            HDC screen = GetDC(nullptr);
-            if (screen == nullptr) return true; // nothing to draw on: the movie goes on
-            const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-            // The largest whole multiple of the frame that fits, centred.
-            const int zoom = std::max(1, std::min(sw / std::max(frameWidth_, 1), sh / std::max(frameHeight_, 1)));
-            const int w = frameWidth_ * zoom, h = frameHeight_ * zoom;
-            const RECT dst{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
-            const bool ok = drawInto(screen, dst, frame);
-            ReleaseDC(nullptr, screen);
+            if (fullScreen_ == nullptr) fullScreen_ = CreateFullScreenWindow(this);
+            if (fullScreen_ == nullptr) return true; // nothing to show it in: the movie goes on
+            HDC dc = GetDC(fullScreen_);
+            const bool ok = drawInto(dc, fullScreenRect(), frame);
+            ReleaseDC(fullScreen_, dc);
             return ok;
         }
         HDC dc = GetDC(hwnd_);
@@ -155,29 +191,105 @@ class MovieWindow {
         GetClientRect(hwnd_, &movie);
         movie.bottom -= barHeight();
         const bool ok = drawInto(dc, movie, frame);
-        if (barHeight() > 0) paintBar(dc, RECT{movie.left, movie.bottom, movie.right, movie.bottom + kPlayBarHeight});
+        if (barHeight() > 0) paintBar(dc);
         ReleaseDC(hwnd_, dc);
         return ok;
     }
 
-    // A plain bar: grey, with the part played filled dark.
-    void paintBar(HDC dc, RECT bar) const {
+    // The play bar: a play/stop button at its left, then the track with a thumb at the
+    // position; pressing on the track seeks there.
+    RECT barRect() const {
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        return RECT{client.left, client.bottom - static_cast<LONG>(barHeight()), client.right, client.bottom};
+    }
+    RECT buttonRect() const {
+        const RECT bar = barRect();
+        return RECT{bar.left, bar.top, bar.left + kPlayBarHeight, bar.bottom};
+    }
+    RECT trackRect() const {
+        const RECT bar = barRect();
+        return RECT{bar.left + kPlayBarHeight + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2,
+                    bar.bottom};
+    }
+    void paintBar(HDC dc) const {
+        const RECT bar = barRect();
         FillRect(dc, &bar, reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+        const auto black = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        RECT button = buttonRect();
+        FrameRect(dc, &button, black);
+        const LONG cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+        if (device_ != 0 && lastMode_ == MCI_MODE_PLAY) { // stop: a square
+            const RECT square{cx - 3, cy - 3, cx + 3, cy + 3};
+            FillRect(dc, &square, black);
+        } else { // play: a triangle pointing right
+            const POINT tri[3] = {{cx - 3, cy - 4}, {cx + 3, cy}, {cx - 3, cy + 4}};
+            HGDIOBJ oldBrush = SelectObject(dc, black);
+            Polygon(dc, tri, 3);
+            SelectObject(dc, oldBrush);
+        }
+        const RECT track = trackRect();
+        if (track.right <= track.left) return;
+        const RECT groove{track.left, cy - 1, track.right, cy + 1};
+        FillRect(dc, &groove, reinterpret_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
         const DWORD len = length();
-        if (len == 0) return;
-        RECT done = bar;
-        done.top += 4;
-        done.bottom -= 4;
-        done.right = bar.left + static_cast<LONG>(static_cast<std::int64_t>(bar.right - bar.left) * position() / len);
-        FillRect(dc, &done, reinterpret_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        const LONG x = track.left + (len == 0 ? 0
+                                              : static_cast<LONG>(static_cast<std::int64_t>(track.right - track.left) *
+                                                                  std::min(position(), len) / len));
+        RECT thumb{x - kThumbWidth / 2, bar.top + 2, x + kThumbWidth / 2, bar.bottom - 2};
+        FillRect(dc, &thumb, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FrameRect(dc, &thumb, black);
     }
 
+  public:
+    // Where a full-screen play shows its frames: the largest whole multiple of the
+    // frame that fits the screen, centred.
+    RECT fullScreenRect() const {
+        const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        const int zoom = std::max(1, std::min(sw / std::max(frameWidth_, 1), sh / std::max(frameHeight_, 1)));
+        const int w = frameWidth_ * zoom, h = frameHeight_ * zoom;
+        return RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
+    }
+    // The full-screen window repaints the frame at the position.
+    void paintFullScreen(HDC dc) {
+        const DWORD len = length();
+        drawInto(dc, fullScreenRect(), std::min(position(), len == 0 ? 0 : len - 1));
+    }
+
+    // A press in the play bar: the button starts or stops, the track seeks. True when
+    // the press was the track's (it follows the mouse until released).
+    bool pressBar(POINT pt) {
+        if (barHeight() == 0 || device_ == 0) return false;
+        const RECT button = buttonRect();
+        if (PtInRect(&button, pt)) {
+            if (mode() == MCI_MODE_PLAY) simple(MCI_STOP);
+            else play(0, 0, false);
+            return false;
+        }
+        const RECT bar = barRect();
+        if (!PtInRect(&bar, pt)) return false;
+        dragTrack(pt.x);
+        return true;
+    }
+    // Seeks to the frame under x on the track.
+    void dragTrack(LONG x) {
+        const RECT track = trackRect();
+        const DWORD len = length();
+        if (device_ == 0 || len == 0 || track.right <= track.left) return;
+        const LONG along = std::clamp<LONG>(x, track.left, track.right) - track.left;
+        const auto to = static_cast<LONG>((static_cast<std::int64_t>(along) * len + (track.right - track.left) / 2) /
+                                          (track.right - track.left));
+        seek(std::min<LONG>(to, static_cast<LONG>(len)));
+    }
+
+  private:
     HWND hwnd_;
     DWORD style_;
     MCIDEVICEID device_ = 0;
     MCIERROR error_ = 0;
     HPALETTE palette_ = nullptr;
     DWORD lastMode_ = MCI_MODE_NOT_READY;
+    HWND fullScreen_ = nullptr; // the black window over the screen of a full-screen play
     int frameWidth_ = 0, frameHeight_ = 0;
 };
 
@@ -262,13 +374,15 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
     case WM_ERASEBKGND:
         return 1; // the frame covers the window
-    case WM_LBUTTONDOWN: { // a click on the play bar starts or stops the movie
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        if (w->barHeight() > 0 && GET_Y_LPARAM(lParam) >= client.bottom - static_cast<LONG>(w->barHeight()))
-            return w->mode() == MCI_MODE_PLAY ? w->simple(MCI_STOP) : w->play(0, 0, false);
+    case WM_LBUTTONDOWN:
+        if (w->pressBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) SetCapture(hwnd);
         return 0;
-    }
+    case WM_MOUSEMOVE:
+        if (GetCapture() == hwnd) w->dragTrack(GET_X_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == hwnd) ReleaseCapture();
+        return 0;
     case WM_DESTROY:
         Windows().erase(hwnd); // closes the device
         return 0;
@@ -290,6 +404,41 @@ bool RegisterMovieWindowClass() {
         wc.lpszClassName = MCIWND_WINDOW_CLASS;
         return RegisterClass(&wc) != 0;
     }
+}
+
+constexpr const char* kFullScreenClass = "MCIWndFullScreen";
+
+LRESULT CALLBACK FullScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* owner = reinterpret_cast<MovieWindow*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
+    if (msg == WM_PAINT && owner != nullptr) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd, &ps);
+        owner->paintFullScreen(dc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A black topmost window over the whole screen, shown without taking the activation
+// from the program's own windows; it lives for one full-screen play.
+HWND CreateFullScreenWindow(MovieWindow* owner) {
+    WNDCLASS existing{};
+    if (!GetClassInfo(nullptr, kFullScreenClass, &existing)) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = FullScreenProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = kFullScreenClass;
+        if (RegisterClass(&wc) == 0) return nullptr;
+    }
+    HWND full = CreateWindowEx(WS_EX_TOPMOST, kFullScreenClass, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                               GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
+    if (full == nullptr) return nullptr;
+    SetWindowLongPtr(full, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    ShowWindow(full, SW_SHOWNOACTIVATE);
+    UpdateWindow(full);
+    return full;
 }
 
 } // namespace

@@ -137,7 +137,6 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     if (!(pwh->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
     if (pwh->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
     dev->write(pwh);
-    platform::media::ScheduleMediaPoll();
     return MMSYSERR_NOERROR;
 }
 
@@ -146,7 +145,6 @@ MMRESULT waveOutPause(HWAVEOUT hwo) {
     if (dev == nullptr) return MMSYSERR_INVALHANDLE;
     dev->poll();
     dev->voice().pause();
-    platform::media::ScheduleMediaPoll();
     return MMSYSERR_NOERROR;
 }
 
@@ -154,7 +152,6 @@ MMRESULT waveOutRestart(HWAVEOUT hwo) {
     WaveOutDevice* dev = Find(hwo);
     if (dev == nullptr) return MMSYSERR_INVALHANDLE;
     dev->voice().play();
-    platform::media::ScheduleMediaPoll();
     return MMSYSERR_NOERROR;
 }
 
@@ -163,7 +160,6 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
     if (dev == nullptr) return MMSYSERR_INVALHANDLE;
     dev->poll(); // buffers already played come back first, in order
     dev->reset();
-    platform::media::ScheduleMediaPoll();
     return MMSYSERR_NOERROR;
 }
 
@@ -224,7 +220,6 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
     SimpleSound& s = Simple();
     if (lpszSound == nullptr) {
         s.voice.reset();
-        platform::media::ScheduleMediaPoll();
         return TRUE;
     }
     if (fuSound & SND_MEMORY) return FALSE; // sounds come from files only
@@ -235,6 +230,5 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
     s.voice->queue(sound.samples->data(), sound.samples->size(), 0, sound.samples);
     s.voice->play();
     if (!(fuSound & SND_ASYNC)) platform::media::WaitForMedia([&] { return !s.voice; });
-    platform::media::ScheduleMediaPoll();
     return TRUE;
 }

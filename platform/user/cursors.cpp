@@ -1,5 +1,5 @@
 // Cursors and icons. System ones are fixed handles; resource ones get a handle each
-// time they are loaded. The backend shows resource cursors as the arrow.
+// time they are loaded. The backend shows resource cursors by their images.
 #include "platform/user/cursors.h"
 
 #include "platform/kernel/ResTemplates.h"
@@ -7,6 +7,7 @@
 #include "platform/win.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace platform::user {
 
@@ -23,6 +24,7 @@ struct CursorState {
     std::vector<IconInfo> loaded; // index + kSystemHandles
     HCURSOR current = nullptr;
     int showCount = 0;
+    std::map<WORD, std::optional<backend::Image>> images; // by cursor image
 };
 
 CursorState& C() {
@@ -62,6 +64,26 @@ HICON LoadFromResource(LPCSTR name, bool cursor) {
 }
 
 } // namespace
+
+void ShowPointer() {
+    auto& c = C();
+    backend::Backend& b = TheBackend();
+    if (c.showCount < 0 || !c.current) {
+        b.SetPointer(backend::Pointer::Hidden);
+        return;
+    }
+    const IconInfo info = DescribeIcon(c.current);
+    if (info.kind == IconKind::ResourceCursor) {
+        auto it = c.images.find(info.imageId);
+        if (it == c.images.end())
+            it = c.images.emplace(info.imageId, ImageFor(c.current)).first;
+        if (it->second) {
+            b.SetPointerImage(*it->second);
+            return;
+        }
+    }
+    b.SetPointer(PointerFor(c.current));
+}
 
 IconInfo DescribeIcon(HICON icon) {
     const auto index = HandleIndex(icon);
@@ -140,7 +162,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR old = c.current;
     c.current = cursor;
     if (HaveBackend() && cursor != old)
-        TheBackend().SetPointer(c.showCount < 0 ? platform::backend::Pointer::Hidden : PointerFor(cursor));
+        ShowPointer();
     return old;
 }
 
@@ -150,7 +172,7 @@ int ShowCursor(BOOL show) {
     auto& c = C();
     c.showCount += show ? 1 : -1;
     if (HaveBackend())
-        TheBackend().SetPointer(c.showCount < 0 ? platform::backend::Pointer::Hidden : PointerFor(c.current));
+        ShowPointer();
     return c.showCount;
 }
 

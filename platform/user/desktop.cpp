@@ -2,6 +2,8 @@
 // next event or deadline, showing the screen.
 #include "platform/user/desktop.h"
 
+#include "platform/user/cursors.h"
+
 #include "platform/kernel.h"
 #include "platform/user/input_state.h"
 #include "platform/user/queue.h"
@@ -25,7 +27,6 @@ struct DesktopState {
     std::unique_ptr<backend::Backend> backend;
     std::chrono::steady_clock::time_point lastPresent{};
     std::deque<backend::Event> pending;
-    bool pumping = false;
 };
 
 DesktopState& D() {
@@ -102,32 +103,63 @@ backend::Backend& TheBackend() {
     Window& desktop = Desktop();
     desktop.rect = desktop.client = RECT{0, 0, actual.width, actual.height};
     ChangeUpdate(desktop, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    // A cursor set before the desktop opened shows now.
+    if (GetCursor())
+        ShowPointer();
     return *d.backend;
 }
 
+namespace {
+
+// The program's main windows: unowned, with a caption; their title and icon are the task's.
+const Window* TaskWindow(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && IsTopLevel(*w) && !w->owner && (w->style & WS_CAPTION) == WS_CAPTION && HaveBackend() ? w : nullptr;
+}
+
+} // namespace
+
 void TitleChanged(HWND hwnd) {
-    if (const Window* w = Find(hwnd); w && HaveBackend())
+    if (const Window* w = TaskWindow(hwnd))
         TheBackend().SetTitle(w->text);
+}
+
+void ShowTaskOf(HWND hwnd) {
+    const Window* w = TaskWindow(hwnd);
+    if (!w)
+        return;
+    backend::Backend& b = TheBackend();
+    b.SetTitle(w->text);
+    const HICON icon = w->cls ? (w->cls->icon ? w->cls->icon : w->cls->smallIcon) : nullptr;
+    if (const auto image = ImageFor(icon))
+        b.SetIcon(*image);
 }
 
 void PumpDesktop() {
     auto& d = D();
-    if (d.pumping)
-        return;
     backend::Backend& b = TheBackend();
-    d.pumping = true;
     std::vector<backend::Event> events;
     b.Poll(events);
     d.pending.insert(d.pending.end(), events.begin(), events.end());
     // Events become messages one at a time, so each is routed after the messages before
     // it were handled (a press that takes the capture gets the release).
+    // An event may send a message whose handler runs a modal loop (a close request asks
+    // WM_QUERYENDSESSION, which may ask a question in a message box): that loop pumps
+    // the desktop's next events itself, from inside this one.
     while (!d.pending.empty()) {
         const backend::Event e = d.pending.front();
         d.pending.pop_front();
-        if (HandleDesktopEvent(e))
+        if (HandleDesktopEvent(e)) {
+            // The character a key made goes with the key, before its message is taken.
+            if (e.kind == backend::EventKind::KeyDown && !d.pending.empty() &&
+                d.pending.front().kind == backend::EventKind::Text) {
+                const backend::Event text = d.pending.front();
+                d.pending.pop_front();
+                HandleDesktopEvent(text);
+            }
             break;
+        }
     }
-    d.pumping = false;
     if (!b.UsesVirtualClock() && std::chrono::steady_clock::now() - d.lastPresent >= kPresentInterval)
         Present();
 }
@@ -150,6 +182,14 @@ bool WaitForDesktop(std::optional<std::uint64_t> deadline) {
     b.Wait(next ? std::optional<std::uint64_t>(*next > now ? *next - now : 0) : std::nullopt);
     PumpDesktop();
     return true;
+}
+
+void MinimizeDesktopIfAllIconic() {
+    for (HWND top : Desktop().children)
+        if (const Window* w = Find(top); w && !w->destroying && IsShown(*w))
+            return;
+    if (HaveBackend())
+        TheBackend().Minimize();
 }
 
 void WakeDesktop() {
@@ -239,7 +279,20 @@ void ScriptKeyPress(int virtualKey, DWORD afterMs) {
     ScriptKey(virtualKey, false, 0);
 }
 
+void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs) {
+    backend::Event text{backend::EventKind::Text};
+    text.character = character;
+    if (!virtualKey) {
+        Script(afterMs, text);
+        return;
+    }
+    ScriptKey(virtualKey, true, afterMs);
+    Script(0, text);
+    ScriptKey(virtualKey, false, 0);
+}
+
 void ScriptCloseRequest(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::CloseRequest}); }
+void ScriptDesktopRestore(DWORD afterMs) { Script(afterMs, backend::Event{backend::EventKind::Restored}); }
 
 std::size_t PendingScriptedInput() {
     backend::Script* script = backend::ScriptOf(TheBackend());

@@ -1,6 +1,7 @@
 // Keyboard focus, mouse capture and activation of top-level windows.
 #include "platform/user/input_state.h"
 
+#include "platform/user/desktop.h"
 #include "platform/user/position.h"
 
 namespace platform::user {
@@ -50,6 +51,7 @@ void ActivateTopLevel(HWND hwnd, WORD how) {
         SendActivateApp(true);
     }
     BringToFront(*w);
+    ShowTaskOf(hwnd);
     Send(hwnd, WM_NCACTIVATE, TRUE, 0);
     if (f.active == hwnd)
         Send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(old));

@@ -2,8 +2,10 @@
 // ones from their images (colour bits through the AND mask).
 #include "platform/user/cursors.h"
 
+#include "platform/kernel/ResTemplates.h"
 #include "platform/win.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::user {
@@ -70,52 +72,140 @@ void DrawSystemIcon(HDC hdc, WORD id, int x, int y, int size) {
     SelectObject(hdc, oldFont);
 }
 
-// An icon image is a packed DIB of twice its height: the colour rows, then a 1-bit
-// AND mask. The mask clears where the icon is opaque, then the colours are XORed in.
-bool DrawResourceIcon(HDC hdc, WORD imageId, bool cursor, int x, int y, int size) {
+// An icon or cursor image is a packed DIB of twice its height: the colour rows, then a
+// 1-bit AND mask. The mask clears where the icon is opaque, then the colours are XORed in.
+struct IconBits {
+    std::vector<BYTE> colourInfo; // BITMAPINFO of the colour part, at its real height
+    const BYTE* colourBits = nullptr;
+    struct MaskInfo {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } mask{};
+    const BYTE* maskBits = nullptr;
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+
+    const BITMAPINFO* Colour() const { return reinterpret_cast<const BITMAPINFO*>(colourInfo.data()); }
+    const BITMAPINFO* Mask() const { return reinterpret_cast<const BITMAPINFO*>(&mask); }
+};
+
+// The parts of an image resource; nullopt when the resource is missing or damaged.
+std::optional<IconBits> ReadIconBits(WORD imageId, bool cursor) {
     auto bytes = platform::ResourceBytes(cursor ? RT_CURSOR : RT_ICON, MAKEINTRESOURCE(imageId));
-    std::size_t offset = cursor ? 4 : 0; // a cursor image starts with its hot spot
+    IconBits out;
+    std::size_t offset = 0;
+    if (cursor) { // a cursor image starts with its hot spot
+        const auto image = platform::ParseCursorImage(bytes);
+        if (!image)
+            return std::nullopt;
+        out.hotX = image->hotX;
+        out.hotY = image->hotY;
+        offset = 4;
+    }
     if (bytes.size() < offset + sizeof(BITMAPINFOHEADER))
-        return false;
+        return std::nullopt;
     BITMAPINFOHEADER h;
     std::memcpy(&h, bytes.data() + offset, sizeof h);
     const LONG width = h.biWidth, height = h.biHeight / 2;
     if (h.biSize < sizeof h || width <= 0 || height <= 0 || width > 256 || height > 256 || h.biCompression != BI_RGB ||
         (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32))
-        return false;
+        return std::nullopt;
     const std::size_t colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
     const std::size_t tableEnd = offset + h.biSize + colours * sizeof(RGBQUAD);
     const std::size_t xorBytes = WIDTHBYTES(static_cast<DWORD>(width) * h.biBitCount) * static_cast<std::size_t>(height);
     const std::size_t andBytes = WIDTHBYTES(static_cast<DWORD>(width)) * static_cast<std::size_t>(height);
     if (colours > 256 || bytes.size() < tableEnd + xorBytes + andBytes)
-        return false;
+        return std::nullopt;
     // The colour part, with its header saying its real height.
-    std::vector<BYTE> colourInfo(bytes.begin() + offset, bytes.begin() + tableEnd);
-    auto* colourHeader = reinterpret_cast<BITMAPINFOHEADER*>(colourInfo.data());
+    out.colourInfo.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    auto* colourHeader = reinterpret_cast<BITMAPINFOHEADER*>(out.colourInfo.data());
     colourHeader->biSize = sizeof(BITMAPINFOHEADER);
     colourHeader->biHeight = height;
     colourHeader->biSizeImage = 0;
     if (h.biSize > sizeof h) // keep the colour table right after a standard header
-        colourInfo.erase(colourInfo.begin() + sizeof h, colourInfo.begin() + h.biSize);
-    struct MaskInfo {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } mask{};
-    mask.header = *colourHeader;
-    mask.header.biBitCount = 1;
-    mask.header.biClrUsed = 2;
-    mask.colours[1] = RGBQUAD{255, 255, 255, 0};
-    const BYTE* colourBits = bytes.data() + tableEnd;
+        out.colourInfo.erase(out.colourInfo.begin() + sizeof h, out.colourInfo.begin() + h.biSize);
+    out.mask.header = *reinterpret_cast<const BITMAPINFOHEADER*>(out.colourInfo.data());
+    out.mask.header.biBitCount = 1;
+    out.mask.header.biClrUsed = 2;
+    out.mask.colours[1] = RGBQUAD{255, 255, 255, 0};
+    out.colourBits = bytes.data() + tableEnd;
+    out.maskBits = out.colourBits + xorBytes;
+    out.width = width;
+    out.height = height;
+    return out;
+}
+
+bool DrawResourceIcon(HDC hdc, WORD imageId, bool cursor, int x, int y, int size) {
+    const auto bits = ReadIconBits(imageId, cursor);
+    if (!bits)
+        return false;
     const int oldMode = SetStretchBltMode(hdc, COLORONCOLOR);
-    StretchDIBits(hdc, x, y, size, size, 0, 0, width, height, colourBits + xorBytes,
-                  reinterpret_cast<const BITMAPINFO*>(&mask), DIB_RGB_COLORS, SRCAND);
-    StretchDIBits(hdc, x, y, size, size, 0, 0, width, height, colourBits,
-                  reinterpret_cast<const BITMAPINFO*>(colourInfo.data()), DIB_RGB_COLORS, SRCINVERT);
+    StretchDIBits(hdc, x, y, size, size, 0, 0, bits->width, bits->height, bits->maskBits, bits->Mask(),
+                  DIB_RGB_COLORS, SRCAND);
+    StretchDIBits(hdc, x, y, size, size, 0, 0, bits->width, bits->height, bits->colourBits, bits->Colour(),
+                  DIB_RGB_COLORS, SRCINVERT);
     SetStretchBltMode(hdc, oldMode);
     return true;
 }
 
+// Draws a DIB into a fresh 32-bit top-down buffer of its size.
+std::vector<std::uint32_t> Unpack(const BITMAPINFO* info, const BYTE* bits, int width, int height) {
+    BITMAPINFOHEADER target{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    HBITMAP surface =
+        CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&target), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    std::vector<std::uint32_t> out;
+    if (!surface || !pixels) {
+        if (surface)
+            DeleteObject(surface);
+        return out;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, surface);
+    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    const auto* p = static_cast<const std::uint32_t*>(pixels);
+    out.assign(p, p + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(surface);
+    return out;
+}
+
 } // namespace
+
+std::optional<backend::Image> ImageFor(HICON icon) {
+    const IconInfo info = DescribeIcon(icon);
+    const bool cursor = info.kind == IconKind::ResourceCursor;
+    if (!cursor && info.kind != IconKind::ResourceIcon)
+        return std::nullopt;
+    const auto bits = ReadIconBits(info.imageId, cursor);
+    if (!bits)
+        return std::nullopt;
+    const auto colour = Unpack(bits->Colour(), bits->colourBits, bits->width, bits->height);
+    const auto mask = Unpack(bits->Mask(), bits->maskBits, bits->width, bits->height);
+    if (colour.empty() || mask.size() != colour.size())
+        return std::nullopt;
+    backend::Image image;
+    image.key = info.imageId | (cursor ? 0u : 0x10000u); // icon and cursor images are numbered apart
+    image.width = bits->width;
+    image.height = bits->height;
+    image.hotX = std::min(bits->hotX, bits->width - 1);
+    image.hotY = std::min(bits->hotY, bits->height - 1);
+    image.argb.resize(colour.size());
+    for (std::size_t i = 0; i < colour.size(); ++i) {
+        const std::uint32_t rgb = colour[i] & 0xFFFFFF;
+        if (!(mask[i] & 0xFFFFFF))
+            image.argb[i] = 0xFF000000u | rgb; // opaque
+        else if (rgb)
+            image.argb[i] = 0xFF000000u; // the screen inverted: shown as black, which any pointer can show
+        else
+            image.argb[i] = 0; // the screen shows through
+    }
+    return image;
+}
 
 bool DrawIconSized(HDC hdc, HICON icon, int x, int y, int size) {
     const IconInfo info = DescribeIcon(icon);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::user {
 
@@ -23,6 +24,13 @@ struct LastClick {
 LastClick& Last() {
     static LastClick last;
     return last;
+}
+
+// The key whose press the next Text event belongs to: the desktop tells a key, then the
+// character it made. 0 once anything else came between.
+int& KeyAwaitingText() {
+    static int vk = 0;
+    return vk;
 }
 
 constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
@@ -216,7 +224,26 @@ void ButtonUp(int button, POINT pt) {
         PostMouse(*w, kUp[button], hit, pt, captured);
 }
 
+// A character of the desktop's layout: TranslateMessage gives it for the key that made it;
+// one that came without a key (a composed character) goes to the focus at once.
+void Text(int ch) {
+    const int vk = std::exchange(KeyAwaitingText(), 0);
+    if (vk) {
+        NoteTypedCharacter(vk, ch);
+        return;
+    }
+    HWND target = GetFocus();
+    if (!target)
+        target = GetActiveWindow();
+    if (target)
+        PostInput(MSG{target, WM_CHAR, static_cast<WPARAM>(ch & 0xFF), 1, GetTickCount(), CursorPosition()});
+}
+
 void Key(int vk, bool down, bool repeat) {
+    if (down) {
+        NoteTypedCharacter(vk, -1);
+        KeyAwaitingText() = vk;
+    }
     const bool wasDown = AsyncKeyDown(vk);
     NoteAsyncKey(vk, down);
     HWND target = GetFocus();
@@ -260,10 +287,22 @@ void CloseRequest() {
     PostQuitMessage(0);
 }
 
+// The desktop window came back: the program's minimized windows are restored as when
+// the user picks them on the task bar, through WM_SYSCOMMAND.
+void DesktopRestored() {
+    for (HWND h : std::vector<HWND>(Desktop().children)) {
+        const Window* w = Find(h);
+        if (w && !w->destroying && !w->owner && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE))
+            Send(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+}
+
 } // namespace
 
 bool HandleDesktopEvent(const backend::Event& e) {
     const std::size_t before = QueuedInputCount();
+    if (e.kind != backend::EventKind::Text && e.kind != backend::EventKind::KeyDown)
+        KeyAwaitingText() = 0;
     const POINT pt{e.x, e.y};
     const int button = (e.button >= 0 && e.button <= 2) ? e.button : 0;
     switch (e.kind) {
@@ -293,6 +332,12 @@ bool HandleDesktopEvent(const backend::Event& e) {
         break;
     case backend::EventKind::Exposed:
         break;
+    case backend::EventKind::Restored:
+        DesktopRestored();
+        break;
+    case backend::EventKind::Text:
+        Text(e.character);
+        break;
     case backend::EventKind::FilesDropped:
         if (DeliverDroppedFiles(pt, e.files))
             return true;
@@ -301,7 +346,10 @@ bool HandleDesktopEvent(const backend::Event& e) {
     return QueuedInputCount() != before;
 }
 
-void ResetMouseRouting() { Last() = LastClick{}; }
+void ResetMouseRouting() {
+    Last() = LastClick{};
+    KeyAwaitingText() = 0;
+}
 
 } // namespace platform::user
 

@@ -12,8 +12,11 @@ void NoteMessageTaken(const MSG& msg);
 // Records a physical key or button change for GetAsyncKeyState.
 void NoteAsyncKey(int vk, bool down);
 bool AsyncKeyDown(int vk);
-// The character a key makes with the current shift state, or -1.
+// The character a key makes: the one the desktop's layout made for its last press when
+// it told one (taken once), else the US keyboard's with the current shift state; -1 for none.
 int CharacterForKey(int vk);
+// The desktop's layout made `ch` for the last press of `vk`; -1 forgets it.
+void NoteTypedCharacter(int vk, int ch);
 // MK_ flags of the buttons and modifier keys now down.
 WPARAM MouseKeyFlags();
 void ResetInputState();

@@ -9,10 +9,17 @@ namespace platform::user {
 
 namespace {
 
+constexpr std::array<int, 256> MakeUntyped() {
+    std::array<int, 256> a{};
+    a.fill(-1);
+    return a;
+}
+
 struct KeyTables {
     std::array<BYTE, 256> sync{};  // 0x80 down, 0x01 toggled
     std::array<bool, 256> down{};  // now
     std::array<bool, 256> pressedSinceAsked{};
+    std::array<int, 256> typed = MakeUntyped(); // the layout's character for a key's last press
     POINT cursor{0, 0};
 };
 
@@ -96,7 +103,14 @@ void NoteAsyncKey(int vk, bool down) {
 
 bool AsyncKeyDown(int vk) { return K().down[static_cast<std::size_t>(vk & 0xFF)]; }
 
+void NoteTypedCharacter(int vk, int ch) { K().typed[static_cast<std::size_t>(vk & 0xFF)] = ch; }
+
 int CharacterForKey(int vk) {
+    if (int& typed = K().typed[static_cast<std::size_t>(vk & 0xFF)]; typed >= 0) {
+        const int ch = typed;
+        typed = -1;
+        return ch;
+    }
     const bool shift = SyncDown(VK_SHIFT);
     const bool control = SyncDown(VK_CONTROL);
     const bool caps = (K().sync[VK_CAPITAL] & 0x01) != 0;

@@ -1,6 +1,7 @@
 // Z-order, SetWindowPos and the calls built on it: MoveWindow, ShowWindow, EnableWindow.
 #include "platform/user/position.h"
 
+#include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/queue.h"
@@ -17,6 +18,35 @@ bool IsTopmost(HWND hwnd) {
     return w && (w->exStyle & WS_EX_TOPMOST);
 }
 
+// A window made topmost (or not) takes the windows it owns along.
+void SetTopmost(Window& w, bool topmost) {
+    if (topmost)
+        w.exStyle |= WS_EX_TOPMOST;
+    else
+        w.exStyle &= ~WS_EX_TOPMOST;
+    for (HWND h : Desktop().children)
+        if (Window* o = Find(h); o && o->owner == w.handle)
+            SetTopmost(*o, topmost);
+}
+
+// Windows a top-level window owns stay in front of it, in their order, wherever it goes.
+void KeepOwnedInFront(const Window& owner) {
+    auto& list = Desktop().children;
+    std::vector<HWND> owned;
+    for (HWND h : list)
+        if (const Window* o = Find(h); o && o->owner == owner.handle &&
+                                       ((o->exStyle & WS_EX_TOPMOST) == (owner.exStyle & WS_EX_TOPMOST)))
+            owned.push_back(h);
+    if (owned.empty())
+        return;
+    for (HWND h : owned)
+        std::erase(list, h);
+    list.insert(std::find(list.begin(), list.end(), owner.handle), owned.begin(), owned.end());
+    for (HWND h : owned)
+        if (const Window* o = Find(h))
+            KeepOwnedInFront(*o);
+}
+
 void PlaceInSiblings(Window& w, HWND after) {
     Window* parent = Find(w.parent);
     if (!parent)
@@ -24,6 +54,9 @@ void PlaceInSiblings(Window& w, HWND after) {
     auto& list = parent->children;
     std::erase(list, w.handle);
     const bool topLevel = IsTopLevel(w);
+    // A window owned by a topmost window is topmost too, so it can stay in front of it.
+    if (topLevel && IsTopmost(w.owner))
+        w.exStyle |= WS_EX_TOPMOST;
     auto firstNonTopmost = [&] {
         return std::find_if(list.begin(), list.end(), [](HWND h) { return !IsTopmost(h); });
     };
@@ -38,6 +71,8 @@ void PlaceInSiblings(Window& w, HWND after) {
         auto it = std::find(list.begin(), list.end(), after);
         list.insert(it == list.end() ? list.begin() : it + 1, w.handle);
     }
+    if (topLevel)
+        KeepOwnedInFront(w);
 }
 
 // The client rectangle for a window rectangle, through WM_NCCALCSIZE.
@@ -117,10 +152,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         w->client = client;
     }
     if (!(flags & SWP_NOZORDER)) {
-        if (after == HWND_TOPMOST)
-            w->exStyle |= WS_EX_TOPMOST;
-        else if (after == HWND_NOTOPMOST)
-            w->exStyle &= ~WS_EX_TOPMOST;
+        if (after == HWND_TOPMOST || after == HWND_NOTOPMOST)
+            SetTopmost(*w, after == HWND_TOPMOST);
         PlaceInSiblings(*w, after);
     }
     if (flags & SWP_SHOWWINDOW)
@@ -193,6 +226,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         InvalidateScreenArea(ScreenWindowRect(*w), hwnd);
         ForgetWindowInput(hwnd);
         Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+        if (topLevel)
+            MinimizeDesktopIfAllIconic();
         return wasVisible;
     }
     case SW_MAXIMIZE: {

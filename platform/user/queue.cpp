@@ -4,6 +4,7 @@
 #include "platform/kernel.h"
 #include "platform/user/input_state.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -28,6 +29,27 @@ struct Queue {
 Queue& Q() {
     static Queue queue;
     return queue;
+}
+
+platform::MessageSource& Source() {
+    static platform::MessageSource source;
+    return source;
+}
+
+std::optional<std::uint64_t> SourceDeadline() {
+    const platform::MessageSource& s = Source();
+    return s.poll && s.deadline ? s.deadline() : std::nullopt;
+}
+
+// Lets the source post what has fallen due; not again from inside its own poll.
+void PollSource() {
+    static bool polling = false;
+    const auto due = SourceDeadline();
+    if (polling || !due || *due > platform::ClockMilliseconds())
+        return;
+    polling = true;
+    Source().poll();
+    polling = false;
 }
 
 bool InRange(UINT message, UINT min, UINT max) {
@@ -83,6 +105,8 @@ void ResetQueue() {
 
 using namespace platform::user;
 
+void platform::SetMessageSource(MessageSource source) { Source() = source; }
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : std::vector<HWND>(Desktop().children))
@@ -132,6 +156,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessage(LPMSG out, HWND hwnd, UINT min, UINT max, UINT flags) {
     PumpDesktop();
+    PollSource();
     auto& q = Q();
     q.seenGeneration = q.generation.load();
     q.lastPeekTime = platform::ClockMilliseconds();
@@ -183,8 +208,17 @@ BOOL WaitMessage() {
     auto& q = Q();
     if (q.generation.load() != q.seenGeneration)
         return TRUE;
-    const bool arrived = WaitForDesktop(NextTimerDeadline(q.lastPeekTime));
-    return arrived || q.generation.load() != q.seenGeneration;
+    std::optional<std::uint64_t> deadline = NextTimerDeadline(q.lastPeekTime);
+    std::optional<std::uint64_t> source = SourceDeadline();
+    if (source) {
+        source = std::max(*source, q.lastPeekTime + 1); // a wait always moves on
+        if (!deadline || *source < *deadline)
+            deadline = source;
+    }
+    const bool arrived = WaitForDesktop(deadline);
+    // The source's deadline counts as an arrival: the peek after it polls the source.
+    return arrived || q.generation.load() != q.seenGeneration ||
+           (source && platform::ClockMilliseconds() >= *source);
 }
 
 BOOL GetMessage(LPMSG out, HWND hwnd, UINT min, UINT max) {

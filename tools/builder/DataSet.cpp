@@ -21,6 +21,7 @@
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sources.h"
 #include "tools/builder/UsStates.h"
+#include "tools/movies/GlobeLayouts.h"
 
 namespace builder {
 namespace {
@@ -123,6 +124,12 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kButtonFile] = EncodeChunkFile(ButtonChunks(fonts.at(3), palette));  // "TerroxXB 11" letters
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
+  // The layouts of the globe and city movies, which tools/movies renders.
+  for (auto& tile : movies::LayoutResources(options.profile == Profile::Full ? movies::LayoutSize::Full
+                                                                              : movies::LayoutSize::Quick)) {
+    data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
+                       std::move(tile.bytes));
+  }
   data.files[kDataResourceFile] = PackResources(data.resources);
   return data;
 }

@@ -35,6 +35,12 @@ Chunk* ChunkFixture::NewFold(const char* name) {
     return ChunkMgrCreateRuntimeChunk(manager, ChunkMgrGetRoot(manager), name, "FOLD", 0, nullptr, 0);
 }
 
+Chunk* ChunkFixture::Load(const std::string& name, const chunktest::Bytes& bytes) {
+    Chunk* fold = NewFold(name.c_str());
+    EXPECT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, Put(name, bytes).c_str(), fold)) << name;
+    return fold;
+}
+
 std::vector<std::string> ChunkFixture::TakeErrors() {
     std::vector<std::string> texts;
     for (int i = 0; i < ErrorCount(); ++i) {

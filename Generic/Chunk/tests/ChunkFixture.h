@@ -21,6 +21,8 @@ protected:
     std::string Put(const std::string& name, const chunktest::Bytes& bytes);
     // A run-time "FOLD" below the root, to load files below.
     Chunk* NewFold(const char* name);
+    // Writes a file of that name and loads it below a new fold of the same name; the fold.
+    Chunk* Load(const std::string& name, const chunktest::Bytes& bytes);
     // The texts of the queued errors, and the queue emptied.
     std::vector<std::string> TakeErrors();
     std::string Name(Chunk* chunk);

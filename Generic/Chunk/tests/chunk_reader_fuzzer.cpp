@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the chunk file reader as a loaded file: every chunk is held,
-// read and released, and the file is deleted again. Nothing may crash or read past the
-// end of the file.
+// read and released, the first chunk's data is dropped and read again, the file is
+// dumped as text, and it is deleted again. Nothing may crash or read past the end of
+// the file.
 #include "Generic/Chunk/ChunkAPI.h"
+#include "Generic/Chunk/ChunkFile.h"
+#include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
@@ -46,8 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ChunkReadData(c, buffer.data(), length);
             ChunkMgrReleaseChunk(manager, c);
         }
+        if (Chunk* first = ChunkGetChildByIndex(fold, 0); first && manager->DropDataBelow(first) &&
+                                                           ChunkMgrHoldChunk(manager, first))
+            ChunkMgrReleaseChunk(manager, first);
     }
     ChunkMgrDeleteChunk(manager, fold);
+    {
+        ChunkFile file(nullptr);
+        if (file.SetPath(path.c_str()) && file.Open())
+            MemFree(file.DumpToText());
+    }
     ErrorClear();
     platform::ClearMessageBoxLog();
     return 0;

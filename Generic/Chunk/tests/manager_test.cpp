@@ -25,12 +25,6 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
 
 class ManagerTest : public ChunkFixture {
 protected:
-    // Loads a small file below a new fold of that name; returns the fold.
-    Chunk* Load(const std::string& name, const Bytes& bytes) {
-        Chunk* fold = NewFold(name.c_str());
-        EXPECT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, Put(name, bytes).c_str(), fold)) << name;
-        return fold;
-    }
     Chunk* LoadSmall(const std::string& name) { return Load(name, BuildChunkFile({Leaf("DATA", "x", name)})); }
 
     std::vector<std::string> Names(const std::vector<ChunkFile*>& files) {

@@ -41,17 +41,18 @@ LRESULT StandInDialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// The classes are registered again whenever the desktop has been reset since.
 bool RegisterOnce() {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = &StandInDialogProc;
-        wc.lpszClassName = "StandInDialog";
-        WNDCLASS item{};
-        item.lpfnWndProc = &DefWindowProc;
-        item.lpszClassName = "StandInItem";
-        return RegisterClass(&wc) != 0 && RegisterClass(&item) != 0;
-    }();
-    return registered;
+    WNDCLASS existing{};
+    if (GetClassInfo(nullptr, "StandInDialog", &existing))
+        return true;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &StandInDialogProc;
+    wc.lpszClassName = "StandInDialog";
+    WNDCLASS item{};
+    item.lpfnWndProc = &DefWindowProc;
+    item.lpszClassName = "StandInItem";
+    return RegisterClass(&wc) != 0 && RegisterClass(&item) != 0;
 }
 
 bool ItemsOf(LPCSTR name, std::vector<int>& ids) {

@@ -64,12 +64,14 @@ BOOL DestroyMenu(HMENU menu) {
         return FALSE;
     const std::vector<Item> copy = *items;
     TheMenus().items.erase(HandleIndex(menu));
+    std::erase_if(TheMenus().windowMenus, [menu](const auto& entry) { return entry.second == menu; });
     for (const Item& item : copy)
         if (item.flags & MF_POPUP)
             DestroyMenu(reinterpret_cast<HMENU>(item.id));
     return TRUE;
 }
 
+// Only menus installed with SetMenu are known.
 HMENU GetMenu(HWND hwnd) {
     auto it = TheMenus().windowMenus.find(hwnd);
     return it == TheMenus().windowMenus.end() ? nullptr : it->second;

@@ -1,11 +1,13 @@
 // The SDL desktop through the window layer, on SDL's dummy video driver: SDL events
 // become messages and the window's close request ends the session cleanly.
+#include "platform/backend/sdl_keys.h"
 #include "platform/win.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -13,7 +15,8 @@ namespace {
 std::vector<MSG> g_seen;
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_QUERYENDSESSION || msg == WM_DESTROY)
+    if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_QUERYENDSESSION ||
+        msg == WM_DESTROY)
         g_seen.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -28,6 +31,21 @@ protected:
         g_seen.clear();
     }
     void TearDown() override { platform::ResetDesktop(); }
+
+    // A shown popup of a logging class with the focus; null when SDL fell back to headless.
+    static HWND OpenFocusedWindow(int x, int y) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.lpszClassName = "SdlLogged";
+        if (!RegisterClass(&wc))
+            return nullptr;
+        const HWND w = CreateWindowEx(0, "SdlLogged", "SDL", WS_POPUP | WS_VISIBLE, x, y, 200, 100, nullptr, nullptr,
+                                      nullptr, nullptr);
+        if (!w || platform::IsHeadless())
+            return nullptr;
+        SetFocus(w);
+        return w;
+    }
 };
 
 // Takes messages until `done` says so or a generous number of turns have passed.
@@ -41,16 +59,9 @@ template <typename Done> void PumpUntil(Done done) {
 }
 
 TEST_F(SdlDesktop, EventsBecomeMessagesAndTheCloseRequestEndsTheSession) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.lpszClassName = "SdlLogged";
-    ASSERT_NE(RegisterClass(&wc), 0);
-    const HWND w = CreateWindowEx(0, "SdlLogged", "SDL", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    if (platform::IsHeadless())
+    const HWND w = OpenFocusedWindow(100, 100);
+    if (!w)
         GTEST_SKIP() << "SDL could not open its dummy video driver here";
-    SetFocus(w);
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -70,6 +81,10 @@ TEST_F(SdlDesktop, EventsBecomeMessagesAndTheCloseRequestEndsTheSession) {
     EXPECT_EQ(GET_Y_LPARAM(g_seen[0].lParam), 20);
     EXPECT_EQ(g_seen[1].message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(g_seen[1].wParam, static_cast<WPARAM>('Q'));
+    PumpUntil([] { return g_seen.size() >= 3; });
+    ASSERT_GE(g_seen.size(), 3u);
+    EXPECT_EQ(g_seen[2].message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(g_seen[2].wParam, static_cast<WPARAM>('q'));
 
     e = SDL_Event{};
     e.type = SDL_QUIT;
@@ -80,9 +95,44 @@ TEST_F(SdlDesktop, EventsBecomeMessagesAndTheCloseRequestEndsTheSession) {
             break;
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_FALSE(IsWindow(w));
-    ASSERT_GE(g_seen.size(), 4u);
-    EXPECT_EQ(g_seen[2].message, static_cast<UINT>(WM_QUERYENDSESSION));
-    EXPECT_EQ(g_seen[3].message, static_cast<UINT>(WM_DESTROY));
+    ASSERT_GE(g_seen.size(), 5u);
+    EXPECT_EQ(g_seen[3].message, static_cast<UINT>(WM_QUERYENDSESSION));
+    EXPECT_EQ(g_seen[4].message, static_cast<UINT>(WM_DESTROY));
+}
+
+TEST_F(SdlDesktop, TypedTextGivesTheLayoutsCharactersInTheProgramsCodePage) {
+    struct Case {
+        const char* utf8;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"a", {'a'}},           {"\xC3\xA9", {0xE9}},          {"\xE2\x82\xAC", {0x80}} /* euro sign */,
+        {"\xC4\x85", {}} /* not in the code page */, {"a\xC3\xBC?", {'a', 0xFC, '?'}}, {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::backend::TextCharacters(c.utf8), c.expected) << c.utf8;
+    EXPECT_EQ(platform::backend::VirtualKeyForPlace(SDL_SCANCODE_APOSTROPHE), VK_OEM_7);
+    EXPECT_EQ(platform::backend::VirtualKeyForPlace(SDL_SCANCODE_2), '2');
+    EXPECT_EQ(platform::backend::VirtualKeyForPlace(SDL_SCANCODE_F1), 0);
+
+    if (!OpenFocusedWindow(0, 0))
+        GTEST_SKIP() << "SDL could not open its dummy video driver here";
+    // The a-umlaut key of a German keyboard: no key code of its own, then its text.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = 0xE4;
+    e.key.keysym.scancode = SDL_SCANCODE_APOSTROPHE;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "\xC3\xA4");
+    SDL_PushEvent(&e);
+    PumpUntil([] { return g_seen.size() >= 2; });
+    ASSERT_GE(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(g_seen[0].wParam, static_cast<WPARAM>(VK_OEM_7));
+    EXPECT_EQ(g_seen[1].message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(g_seen[1].wParam, 0xE4u);
 }
 
 } // namespace

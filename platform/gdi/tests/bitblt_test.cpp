@@ -158,6 +158,41 @@ TEST(BitBlt, EightBitSourcesMapThroughTheirColourTables) {
     ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY));
     EXPECT_EQ(GetPixel(dst.dc, 0, 0), kBlue);
     EXPECT_EQ(GetPixel(dst.dc, 1, 0), kRed);
+
+    // Every destination depth, copied and stretched, and written from an offset so the
+    // last pixel of a row ends exactly at the row's end.
+    std::vector<RGBQUAD> four = {{0, 0, 255, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {255, 255, 255, 0}};
+    DibDc strip(4, 1, 8, four);
+    for (int i = 0; i < 4; ++i)
+        static_cast<std::uint8_t*>(strip.bits)[i] = static_cast<std::uint8_t>(i);
+    const COLORREF expected[4] = {kRed, kBlue, RGB(0, 255, 0), kWhite};
+    for (int bpp : {16, 24, 32}) {
+        DibDc out(9, 2, bpp);
+        out.Fill(kBlack);
+        ASSERT_TRUE(BitBlt(out.dc, 5, 0, 4, 1, strip.dc, 0, 0, SRCCOPY)) << bpp;
+        ASSERT_TRUE(StretchBlt(out.dc, 0, 1, 8, 1, strip.dc, 0, 0, 4, 1, SRCCOPY)) << bpp;
+        EXPECT_EQ(GetPixel(out.dc, 4, 0), kBlack) << bpp;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(GetPixel(out.dc, 5 + i, 0), expected[i]) << bpp << " copy " << i;
+            EXPECT_EQ(GetPixel(out.dc, 2 * i, 1), expected[i]) << bpp << " stretch " << i;
+            EXPECT_EQ(GetPixel(out.dc, 2 * i + 1, 1), expected[i]) << bpp << " stretch " << i;
+        }
+        EXPECT_EQ(GetPixel(out.dc, 8, 1), kBlack) << bpp;
+    }
+}
+
+// A monochrome source read from odd bit positions, across byte boundaries.
+TEST(BitBlt, MonochromeSpansStartAnywhereInAByte) {
+    DibDc mask = DibDc::Device(21, 1, 1);
+    mask.Fill(kBlack);
+    for (int x : {3, 8, 9, 15, 16, 20})
+        SetPixel(mask.dc, x, 0, kWhite);
+    DibDc out(18, 1, 24);
+    ASSERT_TRUE(BitBlt(out.dc, 0, 0, 18, 1, mask.dc, 3, 0, SRCCOPY));
+    for (int x = 0; x < 18; ++x) {
+        const bool white = x == 0 || x == 5 || x == 6 || x == 12 || x == 13 || x == 17;
+        EXPECT_EQ(GetPixel(out.dc, x, 0), white ? kWhite : kBlack) << x;
+    }
 }
 
 TEST(PatBlt, PaintsTheBrushAndInverts) {

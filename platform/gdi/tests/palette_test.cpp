@@ -177,6 +177,45 @@ TEST_F(EightBitScreen, BackgroundRealizationKeepsTheForegroundColours) {
     DeleteObject(second);
 }
 
+// Colours matched onto one palette are remembered between drawing calls; realizing
+// another palette must not reuse them.
+TEST_F(EightBitScreen, PicturesDrawnAfterAPaletteChangeMatchTheNewPalette) {
+    std::vector<std::uint8_t> other = block;
+    auto* lp = reinterpret_cast<LOGPALETTE*>(other.data());
+    for (int i = 10; i < 246; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i / 2),
+                                          PC_RESERVED};
+    HPALETTE second = CreatePalette(lp);
+    gdi_test::DibDc truecolour(1, 1, 24);
+    truecolour.Fill(RGB(100, 155, 50)); // entry 100 of the first palette
+    std::vector<std::uint8_t> packed(sizeof(BITMAPINFOHEADER) + 4 + 4);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(packed.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 1, 1, 8, BI_RGB, 0, 0, 0, 1, 0};
+    bi->bmiColors[0] = RGBQUAD{50, 155, 100, 0};
+    const void* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 4; // one pixel of index 0
+
+    auto drawBoth = [&] {
+        BitBlt(screen, 0, 0, 1, 1, truecolour.dc, 0, 0, SRCCOPY);
+        StretchDIBits(screen, 1, 0, 1, 1, 0, 0, 1, 1, bits, bi, DIB_RGB_COLORS, SRCCOPY);
+    };
+    SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    drawBoth();
+    EXPECT_EQ(GetPixel(screen, 0, 0), RGB(100, 155, 50));
+    EXPECT_EQ(GetPixel(screen, 1, 0), RGB(100, 155, 50));
+
+    SelectPalette(screen, second, FALSE);
+    RealizePalette(screen);
+    drawBoth();
+    const PALETTEENTRY nearest = lp->palPalEntry[GetNearestPaletteIndex(second, RGB(100, 155, 50))];
+    const COLORREF expected = RGB(nearest.peRed, nearest.peGreen, nearest.peBlue);
+    ASSERT_NE(expected, RGB(155, 100, 50)); // what index 100 shows now
+    EXPECT_EQ(GetPixel(screen, 0, 0), expected);
+    EXPECT_EQ(GetPixel(screen, 1, 0), expected);
+    SelectPalette(screen, palette, FALSE);
+    DeleteObject(second);
+}
+
 TEST_F(EightBitScreen, NoStaticUseFreesTheStaticEntries) {
     EXPECT_EQ(SetSystemPaletteUse(screen, SYSPAL_NOSTATIC), SYSPAL_STATIC);
     EXPECT_EQ(GetSystemPaletteUse(screen), SYSPAL_NOSTATIC);

@@ -87,8 +87,7 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
     EXPECT_EQ(g_modes.front(), MCI_MODE_PLAY);
     EXPECT_EQ(g_modes.back(), MCI_MODE_STOP);
     const std::uint64_t took = platform::ClockMilliseconds() - start;
-    EXPECT_GE(took, 1000u);
-    EXPECT_LE(took, 1020u) << "the end is noticed within a timer tick";
+    EXPECT_EQ(took, 1000u) << "the end is noticed as it comes";
     MCIWndSeek(movie, 3);
     EXPECT_EQ(MCIWndGetPosition(movie), 3);
     MCIWndPlayFrom(movie, 9);
@@ -108,37 +107,156 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
         << "the window's device closes with it";
 }
 
-// Full screen: the device draws over the whole screen, scaled by the largest whole
-// factor that fits, and notifies the window it was asked to.
+// Full screen: a black window covers the screen and the frames play in it, scaled by
+// the largest whole factor that fits; the play notifies the window it was asked to,
+// and the windows underneath show again once it is over.
 TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "WhiteUnder";
+    RegisterClass(&wc);
+    HWND under = CreateWindowEx(0, "WhiteUnder", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr,
+                                nullptr);
+    SetActiveWindow(under);
+    UpdateWindow(under);
+    ASSERT_EQ(RedAt(nullptr, 30, 30), 255);
+
     const std::string path = FlatMovie();
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOPLAYBAR, path.c_str());
     ASSERT_NE(movie, nullptr);
+    const HWND active = GetActiveWindow();
     const UINT id = MCIWndGetDeviceID(movie);
+    const std::uint64_t start = platform::ClockMilliseconds();
     MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(movie), 0, 0};
     ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_FULLSCREEN,
                              reinterpret_cast<DWORD_PTR>(&p)),
               0u);
+    EXPECT_EQ(GetActiveWindow(), active) << "the program's window stays active";
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const int side = 16 * std::min(w / 16, h / 16);
+    SetTimer(parent, 1, 500, nullptr); // looks at the screen halfway and near the end
+    SetTimer(parent, 2, 950, nullptr);
     MSG m;
     bool notified = false;
+    int looks = 0;
     for (int guard = 0; guard < 10000 && !notified && GetMessage(&m, nullptr, 0, 0); ++guard) {
         notified = m.message == MM_MCINOTIFY && m.hwnd == movie && m.wParam == MCI_NOTIFY_SUCCESSFUL;
         DispatchMessage(&m);
+        if (m.message == WM_TIMER && m.wParam == 1) {
+            KillTimer(parent, 1);
+            ++looks;
+            EXPECT_EQ(platform::ClockMilliseconds() - start, 500u);
+            EXPECT_EQ(RedAt(nullptr, 30, 30), 0) << "the window underneath is covered";
+            EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 120) << "frame 5 in the middle of the screen";
+        } else if (m.message == WM_TIMER && m.wParam == 2) {
+            KillTimer(parent, 2);
+            ++looks;
+            EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 200) << "the last frame, in the middle of the screen";
+            EXPECT_EQ(RedAt(nullptr, (w - side) / 2, (h - side) / 2), 200) << "its top left corner";
+            if ((w - side) / 2 > 0) {
+                EXPECT_EQ(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 0) << "black beyond its edge";
+            }
+        }
     }
     EXPECT_TRUE(notified);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    const int side = 16 * std::min(w / 16, h / 16);
-    EXPECT_EQ(RedAt(nullptr, w / 2, h / 2), 200) << "the last frame, in the middle of the screen";
-    EXPECT_EQ(RedAt(nullptr, (w - side) / 2, (h - side) / 2), 200) << "its top left corner";
-    if ((w - side) / 2 > 0) {
-        EXPECT_NE(RedAt(nullptr, (w - side) / 2 - 1, h / 2), 200) << "not beyond its edge";
+    EXPECT_EQ(looks, 2);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(RedAt(nullptr, 30, 30), 255) << "the screen shows the windows again after the play";
+    DestroyWindow(movie);
+    DestroyWindow(under);
+}
+
+// The program plays the window's device itself (notifying its main window) and may close
+// it; the movie window still tells its parent of each mode and forgets a closed device.
+TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
+    const std::string path = FlatMovie();
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR,
+                              path.c_str());
+    ASSERT_NE(movie, nullptr);
+    const UINT id = MCIWndGetDeviceID(movie);
+    MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(parent), 0, 0};
+    ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&p)), 0u);
+    MSG m;
+    bool ended = false;
+    for (int guard = 0; guard < 10000 && !ended && GetMessage(&m, nullptr, 0, 0); ++guard) {
+        ended = m.message == MM_MCINOTIFY && m.hwnd == parent;
+        DispatchMessage(&m);
     }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(m.wParam, MCI_NOTIFY_SUCCESSFUL);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_PLAY, MCI_MODE_STOP}));
+    EXPECT_EQ(RedAt(movie, 5, 5), 200) << "the frames were shown in the window";
+
+    g_modes.clear();
+    ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_NOT_READY}));
+    EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_NOT_READY));
+    EXPECT_NE(MCIWndPlay(movie), 0);
+    UpdateWindow(movie); // paints black without a device
+    EXPECT_EQ(RedAt(movie, 5, 5), 0);
+    DestroyWindow(movie);
+}
+
+// The play bar: 16 pixels under the movie, a play/stop button at its left and a track
+// that seeks where it is pressed and dragged.
+TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
+    const std::string path = FlatMovie();
+    HWND sized = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
+    RECT r{};
+    GetClientRect(sized, &r);
+    EXPECT_EQ(r.bottom, 16 + 16) << "the bar's height is added to the movie's";
+    DestroyWindow(sized);
+
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    MoveWindow(movie, 0, 0, 160, 120, TRUE); // inside the parent
+    GetClientRect(movie, &r);
+    const int barY = r.bottom - 8;
+    auto press = [&](int x) { SendMessage(movie, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, barY)); };
+    press(8);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_PLAY));
+    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(8, barY));
+    press(8);
+    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_STOP));
+
+    // The track runs from just right of the button to just short of the right edge.
+    const int left = 16 + 5, right = r.right - 5;
+    press((left + right) / 2);
+    EXPECT_EQ(MCIWndGetPosition(movie), 5);
+    EXPECT_EQ(GetCapture(), movie);
+    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + (right - left) * 2 / 10, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 2);
+    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 50, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "past the end: the last frame";
+    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 50, barY));
+    EXPECT_EQ(GetCapture(), nullptr);
+    SendMessage(movie, WM_MOUSEMOVE, 0, MAKELPARAM(left, barY));
+    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "moves without the button pressed do nothing";
+
+    MCIWndSeek(movie, 5);
+    UpdateWindow(movie);
+    EXPECT_EQ(RedAt(movie, r.right / 2, (r.bottom - 16) / 2), 120) << "the frame fills the window above the bar";
+    EXPECT_EQ(RedAt(movie, left + (right - left) / 2, barY), 255) << "the thumb sits at the position";
+    EXPECT_EQ(RedAt(movie, left + (right - left) / 4, barY), 64) << "the groove elsewhere";
     DestroyWindow(movie);
 }
 
 TEST_F(MovieWindowTest, AFileThatDoesNotOpenLeavesAnEmptyWindow) {
+    platform::ClearMessageBoxLog();
+    HWND quiet = MCIWndCreate(parent, nullptr, WS_CHILD | MCIWNDF_NOERRORDLG, "no_such_movie.avi");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_TRUE(platform::MessageBoxLog().empty());
+    DestroyWindow(quiet);
+
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | MCIWNDF_NOAUTOSIZEWINDOW, "no_such_movie.avi");
     ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u) << "the user is told";
+    EXPECT_EQ(platform::MessageBoxLog()[0].owner, parent);
+    EXPECT_NE(platform::MessageBoxLog()[0].text.find("no_such_movie.avi"), std::string::npos);
     EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
     EXPECT_EQ(MCIWndGetError(movie), static_cast<LONG>(MCIERR_FILE_NOT_FOUND));
     EXPECT_NE(MCIWndPlay(movie), 0);

@@ -1,3 +1,4 @@
+#include "platform/user/desktop.h"
 #include "recorder.h"
 
 namespace {
@@ -276,6 +277,56 @@ TEST_F(Input, SetCursorPosMovesThePointerWithinTheScreenAndTellsTheWindowUnderIt
     ASSERT_TRUE(GetKeyboardState(keys));
     EXPECT_TRUE(keys[VK_SHIFT] & 0x80);
     EXPECT_FALSE(keys['A'] & 0x80);
+}
+
+TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem) {
+    auto* desktop = platform::backend::ScriptOf(platform::user::TheBackend());
+    ASSERT_NE(desktop, nullptr);
+    const HWND second = Top(400, 300, 100, 100);
+    const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
+                                      nullptr, nullptr);
+    Drain();
+    ShowWindow(owned, SW_HIDE);
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(top));
+    EXPECT_FALSE(desktop->Minimized()) << "another window still shows";
+    SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE | 0x0002, 0); // the low four bits do not count
+    EXPECT_TRUE(IsIconic(second));
+    EXPECT_TRUE(desktop->Minimized());
+
+    recorder.Clear();
+    platform::ScriptDesktopRestore(100);
+    Drain();
+    EXPECT_FALSE(desktop->Minimized());
+    std::vector<HWND> restored;
+    for (const auto& l : recorder.Only(WM_SYSCOMMAND))
+        if (l.wParam == SC_RESTORE)
+            restored.push_back(l.hwnd);
+    EXPECT_EQ(restored.size(), 2u);
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(second));
+    EXPECT_FALSE(IsWindowVisible(owned)) << "a hidden window stays hidden";
+}
+
+TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
+    SetFocus(child);
+    platform::ScriptTypedKey(VK_OEM_7, 0xE4); // a German keyboard's a-umlaut key
+    platform::ScriptTypedKey('Q', '@');       // a layout's third level on Q
+    platform::ScriptKeyPress('Q');            // the same key again, told no character: the US one
+    platform::ScriptTypedKey(0, 0xEA);        // composed from a dead key: no key of its own
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress('A');
+    platform::ScriptKey(VK_CONTROL, false);
+    Drain();
+    std::vector<WPARAM> chars;
+    for (const auto& l : recorder.Only(WM_CHAR)) {
+        EXPECT_EQ(l.hwnd, child);
+        chars.push_back(l.wParam);
+    }
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0xE4, '@', 'q', 0xEA, 1}));
+    const auto downs = recorder.Only(WM_KEYDOWN);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>(VK_OEM_7));
 }
 
 } // namespace

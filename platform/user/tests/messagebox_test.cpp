@@ -134,4 +134,28 @@ TEST_F(MessageBoxWindow, AQuitDuringTheBoxEndsItAndIsPostedAgain) {
     EXPECT_EQ(m.wParam, 4u);
 }
 
+TEST_F(MessageBoxWindow, ABoxAskedWhileTheDesktopClosesTakesTheDesktopsInput) {
+    int answer = 0;
+    recorder.handlers[owner] = [&](UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg != WM_QUERYENDSESSION)
+            return false;
+        answer = MessageBox(owner, "Do you want to save the map pin file?", "Map Pins", MB_YESNOCANCEL);
+        result = answer != IDCANCEL;
+        return true;
+    };
+    platform::ScriptCloseRequest(10);
+    platform::ScriptKeyPress(VK_ESCAPE, 30); // answers the box
+    Drain();
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_TRUE(IsWindow(owner)) << "Cancel keeps the program running";
+
+    platform::ScriptCloseRequest(10);
+    platform::ScriptKeyPress('N', 30);
+    MSG m{};
+    while (GetMessage(&m, nullptr, 0, 0))
+        DispatchMessage(&m);
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_FALSE(IsWindow(owner)) << "the session ended";
+}
+
 } // namespace

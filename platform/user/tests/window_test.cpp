@@ -337,4 +337,34 @@ TEST_F(Windows, ClassDataIsReadAndChangedThroughTheClass) {
     EXPECT_TRUE(UnregisterClass("Extended", nullptr));
 }
 
+TEST_F(Windows, OwnedWindowsStayInFrontOfTheirOwner) {
+    const HWND main = Top(0, 0, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
+    const HWND tool = CreateWindowEx(0, "Logged", "tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 100, main,
+                                     nullptr, nullptr, nullptr);
+    const HWND other = Top(300, 200, 200, 200);
+    EXPECT_EQ(GetTopWindow(nullptr), other);
+    // The user clicks the main window: it comes forward, and what it owns with it.
+    SetActiveWindow(main);
+    EXPECT_EQ(GetTopWindow(nullptr), tool);
+    EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), main);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 60}), tool);
+    SetWindowPos(main, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(main, GW_HWNDPREV), tool) << "even at the bottom";
+
+    // A topmost full-screen window: what it owns (a box asked from it) shows above it,
+    // and a window made topmost takes what it owns along.
+    const HWND full = Top(0, 0, 800, 600);
+    SetWindowPos(full, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    const HWND box = CreateWindowEx(0, "Logged", "box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 300, 250, 200, 100, full,
+                                    nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetTopWindow(nullptr), box);
+    EXPECT_EQ(WindowFromPoint(POINT{350, 280}), box);
+    SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_TRUE(GetWindowLong(tool, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), main);
+    SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLong(tool, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindow(tool, GW_HWNDNEXT), main);
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+#include <cstdint>
+#include <optional>
+
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
@@ -50,3 +53,17 @@ constexpr UINT QS_ALLINPUT = QS_ALLEVENTS | QS_SENDMESSAGE;
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
+
+namespace platform {
+
+// A source of posted messages beside input, painting and timers: the layer's sound and
+// movie completions. PeekMessage polls it once its deadline is due, and a wait ends (on
+// the virtual clock: jumps) at that deadline, so even a loop that peeks only for
+// MM_MCINOTIFY learns that a sound has ended. One source; null functions remove it.
+struct MessageSource {
+    void (*poll)() = nullptr;
+    std::optional<std::uint64_t> (*deadline)() = nullptr;
+};
+void SetMessageSource(MessageSource source);
+
+} // namespace platform

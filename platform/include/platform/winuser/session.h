@@ -36,10 +36,16 @@ void ScriptMouseButton(int button, bool down, int x, int y, DWORD afterMs = 0);
 void ScriptClick(int x, int y, DWORD afterMs = 0);
 void ScriptKey(int virtualKey, bool down, DWORD afterMs = 0);
 void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
+// A key press for which the desktop's keyboard layout makes `character` (Windows-1252),
+// as a non-US layout does; virtualKey 0 gives the character alone, as a composed one comes.
+void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs = 0);
 // Files (host paths) dragged onto the desktop and let go at (x, y).
 void ScriptFileDrop(const std::vector<std::string>& hostPaths, int x, int y, DWORD afterMs = 0);
 // The desktop's close request, as when the user closes the SDL window.
 void ScriptCloseRequest(DWORD afterMs = 0);
+// The user brings the desktop window back after every window of the program was
+// minimized (and the desktop window with them).
+void ScriptDesktopRestore(DWORD afterMs = 0);
 // Scripted events not yet delivered.
 std::size_t PendingScriptedInput();
 

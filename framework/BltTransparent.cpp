@@ -1,0 +1,78 @@
+#include "framework/BltTransparent.h"
+
+#include <cstdint>
+
+namespace {
+
+// A memory DC holding one bitmap for the length of a blit.
+class BitmapDC {
+public:
+    BitmapDC(HDC compatible, HBITMAP bitmap, bool ownsBitmap)
+        : dc_(CreateCompatibleDC(compatible)), bitmap_(bitmap), owns_(ownsBitmap) {
+        if (dc_ && bitmap_)
+            previous_ = SelectObject(dc_, bitmap_);
+    }
+    ~BitmapDC() {
+        if (dc_) {
+            if (previous_)
+                SelectObject(dc_, previous_);
+            DeleteDC(dc_);
+        }
+        if (owns_ && bitmap_)
+            DeleteObject(bitmap_);
+    }
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+
+    bool ok() const { return dc_ && bitmap_ && previous_; }
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    bool owns_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+} // namespace
+
+void BltTransparent(HDC hdc, HBITMAP bitmap, int x, int y, COLORREF key) {
+    x = static_cast<std::int16_t>(x);
+    y = static_cast<std::int16_t>(y);
+    BITMAP info{};
+    if (!hdc || !bitmap || !GetObject(bitmap, sizeof info, &info))
+        return;
+
+    BitmapDC picture(hdc, bitmap, false);
+    if (!picture.ok())
+        return;
+    SetMapMode(picture.dc(), GetMapMode(hdc));
+    POINT size{info.bmWidth, info.bmHeight};
+    DPtoLP(picture.dc(), &size, 1);
+    const int w = size.x;
+    const int h = size.y;
+
+    BitmapDC back(hdc, CreateBitmap(w, h, 1, 1, nullptr), true);
+    BitmapDC object(hdc, CreateBitmap(w, h, 1, 1, nullptr), true);
+    BitmapDC work(hdc, CreateCompatibleBitmap(hdc, w, h), true);
+    BitmapDC save(hdc, CreateCompatibleBitmap(hdc, w, h), true);
+    if (!back.ok() || !object.ok() || !work.ok() || !save.ok())
+        return;
+    SetMapMode(work.dc(), GetMapMode(hdc));
+
+    BitBlt(save.dc(), 0, 0, w, h, picture.dc(), 0, 0, SRCCOPY);
+    // Key pixels become 1 in the object mask, the picture 0; the back mask is its inverse.
+    const COLORREF oldBack = SetBkColor(picture.dc(), key);
+    BitBlt(object.dc(), 0, 0, w, h, picture.dc(), 0, 0, SRCCOPY);
+    SetBkColor(picture.dc(), oldBack);
+    BitBlt(back.dc(), 0, 0, w, h, object.dc(), 0, 0, NOTSRCCOPY);
+
+    // The target with the picture's place blacked out, or-ed with the picture on black.
+    BitBlt(work.dc(), 0, 0, w, h, hdc, x, y, SRCCOPY);
+    BitBlt(work.dc(), 0, 0, w, h, object.dc(), 0, 0, SRCAND);
+    BitBlt(picture.dc(), 0, 0, w, h, back.dc(), 0, 0, SRCAND);
+    BitBlt(work.dc(), 0, 0, w, h, picture.dc(), 0, 0, SRCPAINT);
+    BitBlt(hdc, x, y, w, h, work.dc(), 0, 0, SRCCOPY);
+
+    BitBlt(picture.dc(), 0, 0, w, h, save.dc(), 0, 0, SRCCOPY);
+}

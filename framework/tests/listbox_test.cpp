@@ -1,0 +1,210 @@
+#include "framework/EditListBox.h"
+#include "framework/ListBoxes.h"
+#include "framework/MainWindowLink.h"
+#include "framework/tests/WidgetFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
+
+class EditListBoxTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        ASSERT_TRUE(list.CreateW(parent.getHwnd(), WindowRect(16, 16, 180, 208)));
+        field = list.searchField().getHwnd();
+    }
+    LRESULT Lb(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(list.getHwnd(), msg, wParam, lParam); }
+    void Fill() {
+        for (const char* name : {"London", "Lima", "paris", "Lyon"})
+            Lb(LB_ADDSTRING, 0, Text(name));
+    }
+    std::string FieldText() {
+        char text[128] = {};
+        GetWindowText(field, text, sizeof text);
+        return text;
+    }
+    void Type(const char* text, WPARAM key) {
+        SetWindowText(field, text);
+        SendMessage(field, WM_KEYUP, key, 0);
+    }
+
+    EditListBox list{7};
+    HWND field = nullptr;
+};
+
+TEST_F(EditListBoxTest, AnEmptyListAnswersAsEmptyAndTheFirstItemReplacesThePlaceholder) {
+    EXPECT_EQ(list.showsPlaceholder(), 1);
+    EXPECT_EQ(Lb(LB_GETCOUNT), 0);
+    EXPECT_EQ(Lb(LB_GETCURSEL), LB_ERR);
+    EXPECT_EQ(Lb(LB_GETTEXTLEN, 0), LB_ERR);
+    EXPECT_EQ(Lb(LB_FINDSTRING, static_cast<WPARAM>(-1), Text("^")), LB_ERR);
+    EXPECT_TRUE(IsWindowEnabled(list.getHwnd())); // right after creation it stays enabled
+    EXPECT_EQ(GetDlgCtrlID(field), 507);
+
+    Lb(LB_ADDSTRING, 0, Text("Oslo"));
+    EXPECT_EQ(list.showsPlaceholder(), 0);
+    EXPECT_EQ(Lb(LB_GETCOUNT), 1);
+    char text[80] = {};
+    Lb(LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Oslo");
+
+    // Deleting the only item brings the placeholder back and disables the list.
+    Lb(LB_DELETESTRING, 0);
+    EXPECT_EQ(list.showsPlaceholder(), 1);
+    EXPECT_EQ(Lb(LB_GETCOUNT), 0);
+    EXPECT_FALSE(IsWindowEnabled(list.getHwnd()));
+    Lb(LB_INSERTSTRING, 0, Text("Bern"));
+    EXPECT_EQ(Lb(LB_GETCOUNT), 1);
+    EXPECT_TRUE(IsWindowEnabled(list.getHwnd()));
+    list.clear();
+    EXPECT_EQ(Lb(LB_GETCOUNT), 0);
+    EXPECT_FALSE(IsWindowEnabled(list.getHwnd()));
+}
+
+TEST_F(EditListBoxTest, TypingSelectsTheFirstItemBeginningWithTheText) {
+    Fill();
+    struct Case {
+        const char* typed;
+        int selection;
+    } cases[] = {{"PA", 2}, {"l", 0}, {"ly", 3}, {"lyx", 3}, {"LI", 1}, {"zz", 1}};
+    for (const Case& c : cases) {
+        Type(c.typed, c.typed[std::strlen(c.typed) - 1]);
+        EXPECT_EQ(Lb(LB_GETCURSEL), c.selection) << c.typed;
+    }
+}
+
+TEST_F(EditListBoxTest, ArrowAndPageKeysMoveTheSelectionWithinTheList) {
+    Fill();
+    struct Case {
+        int from;
+        WPARAM key;
+        int to;
+    } cases[] = {{-1, VK_DOWN, 0}, {-1, VK_UP, 0}, {1, VK_PRIOR, 0}, {1, VK_NEXT, 3}, {2, VK_UP, 1}, {3, VK_DOWN, 3}};
+    for (const Case& c : cases) {
+        Lb(LB_SETCURSEL, static_cast<WPARAM>(c.from));
+        EXPECT_EQ(SendMessage(list.getHwnd(), WM_KEYDOWN, c.key, 0), 0);
+        EXPECT_EQ(Lb(LB_GETCURSEL), c.to) << c.from << " key " << c.key;
+    }
+    // A letter typed in the list goes to the field.
+    SendMessage(list.getHwnd(), WM_KEYDOWN, 'L', 0);
+    EXPECT_EQ(GetFocus(), field);
+    // Keys pressed in the field reach the list later, posted.
+    Lb(LB_SETCURSEL, 0);
+    SendMessage(field, WM_KEYDOWN, VK_DOWN, 0);
+    DrainQuits();
+    EXPECT_EQ(Lb(LB_GETCURSEL), 1);
+}
+
+TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
+    Fill();
+    std::vector<WPARAM> commands;
+    // The list's own reports; the field's EN_UPDATE and EN_CHANGE (id 507) go by too.
+    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+        if (name == "ProcessCommand" && LOWORD(wParam) == 7)
+            commands.push_back(wParam);
+        return 0;
+    };
+    Type("", VK_RETURN);
+    DrainQuits();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], MAKEWPARAM(7, LBN_SELCHANGE));
+    EXPECT_EQ(FieldText(), "");
+
+    Type("lyo", VK_RETURN); // no selection: the typed text stays and the list follows it
+    EXPECT_EQ(FieldText(), "lyo");
+    EXPECT_EQ(Lb(LB_GETCURSEL), 3);
+    Lb(LB_SETCURSEL, 1);
+    Type("whatever", VK_RETURN);
+    EXPECT_EQ(FieldText(), "Lima");
+    EXPECT_EQ(SendMessage(field, WM_CHAR, '\r', 0), 0);
+    MSG charMessage{};
+    charMessage.message = WM_CHAR;
+    EXPECT_EQ(SendMessage(field, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&charMessage)),
+              DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTALLKEYS);
+}
+
+TEST_F(EditListBoxTest, AReleaseOnTheListCopiesTheSelectedName) {
+    Fill();
+    Lb(LB_SETCURSEL, 2);
+    SendMessage(list.getHwnd(), WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(FieldText(), "paris");
+}
+
+// Picon records: kind at 10, place id at 12; the end record closes the table.
+std::vector<BYTE> PiconTable(const std::vector<std::pair<int, int>>& kindAndId) {
+    std::vector<BYTE> bytes;
+    for (auto [kind, id] : kindAndId) {
+        std::vector<BYTE> record(26, 0);
+        record[10] = static_cast<BYTE>(kind);
+        record[12] = static_cast<BYTE>(id & 0xFF);
+        record[13] = static_cast<BYTE>(id >> 8);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    std::vector<BYTE> end(26, 0xFF);
+    std::fill(end.begin(), end.begin() + 8, 0);
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    return bytes;
+}
+
+TEST_F(EditListBoxTest, TheCountryFillEndsForAnIdWithoutARecord) {
+    EXPECT_EQ(framework::IsEndPiconRecord(PiconTable({}).data()), 1);
+    EXPECT_EQ(framework::IsEndPiconRecord(PiconTable({{4, 7}}).data()), 0);
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(27001), PiconTable({{4, 7}, {2, 9}, {4, 8}}));
+    const std::int16_t order[] = {7, 99, 9, 8, 0};
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(16007),
+                               std::vector<BYTE>(reinterpret_cast<const BYTE*>(order),
+                                                 reinterpret_cast<const BYTE*>(order) + sizeof order));
+    TextListBox plain(3);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
+    FillPlaceListBox(&plain, -2); // 99 has no record: one pass over the table, then on
+    EXPECT_FALSE(BoxTexts().empty()); // no main window: reported, and the fill went on
+
+    int fills = 0;
+    framework::MainWindowLink link;
+    link.window = [this] { return parent.getHwnd(); };
+    link.fillCountryListBox = [&](Control* box, int, int type) {
+        ++fills;
+        SendMessage(box->getHwnd(), LB_ADDSTRING, 0, Text(type == 3 ? "Chad" : "?"));
+        return 1;
+    };
+    framework::SetMainWindowLink(link);
+    FillPlaceListBox(&plain, -1);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(SendMessage(plain.getHwnd(), LB_GETCOUNT, 0, 0), 1);
+}
+
+TEST_F(EditListBoxTest, TextListItemsDrawTheirTextOrUnknown) {
+    TextListBox plain(3);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
+    HBITMAP target = SolidBitmap(100, 16, RGB(9, 9, 9));
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, target);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.hwndItem = plain.getHwnd();
+    item.hDC = mem;
+    item.rcItem = {0, 0, 100, 16};
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemID = static_cast<UINT>(-1);
+    EXPECT_EQ(plain.drawItem(&item), 1); // the focus of an empty list draws nothing
+    EXPECT_EQ(GetPixel(mem, 50, 8), RGB(9, 9, 9));
+    item.itemID = 5; // no such item: "Unknown" over the grey fill
+    item.itemState = 0;
+    plain.drawItem(&item);
+    EXPECT_EQ(GetPixel(mem, 99, 15), RGB(192, 192, 192));
+    item.itemState = ODS_SELECTED;
+    plain.drawItem(&item);
+    EXPECT_EQ(GetPixel(mem, 99, 15), RGB(0, 0, 0));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(target);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "globe/labels/LabelPlotter.h"
+#include "globe/GridLines.h"
+
+#include "globe/MainWindowServices.h"
+#include "globe/geometry/GlobeMovement.h"
+#include "imaging/AppPalette.h"
+#include "imaging/AviFrames.h"
+#include "imaging/DIB.h"
+#include "imaging/DibCopies.h"
+#include "imaging/DibRows.h"
+#include "imaging/ImagingHost.h"
+#include "imaging/JPEG/JPGTERROX.h"
+#include "mappins/MapPinTable.h"
+#include "mappins/PinLines.h"
+#include "platform/user.h"
+
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+constexpr int kGridWidth = 1;
+constexpr int kRed = 249;
+constexpr int kYellow = 251;
+constexpr int kWhite = 255;
+constexpr double kTropic = 23.75;
+constexpr double kPolarCircle = 66.53333333333333;
+constexpr const char* kSurprisePinFile = "c:\\windows\\surprise.pin";
+constexpr const char* kSurprisePicture = "bgbioqx.bmp";
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+std::string WithExtension(std::string path, const char* extension) {
+    if (path.size() >= 3)
+        path.replace(path.size() - 3, 3, extension);
+    return path;
+}
+
+// The picture as an 8-bit packed DIB: its JPEG form, else the .bmp, else (or with Alt
+// held) the module's bitmap resource.
+HDIB LoadSurprise(bool alt) {
+    HDIB dib = nullptr;
+    if (!alt) {
+        const std::string path = imaging::DataFileName(kSurprisePicture);
+        dib = ReadJpegFile(WithExtension(path, "jpg").c_str(), 8);
+        if (!dib)
+            dib = DibFromFile(WithExtension(path, "bmp").c_str());
+    }
+    if (alt || !dib) {
+        HBITMAP bitmap = LoadBitmap(nullptr, alt ? "AN_ICON" : MAKEINTRESOURCE(152));
+        if (!bitmap)
+            return nullptr;
+        dib = DibFromBitmap(bitmap, BI_RGB, 8, AppPaletteHandle(), DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+    }
+    return dib;
+}
+
+} // namespace
+
+int DrawSurprisePicture(AviFrameCursor* frame, std::uint32_t featureBits) {
+    const bool labelsShown = (featureBits & 0x40) && (featureBits & 0x80);
+    const bool keys = KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL);
+    const bool alt = KeyDown(VK_MENU);
+    const char* pinFile = GetCurrentPinFileName();
+    if (!labelsShown || !keys || !pinFile || strcasecmp(pinFile, kSurprisePinFile) != 0)
+        return 0;
+    if (!frame || !frame->frame || !frame->rows)
+        return 0;
+    HDIB dib = LoadSurprise(alt);
+    if (!dib)
+        return 0;
+    auto* picture = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    int drawn = 0;
+    if (picture && picture->biBitCount == 8) {
+        BITMAPINFOHEADER* target = frame->frame;
+        if (target->biBitCount == 8) {
+            // Map the picture's colours onto the frame's before copying its bytes.
+            BYTE* entries = BuildPaletteEntryOfDIBColorTable(target);
+            BYTE* clut = entries ? BuildDIBColorTranslationTable(picture, entries) : nullptr;
+            if (clut)
+                TranslateDIBPixels(picture, clut);
+            std::free(clut);
+            std::free(entries);
+        }
+        const int fw = target->biWidth, fh = std::abs(target->biHeight);
+        const int pw = picture->biWidth, ph = std::abs(picture->biHeight);
+        LinePtrs rows = GetLinePtrs(picture);
+        if (rows) {
+            const int x0 = fw / 2 - pw / 2, y0 = fh / 2 - ph / 2;
+            const RGBQUAD* colours = DibColours(picture);
+            // Clipped to the frame: a picture larger than the frame shows its middle.
+            for (int col = 0; col < pw; ++col) {
+                const int x = x0 + col;
+                if (x < 0 || x >= fw)
+                    continue;
+                for (int row = 0; row < ph; ++row) {
+                    const int y = y0 + row;
+                    if (y < 0 || y >= fh)
+                        continue;
+                    const BYTE index = rows[row][col];
+                    BYTE* dst = frame->rows[fh - 1 - y];
+                    if (target->biBitCount == 8) {
+                        dst[x] = index;
+                    } else {
+                        dst[3 * x] = colours[index].rgbBlue;
+                        dst[3 * x + 1] = colours[index].rgbGreen;
+                        dst[3 * x + 2] = colours[index].rgbRed;
+                    }
+                }
+            }
+            FreeLinePtrs(rows);
+            drawn = 1;
+        }
+    }
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+    return drawn;
+}
+
+int DrawGridLines(AviFrameCursor* frame, std::uint32_t featureBits, int featuresShown) {
+    if (!(featureBits & kFeatureGrid) || !featuresShown)
+        return 0;
+    if (DrawSurprisePicture(frame, featureBits))
+        return 1;
+    GlobeRecord* globe = gCurrentGlobe;
+    if (!frame || !frame->frame || !globe)
+        return 0;
+    GlobeBounds bounds{};
+    GetGlobeVisibleBounds(globe, bounds);
+    const int grid = DibColourForIndex(frame->frame, 0);
+    const BinaryAngle step = DegreesToAngle(10.0);
+    for (std::int64_t k = 0; k < 36; ++k) {
+        const BinaryAngle lon = WrapAngle(k * step);
+        const std::uint32_t fromMin = static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(bounds.longMin);
+        const std::uint32_t span = static_cast<std::uint32_t>(bounds.longMax) - static_cast<std::uint32_t>(bounds.longMin);
+        if (fromMin < span)
+            DrawLongitudeLine(frame, lon, grid, kGridWidth);
+    }
+    for (std::int64_t k = 1; k <= 17; ++k) {
+        const BinaryAngle lat = WrapAngle(-static_cast<std::int64_t>(kQuarterTurn) + k * step);
+        if (bounds.latMin < lat && lat < bounds.latMax)
+            DrawLatitudeLine(frame, lat, grid, kGridWidth);
+    }
+    DrawLatitudeLine(frame, 0, DibColourForIndex(frame->frame, kRed), kGridWidth);
+    DrawLatitudeLine(frame, DegreesToAngle(kTropic), DibColourForIndex(frame->frame, kYellow), kGridWidth);
+    DrawLatitudeLine(frame, DegreesToAngle(-kTropic), DibColourForIndex(frame->frame, kYellow), kGridWidth);
+    const int white = DibColourForIndex(frame->frame, kWhite);
+    DrawLatitudeLine(frame, DegreesToAngle(kPolarCircle), white, kGridWidth);
+    DrawLatitudeLine(frame, DegreesToAngle(-kPolarCircle), white, kGridWidth);
+    DrawLongitudeLine(frame, 0, white, kGridWidth);
+    return 1;
+}

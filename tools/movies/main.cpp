@@ -1,0 +1,53 @@
+// terrox-movies: renders the globe, locator and city movies into an install folder.
+//   terrox-movies --sources <node_modules> --facts <facts folder> --out <install folder>
+//                 [--maps <map data folder>] [--full] [--jobs N]
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/movies/MovieSet.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full] [--jobs N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  movies::MovieOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--sources") {
+      options.sources = value();
+    } else if (arg == "--facts") {
+      options.facts = value();
+    } else if (arg == "--out") {
+      options.out = value();
+    } else if (arg == "--maps") {
+      options.mapData = value();
+    } else if (arg == "--full") {
+      options.size = movies::LayoutSize::Full;
+    } else if (arg == "--jobs") {
+      try {
+        options.threads = std::stoi(value());
+      } catch (const std::exception&) {
+        return Usage();
+      }
+    } else {
+      return Usage();
+    }
+  }
+  if (options.sources.empty() || options.facts.empty() || options.out.empty()) return Usage();
+  options.log = [](const std::string& line) { std::printf("terrox-movies: %s\n", line.c_str()); std::fflush(stdout); };
+  try {
+    movies::BuildMovies(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "terrox-movies: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,157 @@
+// The click-value raster: shapes fill the pixels they enclose, across the 180th
+// meridian and around a pole too, and the real country maps give each place its
+// country's click value.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "globe/geometry/GlobeCamera.h"
+#include "globe/geometry/GlobeRecord.h"
+#include "tools/movies/ClickValueMap.h"
+#include "tools/movies/GlobeMovies.h"
+#include "tools/movies/tests/TestMovies.h"
+
+namespace movies {
+namespace {
+
+Ring Box(double west, double south, double east, double north) {
+  return {{west, south}, {east, south}, {east, north}, {west, north}};
+}
+
+TEST(ClickValueMap, ShapesFillWhatTheyEncloseAndLeaveTheirHoles) {
+  ClickValueMap map(360, 180);
+  map.fill({Box(10, 10, 30, 30), Box(15, 15, 20, 20)}, 7);
+  EXPECT_EQ(map.valueAt(25, 25), 7);
+  EXPECT_EQ(map.valueAt(17.5, 17.5), kClickSea);  // the hole
+  EXPECT_EQ(map.valueAt(35, 25), kClickSea);
+  EXPECT_EQ(map.valueAt(10.5, 10.5), 7);
+  EXPECT_EQ(map.valueAt(9.5, 10.5), kClickSea);
+}
+
+TEST(ClickValueMap, ShapesCrossingTheDateLineAndRoundAPoleFillTheRightSide) {
+  ClickValueMap map(360, 180);
+  // An island from 170 E to 170 W, its ring jumping across the meridian.
+  map.fill({{{170, 60}, {-170, 60}, {-170, 70}, {170, 70}}}, 3);
+  EXPECT_EQ(map.valueAt(65, 175), 3);
+  EXPECT_EQ(map.valueAt(65, -175), 3);
+  EXPECT_EQ(map.valueAt(65, 0), kClickSea);
+  // A coast that goes once around the Earth, closed over the south pole.
+  Ring coast;
+  for (int lon = -180; lon < 180; lon += 10) coast.emplace_back(lon, lon % 20 == 0 ? -70 : -72);
+  map.fill({coast}, 5);
+  EXPECT_EQ(map.valueAt(-89, 45), 5);
+  EXPECT_EQ(map.valueAt(-75, -120), 5);
+  EXPECT_EQ(map.valueAt(-65, -120), kClickSea);
+}
+
+TEST(ClickValueMap, APartOfTheWorldHasItsOwnPixelsAndClampsAtItsEdges) {
+  ClickValueMap map(100, 100, GeoArea{0, 1, 1, 1});  // 0-1 E, 0-1 N at 0.01 degrees
+  map.fill({Box(-5, 0.5, 0.25, 0.75)}, 9);  // reaches beyond the area's west edge
+  EXPECT_EQ(map.valueAt(0.6, 0.1), 9);
+  EXPECT_EQ(map.valueAt(0.6, 0.3), kClickSea);
+  EXPECT_EQ(map.valueAt(0.6, -3), 9);  // beyond the edge: the edge pixel
+  map.split(9, {{0.6, 0.0, 11}, {0.6, 0.25, 12}});
+  EXPECT_EQ(map.valueAt(0.6, 0.02), 11);
+  EXPECT_EQ(map.valueAt(0.6, 0.23), 12);
+}
+
+TEST(ClickValueMap, TopoJsonRingsFollowArcsBothWays) {
+  // Two squares sharing arc 1 (their border), the second using it reversed.
+  const auto topology = nlohmann::json::parse(R"({
+    "type": "Topology", "transform": {"scale": [1, 1], "translate": [0, 0]},
+    "arcs": [[[0, 0], [10, 0]], [[10, 0], [0, 10]], [[10, 10], [-10, 0], [0, -10]],
+             [[10, 0], [10, 0], [0, 10], [-10, 0]]],
+    "objects": {"countries": {"type": "GeometryCollection", "geometries": [
+      {"type": "Polygon", "id": "1", "arcs": [[0, 1, 2]]},
+      {"type": "MultiPolygon", "id": "2", "arcs": [[[3, -2]]]},
+      {"type": "Polygon", "properties": {}, "arcs": [[0]]}]}}})");
+  const auto shapes = TopoJsonRings(topology, "countries");
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[1].first, "2");
+  ClickValueMap map(360, 180);
+  map.fill(shapes[0].second, 1);
+  map.fill(shapes[1].second, 2);
+  EXPECT_EQ(map.valueAt(5, 5), 1);
+  EXPECT_EQ(map.valueAt(5, 15), 2);
+  EXPECT_EQ(map.valueAt(5, 25), kClickSea);
+  EXPECT_EQ(map.valueAt(-5, 5), kClickSea);
+}
+
+// The real maps, when the builder's sources are installed.
+class RealClickValues : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::filesystem::path sources = TERROX_DATA_SOURCES;
+    if (!std::filesystem::exists(sources / "world-atlas")) return;
+    family_ = new std::vector<builder::FamilyEntry>(builder::ReadCountryFamily(TERROX_DATA_FACTS "/countryfamily.tsv"));
+    map_ = new ClickValueMap(BuildClickValueMap(*family_, builder::Sources(sources), 2048, 1024));
+  }
+  static void TearDownTestSuite() {
+    delete map_;
+    delete family_;
+    map_ = nullptr;
+    family_ = nullptr;
+  }
+  void SetUp() override {
+    if (!map_) GTEST_SKIP() << "sample-data sources not installed";
+  }
+  static int IdOf(const std::string& code) {
+    for (const auto& e : *family_) {
+      if (e.code == code) return e.id;
+    }
+    ADD_FAILURE() << "no region " << code;
+    return -1;
+  }
+  static std::vector<builder::FamilyEntry>* family_;
+  static ClickValueMap* map_;
+};
+std::vector<builder::FamilyEntry>* RealClickValues::family_ = nullptr;
+ClickValueMap* RealClickValues::map_ = nullptr;
+
+TEST_F(RealClickValues, PlacesGetTheirCountrysClickValue) {
+  struct Place {
+    const char* what;
+    double lat, lon;
+    int value;
+  };
+  const Place places[] = {
+      {"Paris", 48.86, 2.35, IdOf("FRA")},        {"Nairobi", -1.29, 36.82, IdOf("KEN")},
+      {"Brasilia", -15.79, -47.88, IdOf("BRA")},  {"Chukotka", 66.0, -172.0, IdOf("RUS")},
+      {"Chita", 52.0, 113.5, IdOf("RUS")},        {"South Pole", -89.5, 0.0, IdOf("ATA")},
+      {"Birmingham", 52.48, -1.9, IdOf("UK-ENG")}, {"Inverness", 57.48, -4.22, IdOf("UK-SCT")},
+      {"Austin", 30.27, -97.74, IdOf("US-TX")},    {"Sacramento", 38.58, -121.49, IdOf("US-CA")},
+      {"mid-Pacific", 0.0, -150.0, kClickSea},     {"mid-Atlantic", 30.0, -40.0, kClickSea},
+  };
+  for (const Place& p : places) EXPECT_EQ(map_->valueAt(p.lat, p.lon), p.value) << p.what;
+}
+
+TEST_F(RealClickValues, ACountryIdFrameAgreesWithTheProjectionAtEveryPixel) {
+  EarthSources s = test::PlainSources();
+  s.clicks = *map_;
+  const GlobeDescription d = MakeGlobeDescription(16100, LayoutSize::Quick);
+  const auto frames = DescriptionFrames(d, 2000);
+  const CellFrame f = frames.at(16 * 2 + 8);  // over Europe and Africa
+  const auto dib = RenderGlobeFrame(s, d, f, 312, {{}, true});
+  GlobeCamera camera;
+  SetupGridCellCamera(camera, d, f.rect, f.col, f.row, 312, 312);
+  int countries = 0;
+  for (int y = 0; y < 312; ++y) {
+    for (int x = 0; x < 312; ++x) {
+      BinaryAngle lat = 0, lon = 0;
+      const std::uint8_t v = dib[static_cast<std::size_t>(311 - y) * 312 + static_cast<std::size_t>(x)];
+      if (CameraPixelToLatLong(camera, x, y, lat, lon) != 0) {
+        ASSERT_EQ(v, 0);
+      } else {
+        ASSERT_EQ(v, map_->valueAt(AngleToDegrees(lat), AngleToDegrees(lon)));
+        countries += v != kClickSea;
+      }
+    }
+  }
+  EXPECT_GT(countries, 10000);
+  std::int32_t px = 0, py = 0;
+  ASSERT_TRUE(CameraLatLongToPixel(camera, DegreesToAngle(48.86), DegreesToAngle(2.35), px, py));
+  EXPECT_EQ(dib[static_cast<std::size_t>(311 - py) * 312 + static_cast<std::size_t>(px)], IdOf("FRA"));
+}
+
+}  // namespace
+}  // namespace movies
