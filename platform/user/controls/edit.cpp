@@ -193,19 +193,16 @@ void Paint(HWND e, EditState& s) {
                                      : t.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.length));
         const int y = area.top + row * s.lineHeight;
         const int x0 = area.left - (Multi(e) ? 0 : s.scrollX);
-        int lineWidth = Width(s, e, t.data() + l.start, l.length);
+        // A single-line field may centre or right-align its text.
+        int offset = 0;
         if (!Multi(e)) {
-            const int fieldWidth = area.right - area.left;
+            const int room = std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, t.data() + l.start, l.length));
             if (StyleOf(e) & ES_CENTER)
-                lineWidth = (fieldWidth - lineWidth) / 2, lineWidth = std::max(0, lineWidth);
+                offset = room / 2;
             else if (StyleOf(e) & ES_RIGHT)
-                lineWidth = std::max(0, fieldWidth - lineWidth);
-            else
-                lineWidth = 0;
-        } else {
-            lineWidth = 0;
+                offset = room;
         }
-        const int x = x0 + lineWidth;
+        const int x = x0 + offset;
         TextOut(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
         const int a = std::clamp(selStart, l.start, l.start + l.length);
         const int b = std::clamp(selEnd, l.start, l.start + l.length);
