@@ -134,6 +134,19 @@ void CaretMoved(HWND e, EditState& s) {
     InvalidateRect(e, nullptr, TRUE);
 }
 
+// Where a single-line field's text starts: centred or right-aligned text moves in.
+int AlignOffset(HWND e, const EditState& s, const EditLine& l) {
+    if (Multi(e))
+        return 0;
+    const RECT area = TextArea(e);
+    const int room = std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, s.text.Text().data() + l.start, l.length));
+    if (StyleOf(e) & ES_CENTER)
+        return room / 2;
+    if (StyleOf(e) & ES_RIGHT)
+        return room;
+    return 0;
+}
+
 int CharFromPoint(HWND e, const EditState& s, int x, int y) {
     const RECT area = TextArea(e);
     const auto& lines = s.text.Lines();
@@ -143,7 +156,7 @@ int CharFromPoint(HWND e, const EditState& s, int x, int y) {
                           static_cast<int>(lines.size()) - 1);
     const EditLine& l = lines[static_cast<std::size_t>(line)];
     const char* p = s.text.Text().data() + l.start;
-    int px = x - static_cast<int>(area.left) + (Multi(e) ? 0 : s.scrollX);
+    int px = x - static_cast<int>(area.left) - AlignOffset(e, s, l) + (Multi(e) ? 0 : s.scrollX);
     int i = 0;
     while (i < l.length) {
         const int w = Width(s, e, p + i, 1);
@@ -160,7 +173,8 @@ POINT PosFromChar(HWND e, const EditState& s, int index) {
     const int line = s.text.LineOf(index);
     const EditLine& l = s.text.Lines()[static_cast<std::size_t>(line)];
     const int x = Width(s, e, s.text.Text().data() + l.start, std::min(index, l.start + l.length) - l.start);
-    return POINT{area.left + x - (Multi(e) ? 0 : s.scrollX), area.top + (line - s.firstLine) * s.lineHeight};
+    return POINT{area.left + AlignOffset(e, s, l) + x - (Multi(e) ? 0 : s.scrollX),
+                 area.top + (line - s.firstLine) * s.lineHeight};
 }
 
 void Paint(HWND e, EditState& s) {
@@ -193,16 +207,7 @@ void Paint(HWND e, EditState& s) {
                                      : t.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.length));
         const int y = area.top + row * s.lineHeight;
         const int x0 = area.left - (Multi(e) ? 0 : s.scrollX);
-        // A single-line field may centre or right-align its text.
-        int offset = 0;
-        if (!Multi(e)) {
-            const int room = std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, t.data() + l.start, l.length));
-            if (StyleOf(e) & ES_CENTER)
-                offset = room / 2;
-            else if (StyleOf(e) & ES_RIGHT)
-                offset = room;
-        }
-        const int x = x0 + offset;
+        const int x = x0 + AlignOffset(e, s, l);
         TextOut(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
         const int a = std::clamp(selStart, l.start, l.start + l.length);
         const int b = std::clamp(selEnd, l.start, l.start + l.length);

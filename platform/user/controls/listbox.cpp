@@ -144,7 +144,8 @@ void Paint(HWND lb, ListState& s) {
     HDC hdc = BeginPaint(lb, &ps);
     if (s.redraw) {
         HGDIOBJ oldFont = SelectObject(hdc, s.font ? s.font : DefaultControlFont());
-        const HBRUSH background = ControlColours(lb, hdc, WM_CTLCOLORLISTBOX);
+        const HBRUSH background =
+            ControlColours(lb, hdc, WM_CTLCOLORLISTBOX, s.notifyTarget ? GetParent(s.notifyTarget) : nullptr);
         RECT client;
         GetClientRect(lb, &client);
         // Owner-drawn lists leave the area below their items to the parent's drawing.

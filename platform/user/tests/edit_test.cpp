@@ -228,6 +228,21 @@ TEST_F(EditTest, ClipboardFormatsAndOwnership) {
     EXPECT_FALSE(CloseClipboard());
 }
 
+TEST_F(EditTest, AlignedTextPlacesTheCaretWhereTheTextIs) {
+    const HWND left = Edit(ES_LEFT);
+    const HWND centred = Edit(ES_CENTER);
+    const HWND right = Edit(ES_RIGHT);
+    for (HWND e : {left, centred, right})
+        SetWindowText(e, "abcd");
+    auto x = [](HWND e, int index) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)); };
+    EXPECT_LT(x(left, 0), x(centred, 0));
+    EXPECT_LT(x(centred, 0), x(right, 0));
+    for (HWND e : {left, centred, right}) {
+        const int at = x(e, 2);
+        EXPECT_EQ(SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(static_cast<WORD>(at + 1), 5)), 2) << "a click finds it";
+    }
+}
+
 TEST_F(EditTest, KeysMoveTheCaretAndShiftSelects) {
     const HWND e = Edit(ES_AUTOHSCROLL);
     SetWindowText(e, "abcdef");
