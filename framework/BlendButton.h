@@ -21,6 +21,14 @@ public:
     BlendButton(int id, ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background, int x,
                 int y, HPALETTE palette, HWND backgroundWindow, HINSTANCE instance, int wholeRectangle,
                 int keepPictures);
+    // The same with a trailing value that is not read, as some creators pass it.
+    BlendButton(int id, ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background, int x,
+                int y, HPALETTE palette, HWND backgroundWindow, HINSTANCE instance, int wholeRectangle,
+                int keepPictures, int spare)
+        : BlendButton(id, manager, url, pictureId, maskId, background, x, y, palette, backgroundWindow, instance,
+                      wholeRectangle, keepPictures) {
+        (void)spare;
+    }
     BlendButton(int id, int pictureId, int maskId, HBITMAP background, int x, int y, HPALETTE palette,
                 HWND backgroundWindow, HINSTANCE instance, int wholeRectangle, int keepPictures);
     ~BlendButton() override;

@@ -163,7 +163,12 @@ HBRUSH EditListBox::setBackgroundBrush(HBRUSH brush) {
 
 HBRUSH EditListBox::editCtlColour(UINT msg, HDC hdc, HWND hwnd) { return search.ctlColour(msg, hdc, hwnd); }
 
-HBRUSH EditListBox::ctlColour(UINT, HDC, HWND) { return getBackgroundBrush(); }
+HBRUSH EditListBox::ctlColour(UINT msg, HDC hdc, HWND hwnd) {
+    // The application window hands the field's colour requests (id + 500) to the composite.
+    if (hwnd && hwnd == search.getHwnd())
+        return editCtlColour(msg, hdc, hwnd);
+    return getBackgroundBrush();
+}
 
 LRESULT EditListBox::measureItem(UINT, WPARAM, LPARAM lParam) {
     if (auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))

@@ -60,6 +60,9 @@ public:
     HBRUSH editCtlColour(UINT msg, HDC hdc, HWND hwnd);
 
     SearchEdit& searchField() { return search; }
+    // Whether drawing the selected item copies its text into the field (1, the default);
+    // the main window switches it off while it repaints everything.
+    void setCopySelection(int on) { copySelection = on ? 1 : 0; }
     int showsPlaceholder() const { return placeholder; }
     int getFieldHeight() const { return fieldHeight; }
 

@@ -59,6 +59,8 @@ bool ListItemText(HWND list, int index, char* buffer, int most);
 // -1 the main window's country list, any other value the members of that group resource
 // sorted by their accent-free names.
 void FillPlaceListBox(Control* listBox, int selector);
+// The same; the submode is not read.
+inline void FillPlaceListBox(Control* listBox, int selector, int) { FillPlaceListBox(listBox, selector); }
 
 namespace framework {
 

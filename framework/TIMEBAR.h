@@ -106,6 +106,7 @@ public:
     void setYears(const int* years, int count);
     // The first index whose year is at least the year, and 1; else the last index and 0.
     int selectYear(int year);
+    const int* getYears() const { return years.empty() ? nullptr : years.data(); }
 
 private:
     int yearAt(int i) const { return i >= 0 && i < static_cast<int>(years.size()) ? years[i] : 0; }

@@ -67,6 +67,17 @@ public:
     virtual void drawDistanceMeasure(int showText) = 0;
     // The window whose information line the distance text goes to.
     virtual void showInfoText(const char* /*text*/) {}
+    // The main window's handle (null in tests), its idle step, its globe presses, and
+    // the redraw after a Display-menu change.
+    virtual HWND windowHandle() { return nullptr; }
+    virtual void loopFunction() {}
+    virtual void globeLBDown(LPARAM /*lParam*/) {}
+    virtual void globeLBUp(LPARAM /*lParam*/) {}
+    virtual void redrawGlobeFeatures(int /*commandId*/) {}
+    virtual void setDisplayMenuChecks(std::uint32_t /*featureBits*/) {}
+    // Where the main window draws its globe; (44, 108) outside the pixel-doubled view.
+    POINT globePosition{44, 108};
+    int hasFeatureList = 1;
 };
 
 // The main window while it exists, and the main globe record of the current mode.

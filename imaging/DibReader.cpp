@@ -219,11 +219,10 @@ DibReadResult ReadDib(DibSource& s) {
     if (!ReadExactly(s, fileHeader, sizeof fileHeader))
         return Truncated("the file header is cut short");
     std::uint64_t offBits = 0;
-    std::uint64_t infoStart = 14;
     if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
         offBits = U32(fileHeader + 10);
     } else {
-        infoStart = 0;
+        // No file header: the picture starts with its info header.
         if (!s.seek(0))
             return Truncated("the data cannot be read again from its start");
     }
@@ -265,7 +264,6 @@ DibReadResult ReadDib(DibSource& s) {
         if (!s.seek(offBits))
             return Truncated("the pixel offset lies beyond the end of the data");
     }
-    (void)infoStart;
 
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     const std::uint64_t storedBytes = DibStride(h.width, h.bits) * static_cast<std::uint64_t>(rows);

@@ -6,6 +6,7 @@
 #include "imaging/DIB.h"
 #include "imaging/ImagingHost.h"
 #include "mappins/MapPinTable.h"
+#include "stats/StatServices.h"
 
 #include <span>
 #include <string>
@@ -19,9 +20,6 @@ constexpr std::size_t kMiniIconCount = 450;
 constexpr std::size_t kMapPinIconCount = 61;
 constexpr std::int16_t kUnknownPinIcon = 308;
 constexpr std::int16_t kUnknownPinNumber = 8;
-
-// The country the statistics keep one alias country under.
-int CountryIconCountry(int countryId) { return countryId == 329 ? 80 : countryId; }
 
 // A table of little-endian 16-bit ids found in a resource, kept locked for the run.
 struct IdTable {
@@ -137,7 +135,7 @@ HBITMAP GetMiniIcon(int iconId) {
     return nullptr;
 }
 
-HBITMAP GetCountryMiniIcon(int countryId) { return GetMiniIcon(1000 + CountryIconCountry(countryId)); }
+HBITMAP GetCountryMiniIcon(int countryId) { return GetMiniIcon(1000 + CanonicalCountryID(static_cast<std::uint16_t>(countryId))); }
 
 std::int16_t GetCityIcon(HINSTANCE instance, int placeId) {
     const PlaceRecord* record = getPlaceRecordFromPlaceID(instance, placeId, kPlaceCities);

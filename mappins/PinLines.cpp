@@ -21,12 +21,11 @@ void DrawArc(AviFrameCursor* frame, BinaryAngle lat1, BinaryAngle lon1, BinaryAn
 
 } // namespace
 
-void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, int width) {
-    GlobeRecord* globe = gCurrentGlobe;
+void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const PointLine* line, int colour, int width,
+                          int shift) {
     if (!frame || !line || !globe)
         return;
     const POINT origin = GlobeFrameOrigin();
-    const int shift = theMainWindow && theMainWindow->pixelDoubleViewRunning ? 1 : 0;
     POINT pen{0, 0};
     bool penDown = false;
     for (int i = 0; i < PointLineCount(line); ++i) {
@@ -45,6 +44,11 @@ void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, i
         pen = {x, y};
         penDown = true;
     }
+}
+
+void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, int width) {
+    const int shift = theMainWindow && theMainWindow->pixelDoubleViewRunning ? 1 : 0;
+    DrawPathThroughGlobe(frame, gCurrentGlobe, line, colour, width, shift);
 }
 
 int DrawLatitudeLine(AviFrameCursor* frame, BinaryAngle lat, int colour, int width) {

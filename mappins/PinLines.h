@@ -4,6 +4,7 @@
 #pragma once
 
 #include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GlobeRecord.h"
 
 struct AviFrameCursor;
 
@@ -11,5 +12,8 @@ struct AviFrameCursor;
 // point breaks the line. Frame coordinates are window pixels less the globe's frame
 // origin, halved while the pixel-doubled view runs.
 void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, int width);
+// The same through any globe record, with frame coordinates shifted right by `shift`.
+void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const PointLine* line, int colour, int width,
+                          int shift);
 int DrawLatitudeLine(AviFrameCursor* frame, BinaryAngle lat, int colour, int width);
 int DrawLongitudeLine(AviFrameCursor* frame, BinaryAngle lon, int colour, int width);

@@ -1,7 +1,5 @@
-// Fixture of the control tests: the framework fixture with a parent window, and small
-// stand-ins for the system "button" and "listbox" classes while the platform has none.
-// The stand-in list box keeps texts, item data and a selection the way the system one
-// answers the LB_ messages the controls send.
+// Fixture of the control tests: the framework fixture with a parent window for the
+// controls, bitmaps to draw into and the slider thumb resources.
 #pragma once
 
 #include "framework/tests/FrameworkFixture.h"

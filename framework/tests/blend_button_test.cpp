@@ -106,7 +106,7 @@ protected:
                 bytes = DibFileBytes(lock.get());
             }
             GlobalFree(dib);
-            const std::string path = dir.File(name + ".bmp");
+            const std::string path = dir.File(name + ".bmp"); // also the data files of the file form
             chunktest::WriteBytes(path, bytes);
             ChunkNodeInfo info{};
             std::memcpy(info.type, "WBMP", 4);
@@ -187,6 +187,33 @@ TEST_F(BlendButtonTest, PressesCountOnlyOnTheLiveAreaUnlessTheWholeRectangleCoun
     }
 }
 
+TEST_F(BlendButtonTest, AHeldPressLetGoOffTheMaskSendsNoClick) {
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
+          "round/roundmask");
+    PlainBlend* button = Make<PlainBlend>();
+    std::vector<WPARAM> clicks;
+    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+        if (name == "ProcessCommand" && LOWORD(wParam) == 40)
+            clicks.push_back(wParam);
+        return 0;
+    };
+    const HWND hwnd = button->getHwnd();
+    SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    EXPECT_EQ(button->currentHitMask().dib, button->hitMask(1).dib); // highlighted: the pressed mask
+    SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(8, 8));
+    DrainQuits();
+    EXPECT_EQ(clicks, (std::vector<WPARAM>{MAKEWPARAM(40, BN_CLICKED)}));
+
+    clicks.clear();
+    SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    SendMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1, 1)); // off the opaque part
+    EXPECT_EQ(button->currentHitMask().dib, button->hitMask(0).dib);
+    SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    DrainQuits();
+    EXPECT_TRUE(clicks.empty());
+    delete button;
+}
+
 TEST_F(BlendButtonTest, ToggleFlipsStateAndFaceAndStateChangesPostNothing) {
     Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
           "round/roundmask");
@@ -253,6 +280,17 @@ TEST_F(BlendButtonTest, MissingPicturesOrArgumentsLeaveAButtonWithoutFaces) {
     for (const std::string& text : BoxTexts())
         reported = reported || text.find("BlendButton::check - passed a NULL HPALETTE pal.") != std::string::npos;
     EXPECT_TRUE(reported);
+}
+
+TEST_F(BlendButtonTest, TheFileFormReadsDataFilesWithTheBmpExtension) {
+    // Names with any three-letter extension: it is replaced by "bmp".
+    const std::string up = dir.File("roundup.pic"), down = dir.File("rounddown.pic"), mask = dir.File("roundmask.msk");
+    Names(up.c_str(), down.c_str(), up.c_str(), mask.c_str(), mask.c_str(), mask.c_str());
+    BlendToggleButton button(1, 42, kPictures, kMasks, background, 0, 0, palette, parent.getHwnd(), Instance(), 0, 0);
+    ASSERT_NE(button.upFace(), nullptr);
+    EXPECT_EQ(PixelOf(button.upFace(), 8, 8), RGB(255, 0, 0));
+    EXPECT_EQ(button.getState(), 1);
+    EXPECT_EQ(button.currentFace(), button.downFace());
 }
 
 TEST_F(BlendButtonTest, RebuildKeepingPicturesIgnoresNewNames) {

@@ -1,5 +1,6 @@
 #include "framework/Buttons.h"
 #include "framework/tests/WidgetFixture.h"
+#include "imaging/tests/ImagingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,38 @@ TEST_F(ButtonsTest, NullFaceOrForeignRequestDrawsNothing) {
     foreign.hwndItem = parent.getHwnd();
     EXPECT_EQ(button->drawItem(&foreign), 0);
     delete button;
+}
+
+// A packed 24-bit DIB of one colour as a "BITMAP" resource.
+void RegisterBitmap(const char* name, BYTE r, BYTE g, BYTE b) {
+    imgtest::Bytes bits(static_cast<std::size_t>(12 * 4), 0);
+    for (std::size_t i = 0; i < bits.size(); i += 3) {
+        bits[i] = b;
+        bits[i + 1] = g;
+        bits[i + 2] = r;
+    }
+    HDIB dib = imgtest::NewDib(24, 4, 4, bits);
+    const auto* header = static_cast<const BYTE*>(GlobalLock(dib));
+    std::vector<BYTE> packed(header, header + GlobalSize(dib));
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+    platform::RegisterResource(RT_BITMAP, name, packed);
+}
+
+TEST_F(ButtonsTest, NamedFacesShareTheUpFaceWhereNoNameIsGiven) {
+    RegisterBitmap("IDB_TESTUP", 255, 0, 0);
+    RegisterBitmap("IDB_TESTDOWN", 0, 0, 255);
+    BitmapButton one(3, String("IDB_TESTUP"), String(""), String(""), String(""), 0);
+    ASSERT_NE(one.upFace(), nullptr);
+    EXPECT_EQ(one.downFace(), one.upFace());
+    EXPECT_EQ(one.disabledFace(), one.upFace());
+    EXPECT_EQ(one.focusFace(), one.upFace());
+
+    BitmapButton two(4, String("IDB_TESTUP"), String("IDB_TESTDOWN"), String("IDB_TESTDOWN"), String(""), 0);
+    ASSERT_NE(two.downFace(), nullptr);
+    EXPECT_NE(two.downFace(), two.disabledFace()); // equal names load two handles
+    EXPECT_EQ(two.focusFace(), two.upFace());
+    EXPECT_EQ(PixelOf(two.downFace(), 1, 1), RGB(0, 0, 255));
 }
 
 TEST_F(ButtonsTest, CreateRefusesASecondWindowAndAnswersDialogCodeZero) {

@@ -2,6 +2,7 @@
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
 #include "framework/tests/WidgetFixture.h"
+#include "globe/tests/TestPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,9 @@ TEST_F(EditListBoxTest, ArrowAndPageKeysMoveTheSelectionWithinTheList) {
 TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
     Fill();
     std::vector<WPARAM> commands;
-    // The list's own reports; the field's EN_UPDATE and EN_CHANGE (id 507) go by too.
-    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
-        if (name == "ProcessCommand" && LOWORD(wParam) == 7)
+    // The list's own commands; the field's notifications are not counted.
+    parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (name == "ProcessCommand" && lParam == reinterpret_cast<LPARAM>(list.getHwnd()))
             commands.push_back(wParam);
         return 0;
     };
@@ -130,11 +131,49 @@ TEST_F(EditListBoxTest, EnterReportsTheChoiceAndFillsTheField) {
               DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTALLKEYS);
 }
 
+TEST_F(EditListBoxTest, TheFieldTakesItsColoursFromTheComposite) {
+    HDC dc = GetDC(field);
+    // Neither has a brush: the stock white one.
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLOREDIT, dc, field), reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The composite's brush, as the application window hands it down.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    list.replaceBrush(nullptr, brush);
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLOREDIT, dc, field), brush);
+    EXPECT_EQ(list.ctlColour(WM_CTLCOLORLISTBOX, dc, list.getHwnd()), brush);
+    ReleaseDC(field, dc);
+    list.destroyKeepBrush(nullptr);
+}
+
 TEST_F(EditListBoxTest, AReleaseOnTheListCopiesTheSelectedName) {
     Fill();
     Lb(LB_SETCURSEL, 2);
     SendMessage(list.getHwnd(), WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(FieldText(), "paris");
+}
+
+TEST_F(EditListBoxTest, DrawingTheSelectedItemCopiesItsNameUnlessSwitchedOff) {
+    Fill();
+    HBITMAP target = SolidBitmap(180, 16, RGB(9, 9, 9));
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, target);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.hwndItem = list.getHwnd();
+    item.hDC = mem;
+    item.rcItem = {0, 0, 180, 16};
+    item.itemAction = ODA_SELECT;
+    item.itemState = ODS_SELECTED;
+    item.itemID = 3;
+    list.setCopySelection(0);
+    list.drawItem(&item);
+    EXPECT_EQ(FieldText(), "");
+    list.setCopySelection(1);
+    list.drawItem(&item);
+    EXPECT_EQ(FieldText(), "Lyon");
+    EXPECT_EQ(GetPixel(mem, 170, 2), RGB(244, 147, 70)); // the selection colour
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(target);
 }
 
 // Picon records: kind at 10, place id at 12; the end record closes the table.
@@ -178,6 +217,41 @@ TEST_F(EditListBoxTest, TheCountryFillEndsForAnIdWithoutARecord) {
     FillPlaceListBox(&plain, -1);
     EXPECT_EQ(fills, 1);
     EXPECT_EQ(SendMessage(plain.getHwnd(), LB_GETCOUNT, 0, 0), 1);
+}
+
+std::vector<std::pair<std::string, LRESULT>> Items(HWND list) {
+    std::vector<std::pair<std::string, LRESULT>> items;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[128] = {};
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text, SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    }
+    return items;
+}
+
+TEST_F(EditListBoxTest, PlaceFillsTakeTheCountryOrderOrAGroupSortedByName) {
+    testdata::PutPlaceTables();
+    // Countries 1, 2 and 92 have country picons; 54 has one of another kind; the other
+    // ids of the country order have none.
+    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(27001), PiconTable({{4, 92}, {4, 1}, {2, 54}, {4, 2}}));
+    framework::MainWindowLink link;
+    link.window = [this] { return parent.getHwnd(); };
+    link.selectedPlace = [] { return 2; };
+    framework::SetMainWindowLink(link);
+    TextListBox plain(3);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
+    FillPlaceListBox(&plain, -2);
+    using Items_ = std::vector<std::pair<std::string, LRESULT>>;
+    EXPECT_EQ(Items(plain.getHwnd()), (Items_{{"Argentina", 1}, {"Denmark", 2}, {"England", 92}}));
+    DrainQuits();
+    EXPECT_EQ(SendMessage(plain.getHwnd(), LB_GETCURSEL, 0, 0), 1); // the selected place
+
+    FillPlaceListBox(&plain, 321, 0);
+    EXPECT_EQ(Items(plain.getHwnd()),
+              (Items_{{"England", 92}, {"Northern Ireland", 96}, {"Scotland", 93}, {"Wales", 95}}));
+    EXPECT_TRUE(BoxTexts().empty());
+    FreePlaceNameTables();
 }
 
 TEST_F(EditListBoxTest, TextListItemsDrawTheirTextOrUnknown) {

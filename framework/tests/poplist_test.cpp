@@ -2,9 +2,6 @@
 #include "framework/Subplist.h"
 #include "framework/tests/WidgetFixture.h"
 
-#ifdef TERROX_TRACK_STAND_IN
-#include "framework/tests/stand_ins/track_stand_in.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -151,39 +148,30 @@ TEST_F(PopListTest, MenuEntriesMeasureAndShowTheirTextAsStored) {
     EXPECT_STREQ(text, "a&b&c&d");
 }
 
-#ifdef TERROX_TRACK_STAND_IN
-TEST_F(PopListTest, TheDropDownPlacesTheCurrentItemOverTheButtonAndReportsTheChoice) {
+TEST_F(PopListTest, TheDropDownReportsTheChoiceAfterItCloses) {
     PopList list(5, 0);
     Create(list);
     for (const char* text : {"One", "Two", "Three"})
         list.addItem(text, nullptr, 0);
     list.setCurSel(2);
     Notes();
-    trackstandin::Calls().clear();
-    trackstandin::ChooseNext(1);
+    // Two steps down from where the menu opens and Enter.
+    platform::ScriptKeyPress(VK_DOWN, 10);
+    platform::ScriptKeyPress(VK_DOWN, 10);
+    platform::ScriptKeyPress(VK_RETURN, 10);
     EXPECT_EQ(Cb(list, CB_SHOWDROPDOWN, 1), 1);
-    ASSERT_EQ(trackstandin::Calls().size(), 1u);
-    const auto& call = trackstandin::Calls()[0];
-    EXPECT_EQ(call.entries, 3);
-    EXPECT_EQ(call.owner, list.getHwnd());
-    RECT r{};
-    GetWindowRect(list.getHwnd(), &r);
-    MEASUREITEMSTRUCT m{ODT_MENU, 0, 0, 0, 0, 0};
-    SendMessage(list.getHwnd(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
-    EXPECT_EQ(call.x, r.left);
-    EXPECT_LT(call.y, r.top); // moved up by the two entries above the current one
     EXPECT_EQ(list.openMenuHandle(), nullptr);
     EXPECT_EQ(Cb(list, CB_GETDROPPEDSTATE), 0);
     EXPECT_EQ(Notes(), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
     EXPECT_EQ(list.getCurSel(), 1);
 
-    // An empty list opens an empty menu.
+    // Escape closes it without a choice; an empty list opens an empty menu.
     Cb(list, CB_RESETCONTENT);
+    platform::ScriptKeyPress(VK_ESCAPE, 10);
     SendMessage(list.getHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    ASSERT_EQ(trackstandin::Calls().size(), 2u);
-    EXPECT_EQ(trackstandin::Calls()[1].entries, 0);
+    EXPECT_EQ(Notes(), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+    EXPECT_EQ(Cb(list, CB_GETCURSEL), -1);
 }
-#endif
 
 class SubPopListTest : public PopListTest {
 protected:
@@ -270,20 +258,21 @@ TEST_F(SubPopListTest, AnEntryIdThatIsNoItemAndNoSubMenuIsReported) {
     EXPECT_TRUE(has("Unexpected itemID 50000 in SubPopList::ProcessDrawItem."));
 }
 
-#ifdef TERROX_TRACK_STAND_IN
-TEST_F(SubPopListTest, TheDropDownShowsTopItemsAndReportsASubItemChoice) {
+TEST_F(SubPopListTest, GroupEntriesAreMeasuredAndDrawnThroughTheirSubMenus) {
     SubPopList list(8, 0);
     Create(list);
-    Fill(list);
-    trackstandin::Calls().clear();
-    trackstandin::ChooseNext(4);
-    Cb(list, CB_SHOWDROPDOWN, 1);
-    ASSERT_EQ(trackstandin::Calls().size(), 1u);
-    EXPECT_EQ(trackstandin::Calls()[0].entries, 2); // A and B, each opening its group
-    EXPECT_EQ(Notes(), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELCHANGE}));
-    EXPECT_EQ(Cb(list, CB_GETCURSEL), 4);
-    EXPECT_EQ(list.getCurrentGroup(), 1);
+    HBITMAP icon = SolidBitmap(16, 16, RGB(0, 0, 255));
+    list.addItem(-1, "Group", icon, 100);
+    list.addItem(0, "Inside", icon, 101);
+    list.addItem(-1, "Plain", icon, 200);
+    DeleteObject(icon);
+    // The menu loop measures and draws each entry through the list; the group entry comes
+    // with its sub-menu's handle and is measured as its top item, widened by its height.
+    platform::ScriptKeyPress(VK_ESCAPE, 10);
+    Notes();
+    EXPECT_EQ(Cb(list, CB_SHOWDROPDOWN, 1), 1);
+    EXPECT_EQ(Notes(), (std::vector<int>{CBN_DROPDOWN, CBN_CLOSEUP}));
+    EXPECT_TRUE(BoxTexts().empty()); // no entry id went unrecognised
 }
-#endif
 
 } // namespace

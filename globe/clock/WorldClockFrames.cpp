@@ -62,6 +62,16 @@ int InitWorldClock() {
         ReleaseMovie();
         return 0;
     }
+    // The night frames are mixed pixel for pixel with the globe's: anything but the
+    // clock's square is refused here rather than read past its rows later.
+    AVISTREAMINFO info{};
+    AVIStreamInfo(gClock.stream, &info, sizeof info);
+    if (info.rcFrame.right - info.rcFrame.left != kClockFrameSize ||
+        info.rcFrame.bottom - info.rcFrame.top != kClockFrameSize) {
+        GlobeError(false, "World clock cannot access movie file %s", path.c_str());
+        ReleaseMovie();
+        return 0;
+    }
     gClock.decoder = QOR_AVIStreamOpenFrame(gClock.stream, -1);
     if (!gClock.decoder) {
         GlobeError(false, "World clock cannot access movie file %s", path.c_str());

@@ -96,6 +96,14 @@ void OpenCountryFrames() {
         CloseCountryFrames();
         return;
     }
+    // The click map must match the globe frames pixel for pixel.
+    AVISTREAMINFO info{};
+    AVIStreamInfo(gMovie.stream, &info, sizeof info);
+    if (info.rcFrame.right - info.rcFrame.left != kFrameSize || info.rcFrame.bottom - info.rcFrame.top != kFrameSize) {
+        GlobeError(false, "AVIStreamOpenFrame failed on %s", path.c_str());
+        CloseCountryFrames();
+        return;
+    }
     gMovie.decoder = QOR_AVIStreamOpenFrame(gMovie.stream, 8);
     if (!gMovie.decoder) {
         GlobeError(false, "AVIStreamOpenFrame failed on %s", path.c_str());

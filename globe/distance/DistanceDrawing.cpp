@@ -5,6 +5,7 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AviFrames.h"
+#include "mappins/PinLines.h"
 
 #include <memory>
 
@@ -20,27 +21,7 @@ struct LineFree {
 } // namespace
 
 void DrawPointLine(AviFrameCursor* frame, GlobeRecord* globe, const PointLine* line, int colour) {
-    if (!frame || !globe || !line)
-        return;
-    const POINT origin = GlobeFrameOrigin();
-    POINT pen{0, 0};
-    bool penDown = false;
-    for (int i = 0; i < PointLineCount(line); ++i) {
-        const LatLongPoint p = PointLinePoint(line, i);
-        const POINT w = GlobeLatLongToPixel(globe, p.latitude, p.longitude);
-        if (w.x == kHiddenPixel) {
-            penDown = false;
-            continue;
-        }
-        const int x = w.x - origin.x;
-        const int y = w.y - origin.y;
-        if (penDown)
-            pen = DrawThickLine(frame, pen, x, y, colour, kPathWidth);
-        else
-            pen = MoveToPoint(frame, pen, x, y);
-        pen = {x, y};
-        penDown = true;
-    }
+    DrawPathThroughGlobe(frame, globe, line, colour, kPathWidth, 0);
 }
 
 void DrawDistanceMeasure(MainWindowServices* win, int showText) {

@@ -4,6 +4,8 @@
 #include "platform/kernel.h"
 #include "platform/media/avi_writer.h"
 
+#include "TestCityTiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,23 +15,6 @@ namespace {
 using namespace imgtest;
 
 constexpr int kTile = 312;
-
-CityTiles LondonTiles() {
-    CityTiles t;
-    std::memcpy(t.header.magic, "ZmCy", 4);
-    const int sizes[] = {1, 2, 4, 8};
-    const int first[] = {0, 1, 5, 21};
-    for (int i = 0; i < 4; ++i) {
-        CityZoomLevel l;
-        l.rows = l.cols = sizes[i];
-        l.zoomIn = i < 3 ? i + 1 : -1;
-        l.zoomOut = i > 0 ? i - 1 : -1;
-        l.firstFrame = first[i];
-        l.level = i;
-        t.levels.push_back(l);
-    }
-    return t;
-}
 
 // Every tile is filled with its own frame number.
 std::string WriteCityMovie() {
@@ -55,7 +40,7 @@ protected:
     void SetUp() override {
         ImagingFixture::SetUp();
         AVIFileInit();
-        platform::RegisterResource("TILE", MAKEINTRESOURCE(28100), WriteCityTiles(LondonTiles()));
+        platform::RegisterResource("TILE", MAKEINTRESOURCE(28100), WriteCityTiles(testdata::LondonTiles()));
         movie = WriteCityMovie();
     }
     void TearDown() override {

@@ -1,32 +1,15 @@
 #include "globe/city/CityView.h"
 
+#include "TestCityTiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
 
-// London's layout: 1 x 1, 2 x 2, 4 x 4 and 8 x 8 tiles, each level linked to the next.
-CityTiles London() {
-    CityTiles t;
-    std::memcpy(t.header.magic, "ZmCy", 4);
-    t.header.version = 1;
-    const int sizes[] = {1, 2, 4, 8};
-    const int first[] = {0, 1, 5, 21};
-    for (int i = 0; i < 4; ++i) {
-        CityZoomLevel l;
-        l.rows = l.cols = sizes[i];
-        l.zoomIn = i < 3 ? i + 1 : -1;
-        l.zoomOut = i > 0 ? i - 1 : -1;
-        l.firstFrame = first[i];
-        l.level = i;
-        t.levels.push_back(l);
-    }
-    return t;
-}
-
 TEST(CityTiles, ReadBackAndDamagedResources) {
-    const std::vector<std::uint8_t> bytes = WriteCityTiles(London());
+    const std::vector<std::uint8_t> bytes = WriteCityTiles(testdata::LondonTiles());
     ASSERT_EQ(bytes.size(), kCityTileHeaderSize + 4 * kCityZoomLevelSize);
     CityTiles read;
     std::string problem;
@@ -41,13 +24,13 @@ TEST(CityTiles, ReadBackAndDamagedResources) {
     std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 1);
     EXPECT_FALSE(ParseCityTiles(cut, read, problem));
     EXPECT_FALSE(ParseCityTiles(std::span(bytes).first(40), read, problem));
-    CityTiles none = London();
+    CityTiles none = testdata::LondonTiles();
     none.levels.clear();
     EXPECT_FALSE(ParseCityTiles(WriteCityTiles(none), read, problem));
-    CityTiles empty = London();
+    CityTiles empty = testdata::LondonTiles();
     empty.levels[1].cols = 0;
     EXPECT_FALSE(ParseCityTiles(WriteCityTiles(empty), read, problem));
-    CityTiles farLink = London();
+    CityTiles farLink = testdata::LondonTiles();
     farLink.levels[3].zoomIn = 9;
     ASSERT_TRUE(ParseCityTiles(WriteCityTiles(farLink), read, problem));
     EXPECT_EQ(read.levels[3].zoomIn, -1);
@@ -69,7 +52,7 @@ TEST(CityTiles, ModesAndFiles) {
 constexpr int kTile = 312;
 
 TEST(CityView, ZoomKeepsTheCentreAndStopsAtTheEnds) {
-    CityView v(London(), kTile);
+    CityView v(testdata::LondonTiles(), kTile);
     EXPECT_DOUBLE_EQ(v.viewWidth, 1.0);
     EXPECT_FALSE(v.zoomOut());
     EXPECT_EQ(v.currentLevel, 0);
@@ -92,7 +75,7 @@ TEST(CityView, ZoomKeepsTheCentreAndStopsAtTheEnds) {
 }
 
 TEST(CityView, TheMosaicHoldsTheFourTilesAroundTheViewCentre) {
-    CityView v(London(), kTile);
+    CityView v(testdata::LondonTiles(), kTile);
     v.zoomIn();
     v.zoomIn();
     v.zoomIn();
@@ -121,7 +104,7 @@ TEST(CityView, TheMosaicHoldsTheFourTilesAroundTheViewCentre) {
 }
 
 TEST(CityView, TheViewStaysOnTheMap) {
-    CityView v(London(), kTile);
+    CityView v(testdata::LondonTiles(), kTile);
     v.zoomIn();
     v.zoomIn();
     v.viewLeft = v.viewTop = 0;
@@ -141,14 +124,14 @@ TEST(CityView, TheViewStaysOnTheMap) {
     EXPECT_FALSE(v.needsAssembly());     // resting at the border rebuilds nothing
 
     // A map as large as the area (level 0) never moves off zero.
-    CityView whole(London(), kTile);
+    CityView whole(testdata::LondonTiles(), kTile);
     whole.scroll(5, 5);
     whole.clampView();
     EXPECT_DOUBLE_EQ(whole.viewLeft, 0.0);
 }
 
 TEST(CityView, TheMosaicIsDrawnToFillTheMapArea) {
-    CityView v(London(), kTile);
+    CityView v(testdata::LondonTiles(), kTile);
     v.zoomIn();
     v.zoomIn();
     v.zoomIn();
@@ -163,7 +146,7 @@ TEST(CityView, TheMosaicIsDrawnToFillTheMapArea) {
 }
 
 TEST(CityView, TestPointsOnTheFirstLevels) {
-    CityView v(London(), kTile);
+    CityView v(testdata::LondonTiles(), kTile);
     POINT pixel{};
     EXPECT_TRUE(v.testPointInView(&pixel)); // level 0 shows the whole map
     EXPECT_EQ(pixel.x, static_cast<LONG>(kTile * 0.28));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace imgtest;
@@ -64,6 +66,7 @@ TEST_F(WorldClockFramesTest, NoonIsDayAndMidnightIsNightUnderTheCamera) {
 }
 
 TEST_F(WorldClockFramesTest, AMissingNightMovieIsReported) {
+    std::filesystem::remove(TempPath("gnight.avi"));
     auto globe = testdata::MakeGlobe(testdata::MainDescription());
     FakeMainWindow win(globe.get(), 24);
     win.clearFrame(200);
@@ -72,6 +75,25 @@ TEST_F(WorldClockFramesTest, AMissingNightMovieIsReported) {
     ASSERT_FALSE(Reports().empty());
     EXPECT_NE(Reports().front().find("World clock cannot find movie file"), std::string::npos);
     EXPECT_EQ(win.pixel(156, 156), 0xC8C8C8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorldClockFramesTest, ANightMovieOfAnotherSizeIsRefused) {
+    platform::AviWriter writer;
+    platform::AviVideoSettings v;
+    v.width = v.height = 100;
+    v.bitsPerPixel = 24;
+    ASSERT_TRUE(writer.open(TempPath("gnight.avi"), v));
+    const Bytes frame(100 * 100 * 3, 40);
+    writer.addFrame(frame.data());
+    ASSERT_TRUE(writer.close());
+    EXPECT_EQ(InitWorldClock(), 0);
+    EXPECT_FALSE(WorldClockReady());
+    ASSERT_FALSE(Reports().empty());
+    EXPECT_NE(Reports().front().find("World clock cannot access movie file"), std::string::npos);
 }
 
 } // namespace

@@ -135,6 +135,38 @@ TEST_F(BlendTest, BlendedTextDrawsTheRowsThatExist) {
     EXPECT_EQ(DrawBlendedText(nullptr, 0, nullptr, nullptr, background.p, nullptr, 0, 0, 0, 1), 0);
 }
 
+TEST_F(BlendTest, BlendedTextOnEightBitScreensGoesThroughTheColourTable) {
+    ASSERT_TRUE(platform::gdi::ConfigureScreen(64, 48, 8));
+    imaging::Host host = imaging::GetHost();
+    host.screenBitsPerPixel = [] { return 8; };
+    imaging::SetHost(host);
+    LockedDib mask(TextMask(2, 15));
+    {
+        // The left pixel of each pair at level 15, the right one at 0.
+        BYTE* bits = DibBits(mask.p);
+        bits[0] = bits[1] = bits[4] = bits[5] = 0xF0;
+    }
+    LockedDib background(NewDib(8, 4, 2, Bytes(8, 20)));
+    HBITMAP dest = CreateBitmap(4, 2, 1, 8, nullptr);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(DrawBlendedText(screen, 0xFFFFFF, mask.p, dest, background.p, AppPaletteHandle(), 0, 0, 0, 2), 1);
+    ReleaseDC(nullptr, screen);
+    // The bitmap holds screen indices: compare the colours they show.
+    const BYTE* table = GetTextBlendTable(AppPaletteHandle(), 0xFFFFFF);
+    ASSERT_NE(table, nullptr);
+    auto colourOf = [](int index) {
+        const PALETTEENTRY& e = Palette()[static_cast<std::size_t>(index)];
+        return RGB(e.peRed, e.peGreen, e.peBlue);
+    };
+    EXPECT_NE(table[20 * 16 + 15], 20);
+    EXPECT_EQ(BitmapPixel(dest, 0, 0), colourOf(table[20 * 16 + 15]));
+    EXPECT_EQ(BitmapPixel(dest, 1, 1), colourOf(20)); // coverage 0 keeps the background
+    DeleteObject(dest);
+    EXPECT_TRUE(Reports().empty());
+    FreeTextBlendTables();
+    platform::gdi::ConfigureScreen(800, 600, 24);
+}
+
 TEST_F(BlendTest, TextTablesAreSharedPerColour) {
     const BYTE* red = GetTextBlendTable(AppPaletteHandle(), 0xFF0000);
     ASSERT_NE(red, nullptr);

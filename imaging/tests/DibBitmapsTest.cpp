@@ -184,12 +184,12 @@ TEST_F(DibBitmapsTest, OwnStretchPicksEverySecondPixelAndClipsItsSource) {
 namespace {
 
 TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.colours = PaletteQuads(); // with a colour count of 0, which the reader fills in
-    spec.pixels = {249, 47, 0, 0, 255, 0, 0, 0};
-    Bytes bmp = BuildBmp(spec);
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.colours = PaletteQuads(); // with a colour count of 0, which the reader fills in
+    layout.pixels = {249, 47, 0, 0, 255, 0, 0, 0};
+    Bytes bmp = BuildBmp(layout);
     platform::RegisterResource("DIB", MAKEINTRESOURCE(270), bmp);
     platform::RegisterResource("DIB", MAKEINTRESOURCE(271), Bytes(bmp.begin(), bmp.begin() + 60));
     HBITMAP face = BitmapFromDibResource(nullptr, 270, nullptr, DIB_RGB_COLORS, 0);
@@ -201,6 +201,15 @@ TEST_F(DibBitmapsTest, DibResourcesAreReadWithoutBeingWritten) {
     EXPECT_EQ(Bytes(stored.begin(), stored.end()), bmp);
     EXPECT_EQ(BitmapFromDibResource(nullptr, 271, nullptr, DIB_RGB_COLORS, 0), nullptr); // cut short
     EXPECT_EQ(BitmapFromDibResource(nullptr, 272, nullptr, DIB_RGB_COLORS, 0), nullptr); // missing
+
+    // A loaded resource holding a bare packed DIB, without the file header.
+    platform::RegisterResource("DIB", MAKEINTRESOURCE(273), Bytes(bmp.begin() + 14, bmp.end()));
+    HGLOBAL loaded = LoadResource(nullptr, FindResource(nullptr, MAKEINTRESOURCE(273), "DIB"));
+    HBITMAP bare = BitmapFromDibResourceData(loaded, nullptr, DIB_RGB_COLORS, 0);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(BitmapPixel(bare, 1, 1), RGB(0, 255, 0));
+    DeleteObject(bare);
+    FreeResource(loaded);
 }
 
 } // namespace
@@ -298,6 +307,31 @@ TEST_F(DibBitmapsTest, PalettesAndStretchesOfDibs) {
     const RGBQUAD c = DibColours(fromBitmap.p)[DibBits(fromBitmap.p)[0]];
     EXPECT_EQ(c.rgbRed, 255);
     EXPECT_EQ(c.rgbGreen, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DibBitmapsTest, ScreenBlitsAndBitmapCopies) {
+    LockedDib dib(NewDib(24, 2, 1, {0, 0, 255, 255, 0, 0, 0, 0}));
+    DibFastSlapUpOnTheScreen(dib.p);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 1, 0), RGB(0, 0, 255));
+    ReleaseDC(nullptr, screen);
+
+    HBITMAP dst = FilledBitmap(6, 6, RGB(0, 0, 0)), src = FilledBitmap(2, 2, RGB(5, 6, 7));
+    EXPECT_EQ(BltBitmapOntoBitmap(dst, src, 3, 4), 1);
+    EXPECT_EQ(BitmapPixel(dst, 4, 5), RGB(5, 6, 7));
+    EXPECT_EQ(BitmapPixel(dst, 2, 5), RGB(0, 0, 0));
+    DeleteObject(dst);
+    DeleteObject(src);
+
+    HDRAWDIB hdd = DrawDibOpenAndSetPalette(nullptr);
+    EXPECT_NE(hdd, nullptr);
+    DrawDibClose(hdd);
+    EXPECT_TRUE(Reports().empty());
 }
 
 } // namespace

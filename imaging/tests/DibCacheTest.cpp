@@ -114,12 +114,12 @@ TEST_F(DibCacheTest, TheNextTemporaryPictureReleasesTheLastOne) {
 }
 
 TEST_F(DibCacheTest, TheTemporaryResourcePictureComesFromTheProgram) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.colours = PaletteQuads();
-    spec.pixels = {9, 0, 0, 0};
-    platform::RegisterResource("DIB", "DIB_PTEXTURE", BuildBmp(spec));
+    BmpLayout layout;
+    layout.width = 4;
+    layout.height = 1;
+    layout.colours = PaletteQuads();
+    layout.pixels = {9, 0, 0, 0};
+    platform::RegisterResource("DIB", "DIB_PTEXTURE", BuildBmp(layout));
     DibCache cache(2);
     EXPECT_EQ(Mark(cache.getTemporaryResourceDib("texture")), 9);
     EXPECT_EQ(cache.find("texture")->fromResource, 1);

@@ -120,4 +120,29 @@ TEST_F(DibFileTest, CopyDibRectCopiesTheRectangleFromTheTop) {
     GlobalFree(dib);
 }
 
+TEST_F(DibFileTest, DecompressDibUnpacksRunLengthPictures) {
+    // 3 x 1 RLE8: three pixels of 5, end of picture.
+    const Bytes rle = {3, 5, 0, 1};
+    HDIB packed = NewDib(8, 3, 1);
+    {
+        DibLock p(packed);
+        p->biCompression = BI_RLE8;
+        p->biSizeImage = static_cast<DWORD>(rle.size());
+        std::memcpy(DibBits(p.get()), rle.data(), rle.size());
+    }
+    HDIB plain = DecompressDib(packed); // frees the packed one
+    ASSERT_NE(plain, nullptr);
+    {
+        DibLock p(plain);
+        EXPECT_EQ(p->biCompression, static_cast<DWORD>(BI_RGB));
+        EXPECT_EQ(DibBits(p.get())[2], 5);
+        EXPECT_EQ(DibColours(p.get())[249].rgbRed, 255);
+    }
+    EXPECT_EQ(DecompressDib(plain), plain); // already uncompressed: unchanged
+    GlobalFree(plain);
+    EXPECT_EQ(DecompressDib(nullptr), nullptr);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_THAT(Reports()[0], HasSubstr("Unexpected NULL HDIB in DecompressDib()"));
+}
+
 } // namespace

@@ -33,8 +33,8 @@ struct Decoded {
 };
 
 // An 8-bit 3 x 2 picture with a grey colour table.
-BmpSpec Plain() {
-    BmpSpec s;
+BmpLayout Plain() {
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.colours = Grey(256);
@@ -42,7 +42,7 @@ BmpSpec Plain() {
     return s;
 }
 
-template <typename Change> BmpSpec With(BmpSpec s, Change change) {
+template <typename Change> BmpLayout With(BmpLayout s, Change change) {
     change(s);
     return s;
 }
@@ -64,31 +64,31 @@ Decoded Read(const Bytes& bytes) {
 TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         int bits;
         int colours;
         Bytes expect; // bottom row first
     };
-    const BmpSpec plain = Plain();
-    const BmpSpec core = With(plain, [](BmpSpec& s) { s.headerSize = 12; });
-    const BmpSpec noFileHeader = With(plain, [](BmpSpec& s) { s.fileHeader = false; });
-    const BmpSpec topDown = With(plain, [](BmpSpec& s) { s.height = -2; });
-    const BmpSpec fourBit = With(plain, [](BmpSpec& s) {
+    const BmpLayout plain = Plain();
+    const BmpLayout core = With(plain, [](BmpLayout& s) { s.headerSize = 12; });
+    const BmpLayout noFileHeader = With(plain, [](BmpLayout& s) { s.fileHeader = false; });
+    const BmpLayout topDown = With(plain, [](BmpLayout& s) { s.height = -2; });
+    const BmpLayout fourBit = With(plain, [](BmpLayout& s) {
         s.height = 1;
         s.bits = 4;
         s.colours = Grey(16);
         s.pixels = {0x12, 0x30, 0, 0};
     });
-    const BmpSpec v5 = With(plain, [](BmpSpec& s) { s.headerSize = 124; });
-    const BmpSpec gapBeforeBits = With(plain, [](BmpSpec& s) { s.offBits = 14 + 40 + 1024 + 10; });
+    const BmpLayout v5 = With(plain, [](BmpLayout& s) { s.headerSize = 124; });
+    const BmpLayout gapBeforeBits = With(plain, [](BmpLayout& s) { s.offBits = 14 + 40 + 1024 + 10; });
     // RLE8: row 0 "1 2 3", end of line, row 1 "4 5 6", end of picture.
-    const BmpSpec rle = With(plain, [](BmpSpec& s) {
+    const BmpLayout rle = With(plain, [](BmpLayout& s) {
         s.compression = BI_RLE8;
         s.sizeImage = 16;
         s.pixels = {1, 1, 1, 2, 1, 3, 0, 0, 1, 4, 1, 5, 1, 6, 0, 1};
     });
     // 16-bit 5-5-5 pure red and pure blue.
-    const BmpSpec sixteen = With(plain, [](BmpSpec& s) {
+    const BmpLayout sixteen = With(plain, [](BmpLayout& s) {
         s.width = 2;
         s.height = 1;
         s.bits = 16;
@@ -108,7 +108,7 @@ TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Decoded d = Read(BuildBmp(c.spec));
+        Decoded d = Read(BuildBmp(c.layout));
         ASSERT_NE(d.dib, nullptr);
         EXPECT_EQ(d.header.biSize, 40u);
         EXPECT_EQ(d.header.biBitCount, c.bits);
@@ -127,23 +127,23 @@ TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
 TEST_F(DibReaderTest, HostileHeadersAreRefusedWithAReport) {
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpLayout layout;
         const char* why;
     };
     auto with = [](auto change) { return With(Plain(), change); };
     const Case cases[] = {
-        {"colour count beyond the depth", with([](BmpSpec& s) { s.clrUsed = 0x40000000; }), "colour count"},
-        {"zero width", with([](BmpSpec& s) { s.width = 0; }), "width"},
-        {"negative width", with([](BmpSpec& s) { s.width = -3; }), "width"},
-        {"zero height", with([](BmpSpec& s) { s.height = 0; }), "height"},
-        {"huge picture", with([](BmpSpec& s) { s.width = 30000; s.height = 30000; }), "pixels"},
-        {"odd depth", with([](BmpSpec& s) { s.bits = 7; }), "depth"},
-        {"two planes", with([](BmpSpec& s) { s.planes = 2; }), "planes"},
-        {"unknown header size", with([](BmpSpec& s) { s.headerSize = 20; }), "header size"},
-        {"unknown compression", with([](BmpSpec& s) { s.compression = 9; }), "compression"},
-        {"RLE8 at 24 bits", with([](BmpSpec& s) { s.compression = BI_RLE8; s.bits = 24; }), "RLE8"},
-        {"bits inside the headers", with([](BmpSpec& s) { s.offBits = 20; }), "offset"},
-        {"RLE data that overruns", with([](BmpSpec& s) {
+        {"colour count beyond the depth", with([](BmpLayout& s) { s.clrUsed = 0x40000000; }), "colour count"},
+        {"zero width", with([](BmpLayout& s) { s.width = 0; }), "width"},
+        {"negative width", with([](BmpLayout& s) { s.width = -3; }), "width"},
+        {"zero height", with([](BmpLayout& s) { s.height = 0; }), "height"},
+        {"huge picture", with([](BmpLayout& s) { s.width = 30000; s.height = 30000; }), "pixels"},
+        {"odd depth", with([](BmpLayout& s) { s.bits = 7; }), "depth"},
+        {"two planes", with([](BmpLayout& s) { s.planes = 2; }), "planes"},
+        {"unknown header size", with([](BmpLayout& s) { s.headerSize = 20; }), "header size"},
+        {"unknown compression", with([](BmpLayout& s) { s.compression = 9; }), "compression"},
+        {"RLE8 at 24 bits", with([](BmpLayout& s) { s.compression = BI_RLE8; s.bits = 24; }), "RLE8"},
+        {"bits inside the headers", with([](BmpLayout& s) { s.offBits = 20; }), "offset"},
+        {"RLE data that overruns", with([](BmpLayout& s) {
              s.compression = BI_RLE8;
              s.sizeImage = 4;
              s.pixels = {200, 1, 0, 1};
@@ -152,7 +152,7 @@ TEST_F(DibReaderTest, HostileHeadersAreRefusedWithAReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ClearMessageBoxLog();
-        EXPECT_EQ(DibFromMemory(BuildBmp(c.spec)), nullptr);
+        EXPECT_EQ(DibFromMemory(BuildBmp(c.layout)), nullptr);
         ASSERT_EQ(Reports().size(), 1u);
         EXPECT_THAT(Reports()[0], HasSubstr(c.why));
     }

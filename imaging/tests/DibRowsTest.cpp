@@ -1,5 +1,6 @@
 // Row tables, block copies, pixel access, logical colours, the checkerboard, bevels and
 // lines drawn into frames, on tiny pictures.
+#include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
@@ -191,6 +192,32 @@ TEST_F(DibRowsTest, ThickLinesDrawParallelSegmentsAroundTheCentre) {
     const POINT moved = MoveToPoint(&g.cursor, POINT{1, 1}, 7, 8);
     EXPECT_EQ(moved.x, 7);
     EXPECT_EQ(moved.y, 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DibRowsTest, FlipAndEightBitBevelsGoThroughTheirTables) {
+    LockedDib pic(NewDib(8, 3, 2, {1, 2, 3, 0, 4, 5, 6, 0}));
+    FlipDib8(pic.p);
+    EXPECT_EQ(DibBits(pic.p)[0], 4);
+    EXPECT_EQ(DibBits(pic.p)[4], 1);
+    LockedDib deep(NewDib(24, 1, 2, {1, 2, 3, 0, 4, 5, 6, 0}));
+    FlipDib8(deep.p); // other depths are left alone
+    EXPECT_EQ(DibBits(deep.p)[0], 1);
+
+    LoadPalette();
+    LockedDib grey(NewDib(8, 30, 30, Bytes(DibStride(30, 8) * 30, 16))); // palette grey 124
+    LinePtrs rows = GetLinePtrs(grey.p);
+    BevelDibRectInverse(grey.p, 10, 10, 10, 10);
+    const BYTE* table = PalTable();
+    // Inverse: lighter above, darker below, each through the lookup table.
+    EXPECT_EQ(rows[10][12], table[PalTableIndex(255 - ((255 - 124) * 70 >> 8), 255 - ((255 - 124) * 70 >> 8),
+                                                255 - ((255 - 124) * 70 >> 8))]);
+    EXPECT_EQ(rows[20][12], table[PalTableIndex(124 * 70 >> 8, 124 * 70 >> 8, 124 * 70 >> 8)]);
+    EXPECT_EQ(rows[15][15], 16);
+    FreeLinePtrs(rows);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ class ImageChunksTest : public ImagingFixture {
   protected:
     void SetUp() override {
         ImagingFixture::SetUp();
-        BmpSpec bmp;
+        BmpLayout bmp;
         bmp.width = 3;
         bmp.height = 1;
         bmp.colours = PaletteQuads();

@@ -106,7 +106,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 }
 } // namespace
 
-Bytes BuildBmp(const BmpSpec& s) {
+Bytes BuildBmp(const BmpLayout& s) {
     Bytes info;
     Put32(info, s.headerSize);
     if (s.headerSize == 12) {

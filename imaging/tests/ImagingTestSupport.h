@@ -45,7 +45,7 @@ std::vector<RGBQUAD> PaletteQuads();
 
 // .bmp bytes: file header (optional), a 40-byte (or `headerSize`) info header, colour
 // table and pixels, with each field as given.
-struct BmpSpec {
+struct BmpLayout {
     bool fileHeader = true;
     std::uint32_t headerSize = 40;
     std::int32_t width = 2;
@@ -59,7 +59,7 @@ struct BmpSpec {
     std::vector<RGBQUAD> colours; // written as given (3 bytes each after a core header)
     Bytes pixels;                 // written as given
 };
-Bytes BuildBmp(const BmpSpec& spec);
+Bytes BuildBmp(const BmpLayout& layout);
 
 // A device bitmap of the screen's depth filled with one colour, and single pixels of it.
 HBITMAP FilledBitmap(int w, int h, COLORREF colour);

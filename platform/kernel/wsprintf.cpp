@@ -11,24 +11,24 @@ namespace {
 
 constexpr std::size_t kMaxOutput = 1024;
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, alternate = false, plus = false, space = false;
     int width = 0;
     int precision = -1;
     bool wide64 = false;
 };
 
-void Pad(std::string& out, const std::string& body, const Spec& spec, bool numeric) {
-    const std::size_t width = static_cast<std::size_t>(spec.width);
+void Pad(std::string& out, const std::string& body, const Conversion& conv, bool numeric) {
+    const std::size_t width = static_cast<std::size_t>(conv.width);
     if (body.size() >= width) {
         out += body;
         return;
     }
     const std::size_t fill = width - body.size();
-    if (spec.left) {
+    if (conv.left) {
         out += body;
         out.append(fill, ' ');
-    } else if (spec.zero && numeric) {
+    } else if (conv.zero && numeric) {
         // Zeros go after any sign or "0x" prefix.
         std::size_t prefix = 0;
         if (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' '))
@@ -67,27 +67,27 @@ int wvsprintf(LPSTR lpOut, LPCSTR lpFmt, va_list args) {
             continue;
         }
         ++f;
-        Spec spec;
+        Conversion conv;
         for (;; ++f) {
-            if (*f == '-') spec.left = true;
-            else if (*f == '0') spec.zero = true;
-            else if (*f == '#') spec.alternate = true;
-            else if (*f == '+') spec.plus = true;
-            else if (*f == ' ') spec.space = true;
+            if (*f == '-') conv.left = true;
+            else if (*f == '0') conv.zero = true;
+            else if (*f == '#') conv.alternate = true;
+            else if (*f == '+') conv.plus = true;
+            else if (*f == ' ') conv.space = true;
             else break;
         }
         for (; *f >= '0' && *f <= '9'; ++f)
-            spec.width = std::min(spec.width * 10 + (*f - '0'), static_cast<int>(kMaxOutput));
+            conv.width = std::min(conv.width * 10 + (*f - '0'), static_cast<int>(kMaxOutput));
         if (*f == '.') {
-            spec.precision = 0;
+            conv.precision = 0;
             for (++f; *f >= '0' && *f <= '9'; ++f)
-                spec.precision = std::min(spec.precision * 10 + (*f - '0'), static_cast<int>(kMaxOutput));
+                conv.precision = std::min(conv.precision * 10 + (*f - '0'), static_cast<int>(kMaxOutput));
         }
         if (f[0] == 'I' && f[1] == '6' && f[2] == '4') {
-            spec.wide64 = true;
+            conv.wide64 = true;
             f += 3;
         } else if (f[0] == 'l' && f[1] == 'l') {
-            spec.wide64 = true;
+            conv.wide64 = true;
             f += 2;
         } else if (*f == 'l' || *f == 'h' || *f == 'w') {
             ++f; // "l" is 32 bits here; "h" and "w" change nothing for these types
@@ -98,25 +98,25 @@ int wvsprintf(LPSTR lpOut, LPCSTR lpFmt, va_list args) {
         ++f;
         switch (type) {
         case 'c':
-            Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), spec, false);
+            Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), conv, false);
             break;
         case 's': {
             const char* s = va_arg(args, const char*);
             std::string body = s ? s : "(null)";
-            if (spec.precision >= 0 && body.size() > static_cast<std::size_t>(spec.precision))
-                body.resize(static_cast<std::size_t>(spec.precision));
-            Pad(out, body, spec, false);
+            if (conv.precision >= 0 && body.size() > static_cast<std::size_t>(conv.precision))
+                body.resize(static_cast<std::size_t>(conv.precision));
+            Pad(out, body, conv, false);
             break;
         }
         case 'd':
         case 'i': {
-            const std::int64_t v = spec.wide64 ? va_arg(args, long long) : va_arg(args, int);
+            const std::int64_t v = conv.wide64 ? va_arg(args, long long) : va_arg(args, int);
             const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
             std::string digits = Digits(magnitude, 10, false);
-            if (spec.precision >= 0 && digits.size() < static_cast<std::size_t>(spec.precision))
-                digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-            const char* sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-            Pad(out, sign + digits, spec, true);
+            if (conv.precision >= 0 && digits.size() < static_cast<std::size_t>(conv.precision))
+                digits.insert(0, static_cast<std::size_t>(conv.precision) - digits.size(), '0');
+            const char* sign = v < 0 ? "-" : conv.plus ? "+" : conv.space ? " " : "";
+            Pad(out, sign + digits, conv, true);
             break;
         }
         case 'u':
@@ -127,16 +127,16 @@ int wvsprintf(LPSTR lpOut, LPCSTR lpFmt, va_list args) {
             if (type == 'p')
                 v = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
             else
-                v = spec.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
+                v = conv.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
             const unsigned base = type == 'u' ? 10 : 16;
             std::string digits = Digits(v, base, type == 'X' || type == 'p');
             if (type == 'p' && digits.size() < sizeof(void*) * 2)
                 digits.insert(0, sizeof(void*) * 2 - digits.size(), '0');
-            if (spec.precision >= 0 && digits.size() < static_cast<std::size_t>(spec.precision))
-                digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
-            if (spec.alternate && base == 16 && v != 0 && type != 'p')
+            if (conv.precision >= 0 && digits.size() < static_cast<std::size_t>(conv.precision))
+                digits.insert(0, static_cast<std::size_t>(conv.precision) - digits.size(), '0');
+            if (conv.alternate && base == 16 && v != 0 && type != 'p')
                 digits.insert(0, type == 'X' ? "0X" : "0x");
-            Pad(out, digits, spec, true);
+            Pad(out, digits, conv, true);
             break;
         }
         default:

@@ -74,21 +74,21 @@ std::vector<FaceSpec> TerroxFaces(const std::filesystem::path& fontFolder) {
           {"TerroxXB 11", bold, 11, 700, 1}};
 }
 
-BitmapFont RasteriseFace(const FaceSpec& spec) {
-  FreeTypeFace ft(spec.outlineFont);
+BitmapFont RasteriseFace(const FaceSpec& wanted) {
+  FreeTypeFace ft(wanted.outlineFont);
   FT_Face face = ft.get();
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.emPixels))) throw std::runtime_error("bad font size");
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(wanted.emPixels))) throw std::runtime_error("bad font size");
   BitmapFont font;
-  font.faceName = spec.faceName;
+  font.faceName = wanted.faceName;
   font.copyright = "Rasterised from Liberation Sans (SIL Open Font License)";
-  font.points = (spec.emPixels * 72 + 48) / 96;
+  font.points = (wanted.emPixels * 72 + 48) / 96;
   font.ascent = Ceil26_6(face->size->metrics.ascender);
   font.height = font.ascent + Ceil26_6(-face->size->metrics.descender);
-  font.internalLeading = std::max(0, font.height - spec.emPixels);
-  font.weight = spec.weight;
+  font.internalLeading = std::max(0, font.height - wanted.emPixels);
+  font.weight = wanted.weight;
   for (int c = font.firstChar; c <= font.lastChar; ++c) {
     char32_t cp = Windows1252ToUnicode(static_cast<std::uint8_t>(c));
-    font.glyphs.push_back(RenderGlyph(face, cp ? cp : font.defaultChar, font, spec.emboldenPixels));
+    font.glyphs.push_back(RenderGlyph(face, cp ? cp : font.defaultChar, font, wanted.emboldenPixels));
   }
   return font;
 }

@@ -24,7 +24,7 @@ std::vector<FaceSpec> TerroxFaces(const std::filesystem::path& fontFolder);
 
 // Hinted one-bit glyphs of characters 0x20-0xFF of Windows-1252, each as wide as its
 // advance; characters the code page leaves undefined draw as the default character.
-BitmapFont RasteriseFace(const FaceSpec& spec);
+BitmapFont RasteriseFace(const FaceSpec& wanted);
 
 // Unicode of a Windows-1252 byte; 0 for the five bytes the code page leaves undefined.
 char32_t Windows1252ToUnicode(std::uint8_t c);

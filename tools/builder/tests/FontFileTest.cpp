@@ -82,7 +82,7 @@ class FreeTypeLibrary {
 // name, its one size and the very pixels rasterised.
 TEST(EncodeFon, FreeTypeReadsEveryFaceBack) {
   std::vector<BitmapFont> fonts;
-  for (const FaceSpec& spec : TerroxFaces("/usr/share/fonts/truetype/liberation2")) fonts.push_back(RasteriseFace(spec));
+  for (const FaceSpec& wanted : TerroxFaces("/usr/share/fonts/truetype/liberation2")) fonts.push_back(RasteriseFace(wanted));
   Bytes fon = EncodeFon(fonts, "TERROXFT");
   FreeTypeLibrary ft;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
