@@ -32,6 +32,7 @@ enum class EventKind {
     Minimized, // the user minimized the desktop window
     Restored,  // the user brought the minimized desktop window back
     Text,     // a character the desktop's keyboard layout made, after the key that made it
+    FilesDropped, // files dragged from the desktop and let go at (x, y)
 };
 
 struct Event {
@@ -45,6 +46,7 @@ struct Event {
     // KeyDown/KeyUp: the key was known only by its place on the keyboard (a key of a
     // non-US layout, a dead key): it makes only the characters the layout tells.
     bool byPlace = false;
+    std::vector<std::string> files = {}; // FilesDropped: host paths (UTF-8)
 };
 
 // One frame of the desktop to show: rows top to bottom. 24-bit pixels are B, G, R;

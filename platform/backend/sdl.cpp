@@ -233,6 +233,18 @@ private:
         }
     }
 
+    // The files go where the pointer is.
+    void EmitDrop(std::vector<Event>& out) {
+        if (dropped_.empty())
+            return;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Event drop{EventKind::FilesDropped, x, y};
+        drop.files = std::move(dropped_);
+        dropped_.clear();
+        out.push_back(std::move(drop));
+    }
+
     void Translate(const SDL_Event& e, std::vector<Event>& out) {
         switch (e.type) {
         case SDL_QUIT:
@@ -267,6 +279,23 @@ private:
                 out.push_back(text);
             }
             break;
+        case SDL_DROPBEGIN:
+            dropping_ = true;
+            dropped_.clear();
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                dropped_.push_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            // A drop outside a begin-complete pair is complete at once.
+            if (!dropping_)
+                EmitDrop(out);
+            break;
+        case SDL_DROPCOMPLETE:
+            dropping_ = false;
+            EmitDrop(out);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 out.push_back(Event{EventKind::FocusGained});
@@ -293,6 +322,8 @@ private:
     std::array<SDL_Cursor*, static_cast<std::size_t>(Pointer::Hidden) + 1> cursors_{};
     std::map<std::uintptr_t, SDL_Cursor*> imageCursors_;
     std::vector<Event> waited_;
+    std::vector<std::string> dropped_;
+    bool dropping_ = false;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/user/controls/scroll_info.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
+#include "platform/user/menu.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
@@ -59,6 +60,7 @@ void FreeTree(HWND hwnd) {
     KillTimersOf(hwnd);
     DropMessagesFor(hwnd);
     controls::ForgetWindowScrollBars(hwnd);
+    DestroyWindowMenus(hwnd, (w->style & WS_CHILD) ? nullptr : w->menu);
     UnlinkFromParent(*w);
     if (w->cls)
         --w->cls->windowCount;

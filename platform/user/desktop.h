@@ -25,5 +25,10 @@ void MinimizeDesktopIfAllIconic();
 void ResetDesktopChoice();
 void ResetMouseRouting();
 void ResetClipboard();
+// Files dropped at a screen point: WM_DROPFILES is posted to the window there that
+// accepts files (or its nearest ancestor that does). False when none takes them.
+bool DeliverDroppedFiles(POINT screen, const std::vector<std::string>& hostPaths);
+void ResetDrops();
+void ResetHelp();
 
 } // namespace platform::user

@@ -353,6 +353,10 @@ bool HandleDesktopEvent(const backend::Event& e) {
     case backend::EventKind::Text:
         Text(e.character);
         break;
+    case backend::EventKind::FilesDropped:
+        if (DeliverDroppedFiles(pt, e.files))
+            return true;
+        break;
     }
     return QueuedInputCount() != before;
 }

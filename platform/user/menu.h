@@ -30,6 +30,8 @@ struct Menu {
 
 Menu* FindMenu(HMENU h);
 void ResetMenus();
+// A window going away takes its menu bar and its system menu with it.
+void DestroyWindowMenus(HWND hwnd, HMENU bar);
 
 // The command id an owner-drawn item reports in WM_MEASUREITEM and WM_DRAWITEM: its
 // command, or for a sub-menu entry the sub-menu's handle.

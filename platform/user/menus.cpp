@@ -142,6 +142,16 @@ Menu* FindMenu(HMENU h) {
 
 void ResetMenus() { Table() = MenuTable{}; }
 
+void DestroyWindowMenus(HWND hwnd, HMENU bar) {
+    if (bar)
+        Destroy(bar);
+    auto& system = Table().systemMenus;
+    if (const auto it = system.find(hwnd); it != system.end()) {
+        Destroy(it->second);
+        system.erase(it);
+    }
+}
+
 UINT OwnerDrawItemId(const MenuItem& item) {
     return item.IsPopup() ? static_cast<UINT>(HandleIndex(item.popup)) : item.id;
 }

@@ -18,6 +18,8 @@ void ResetDesktop() {
     ResetClasses();
     ResetMenus();
     ResetClipboard();
+    ResetDrops();
+    ResetHelp();
     commdlg::ResetCommonDialogs();
     ResetTimers();
     ResetQueue();

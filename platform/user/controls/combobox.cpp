@@ -67,7 +67,11 @@ void Paint(HWND c, ComboState& s) {
     HDC hdc = BeginPaint(c, &ps);
     RECT r;
     GetClientRect(c, &r);
-    const RECT button = ButtonRect(c);
+    if (!s.edit) {
+        // A sunken field around the shown item and the button.
+        DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
+    const RECT button{std::max(r.left, r.right - GetSystemMetrics(SM_CXVSCROLL)), r.top, r.right, r.bottom};
     if (!s.edit || Kind(c) != CBS_SIMPLE) {
         RECT b = button;
         DrawEdge(hdc, &b, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);

@@ -45,8 +45,8 @@ void NotifyParent(HWND ctl, WORD code) {
                     reinterpret_cast<LPARAM>(ctl));
 }
 
-HBRUSH ControlColours(HWND ctl, HDC hdc, UINT message) {
-    const HWND parent = GetParent(ctl);
+HBRUSH ControlColours(HWND ctl, HDC hdc, UINT message, HWND asker) {
+    const HWND parent = asker ? asker : GetParent(ctl);
     HBRUSH brush = nullptr;
     if (parent)
         brush = reinterpret_cast<HBRUSH>(

@@ -45,8 +45,9 @@ private:
 int ControlId(HWND ctl);
 // WM_COMMAND(id, code) sent to the parent, with the control in lParam.
 void NotifyParent(HWND ctl, WORD code);
-// Sends WM_CTLCOLORxxx to the parent (which sets the DC's colours) and returns its brush.
-HBRUSH ControlColours(HWND ctl, HDC hdc, UINT ctlColorMessage);
+// Sends WM_CTLCOLORxxx to the parent (which sets the DC's colours) and returns its brush;
+// `asker` names another window to ask instead (a combo box's parent for its list).
+HBRUSH ControlColours(HWND ctl, HDC hdc, UINT ctlColorMessage, HWND asker = nullptr);
 // The font a control draws with until WM_SETFONT gives another.
 HFONT DefaultControlFont();
 // The control's text, as WM_GETTEXT gives it.

@@ -134,6 +134,19 @@ void CaretMoved(HWND e, EditState& s) {
     InvalidateRect(e, nullptr, TRUE);
 }
 
+// Where a single-line field's text starts: centred or right-aligned text moves in.
+int AlignOffset(HWND e, const EditState& s, const EditLine& l) {
+    if (Multi(e))
+        return 0;
+    const RECT area = TextArea(e);
+    const int room = std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, s.text.Text().data() + l.start, l.length));
+    if (StyleOf(e) & ES_CENTER)
+        return room / 2;
+    if (StyleOf(e) & ES_RIGHT)
+        return room;
+    return 0;
+}
+
 int CharFromPoint(HWND e, const EditState& s, int x, int y) {
     const RECT area = TextArea(e);
     const auto& lines = s.text.Lines();
@@ -143,7 +156,7 @@ int CharFromPoint(HWND e, const EditState& s, int x, int y) {
                           static_cast<int>(lines.size()) - 1);
     const EditLine& l = lines[static_cast<std::size_t>(line)];
     const char* p = s.text.Text().data() + l.start;
-    int px = x - static_cast<int>(area.left) + (Multi(e) ? 0 : s.scrollX);
+    int px = x - static_cast<int>(area.left) - AlignOffset(e, s, l) + (Multi(e) ? 0 : s.scrollX);
     int i = 0;
     while (i < l.length) {
         const int w = Width(s, e, p + i, 1);
@@ -160,7 +173,8 @@ POINT PosFromChar(HWND e, const EditState& s, int index) {
     const int line = s.text.LineOf(index);
     const EditLine& l = s.text.Lines()[static_cast<std::size_t>(line)];
     const int x = Width(s, e, s.text.Text().data() + l.start, std::min(index, l.start + l.length) - l.start);
-    return POINT{area.left + x - (Multi(e) ? 0 : s.scrollX), area.top + (line - s.firstLine) * s.lineHeight};
+    return POINT{area.left + AlignOffset(e, s, l) + x - (Multi(e) ? 0 : s.scrollX),
+                 area.top + (line - s.firstLine) * s.lineHeight};
 }
 
 void Paint(HWND e, EditState& s) {
@@ -193,19 +207,7 @@ void Paint(HWND e, EditState& s) {
                                      : t.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.length));
         const int y = area.top + row * s.lineHeight;
         const int x0 = area.left - (Multi(e) ? 0 : s.scrollX);
-        int lineWidth = Width(s, e, t.data() + l.start, l.length);
-        if (!Multi(e)) {
-            const int fieldWidth = area.right - area.left;
-            if (StyleOf(e) & ES_CENTER)
-                lineWidth = (fieldWidth - lineWidth) / 2, lineWidth = std::max(0, lineWidth);
-            else if (StyleOf(e) & ES_RIGHT)
-                lineWidth = std::max(0, fieldWidth - lineWidth);
-            else
-                lineWidth = 0;
-        } else {
-            lineWidth = 0;
-        }
-        const int x = x0 + lineWidth;
+        const int x = x0 + AlignOffset(e, s, l);
         TextOut(hdc, x, y, shown.c_str(), static_cast<int>(shown.size()));
         const int a = std::clamp(selStart, l.start, l.start + l.length);
         const int b = std::clamp(selEnd, l.start, l.start + l.length);

@@ -30,6 +30,7 @@ struct ListState {
     bool focused = false;
     bool redraw = true;
     bool tracking = false;
+    bool wantsBar = false; // created with WS_VSCROLL
     HFONT font = nullptr;
     HWND notifyTarget = nullptr; // the combo box that owns a "ComboLBox", else the parent
 };
@@ -69,19 +70,23 @@ void Notify(HWND lb, const ListState& s, WORD code) {
 
 void UpdateScrollBar(HWND lb, ListState& s) {
     const DWORD style = StyleOf(lb);
-    if (!(style & WS_VSCROLL) && !(style & LBS_DISABLENOSCROLL) && !HasWindowScrollBar(lb, SB_VERT))
+    if (!s.wantsBar)
         return;
     const int maxTop = MaxTop(lb, s);
     s.top = std::clamp(s.top, 0, maxTop);
     const bool needed = maxTop > 0;
     if (style & LBS_DISABLENOSCROLL) {
+        // The bar stays, greyed while everything fits.
         SetScrollRange(lb, SB_VERT, 0, std::max(1, maxTop), FALSE);
         SetScrollPos(lb, SB_VERT, s.top, s.redraw);
         EnableScrollBar(lb, SB_VERT, needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-    } else {
-        SetScrollRange(lb, SB_VERT, 0, maxTop, FALSE);
-        SetScrollPos(lb, SB_VERT, s.top, s.redraw);
+        return;
     }
+    // Otherwise it shows only while the items do not fit.
+    if (needed != ((style & WS_VSCROLL) != 0))
+        ShowScrollBar(lb, SB_VERT, needed);
+    SetScrollRange(lb, SB_VERT, 0, maxTop, FALSE);
+    SetScrollPos(lb, SB_VERT, s.top, s.redraw);
 }
 
 void Repaint(HWND lb, ListState& s) {
@@ -139,7 +144,8 @@ void Paint(HWND lb, ListState& s) {
     HDC hdc = BeginPaint(lb, &ps);
     if (s.redraw) {
         HGDIOBJ oldFont = SelectObject(hdc, s.font ? s.font : DefaultControlFont());
-        const HBRUSH background = ControlColours(lb, hdc, WM_CTLCOLORLISTBOX);
+        const HBRUSH background =
+            ControlColours(lb, hdc, WM_CTLCOLORLISTBOX, s.notifyTarget ? GetParent(s.notifyTarget) : nullptr);
         RECT client;
         GetClientRect(lb, &client);
         // Owner-drawn lists leave the area below their items to the parent's drawing.
@@ -537,6 +543,7 @@ LRESULT CALLBACK ListBoxProc(HWND lb, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(lb, msg, wParam, lParam);
     }
     case WM_CREATE:
+        s->wantsBar = (static_cast<DWORD>(reinterpret_cast<const CREATESTRUCT*>(lParam)->style) & WS_VSCROLL) != 0;
         MeasureFixedItems(lb, *s, *reinterpret_cast<const CREATESTRUCT*>(lParam));
         UpdateScrollBar(lb, *s);
         return 0;

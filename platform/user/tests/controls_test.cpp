@@ -314,6 +314,34 @@ TEST_F(ControlsTest, ScrollBarControlAndWindowBars) {
     EXPECT_EQ(client.right, 100) << "the bar's room goes back to the client";
 }
 
+TEST_F(ControlsTest, ListBoxScrollBarShowsWhenTheItemsDoNotFit) {
+    const HWND top = Top(0, 0, 300, 300);
+    const HWND plain = Control(top, "listbox", LBS_HASSTRINGS | WS_VSCROLL, 5, 10, 10, 120, 60);
+    const HWND fixed = Control(top, "listbox", LBS_HASSTRINGS | WS_VSCROLL | LBS_DISABLENOSCROLL, 6, 150, 10, 120, 60);
+    auto barShown = [](HWND lb) { return (GetWindowLong(lb, GWL_STYLE) & WS_VSCROLL) != 0; };
+    EXPECT_FALSE(barShown(plain));
+    EXPECT_TRUE(barShown(fixed));
+    for (int i = 0; i < 12; ++i) {
+        Lb(plain, LB_ADDSTRING, 0, "item");
+        Lb(fixed, LB_ADDSTRING, 0, "item");
+    }
+    EXPECT_TRUE(barShown(plain));
+    int lo = 0, hi = 0;
+    GetScrollRange(plain, SB_VERT, &lo, &hi);
+    const int rows = 60 / static_cast<int>(SendMessage(plain, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(hi, 12 - rows);
+    // Scrolling by the bar moves the top item.
+    SendMessage(plain, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessage(plain, LB_GETTOPINDEX, 0, 0), 1);
+    SendMessage(plain, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessage(plain, LB_GETTOPINDEX, 0, 0), 12 - rows);
+    EXPECT_EQ(GetScrollPos(plain, SB_VERT), 12 - rows);
+    Lb(plain, LB_RESETCONTENT);
+    Lb(fixed, LB_RESETCONTENT);
+    EXPECT_FALSE(barShown(plain));
+    EXPECT_TRUE(barShown(fixed));
+}
+
 TEST_F(ControlsTest, DropDownListSelectsWithTheMouse) {
     const HWND top = Top(0, 0, 300, 300);
     const HWND cb = Control(top, "combobox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, 4, 10, 10, 120, 20);

@@ -203,6 +203,46 @@ TEST_F(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
     EXPECT_EQ(Text(e), "LimaQuito");
 }
 
+TEST_F(EditTest, ClipboardFormatsAndOwnership) {
+    const HWND other = Top(0, 0, 10, 10);
+    ASSERT_TRUE(OpenClipboard(top));
+    EXPECT_FALSE(OpenClipboard(other)) << "one window at a time";
+    EXPECT_TRUE(EmptyClipboard());
+    const HBITMAP bitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+    const HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, 64);
+    EXPECT_EQ(SetClipboardData(CF_BITMAP, bitmap), bitmap);
+    EXPECT_EQ(SetClipboardData(CF_DIB, dib), dib);
+    EXPECT_EQ(SetClipboardData(99, dib), nullptr) << "formats the layer does not keep";
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(GetClipboardOwner(), top);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(GetClipboardData(CF_DIB), nullptr) << "closed";
+    ASSERT_TRUE(OpenClipboard(other));
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), bitmap);
+    EXPECT_TRUE(EmptyClipboard());
+    EXPECT_EQ(GetClipboardOwner(), other);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_FALSE(CloseClipboard());
+}
+
+TEST_F(EditTest, AlignedTextPlacesTheCaretWhereTheTextIs) {
+    const HWND left = Edit(ES_LEFT);
+    const HWND centred = Edit(ES_CENTER);
+    const HWND right = Edit(ES_RIGHT);
+    for (HWND e : {left, centred, right})
+        SetWindowText(e, "abcd");
+    auto x = [](HWND e, int index) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)); };
+    EXPECT_LT(x(left, 0), x(centred, 0));
+    EXPECT_LT(x(centred, 0), x(right, 0));
+    for (HWND e : {left, centred, right}) {
+        const int at = x(e, 2);
+        EXPECT_EQ(SendMessage(e, EM_CHARFROMPOS, 0, MAKELPARAM(static_cast<WORD>(at + 1), 5)), 2) << "a click finds it";
+    }
+}
+
 TEST_F(EditTest, KeysMoveTheCaretAndShiftSelects) {
     const HWND e = Edit(ES_AUTOHSCROLL);
     SetWindowText(e, "abcdef");

@@ -115,6 +115,20 @@ TEST_F(MenuTest, TheMenuBarTakesItsHeightFromTheClientArea) {
     DestroyMenu(bar);
 }
 
+TEST_F(MenuTest, AWindowTakesItsMenusWithIt) {
+    const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE | WS_SYSMENU);
+    const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+    SetMenu(w, bar);
+    const HMENU system = GetSystemMenu(w, FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(GetSystemMenu(w, FALSE), system);
+    EXPECT_EQ(GetMenuItemID(system, GetMenuItemCount(system) - 1), static_cast<UINT>(SC_CLOSE));
+    EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(GetMenuCheckMarkDimensions())), GetSystemMetrics(SM_CXMENUCHECK));
+    DestroyWindow(w);
+    EXPECT_EQ(GetMenuItemCount(bar), -1);
+    EXPECT_EQ(GetMenuItemCount(system), -1);
+}
+
 TEST_F(MenuTest, TrackPopupMenuPostsTheCommandAfterItReturns) {
     const HWND w = Top(0, 0, 400, 300);
     const HMENU m = CreatePopupMenu();

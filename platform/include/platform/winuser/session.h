@@ -39,6 +39,8 @@ void ScriptKeyPress(int virtualKey, DWORD afterMs = 0);
 // A key press for which the desktop's keyboard layout makes `character` (Windows-1252),
 // as a non-US layout does; virtualKey 0 gives the character alone, as a composed one comes.
 void ScriptTypedKey(int virtualKey, BYTE character, DWORD afterMs = 0);
+// Files (host paths) dragged onto the desktop and let go at (x, y).
+void ScriptFileDrop(const std::vector<std::string>& hostPaths, int x, int y, DWORD afterMs = 0);
 // The desktop's close request, as when the user closes the SDL window.
 void ScriptCloseRequest(DWORD afterMs = 0);
 // The user minimizes the desktop window, as a program's task is minimized on the task bar.
