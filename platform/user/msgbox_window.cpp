@@ -319,12 +319,12 @@ HWND CreateBox(HWND owner, const std::string& caption, BoxState& s) {
     RECT inner;
     GetClientRect(box, &inner);
     int bx = (inner.right - buttonsWidth) / 2;
-    for (const ButtonSpec& spec : specs) {
-        s.buttons.push_back(CreateWindowEx(0, kButtonClass, spec.label, WS_CHILD | WS_VISIBLE, bx, buttonsTop,
+    for (const ButtonSpec& button : specs) {
+        s.buttons.push_back(CreateWindowEx(0, kButtonClass, button.label, WS_CHILD | WS_VISIBLE, bx, buttonsTop,
                                            kButtonWidth, kButtonHeight, box,
-                                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(spec.id)),
+                                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(button.id)),
                                            platform::SystemInstance(), nullptr));
-        if (spec.id == IDCANCEL)
+        if (button.id == IDCANCEL)
             s.cancelId = IDCANCEL;
         bx += kButtonWidth + kButtonGap;
     }
