@@ -48,3 +48,4 @@ HFONT FontOrStock(const std::function<HFONT()>& hook) {
 
 HFONT GetTerrox10Font() { return FontOrStock(framework::GetMainWindowLink().terrox10Font); }
 HFONT GetTerroxB11Font() { return FontOrStock(framework::GetMainWindowLink().terroxB11Font); }
+HFONT GetTerroxXB11Font() { return FontOrStock(framework::GetMainWindowLink().terroxXB11Font); }

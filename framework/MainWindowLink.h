@@ -26,6 +26,8 @@ struct MainWindowLink {
     std::function<bool(RECT* rect)> currentPicon;
     std::function<HFONT()> terrox10Font;
     std::function<HFONT()> terroxB11Font;
+    // The program-wide heavy face "TerroxXB 11".
+    std::function<HFONT()> terroxXB11Font;
     // The main window's control registered under the id, or null.
     std::function<Base_WObj*(int id)> control;
     // Appends the place type's list-box order to the list (the main window's fill).
@@ -56,6 +58,7 @@ HPALETTE GetAppPalette();
 // The main window's fonts, ANSI_VAR_FONT without a main window or font; not the caller's.
 HFONT GetTerrox10Font();
 HFONT GetTerroxB11Font();
+HFONT GetTerroxXB11Font();
 
 // A 16-bit date: low byte the day of the month, high byte the month 1..12. A new one is
 // day 1 of month 1.

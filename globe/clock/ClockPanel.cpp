@@ -196,7 +196,7 @@ void PaintClockPanelLabel(HDC hdc, const PAINTSTRUCT* paint) {
         return;
     const int saved = SaveDC(hdc);
     // The label area is prepared in the heavy label face; no text is drawn into it.
-    SelectObject(hdc, GetTerroxB11Font());
+    SelectObject(hdc, GetTerroxXB11Font());
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 0));
     RestoreDC(hdc, saved);
