@@ -49,6 +49,6 @@ private:
 };
 
 // Tells the windows layer the system palette changed (set in dc_internal.h).
-void NotifySystemPaletteChanged();
+void NotifySystemPaletteChanged(HDC realizer);
 
 } // namespace platform::gdi

@@ -38,7 +38,9 @@ bool SetDeviceCapsOverride(HDC hdc, int index, int value);
 void ScreenToRgb(std::vector<std::uint32_t>& out);
 
 // Called after the system palette changed (the windows layer posts WM_PALETTECHANGED).
-void SetSystemPaletteChangedHook(void (*hook)());
+// `realizer` is the DC whose RealizePalette changed it, or null when nobody realized
+// (the static colours were switched).
+void SetSystemPaletteChangedHook(void (*hook)(HDC realizer));
 
 } // namespace platform::gdi
 

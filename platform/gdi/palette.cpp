@@ -244,7 +244,7 @@ UINT RealizePalette(HDC hdc) {
     const std::uint64_t before = SystemPaletteVersion();
     const UINT changed = RealizeIntoSystem(*pal, dc->paletteBackground);
     if (SystemPaletteVersion() != before)
-        NotifySystemPaletteChanged();
+        NotifySystemPaletteChanged(hdc);
     return changed;
 }
 
@@ -302,7 +302,7 @@ UINT SetSystemPaletteUse(HDC hdc, UINT use) {
     if (use != old) {
         sys.use = use;
         sys.Reset();
-        NotifySystemPaletteChanged();
+        NotifySystemPaletteChanged(nullptr);
     }
     return old;
 }

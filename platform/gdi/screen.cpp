@@ -19,8 +19,8 @@ std::shared_ptr<Surface>& ScreenSlot() {
     return screen;
 }
 
-void (*&PaletteHook())() {
-    static void (*hook)() = nullptr;
+void (*&PaletteHook())(HDC) {
+    static void (*hook)(HDC) = nullptr;
     return hook;
 }
 
@@ -76,11 +76,11 @@ void ScreenToRgb(std::vector<std::uint32_t>& out) {
             out[i++] = s.ToRgb(s.Get(x, y));
 }
 
-void SetSystemPaletteChangedHook(void (*hook)()) { PaletteHook() = hook; }
+void SetSystemPaletteChangedHook(void (*hook)(HDC)) { PaletteHook() = hook; }
 
-void NotifySystemPaletteChanged() {
+void NotifySystemPaletteChanged(HDC realizer) {
     if (auto hook = PaletteHook())
-        hook();
+        hook(realizer);
 }
 
 } // namespace platform::gdi

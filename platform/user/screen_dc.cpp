@@ -42,13 +42,13 @@ void ConfigureScreenFor(const backend::Mode& mode) {
     gdi::SetSysColourHook([](int index) -> COLORREF { return GetSysColor(index); });
     // A fresh desktop starts from a fresh screen.
     gdi::ConfigureScreen(mode.width, mode.height, mode.bitsPerPixel);
-    // Top-level windows hear of system palette changes. The realizing window is not
-    // known here; the active window stands for it, as it is the one that realizes in
-    // the foreground.
-    gdi::SetSystemPaletteChangedHook([] {
-        const HWND active = GetActiveWindow();
+    // Top-level windows hear of system palette changes, with the window that realized
+    // (so that it can tell its own change from another's and not realize again). A
+    // memory DC has no window; the change then comes from nobody's window.
+    gdi::SetSystemPaletteChangedHook([](HDC realizer) {
+        const HWND from = realizer ? WindowFromDC(realizer) : nullptr;
         for (HWND top = GetTopWindow(nullptr); top; top = GetWindow(top, GW_HWNDNEXT))
-            PostMessage(top, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(active), 0);
+            PostMessage(top, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(from), 0);
     });
 }
 

@@ -188,4 +188,47 @@ TEST_F(Clipping, AnEightBitDesktopShowsThroughThePaletteAndSavesAsPng) {
     (void)top;
 }
 
+TEST_F(Clipping, APaletteChangeNamesTheWindowThatRealizedIt) {
+    platform::ResetDesktop();
+    platform::UseHeadlessDesktop();
+    ASSERT_TRUE(platform::SetDesktopMode(platform::DesktopMode{640, 480, 8}));
+    Register("Logged", 0);
+    const HWND first = Top(0, 0, 100, 100);
+    const HWND second = Top(200, 0, 100, 100);
+    const HWND child = Child(second, 1, 10, 10, 50, 50);
+    SetActiveWindow(first);
+    Drain();
+    recorder.Clear();
+
+    // A child of the inactive window realizes a palette of its own colours.
+    std::vector<std::uint8_t> buf(sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 16;
+    for (int i = 0; i < 16; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i * 13 + 1), static_cast<BYTE>(200 - i), 77, 0};
+    HPALETTE pal = CreatePalette(lp);
+    HDC hdc = GetDC(child);
+    HPALETTE old = SelectPalette(hdc, pal, FALSE);
+    ASSERT_GT(RealizePalette(hdc), 0u);
+    Drain();
+    std::vector<usertest::Logged> changes;
+    for (const usertest::Logged& l : recorder.log)
+        if (l.msg == WM_PALETTECHANGED)
+            changes.push_back(l);
+    ASSERT_EQ(changes.size(), 2u) << "each top-level window hears of it once";
+    for (const usertest::Logged& l : changes)
+        EXPECT_EQ(reinterpret_cast<HWND>(l.wParam), child) << "the realizer, not the active window";
+
+    // Realizing the same colours again changes nothing and tells nobody.
+    recorder.Clear();
+    RealizePalette(hdc);
+    Drain();
+    for (const usertest::Logged& l : recorder.log)
+        EXPECT_NE(l.msg, static_cast<UINT>(WM_PALETTECHANGED));
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(child, hdc);
+    DeleteObject(pal);
+}
+
 } // namespace
