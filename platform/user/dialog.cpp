@@ -96,8 +96,6 @@ bool MakeControls(HWND dlg, HINSTANCE instance, const DialogTemplate& t, const D
                 return false;
             continue;
         }
-        // The controls keep the template's order, which is the tab order.
-        SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         if (s.font)
             SendMessage(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), FALSE);
     }

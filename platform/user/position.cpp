@@ -113,7 +113,10 @@ void ShowOwnedWindows(HWND owner) {
 
 void BringToFront(Window& w) { PlaceInSiblings(w, HWND_TOP); }
 
-void LinkIntoParent(Window& w) { PlaceInSiblings(w, HWND_TOP); }
+// A new top-level window comes in front of the others; a new child goes behind its
+// siblings, so that the children's order front to back is the order they were made
+// in, which is also the order the Tab key walks them.
+void LinkIntoParent(Window& w) { PlaceInSiblings(w, IsTopLevel(w) ? HWND_TOP : HWND_BOTTOM); }
 
 void UnlinkFromParent(Window& w) {
     if (Window* parent = Find(w.parent))
@@ -315,7 +318,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 ShowOwnedWindows(hwnd);
             return wasVisible;
         }
-        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate);
+        // Showing a child leaves it where it is among its siblings; a top-level window
+        // comes to the front.
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activate | (topLevel ? 0u : SWP_NOZORDER));
         return wasVisible;
     }
     }

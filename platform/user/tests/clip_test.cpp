@@ -49,11 +49,12 @@ TEST_F(Clipping, AParentDrawsOverItsChildrenUnlessItClipsThem) {
 
 TEST_F(Clipping, SiblingsClipOnlyWithClipSiblingsButTopLevelWindowsAlways) {
     const HWND top = Top(0, 0, 300, 300, WS_POPUP | WS_VISIBLE, "White");
-    // b is created last, so it lies above a where they overlap (60..100).
-    const HWND a = Child(top, 1, 0, 0, 100, 100, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, "White");
+    // The gray children are created first, so they lie above a and c where they
+    // overlap (60..100).
     Child(top, 2, 60, 0, 100, 100, WS_CHILD | WS_VISIBLE, "Gray");
-    const HWND c = Child(top, 3, 0, 150, 100, 100, WS_CHILD | WS_VISIBLE, "White");
+    const HWND a = Child(top, 1, 0, 0, 100, 100, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, "White");
     Child(top, 4, 60, 150, 100, 100, WS_CHILD | WS_VISIBLE, "Gray");
+    const HWND c = Child(top, 3, 0, 150, 100, 100, WS_CHILD | WS_VISIBLE, "White");
     Drain();
     FillThroughGetDC(a, kRed);
     FillThroughGetDC(c, kRed);

@@ -39,7 +39,8 @@ TEST_F(Paint, ParentsPaintBeforeChildrenAndEachOnce) {
     const HWND a1 = Child(a, 2, 10, 10, 20, 20);
     const HWND b = Child(top, 3, 150, 0, 100, 100);
     Drain();
-    EXPECT_EQ(Order(), (std::vector<HWND>{top, a, a1, b}));
+    // b lies behind a (it was made later), and lower windows paint first.
+    EXPECT_EQ(Order(), (std::vector<HWND>{top, b, a, a1}));
     painted.clear();
     EXPECT_EQ(Drain(), 0) << "nothing left to paint";
 }

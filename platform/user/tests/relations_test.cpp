@@ -40,12 +40,12 @@ TEST_F(Relations, WalkingChildrenSiblingsAndOwners) {
     const HWND b = Child(top, 2, 0, 0, 10, 10);
     const HWND inner = Child(a, 3, 0, 0, 5, 5);
     const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP, 0, 0, 10, 10, inner, nullptr, nullptr, nullptr);
-    // Newer siblings come first.
-    EXPECT_EQ(GetWindow(top, GW_CHILD), b);
-    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
-    EXPECT_EQ(GetWindow(a, GW_HWNDPREV), b);
-    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), nullptr);
-    EXPECT_EQ(GetWindow(b, GW_HWNDLAST), a);
+    // Children lie in the order they were made, the first in front.
+    EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDPREV), a);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), b);
     EXPECT_EQ(GetWindow(owned, GW_OWNER), top) << "the owner is always a top-level window";
     EXPECT_EQ(GetParent(owned), top);
     EXPECT_EQ(GetParent(top), nullptr);
@@ -59,7 +59,7 @@ TEST_F(Relations, WalkingChildrenSiblingsAndOwners) {
         return TRUE;
     };
     EnumChildWindows(top, collect, reinterpret_cast<LPARAM>(&seen));
-    EXPECT_EQ(seen, (std::vector<HWND>{b, a, inner}));
+    EXPECT_EQ(seen, (std::vector<HWND>{a, inner, b}));
     seen.clear();
     EnumChildWindows(
         top, [](HWND h, LPARAM lp) -> BOOL {
@@ -68,6 +68,12 @@ TEST_F(Relations, WalkingChildrenSiblingsAndOwners) {
         },
         reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen.size(), 1u) << "FALSE stops the walk";
+
+    // Showing a child leaves it behind its older siblings.
+    const HWND late = Child(top, 4, 0, 0, 10, 10, WS_CHILD);
+    ShowWindow(late, SW_SHOW);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), late);
 
     SetWindowText(owned, "Find me");
     EXPECT_EQ(FindWindow("LOGGED", "Find me"), owned);

@@ -70,10 +70,10 @@ TEST_F(Windows, DestroySendsDestroyParentFirstThenNcDestroyChildrenFirst) {
     for (const auto& l : recorder.log)
         if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY)
             order.emplace_back(l.hwnd, l.msg);
-    // Children are listed front to back; the newest child (b) is in front.
+    // Children are listed front to back; the oldest child (a) is in front.
     const std::vector<std::pair<HWND, UINT>> expected = {
-        {top, WM_DESTROY},   {b, WM_DESTROY},   {a, WM_DESTROY},   {a1, WM_DESTROY},
-        {b, WM_NCDESTROY}, {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {top, WM_NCDESTROY},
+        {top, WM_DESTROY},   {a, WM_DESTROY},   {a1, WM_DESTROY}, {b, WM_DESTROY},
+        {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {top, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
     for (HWND h : {top, a, a1, b})
