@@ -124,6 +124,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kButtonFile] = EncodeChunkFile(ButtonChunks(fonts.at(3), palette));  // "TerroxXB 11" letters
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
+  data.files[kHelpFile] = ToBytes(HelpFileText());
   // The layouts of the globe and city movies, which tools/movies renders.
   for (auto& tile : movies::LayoutResources(options.profile == Profile::Full ? movies::LayoutSize::Full
                                                                               : movies::LayoutSize::Quick)) {

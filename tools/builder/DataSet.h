@@ -30,6 +30,7 @@ DataSet BuildDataSet(const BuildOptions& options);
 
 // The settings file's name and the palette files' names, as the program spells them.
 inline constexpr const char* kSettingsFile = "tx97_95.log";
+inline constexpr const char* kHelpFile = "help/qz97help.hlp";
 inline constexpr const char* kPaletteFile = "stats/terroxpal.sts";
 inline constexpr const char* kPalTableFile = "stats/paltable.sts";
 inline constexpr const char* kBlendFile = "stats/blends.sts";

@@ -56,6 +56,45 @@ std::string SettingsFileText(const HomeLocation& home) {
   return t;
 }
 
+std::string HelpFileText() {
+  static constexpr const char* kLines[] = {
+      "Terrox Help",
+      "TERROX: A WORLD ATLAS ON A GLOBE",
+      "",
+      "The globe",
+      "  Drag the globe, or click the arrows around it, to spin it. The zoom buttons move",
+      "  you closer or further away; the small globe at the side shows where you are",
+      "  looking. Click a place on the globe to hear about it and to see its name.",
+      "",
+      "Display modes",
+      "  The mode buttons and the View menu change what the globe shows: the physical",
+      "  earth, shaded relief, political colours, the world at night, climates, the",
+      "  biosphere, moving continents, time zones and the world clock, city maps, and the",
+      "  statistics of the countries as shaded globes and charts.",
+      "",
+      "Finding places",
+      "  Type a name in the search field, or pick one from the place list, and the globe",
+      "  turns to it. The distance tool measures along great circles between two clicks.",
+      "",
+      "Map pins",
+      "  Pins mark places of your own with a note and a picture. Pin files can be saved,",
+      "  opened and exchanged with others.",
+      "",
+      "The quiz",
+      "  The geography quiz asks you to find places and countries on the globe.",
+      "",
+      "Printing and copying",
+      "  The File menu prints the screen or the data of the current mode.",
+      "",
+      "The data",
+      "  The maps, places and statistics are built from open data; the program's",
+      "  SOURCES files name each source and its licence.",
+  };
+  std::string t;
+  for (const char* l : kLines) t += std::string(l) + "\r\n";
+  return t;
+}
+
 void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -27,6 +27,10 @@ struct HomeLocation {
 // place taken from the generated city table) and the install paths at their defaults.
 std::string SettingsFileText(const HomeLocation& home);
 
+// "help\qz97help.hlp": the help window's text. The first line is the window's title;
+// lines end in CR LF, as the help window's text field wants them.
+std::string HelpFileText();
+
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 void WriteFile(const std::filesystem::path& file, const Bytes& bytes);
 

@@ -27,7 +27,7 @@ TEST(DataSet, TheInstallFolderHasTheFilesTheProgramOpensAtStart) {
   const DataSet* data = GeneratedData();
   if (!data) GTEST_SKIP() << "sample-data sources not installed";
   for (const char* file : {kSettingsFile, kPaletteFile, kPalTableFile, kBlendFile, kPoliticalClutFile, kFontFile,
-                           kDataResourceFile, "dibs/minicons.bmp", "chunks/BUTTONS.CHK"}) {
+                           kDataResourceFile, kHelpFile, "dibs/minicons.bmp", "chunks/BUTTONS.CHK"}) {
     EXPECT_TRUE(data->files.count(file)) << file;
   }
   auto root = ScratchFolder("install");
