@@ -61,7 +61,8 @@ void AudioOutput::Callback(void* self, unsigned char* stream, int len) {
 }
 
 // Mixes every voice into `frames` stereo frames: each voice's samples are taken at the
-// nearest source position for the device rate and scaled by the program's gain.
+// nearest source position for the device rate, scaled by its own gain and then by the
+// program's.
 void AudioOutput::mix(std::int16_t* out, int frames) {
     accum_.assign(static_cast<std::size_t>(frames) * 2, 0);
     {
@@ -73,6 +74,7 @@ void AudioOutput::mix(std::int16_t* out, int frames) {
                                          kDeviceRate);
             scratch_.resize(srcFrames * static_cast<std::size_t>(f.blockAlign()));
             const std::size_t got = v->render(scratch_.data(), scratch_.size()) / static_cast<std::size_t>(f.blockAlign());
+            const std::int64_t voiceGain = v->gain();
             for (int i = 0; i < frames; ++i) {
                 const std::size_t s = static_cast<std::size_t>(static_cast<std::int64_t>(i) * f.samplesPerSec / kDeviceRate);
                 if (s >= got) break;
@@ -81,7 +83,8 @@ void AudioOutput::mix(std::int16_t* out, int frames) {
                     const BYTE* p = scratch_.data() + s * static_cast<std::size_t>(f.blockAlign());
                     const int sample = f.bitsPerSample == 8 ? (p[ch] - 128) << 8
                                                             : static_cast<std::int16_t>(p[2 * ch] | (p[2 * ch + 1] << 8));
-                    accum_[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(c)] += sample;
+                    accum_[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(c)] +=
+                        static_cast<std::int32_t>(sample * voiceGain / 0xFFFF);
                 }
             }
         }

@@ -180,17 +180,37 @@ std::optional<std::uint64_t> AviVideoDevice::nextEvent() const {
     return next;
 }
 
-bool AviVideoDevice::drawFrame(HDC hdc, const RECT& dst, DWORD frame) {
+BITMAPINFOHEADER* AviVideoDevice::frameDib(DWORD frame) {
     if (decoder_ == nullptr) decoder_ = AVIStreamGetFrameOpen(video_, nullptr);
+    if (decoder_ == nullptr) return nullptr;
+    return static_cast<LPBITMAPINFOHEADER>(AVIStreamGetFrame(decoder_, static_cast<LONG>(frame)));
+}
+
+bool AviVideoDevice::drawFrame(HDC hdc, const RECT& dst, DWORD frame) {
     if (drawDib_ == nullptr) drawDib_ = DrawDibOpen();
-    if (decoder_ == nullptr || drawDib_ == nullptr) return false;
-    auto* dib = static_cast<LPBITMAPINFOHEADER>(AVIStreamGetFrame(decoder_, static_cast<LONG>(frame)));
-    if (dib == nullptr) return false;
+    BITMAPINFOHEADER* dib = frameDib(frame);
+    if (dib == nullptr || drawDib_ == nullptr) return false;
     return DrawDibDraw(drawDib_, hdc, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, dib, nullptr, 0,
                        0, -1, -1, 0) != FALSE;
 }
 
+MCIERROR AviVideoDevice::extraStatus(DWORD item, DWORD_PTR& value) const {
+    if (item != MCI_DGV_STATUS_VOLUME) return MciDevice::extraStatus(item, value);
+    value = volume_;
+    return 0;
+}
+
 MCIERROR AviVideoDevice::extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param) {
+    if (msg == MCI_SETAUDIO) {
+        const auto* p = reinterpret_cast<const MCI_DGV_SETAUDIO_PARMS*>(param);
+        if (p == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
+        if (!(flags & MCI_DGV_SETAUDIO_ITEM) || !(flags & MCI_DGV_SETAUDIO_VALUE)) return MCIERR_MISSING_PARAMETER;
+        if (p->dwItem != MCI_DGV_SETAUDIO_VOLUME) return MCIERR_UNSUPPORTED_FUNCTION;
+        if (p->dwValue > 1000) return MCIERR_OUTOFRANGE;
+        volume_ = p->dwValue;
+        if (voice_) voice_->setGain(volume_ * 0xFFFF / 1000);
+        return 0;
+    }
     if (msg != MCI_UPDATE) return MciDevice::extraCommand(msg, flags, param);
     const auto* p = reinterpret_cast<const MCI_DGV_UPDATE_PARMS*>(param);
     if (p == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;

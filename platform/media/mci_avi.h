@@ -36,8 +36,14 @@ class AviVideoDevice final : public MciDevice {
     void setFrameShown(std::function<bool(DWORD)> shown) { frameShown_ = std::move(shown); }
     // Draws frame `frame` stretched into `dst` of `hdc`; false when it cannot be decoded.
     bool drawFrame(HDC hdc, const RECT& dst, DWORD frame);
-    // MCI_UPDATE: the current frame into a device context.
+    // Frame `frame` as a packed DIB owned by the device until its next frame request;
+    // null when it cannot be decoded.
+    BITMAPINFOHEADER* frameDib(DWORD frame);
+    // The sound track's volume, 0 (silent) to 1000 (as recorded); it holds across plays.
+    DWORD volume() const { return volume_; }
+    // MCI_UPDATE: the current frame into a device context. MCI_SETAUDIO: the volume.
     MCIERROR extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param) override;
+    MCIERROR extraStatus(DWORD item, DWORD_PTR& value) const override;
 
   private:
     std::uint64_t frameMs(DWORD frames) const;
@@ -57,6 +63,7 @@ class AviVideoDevice final : public MciDevice {
     std::uint64_t resumedAt_ = 0, elapsedBeforePause_ = 0;
     LONG nextSample_ = 0, endSample_ = 0;
     std::function<bool(DWORD)> frameShown_;
+    DWORD volume_ = 1000;
     PGETFRAME decoder_ = nullptr; // opened when a frame is first drawn
     HDRAWDIB drawDib_ = nullptr;
 };

@@ -42,6 +42,8 @@ std::optional<std::uint64_t> MciDevice::deadline() const {
 
 MCIERROR MciDevice::extraCommand(UINT, DWORD_PTR, DWORD_PTR) { return MCIERR_UNSUPPORTED_FUNCTION; }
 
+MCIERROR MciDevice::extraStatus(DWORD, DWORD_PTR&) const { return MCIERR_UNSUPPORTED_FUNCTION; }
+
 MCIERROR MciDevice::command(UINT msg, DWORD_PTR flags, DWORD_PTR param) {
     poll(); // a play that has ended by now completes before this command
     const MCIERROR err = run(msg, flags, param);
@@ -136,7 +138,7 @@ MCIERROR MciDevice::status(DWORD_PTR flags, MCI_STATUS_PARMS* p) {
         p->dwReturn = 1;
         return 0;
     default:
-        return MCIERR_UNSUPPORTED_FUNCTION;
+        return extraStatus(p->dwItem, p->dwReturn);
     }
 }
 

@@ -55,6 +55,8 @@ class MciDevice : public MediaClient {
     virtual std::optional<std::uint64_t> nextEvent() const = 0;
     // Commands only some devices know (MCI_UPDATE, MCI_WINDOW, ...).
     virtual MCIERROR extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param);
+    // MCI_STATUS items only some devices know (a movie's volume).
+    virtual MCIERROR extraStatus(DWORD item, DWORD_PTR& value) const;
 
   private:
     MCIERROR play(DWORD_PTR flags, const MCI_PLAY_PARMS* p);

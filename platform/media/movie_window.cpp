@@ -1,7 +1,12 @@
 // The MCI movie window (MCIWndCreate): a child window that owns an MCI device for its
 // file, shows the movie's frames as they fall due, plays in place or full screen, and
-// tells its parent when its mode changes.
+// tells its parent when its mode changes. Unless MCIWNDF_NOMENU, it has a pop-up menu
+// (from a button on the play bar, or a right click) for its size, the sound's volume,
+// copying the frame and closing the movie.
+#include "platform/media/movie_window.h"
+
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/media/mci_avi.h"
 #include "platform/media/mci_devices.h"
 #include "platform/mmsystem.h"
@@ -11,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -49,11 +55,17 @@ class MovieWindow {
             avi->setFrameShown([this](DWORD frame) { return showFrame(frame); });
             frameWidth_ = avi->frameRect().right - avi->frameRect().left;
             frameHeight_ = avi->frameRect().bottom - avi->frameRect().top;
-            if (!(style_ & MCIWNDF_NOAUTOSIZEWINDOW))
-                SetWindowPos(hwnd_, nullptr, 0, 0, frameWidth_, frameHeight_ + barHeight(),
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            fitWindow();
         }
         return true;
+    }
+    // The window takes the picture's size at the zoom (and the play bar's height),
+    // unless it keeps its own size and the picture is stretched into it.
+    void fitWindow() {
+        if (style_ & MCIWNDF_NOAUTOSIZEWINDOW) return;
+        const int w = std::max(1, frameWidth_ * zoomHalves_ / 2), h = std::max(1, frameHeight_ * zoomHalves_ / 2);
+        SetWindowPos(hwnd_, nullptr, 0, 0, w, h + static_cast<int>(barHeight()),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The device's listener hears of the close and tells the parent.
     void close() {
@@ -126,6 +138,65 @@ class MovieWindow {
     }
 
     DWORD barHeight() const { return (style_ & MCIWNDF_NOPLAYBAR) ? 0 : kPlayBarHeight; }
+    bool hasMenu() const { return !(style_ & MCIWNDF_NOMENU); }
+
+    // Opens the window's menu with its corner at `screen`, aligned by `align` (TPM_);
+    // the chosen command comes back as WM_COMMAND. The window may be gone when this
+    // returns (the menu runs the message loop), so nothing of it is used afterwards.
+    void popUpMenu(POINT screen, UINT align) {
+        const UINT withDevice = device_ != 0 ? MF_ENABLED : MF_GRAYED;
+        auto checked = [](bool on) { return on ? MF_CHECKED : MF_UNCHECKED; };
+        const HMENU view = CreatePopupMenu();
+        AppendMenu(view, MF_STRING | checked(zoomHalves_ == 1), kMovieZoomHalf, "&Half Size");
+        AppendMenu(view, MF_STRING | checked(zoomHalves_ == 2), kMovieZoomNormal, "&Normal Size");
+        AppendMenu(view, MF_STRING | checked(zoomHalves_ == 4), kMovieZoomDouble, "&Double Size");
+        const HMENU volume = CreatePopupMenu();
+        constexpr const char* kVolumeNames[] = {"&Mute", "&Low", "M&edium", "&High", "&Full"};
+        static_assert(std::size(kVolumeNames) == kMovieVolumes.size());
+        const DWORD current = device_ != 0 ? status(MCI_DGV_STATUS_VOLUME) : 0;
+        for (std::size_t i = 0; i < kMovieVolumes.size(); ++i)
+            AppendMenu(volume, MF_STRING | checked(device_ != 0 && kMovieVolumes[i] == current),
+                       kMovieVolumeFirst + i, kVolumeNames[i]);
+        const HMENU menu = CreatePopupMenu();
+        AppendMenu(menu, MF_POPUP | withDevice, reinterpret_cast<UINT_PTR>(view), "&View");
+        AppendMenu(menu, MF_POPUP | withDevice, reinterpret_cast<UINT_PTR>(volume), "&Volume");
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING | withDevice, kMovieCopy, "&Copy");
+        AppendMenu(menu, MF_STRING | withDevice, kMovieClose, "C&lose");
+        TrackPopupMenu(menu, align | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_, nullptr);
+        DestroyMenu(menu); // and its sub-menus
+    }
+
+    // A command of the menu; false for an id that is not the menu's.
+    bool menuCommand(WORD id) {
+        switch (id) {
+        case kMovieZoomHalf:
+        case kMovieZoomNormal:
+        case kMovieZoomDouble:
+            if (device_ == 0) return true;
+            zoomHalves_ = id == kMovieZoomHalf ? 1 : id == kMovieZoomNormal ? 2 : 4;
+            fitWindow();
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return true;
+        case kMovieCopy:
+            copyFrame();
+            return true;
+        case kMovieClose:
+            closeAndClear();
+            return true;
+        default:
+            if (id >= kMovieVolumeFirst && id < kMovieVolumeFirst + kMovieVolumes.size()) {
+                setVolume(kMovieVolumes[id - kMovieVolumeFirst]);
+                return true;
+            }
+            return false;
+        }
+    }
+    // Stops and closes the movie; the window stays, black, without a device.
+    void closeAndClear() {
+        close();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+    }
 
   private:
     // A failed command shows its error unless the style asks for silence.
@@ -137,6 +208,42 @@ class MovieWindow {
         std::string message = text;
         if (!file.empty()) message += "\n" + file;
         MessageBox(GetParent(hwnd_) ? GetParent(hwnd_) : hwnd_, message.c_str(), "Movie", MB_OK | MB_ICONEXCLAMATION);
+    }
+
+    void setVolume(DWORD volume) {
+        if (device_ == 0) return;
+        MCI_DGV_SETAUDIO_PARMS p{};
+        p.dwItem = MCI_DGV_SETAUDIO_VOLUME;
+        p.dwValue = volume;
+        error_ = mciSendCommand(device_, MCI_SETAUDIO, MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE,
+                                reinterpret_cast<DWORD_PTR>(&p));
+        report(error_);
+    }
+
+    // The frame at the position goes to the clipboard as a packed DIB.
+    void copyFrame() {
+        AviVideoDevice* avi = FindAviDevice(device_);
+        if (avi == nullptr) return;
+        const DWORD len = length();
+        const BITMAPINFOHEADER* dib = avi->frameDib(std::min(position(), len == 0 ? 0 : len - 1));
+        if (dib == nullptr) return;
+        const DWORD colours = dib->biClrUsed != 0 ? dib->biClrUsed : dib->biBitCount <= 8 ? 1u << dib->biBitCount : 0;
+        const DWORD image = dib->biSizeImage != 0
+                                ? dib->biSizeImage
+                                : WIDTHBYTES(static_cast<DWORD>(dib->biWidth) * dib->biBitCount) *
+                                      static_cast<DWORD>(std::abs(dib->biHeight));
+        const std::size_t size = dib->biSize + 4 * static_cast<std::size_t>(colours) + image;
+        HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, size);
+        if (mem == nullptr) return;
+        std::memcpy(GlobalLock(mem), dib, size);
+        GlobalUnlock(mem);
+        if (!OpenClipboard(hwnd_)) {
+            GlobalFree(mem);
+            return;
+        }
+        EmptyClipboard();
+        if (SetClipboardData(CF_DIB, mem) == nullptr) GlobalFree(mem);
+        CloseClipboard();
     }
 
     DWORD status(DWORD item) const {
@@ -196,8 +303,9 @@ class MovieWindow {
         return ok;
     }
 
-    // The play bar: a play/stop button at its left, then the track with a thumb at the
-    // position; pressing on the track seeks there.
+    // The play bar: a play/stop button at its left, the menu button next to it when the
+    // window has a menu, then the track with a thumb at the position; pressing on the
+    // track seeks there.
     RECT barRect() const {
         RECT client{};
         GetClientRect(hwnd_, &client);
@@ -207,9 +315,15 @@ class MovieWindow {
         const RECT bar = barRect();
         return RECT{bar.left, bar.top, bar.left + kPlayBarHeight, bar.bottom};
     }
+    // Empty without a menu.
+    RECT menuButtonRect() const {
+        const RECT bar = barRect();
+        const LONG width = hasMenu() ? kPlayBarHeight : 0;
+        return RECT{bar.left + kPlayBarHeight, bar.top, bar.left + kPlayBarHeight + width, bar.bottom};
+    }
     RECT trackRect() const {
         const RECT bar = barRect();
-        return RECT{bar.left + kPlayBarHeight + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2,
+        return RECT{menuButtonRect().right + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2,
                     bar.bottom};
     }
     void paintBar(HDC dc) const {
@@ -224,6 +338,15 @@ class MovieWindow {
             FillRect(dc, &square, black);
         } else { // play: a triangle pointing right
             const POINT tri[3] = {{cx - 3, cy - 4}, {cx + 3, cy}, {cx - 3, cy + 4}};
+            HGDIOBJ oldBrush = SelectObject(dc, black);
+            Polygon(dc, tri, 3);
+            SelectObject(dc, oldBrush);
+        }
+        if (hasMenu()) { // the menu: a triangle pointing down
+            RECT menu = menuButtonRect();
+            FrameRect(dc, &menu, black);
+            const LONG mx = (menu.left + menu.right) / 2;
+            const POINT tri[3] = {{mx - 4, cy - 2}, {mx + 4, cy - 2}, {mx, cy + 2}};
             HGDIOBJ oldBrush = SelectObject(dc, black);
             Polygon(dc, tri, 3);
             SelectObject(dc, oldBrush);
@@ -256,10 +379,19 @@ class MovieWindow {
         drawInto(dc, fullScreenRect(), std::min(position(), len == 0 ? 0 : len - 1));
     }
 
-    // A press in the play bar: the button starts or stops, the track seeks. True when
-    // the press was the track's (it follows the mouse until released).
+    // A press in the play bar: the button starts or stops, the menu button opens the
+    // menu over it, the track seeks. True when the press was the track's (it follows
+    // the mouse until released).
     bool pressBar(POINT pt) {
-        if (barHeight() == 0 || device_ == 0) return false;
+        if (barHeight() == 0) return false;
+        const RECT menu = menuButtonRect();
+        if (PtInRect(&menu, pt)) {
+            POINT corner{menu.left, menu.top};
+            ClientToScreen(hwnd_, &corner);
+            popUpMenu(corner, TPM_LEFTALIGN | TPM_BOTTOMALIGN); // the window may be gone now
+            return false;
+        }
+        if (device_ == 0) return false;
         const RECT button = buttonRect();
         if (PtInRect(&button, pt)) {
             if (mode() == MCI_MODE_PLAY) simple(MCI_STOP);
@@ -291,6 +423,7 @@ class MovieWindow {
     DWORD lastMode_ = MCI_MODE_NOT_READY;
     HWND fullScreen_ = nullptr; // the black window over the screen of a full-screen play
     int frameWidth_ = 0, frameHeight_ = 0;
+    int zoomHalves_ = 2; // the picture's size in halves of the movie's: 1, 2 or 4
 };
 
 std::map<HWND, std::unique_ptr<MovieWindow>>& Windows() {
@@ -320,8 +453,7 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case MCI_SEEK:
         return w->seek(static_cast<LONG>(lParam));
     case MCI_CLOSE:
-        w->close();
-        InvalidateRect(hwnd, nullptr, TRUE);
+        w->closeAndClear();
         return 0;
     case MCIWNDM_GETDEVICEID:
         return static_cast<LRESULT>(w->device());
@@ -383,6 +515,17 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
+    case WM_RBUTTONUP:
+        if (w->hasMenu()) {
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(hwnd, &at);
+            w->popUpMenu(at, TPM_LEFTALIGN | TPM_TOPALIGN); // the window may be gone now
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && lParam == 0 && w->menuCommand(LOWORD(wParam))) return 0;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         Windows().erase(hwnd); // closes the device
         return 0;

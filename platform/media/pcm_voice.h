@@ -6,6 +6,8 @@
 
 #include "platform/types.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -31,6 +33,10 @@ class Voice {
     Voice& operator=(const Voice&) = delete;
 
     const PcmFormat& format() const { return format_; }
+    // The voice's own gain, 0 (silent) to 0xFFFF (as recorded); the mixer applies it
+    // on top of the program's gain.
+    void setGain(DWORD gain) { gain_.store(std::min<DWORD>(gain, 0xFFFF)); }
+    DWORD gain() const { return gain_.load(); }
 
     // Appends a block; `data` must stay valid until the block is finished or reset.
     // `owned`, when given, keeps the data alive instead.
@@ -78,6 +84,7 @@ class Voice {
     bool rendering_ = false; // playing, as the rendering thread sees it
     std::uint64_t renderPosition_ = 0;
     std::uint64_t visiblePosition_ = 0; // playedBytes() as last seen by this thread
+    std::atomic<DWORD> gain_{0xFFFF};
 };
 
 } // namespace platform::media

@@ -178,6 +178,7 @@ constexpr UINT MCI_PUT = 0x0842;
 constexpr UINT MCI_WHERE = 0x0843;
 constexpr UINT MCI_UPDATE = 0x0854;
 constexpr UINT MCI_RESUME = 0x0855;
+constexpr UINT MCI_SETAUDIO = 0x0873;
 
 // Flags of every command.
 constexpr DWORD MCI_NOTIFY = 0x00000001;
@@ -219,6 +220,12 @@ constexpr DWORD MCI_DGV_RECT = 0x00010000;
 constexpr DWORD MCI_DGV_UPDATE_HDC = 0x00020000;
 constexpr DWORD MCI_DGV_UPDATE_PAINT = 0x00040000;
 constexpr DWORD MCI_DGV_WINDOW_HWND = 0x00010000;
+// Movie devices' sound: MCI_SETAUDIO of an item to a value, and its status item.
+// Volume runs from 0 (silent) to 1000 (as recorded).
+constexpr DWORD MCI_DGV_SETAUDIO_ITEM = 0x00800000;
+constexpr DWORD MCI_DGV_SETAUDIO_VALUE = 0x01000000;
+constexpr DWORD MCI_DGV_SETAUDIO_VOLUME = 0x4002;
+constexpr DWORD MCI_DGV_STATUS_VOLUME = 0x4019;
 
 // MM_MCINOTIFY's wParam.
 constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x0001;
@@ -263,6 +270,14 @@ struct MCI_DGV_WINDOW_PARMS {
     HWND hWnd;
     UINT nCmdShow;
     LPCSTR lpstrText;
+};
+struct MCI_DGV_SETAUDIO_PARMS {
+    DWORD_PTR dwCallback;
+    DWORD dwItem;
+    DWORD dwValue;
+    DWORD dwOver;
+    LPSTR lpstrAlgorithm;
+    LPSTR lpstrQuality;
 };
 using MCI_OPEN_PARMSA = MCI_OPEN_PARMS;
 using LPMCI_OPEN_PARMS = MCI_OPEN_PARMS*;

@@ -207,8 +207,9 @@ TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
     DestroyWindow(movie);
 }
 
-// The play bar: 16 pixels under the movie, a play/stop button at its left and a track
-// that seeks where it is pressed and dragged.
+// The play bar: 16 pixels under the movie, a play/stop button at its left, the menu
+// button next to it unless MCIWNDF_NOMENU, and a track that seeks where it is pressed
+// and dragged.
 TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
     const std::string path = FlatMovie();
     HWND sized = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
@@ -217,38 +218,53 @@ TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
     EXPECT_EQ(r.bottom, 16 + 16) << "the bar's height is added to the movie's";
     DestroyWindow(sized);
 
-    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW, path.c_str());
-    ASSERT_NE(movie, nullptr);
-    MoveWindow(movie, 0, 0, 160, 120, TRUE); // inside the parent
-    GetClientRect(movie, &r);
-    const int barY = r.bottom - 8;
-    auto press = [&](int x) { SendMessage(movie, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, barY)); };
-    press(8);
-    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_PLAY));
-    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(8, barY));
-    press(8);
-    EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_STOP));
+    struct Layout {
+        DWORD style;
+        int trackLeft; // the track's first pixel: just right of the buttons
+        int menuEdge, menuMiddle; // red where the menu button's left edge and arrow would be
+    };
+    const Layout layouts[] = {
+        {MCIWNDF_NOMENU, 16 + 5, 192, 64}, // the bar's face, then the groove
+        {0, 16 + 16 + 5, 0, 0},            // the menu button's black frame and arrow
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.style);
+        HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW | layout.style,
+                                  path.c_str());
+        ASSERT_NE(movie, nullptr);
+        MoveWindow(movie, 0, 0, 160, 120, TRUE); // inside the parent
+        GetClientRect(movie, &r);
+        const int barY = r.bottom - 8;
+        auto press = [&](int x) { SendMessage(movie, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, barY)); };
+        press(8);
+        EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_PLAY));
+        SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(8, barY));
+        press(8);
+        EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_STOP));
 
-    // The track runs from just right of the button to just short of the right edge.
-    const int left = 16 + 5, right = r.right - 5;
-    press((left + right) / 2);
-    EXPECT_EQ(MCIWndGetPosition(movie), 5);
-    EXPECT_EQ(GetCapture(), movie);
-    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + (right - left) * 2 / 10, barY));
-    EXPECT_EQ(MCIWndGetPosition(movie), 2);
-    SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 50, barY));
-    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "past the end: the last frame";
-    SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 50, barY));
-    EXPECT_EQ(GetCapture(), nullptr);
-    SendMessage(movie, WM_MOUSEMOVE, 0, MAKELPARAM(left, barY));
-    EXPECT_EQ(MCIWndGetPosition(movie), 9) << "moves without the button pressed do nothing";
+        // The track runs from just right of the buttons to just short of the right edge.
+        const int left = layout.trackLeft, right = r.right - 5;
+        press((left + right) / 2);
+        EXPECT_EQ(MCIWndGetPosition(movie), 5);
+        EXPECT_EQ(GetCapture(), movie);
+        SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(left + (right - left) * 2 / 10, barY));
+        EXPECT_EQ(MCIWndGetPosition(movie), 2);
+        SendMessage(movie, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(r.right + 50, barY));
+        EXPECT_EQ(MCIWndGetPosition(movie), 9) << "past the end: the last frame";
+        SendMessage(movie, WM_LBUTTONUP, 0, MAKELPARAM(r.right + 50, barY));
+        EXPECT_EQ(GetCapture(), nullptr);
+        SendMessage(movie, WM_MOUSEMOVE, 0, MAKELPARAM(left, barY));
+        EXPECT_EQ(MCIWndGetPosition(movie), 9) << "moves without the button pressed do nothing";
 
-    MCIWndSeek(movie, 5);
-    UpdateWindow(movie);
-    EXPECT_EQ(RedAt(movie, r.right / 2, (r.bottom - 16) / 2), 120) << "the frame fills the window above the bar";
-    EXPECT_EQ(RedAt(movie, left + (right - left) / 2, barY), 255) << "the thumb sits at the position";
-    EXPECT_EQ(RedAt(movie, left + (right - left) / 4, barY), 64) << "the groove elsewhere";
-    DestroyWindow(movie);
+        MCIWndSeek(movie, 5);
+        UpdateWindow(movie);
+        EXPECT_EQ(RedAt(movie, r.right / 2, (r.bottom - 16) / 2), 120) << "the frame fills the window above the bar";
+        EXPECT_EQ(RedAt(movie, left + (right - left) / 2, barY), 255) << "the thumb sits at the position";
+        EXPECT_EQ(RedAt(movie, left + (right - left) / 4, barY), 64) << "the groove elsewhere";
+        EXPECT_EQ(RedAt(movie, 16, barY), layout.menuEdge);
+        EXPECT_EQ(RedAt(movie, 16 + 8, barY), layout.menuMiddle);
+        DestroyWindow(movie);
+    }
 }
 
 TEST_F(MovieWindowTest, AFileThatDoesNotOpenLeavesAnEmptyWindow) {
