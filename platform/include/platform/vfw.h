@@ -206,6 +206,9 @@ constexpr const char* MCIWND_WINDOW_CLASS = "MCIWndClass";
 
 // Creates a movie window for szFile (may be null) with WS_ and MCIWNDF_ styles. Without
 // MCIWNDF_NOAUTOSIZEWINDOW it takes the movie's size (and the play bar's 16 pixels).
+// Without MCIWNDF_NOMENU it has a pop-up menu, opened by a button on the play bar or a
+// right click: the picture's size (half, normal, double), the sound's volume (the
+// device's own, through MCI_SETAUDIO), copying the frame as CF_DIB, and closing the movie.
 // A file that does not open leaves a window without a device (MCIWNDM_GETERROR says why).
 HWND MCIWndCreate(HWND hwndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR szFile);
 inline LONG MCIWndPlay(HWND h) { return static_cast<LONG>(SendMessage(h, MCI_PLAY, 0, 0)); }

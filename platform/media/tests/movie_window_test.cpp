@@ -2,6 +2,9 @@
 // to the movie, shows each frame as it falls due, tells its parent of mode changes
 // through the message queue, and repaints the frame at its position.
 #include "movie_fixtures.h"
+#include "platform/media/audio_output.h"
+#include "platform/media/bytes.h"
+#include "platform/media/movie_window.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +59,27 @@ class MovieWindowTest : public ::testing::Test {
         const COLORREF c = GetPixel(dc, x, y);
         ReleaseDC(w, dc);
         return GetRValue(c);
+    }
+    // A command of the movie window's menu, as TrackPopupMenu posts it.
+    static void Command(HWND movie, WORD id) {
+        PostMessage(movie, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    }
+    // Runs the message loop until the scripted input is used up and nothing is queued.
+    static void RunScript() {
+        MSG m;
+        for (int guard = 0; guard < 1000; ++guard) {
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+            if (platform::PendingScriptedInput() == 0) return;
+            WaitMessage();
+        }
+    }
+    using Size = std::pair<LONG, LONG>;
+    static Size ClientSize(HWND w) {
+        RECT r{};
+        GetClientRect(w, &r);
+        return {r.right, r.bottom};
     }
     HWND parent = nullptr;
 };
@@ -284,6 +308,168 @@ TEST_F(MovieWindowTest, AFileThatDoesNotOpenLeavesAnEmptyWindow) {
     EXPECT_NE(MCIWndPlay(movie), 0);
     MCIWndDestroy(movie);
     EXPECT_FALSE(IsWindow(movie));
+}
+
+// The menu's sizes: the window takes the zoomed picture's size (and the bar's height)
+// unless MCIWNDF_NOAUTOSIZEWINDOW, when it keeps its size and the picture fills it.
+TEST_F(MovieWindowTest, ZoomCommandsResizeTheWindowUnlessItKeepsItsSize) {
+    const std::string path = FlatMovie();
+    HWND sized = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
+    HWND kept = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW, path.c_str());
+    ASSERT_NE(sized, nullptr);
+    ASSERT_NE(kept, nullptr);
+    MoveWindow(kept, 40, 0, 100, 80, TRUE);
+    MCIWndSeek(sized, 3);
+    MCIWndSeek(kept, 3);
+    const struct {
+        WORD id;
+        Size sized; // client size of the window that fits the picture
+    } cases[] = {
+        {platform::media::kMovieZoomDouble, {32, 32 + 16}},
+        {platform::media::kMovieZoomHalf, {8, 8 + 16}},
+        {platform::media::kMovieZoomNormal, {16, 16 + 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Command(sized, c.id);
+        Command(kept, c.id);
+        EXPECT_EQ(ClientSize(sized), c.sized);
+        EXPECT_EQ(ClientSize(kept), (Size{100, 80}));
+        UpdateWindow(sized);
+        UpdateWindow(kept);
+        EXPECT_EQ(RedAt(sized, c.sized.first - 1, c.sized.second - 17), 80) << "the picture fills the window to its corner";
+        EXPECT_EQ(RedAt(kept, 99, 63), 80) << "the picture is stretched into the window";
+    }
+    Command(sized, platform::media::kMovieZoomDouble);
+    MCIWndClose(sized);
+    Command(sized, platform::media::kMovieZoomHalf);
+    EXPECT_EQ(ClientSize(sized), (Size{32, 32 + 16})) << "without a movie the size stays";
+    DestroyWindow(sized);
+    DestroyWindow(kept);
+}
+
+// The volume items set the movie device's own gain, which the mixer applies to the sound
+// track; the program's gain (the wave output's volume) is left alone.
+TEST_F(MovieWindowTest, VolumeCommandsSetTheMoviesOwnGain) {
+    platform::AviVideoSettings v;
+    v.width = v.height = 8;
+    v.rate = 10;
+    const platform::AviAudioSettings a{1, 11025, 16};
+    std::vector<BYTE> pcm;
+    for (int i = 0; i < 11025; ++i) platform::media::PutU16(pcm, 8000); // one second of a flat level
+    const std::string path = media_test::WriteTestMovie("sound.avi", v, 10, &a, &pcm);
+    ASSERT_FALSE(path.empty());
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    auto& out = platform::media::AudioOutput::instance();
+    const DWORD programGain = out.volume();
+    ASSERT_EQ(MCIWndPlay(movie), 0);
+    MCI_STATUS_PARMS st{};
+    st.dwItem = MCI_DGV_STATUS_VOLUME;
+    for (std::size_t i = 0; i < platform::media::kMovieVolumes.size(); ++i) {
+        const DWORD volume = platform::media::kMovieVolumes[i];
+        SCOPED_TRACE(volume);
+        Command(movie, static_cast<WORD>(platform::media::kMovieVolumeFirst + i));
+        ASSERT_EQ(mciSendCommand(MCIWndGetDeviceID(movie), MCI_STATUS, MCI_STATUS_ITEM,
+                                 reinterpret_cast<DWORD_PTR>(&st)),
+                  0u);
+        EXPECT_EQ(st.dwReturn, volume);
+        std::vector<std::int16_t> mixed(2 * 8);
+        out.mix(mixed.data(), 8);
+        for (std::int16_t sample : mixed) EXPECT_NEAR(sample, 8000.0 * volume / 1000, 1.0);
+    }
+    EXPECT_EQ(out.volume(), programGain);
+    MCI_DGV_SETAUDIO_PARMS loud{};
+    loud.dwItem = MCI_DGV_SETAUDIO_VOLUME;
+    loud.dwValue = 1001;
+    EXPECT_EQ(mciSendCommand(MCIWndGetDeviceID(movie), MCI_SETAUDIO, MCI_DGV_SETAUDIO_ITEM | MCI_DGV_SETAUDIO_VALUE,
+                             reinterpret_cast<DWORD_PTR>(&loud)),
+              MCIERR_OUTOFRANGE);
+    DestroyWindow(movie);
+}
+
+// Copy puts the frame at the position on the clipboard as a packed DIB of the movie's
+// size; Close stops and closes the movie and leaves the window without a device.
+TEST_F(MovieWindowTest, CopyPutsTheFrameOnTheClipboardAndCloseLeavesAnEmptyWindow) {
+    const std::string path = FlatMovie();
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    ASSERT_TRUE(OpenClipboard(parent));
+    EmptyClipboard();
+    CloseClipboard();
+    MCIWndSeek(movie, 3);
+    Command(movie, platform::media::kMovieCopy);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    ASSERT_TRUE(OpenClipboard(parent));
+    const auto mem = static_cast<HGLOBAL>(GetClipboardData(CF_DIB));
+    ASSERT_NE(mem, nullptr);
+    ASSERT_EQ(GlobalSize(mem), sizeof(BITMAPINFOHEADER) + 256 * 4 + 16 * 16u);
+    const auto* bi = static_cast<const BITMAPINFOHEADER*>(GlobalLock(mem));
+    EXPECT_EQ(bi->biWidth, 16);
+    EXPECT_EQ(bi->biHeight, 16);
+    EXPECT_EQ(bi->biBitCount, 8);
+    const BYTE* bits = reinterpret_cast<const BYTE*>(bi) + sizeof(BITMAPINFOHEADER) + 256 * 4;
+    EXPECT_EQ(bits[0], 4) << "frame 3 is palette index 4";
+    EXPECT_EQ(bits[16 * 16 - 1], 4);
+    const auto* colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(bi) + sizeof(BITMAPINFOHEADER));
+    EXPECT_EQ(colours[4].rgbRed, 80);
+    GlobalUnlock(mem);
+    CloseClipboard();
+
+    const UINT id = MCIWndGetDeviceID(movie);
+    ASSERT_EQ(MCIWndPlay(movie), 0);
+    Command(movie, platform::media::kMovieClose);
+    EXPECT_TRUE(IsWindow(movie));
+    EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
+    MCI_STATUS_PARMS st{};
+    st.dwItem = MCI_STATUS_MODE;
+    EXPECT_EQ(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)),
+              MCIERR_INVALID_DEVICE_ID)
+        << "the device is closed";
+    EXPECT_FALSE(platform::NextMediaDeadline().has_value()) << "nothing plays any more";
+    UpdateWindow(movie);
+    EXPECT_EQ(RedAt(movie, 5, 5), 0);
+    DestroyWindow(movie);
+}
+
+// The pop-up opens above the menu button when it is clicked, and at the pointer on a
+// right click (with or without the play bar); MCIWNDF_NOMENU has neither.
+TEST_F(MovieWindowTest, TheMenuButtonAndARightClickOpenTheMenu) {
+    const std::string path = FlatMovie();
+    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOAUTOSIZEWINDOW, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    MoveWindow(movie, 0, 0, 160, 120, TRUE); // the parent is at the screen's origin
+    // The menu button is at (16, 104)-(32, 120); the pop-up's last item, Close, sits
+    // just above it.
+    platform::ScriptClick(24, 112);
+    platform::ScriptClick(24 + 30, 104 - 3 - 6, 10);
+    RunScript();
+    EXPECT_EQ(MCIWndGetDeviceID(movie), 0u) << "Close was chosen";
+    DestroyWindow(movie);
+
+    for (const DWORD style : {DWORD{0}, MCIWNDF_NOPLAYBAR}) {
+        SCOPED_TRACE(style);
+        movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | style, path.c_str());
+        ASSERT_NE(movie, nullptr);
+        // A right click on the picture, then the keyboard: View, Double Size.
+        platform::ScriptMouseButton(1, true, 5, 5);
+        platform::ScriptMouseButton(1, false, 5, 5);
+        platform::ScriptKeyPress('V', 10);
+        platform::ScriptKeyPress('D', 10);
+        RunScript();
+        const LONG bar = style & MCIWNDF_NOPLAYBAR ? 0 : 16;
+        EXPECT_EQ(ClientSize(movie), (Size{32, 32 + bar}));
+        DestroyWindow(movie);
+    }
+
+    movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOMENU, path.c_str());
+    ASSERT_NE(movie, nullptr);
+    platform::ScriptKeyPress(VK_ESCAPE, 10);
+    const std::size_t pending = platform::PendingScriptedInput();
+    SendMessage(movie, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(platform::PendingScriptedInput(), pending) << "no menu took the key";
+    RunScript();
+    DestroyWindow(movie);
 }
 
 } // namespace
