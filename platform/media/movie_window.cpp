@@ -85,6 +85,11 @@ class MovieWindow {
         const MciDevice* d = FindMciDevice(device_);
         return d ? d->length() : 0;
     }
+    // The frame shown at the position (at the end: the last one).
+    DWORD frameAtPosition() const {
+        const DWORD len = length();
+        return std::min(position(), len == 0 ? 0 : len - 1);
+    }
     MCIERROR error() const { return error_; }
     HPALETTE palette() const { return palette_; }
     void setPalette(HPALETTE p) { palette_ = p; }
@@ -131,7 +136,7 @@ class MovieWindow {
         RECT movie = client;
         movie.bottom -= barHeight();
         AviVideoDevice* avi = FindAviDevice(device_);
-        if (avi == nullptr || !drawInto(dc, movie, std::min(position(), length() == 0 ? 0 : length() - 1))) {
+        if (avi == nullptr || !drawInto(dc, movie, frameAtPosition())) {
             FillRect(dc, &movie, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
         if (barHeight() > 0) paintBar(dc);
@@ -224,8 +229,7 @@ class MovieWindow {
     void copyFrame() {
         AviVideoDevice* avi = FindAviDevice(device_);
         if (avi == nullptr) return;
-        const DWORD len = length();
-        const BITMAPINFOHEADER* dib = avi->frameDib(std::min(position(), len == 0 ? 0 : len - 1));
+        const BITMAPINFOHEADER* dib = avi->frameDib(frameAtPosition());
         if (dib == nullptr) return;
         const DWORD colours = dib->biClrUsed != 0 ? dib->biClrUsed : dib->biBitCount <= 8 ? 1u << dib->biBitCount : 0;
         const DWORD image = dib->biSizeImage != 0
@@ -375,8 +379,7 @@ class MovieWindow {
     }
     // The full-screen window repaints the frame at the position.
     void paintFullScreen(HDC dc) {
-        const DWORD len = length();
-        drawInto(dc, fullScreenRect(), std::min(position(), len == 0 ? 0 : len - 1));
+        drawInto(dc, fullScreenRect(), frameAtPosition());
     }
 
     // A press in the play bar: the button starts or stops, the menu button opens the
@@ -524,7 +527,7 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0 && lParam == 0 && w->menuCommand(LOWORD(wParam))) return 0;
+        if (w->hasMenu() && HIWORD(wParam) == 0 && lParam == 0 && w->menuCommand(LOWORD(wParam))) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         Windows().erase(hwnd); // closes the device

@@ -337,7 +337,7 @@ TEST_F(MovieWindowTest, ZoomCommandsResizeTheWindowUnlessItKeepsItsSize) {
         EXPECT_EQ(ClientSize(kept), (Size{100, 80}));
         UpdateWindow(sized);
         UpdateWindow(kept);
-        EXPECT_EQ(RedAt(sized, c.sized.first - 1, c.sized.second - 17), 80) << "the picture fills the window to its corner";
+        EXPECT_EQ(RedAt(sized, c.sized.first - 1, c.sized.second - 17), 80) << "the picture reaches the corner";
         EXPECT_EQ(RedAt(kept, 99, 63), 80) << "the picture is stretched into the window";
     }
     Command(sized, platform::media::kMovieZoomDouble);
@@ -411,7 +411,7 @@ TEST_F(MovieWindowTest, CopyPutsTheFrameOnTheClipboardAndCloseLeavesAnEmptyWindo
     const BYTE* bits = reinterpret_cast<const BYTE*>(bi) + sizeof(BITMAPINFOHEADER) + 256 * 4;
     EXPECT_EQ(bits[0], 4) << "frame 3 is palette index 4";
     EXPECT_EQ(bits[16 * 16 - 1], 4);
-    const auto* colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(bi) + sizeof(BITMAPINFOHEADER));
+    const auto* colours = reinterpret_cast<const RGBQUAD*>(bi + 1);
     EXPECT_EQ(colours[4].rgbRed, 80);
     GlobalUnlock(mem);
     CloseClipboard();
@@ -469,6 +469,8 @@ TEST_F(MovieWindowTest, TheMenuButtonAndARightClickOpenTheMenu) {
     SendMessage(movie, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(platform::PendingScriptedInput(), pending) << "no menu took the key";
     RunScript();
+    Command(movie, platform::media::kMovieClose);
+    EXPECT_NE(MCIWndGetDeviceID(movie), 0u) << "nor does the window take the menu's commands";
     DestroyWindow(movie);
 }
 
