@@ -34,10 +34,17 @@ bool Inside(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
 int Length(const RECT& r, bool vertical) { return vertical ? r.bottom - r.top : r.right - r.left; }
 
-void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool towardsEnd, bool disabled) {
+void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool towardsEnd, bool disabled, bool pushed) {
     RECT face = r;
-    DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    if (pushed) {
+        // Pushed in: a flat shadow line round the face, the glyph a pixel down and right.
+        FillRect(hdc, &face, GetSysColorBrush(COLOR_3DFACE));
+        FrameRect(hdc, &face, GetSysColorBrush(COLOR_3DSHADOW));
+    } else {
+        DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    }
+    const int shift = pushed ? 1 : 0;
+    const int cx = (r.left + r.right) / 2 + shift, cy = (r.top + r.bottom) / 2 + shift;
     const int d = std::max(2, std::min<int>(r.right - r.left, r.bottom - r.top) / 4);
     POINT tri[3];
     if (vertical) {
@@ -118,6 +125,34 @@ WORD CodeOf(Part part) {
     }
 }
 
+// Draws a held arrow pushed in while the pointer is on it, and out again when it leaves
+// or the button goes up.
+void ShowPushed(const Tracking& t, Part part, bool pushed) {
+    ScrollValues* v = ValuesOf(t);
+    if (!v || (part != Part::Up && part != Part::Down))
+        return;
+    bool& flag = part == Part::Up ? v->upPushed : v->downPushed;
+    if (flag == pushed)
+        return;
+    flag = pushed;
+    if (t.bar == SB_CTL) {
+        InvalidateRect(t.owner, nullptr, FALSE);
+        UpdateWindow(t.owner);
+    } else if (IsWindowVisible(t.owner)) {
+        SendMessage(t.owner, WM_NCPAINT, 1, 0);
+    }
+}
+
+// Whether the pointer is now on `part` of the bar as its values now lay it out.
+bool PointerOn(const Tracking& t, const RECT& screenBar, bool vertical, Part part) {
+    const ScrollValues* v = ValuesOf(t);
+    if (!v)
+        return false;
+    POINT at;
+    GetCursorPos(&at);
+    return PartAt(LayOutScrollBar(screenBar, vertical, *v), vertical, *v, at) == part;
+}
+
 // Runs the press on a bar at `screenBar` until the button is released. A press on an
 // arrow or the track sends its code at once and again on each tick of the repeat timer
 // while the pointer stays on that part; a press on the thumb drags it.
@@ -134,6 +169,7 @@ void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool ve
     int pos = v->pos;
     SetCapture(captureWindow);
     if (!dragging) {
+        ShowPushed(t, part, true);
         Send(t, CodeOf(part));
         if (GetCapture() == captureWindow)
             SetSystemTimer(captureWindow, kRepeatTimer, kFirstRepeatDelay);
@@ -150,16 +186,15 @@ void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool ve
                 repeating = true;
                 SetSystemTimer(captureWindow, kRepeatTimer, kRepeatRate);
             }
-            const ScrollValues* now = ValuesOf(t);
-            if (!now)
+            if (!ValuesOf(t))
                 break;
-            POINT at;
-            GetCursorPos(&at);
-            if (PartAt(LayOutScrollBar(screenBar, vertical, *now), vertical, *now, at) == part)
+            if (PointerOn(t, screenBar, vertical, part))
                 Send(t, CodeOf(part));
             continue;
         }
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+            if (!dragging)
+                ShowPushed(t, part, PointerOn(t, screenBar, vertical, part));
             const ScrollValues* now = dragging ? ValuesOf(t) : nullptr;
             if (now) {
                 POINT at;
@@ -183,6 +218,7 @@ void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool ve
     }
     if (IsWindow(captureWindow))
         KillSystemTimer(captureWindow, kRepeatTimer);
+    ShowPushed(t, part, false);
     if (GetCapture() == captureWindow)
         ReleaseCapture();
     Send(t, SB_ENDSCROLL);
@@ -238,8 +274,8 @@ void DrawScrollBar(HDC hdc, const RECT& bar, bool vertical, const ScrollValues& 
         return;
     const ScrollLayout l = LayOutScrollBar(bar, vertical, v);
     FillRect(hdc, &l.track, GetSysColorBrush(COLOR_SCROLLBAR));
-    DrawArrow(hdc, l.up, vertical, false, v.upDisabled || v.max <= v.min);
-    DrawArrow(hdc, l.down, vertical, true, v.downDisabled || v.max <= v.min);
+    DrawArrow(hdc, l.up, vertical, false, v.upDisabled || v.max <= v.min, v.upPushed);
+    DrawArrow(hdc, l.down, vertical, true, v.downDisabled || v.max <= v.min, v.downPushed);
     if (!IsRectEmpty(&l.thumb)) {
         RECT thumb = l.thumb;
         DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);

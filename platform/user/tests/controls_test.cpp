@@ -358,10 +358,15 @@ TEST_F(ControlsTest, HeldScrollBarRepeatsItsCode) {
                 bar = RECT{424, 0, 440, 200};
             }
             const int whichBar = control ? SB_CTL : SB_VERT;
+            // The down arrow's outer corner: the shadow line when pushed in, light when raised.
+            auto arrowCorner = [&] { return platform::ScreenPixel(bar.left, bar.bottom - 16); };
             std::vector<WORD> codes;
+            COLORREF cornerWhileHeld = 0;
             recorder.anyHandler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
                 if (msg != WM_VSCROLL)
                     return false;
+                if (codes.empty())
+                    cornerWhileHeld = arrowCorner();
                 codes.push_back(LOWORD(wParam));
                 const int step = LOWORD(wParam) == SB_LINEDOWN ? 1 : LOWORD(wParam) == SB_PAGEDOWN ? 10 : 0;
                 SetScrollPos(owner, whichBar, GetScrollPos(owner, whichBar) + step, TRUE);
@@ -391,6 +396,9 @@ TEST_F(ControlsTest, HeldScrollBarRepeatsItsCode) {
             EXPECT_EQ(codes.back(), SB_ENDSCROLL) << "the release ends the scroll";
             codes.pop_back();
             EXPECT_EQ(codes, std::vector<WORD>(c.count, c.code));
+            const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+            EXPECT_EQ(cornerWhileHeld == shadow, c.pressed == DownArrow) << "a held arrow is pushed in";
+            EXPECT_NE(arrowCorner(), shadow) << "and out again after";
             recorder.anyHandler = nullptr;
             DestroyWindow(top);
             if (!control)
