@@ -129,7 +129,9 @@ public:
             SelectBar(barIndex, openPopup);
     }
 
-    void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) { OpenPopup(menu, 0, at, align, selectFirst); }
+    void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) {
+        OpenPopup(menu, 0, at, align, selectFirst);
+    }
 
     // The loop is the window's system menu, opened from the caption's icon at `icon`
     // (screen; empty when opened from the keyboard) by a press at `pressTime`. Its every
@@ -348,7 +350,8 @@ private:
                 // that opened it is a double-click, which closes the window.
                 done_ = true;
                 if (m.time - pressTime_ <= GetDoubleClickTime() &&
-                    (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
+                    (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) &
+                     (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
                     chosen_ = SC_CLOSE;
                     chosenSystem_ = true;
                 }

@@ -345,8 +345,8 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     // A dialog box that can be neither sized, minimized nor maximized offers only Move
     // and Close.
     const Window* w = Find(hwnd);
-    const bool dialog = (w->exStyle & WS_EX_DLGMODALFRAME) &&
-                        !(w->style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    const bool dialog =
+        (w->exStyle & WS_EX_DLGMODALFRAME) && !(w->style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     if (!dialog)
         AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(m, MF_STRING, SC_MOVE, "&Move");

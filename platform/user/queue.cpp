@@ -184,7 +184,8 @@ BOOL PeekMessage(LPMSG out, HWND hwnd, UINT min, UINT max, UINT flags) {
     if (!have && InRange(WM_PAINT, min, max))
         have = FindPaintMessage(hwnd, found, remove);
     if (!have)
-        have = TakeDueTimer(hwnd, found, remove, InRange(WM_TIMER, min, max), InRange(kSystemTimerMessage, min, max));
+        have = TakeDueTimer(hwnd, found, remove, InRange(WM_TIMER, min, max),
+                            InRange(kSystemTimerMessage, min, max));
     if (!have) {
         // Looking takes a moment: on the virtual clock a loop that polls until
         // GetTickCount says enough time has passed ends as it does in real time.

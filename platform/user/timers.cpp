@@ -44,8 +44,8 @@ bool TakeDueTimer(HWND filter, MSG& out, bool remove, bool program, bool system)
             continue;
         if (t.hwnd && !Find(t.hwnd))
             continue;
-        out = MSG{t.hwnd, t.system ? kSystemTimerMessage : static_cast<UINT>(WM_TIMER), t.id,
-                  reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {}};
+        const UINT message = t.system ? kSystemTimerMessage : static_cast<UINT>(WM_TIMER);
+        out = MSG{t.hwnd, message, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {}};
         if (remove)
             t.due = now + t.period;
         return true;

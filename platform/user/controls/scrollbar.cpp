@@ -308,7 +308,8 @@ void TrackWindowScrollBar(HWND hwnd, LRESULT hit, POINT screen) {
     const int thickness = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
     const RECT bar = vertical ? RECT{client.right, client.top, client.right + thickness, client.bottom}
                               : RECT{client.left, client.bottom, client.right, client.bottom + thickness};
-    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0, hwnd, vertical ? SB_VERT : SB_HORZ},
+    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0, hwnd,
+                   vertical ? SB_VERT : SB_HORZ},
           hwnd, bar, vertical, screen);
 }
 

@@ -337,9 +337,17 @@ TEST_F(ControlsTest, HeldScrollBarRepeatsItsCode) {
         // The thumb (16 pixels on a 168-pixel track) reaches the pointer 100 pixels down
         // the track at position 60: six pages, however long the button stays down.
         {"paging stops at the thumb", PageArea, {}, 2000, SB_PAGEDOWN, 6},
-        {"off the arrow pauses until the pointer comes back", DownArrow, {{425, OffTheBar}, {710, DownArrow}}, 825,
-         SB_LINEDOWN, 4},
-        {"a page press pauses off the track too", PageArea, {{425, OffTheBar}, {710, PageArea}}, 825, SB_PAGEDOWN,
+        {"off the arrow pauses until the pointer comes back",
+         DownArrow,
+         {{425, OffTheBar}, {710, DownArrow}},
+         825,
+         SB_LINEDOWN,
+         4},
+        {"a page press pauses off the track too",
+         PageArea,
+         {{425, OffTheBar}, {710, PageArea}},
+         825,
+         SB_PAGEDOWN,
          4},
     };
     for (const bool control : {true, false}) {

@@ -310,6 +310,7 @@ TEST_F(SystemMenuTest, AltSpaceOpensItBelowTheCaptionAndKeysChoose) {
 
 TEST_F(SystemMenuTest, TheProgramsChangesShowInTheMenu) {
     const HWND w = Top(10, 10, 400, 300, kFrame);
+    SetMenu(w, LoadMenu(nullptr, "MENU_MAIN")); // Alt+Space passes the menu bar by
     SetFocus(w);
     constexpr UINT kAbout = 0x0110;
     const HMENU system = GetSystemMenu(w, FALSE);
@@ -319,6 +320,7 @@ TEST_F(SystemMenuTest, TheProgramsChangesShowInTheMenu) {
     platform::ScriptKeyPress('A');
     Drain();
     EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{kAbout}));
+    EXPECT_TRUE(recorder.Only(WM_COMMAND).empty());
     // With Close removed its letter finds nothing: the menu stays until Esc.
     recorder.Clear();
     RemoveMenu(system, SC_CLOSE, MF_BYCOMMAND);
@@ -359,7 +361,9 @@ TEST_F(SystemMenuTest, ItemsAreGreyedForTheStylesAndState) {
         Drain();
         EXPECT_TRUE(SysCommands().empty());
         const HMENU system = GetSystemMenu(w, FALSE);
-        auto state = [&](UINT id) { return GetMenuState(system, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); };
+        auto state = [&](UINT id) {
+            return GetMenuState(system, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
+        };
         EXPECT_EQ(state(SC_RESTORE), c.restore);
         EXPECT_EQ(state(SC_MOVE), G) << "moving with the keyboard is not offered";
         EXPECT_EQ(state(SC_SIZE), G);
@@ -370,8 +374,9 @@ TEST_F(SystemMenuTest, ItemsAreGreyedForTheStylesAndState) {
         recorder.Clear();
     }
     // A dialog box's menu has only Move and Close.
-    const HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Logged", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                                       10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND dialog =
+        CreateWindowEx(WS_EX_DLGMODALFRAME, "Logged", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10,
+                       200, 100, nullptr, nullptr, nullptr, nullptr);
     const HMENU small = GetSystemMenu(dialog, FALSE);
     ASSERT_EQ(GetMenuItemCount(small), 2);
     EXPECT_EQ(GetMenuItemID(small, 0), static_cast<UINT>(SC_MOVE));
