@@ -1,7 +1,8 @@
-// The modal menu loop: the menu bar and the pop-ups opened from it, or a pop-up of
-// TrackPopupMenu, followed with the mouse and the keyboard (arrows, Enter, Esc, Alt and
-// the underlined letters). The owner hears WM_INITMENU, WM_INITMENUPOPUP and
-// WM_MENUSELECT on the way, and the chosen command is posted to it after the loop.
+// The modal menu loop: the menu bar and the pop-ups opened from it, a pop-up of
+// TrackPopupMenu, or a window's system menu, followed with the mouse and the keyboard
+// (arrows, Enter, Esc, Alt and the underlined letters). The owner hears WM_INITMENU,
+// WM_INITMENUPOPUP and WM_MENUSELECT on the way, and the chosen command is posted to it
+// after the loop (a system-menu choice as WM_SYSCOMMAND).
 #include "platform/user/menu.h"
 
 #include "platform/user/input_state.h"
