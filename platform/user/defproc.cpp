@@ -63,10 +63,18 @@ LRESULT SetCursorDefault(HWND hwnd, Window& w, WPARAM wParam, LPARAM lParam) {
 LRESULT SysCommandDefault(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_KEYMENU:
-        TrackMenuBarKey(hwnd, static_cast<char>(lParam));
+        // Alt+Space opens the system menu; Alt alone or with a letter, the menu bar.
+        if (lParam == ' ')
+            TrackSystemMenu(hwnd, false, 0);
+        else
+            TrackMenuBarKey(hwnd, static_cast<char>(lParam));
         return 0;
     case SC_MOUSEMENU:
-        TrackMenuBarMouse(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        // The low bits name the part pressed: the caption's icon, or the menu bar.
+        if ((wParam & 0x000F) == HTSYSMENU)
+            TrackSystemMenu(hwnd, true, GetMessageTime());
+        else
+            TrackMenuBarMouse(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case SC_CLOSE:
         return Send(hwnd, WM_CLOSE);
@@ -101,6 +109,8 @@ LRESULT NcButtonDownDefault(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
         return 0;
     case HTMENU:
         return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+    case HTSYSMENU:
+        return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
     default:
         return 0;
     }
@@ -242,9 +252,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         NoteSystemKey(hwnd, msg, wParam);
         return 0;
     case WM_SYSCHAR:
-        // Alt+letter opens the menu bar at the item it underlines.
-        if (Window* top = TopLevelOf(w); top && GetMenu(top->handle) && wParam != VK_SPACE)
+        // Alt+Space opens the system menu, Alt+letter the menu bar at the item it underlines.
+        if (Window* top = TopLevelOf(w); top && wParam == ' ') {
+            if (top->style & WS_SYSMENU)
+                return Send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        } else if (top && GetMenu(top->handle)) {
             return Send(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        }
         return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:

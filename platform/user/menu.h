@@ -55,6 +55,9 @@ void SetMenuBarHighlight(HWND hwnd, int index);
 // keyboard (Alt alone: `key` 0; Alt+letter: the letter).
 void TrackMenuBarMouse(HWND hwnd, POINT screen);
 void TrackMenuBarKey(HWND hwnd, char key);
+// The user opened the window's system menu: with the keyboard (Alt+Space), or with a
+// press on the caption's icon at a time (for telling a double-click).
+void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime);
 // The key handling DefWindowProc gives WM_SYSKEYDOWN/WM_SYSKEYUP for Alt and F10.
 void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk);
 // TrackPopupMenu's loop; the chosen command, or 0.

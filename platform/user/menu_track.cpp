@@ -1,10 +1,12 @@
-// The modal menu loop: the menu bar and the pop-ups opened from it, or a pop-up of
-// TrackPopupMenu, followed with the mouse and the keyboard (arrows, Enter, Esc, Alt and
-// the underlined letters). The owner hears WM_INITMENU, WM_INITMENUPOPUP and
-// WM_MENUSELECT on the way, and the chosen command is posted to it after the loop.
+// The modal menu loop: the menu bar and the pop-ups opened from it, a pop-up of
+// TrackPopupMenu, or a window's system menu, followed with the mouse and the keyboard
+// (arrows, Enter, Esc, Alt and the underlined letters). The owner hears WM_INITMENU,
+// WM_INITMENUPOPUP and WM_MENUSELECT on the way, and the chosen command is posted to it
+// after the loop (a system-menu choice as WM_SYSCOMMAND).
 #include "platform/user/menu.h"
 
 #include "platform/user/input_state.h"
+#include "platform/user/nonclient.h"
 #include "platform/user/window.h"
 
 #include <algorithm>
@@ -121,14 +123,25 @@ public:
     }
 
     void Start(HMENU first, int barIndex, bool openPopup, bool fromMouse) {
-        SendMessage(owner_, WM_ENTERMENULOOP, bar_ ? FALSE : TRUE, 0);
+        SendMessage(owner_, WM_ENTERMENULOOP, bar_ || system_ ? FALSE : TRUE, 0);
         SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_ ? bar_ : first), 0);
         mouse_ = fromMouse;
         if (bar_)
             SelectBar(barIndex, openPopup);
     }
 
-    void OpenAt(HMENU menu, POINT at, UINT align) { OpenPopup(menu, 0, at, align, false); }
+    void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) {
+        OpenPopup(menu, 0, at, align, selectFirst);
+    }
+
+    // The loop is the window's system menu, opened from the caption's icon at `icon`
+    // (screen; empty when opened from the keyboard) by a press at `pressTime`. Its every
+    // choice is a system command.
+    void ForSystemMenu(HMENU menu, const RECT& icon, DWORD pressTime) {
+        system_ = menu;
+        icon_ = icon;
+        pressTime_ = pressTime;
+    }
 
     bool Done() const { return done_; }
 
@@ -272,7 +285,7 @@ private:
         if (!item.Selectable() || item.IsPopup())
             return;
         chosen_ = item.id;
-        chosenSystem_ = system;
+        chosenSystem_ = system || system_;
         done_ = true;
     }
 
@@ -333,6 +346,16 @@ private:
                     OpenSubMenuOf(level, index, false);
             } else if (barHit >= 0 && (barHit != barIndex_ || down)) {
                 SelectBar(barHit, true);
+            } else if (down && system_ && PtInRect(&icon_, p)) {
+                // The icon again: it closes the menu, and a second press soon after the one
+                // that opened it is a double-click, which closes the window.
+                done_ = true;
+                if (m.time - pressTime_ <= GetDoubleClickTime() &&
+                    (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) &
+                     (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
+                    chosen_ = SC_CLOSE;
+                    chosenSystem_ = true;
+                }
             } else if (down && barHit < 0) {
                 done_ = true; // a press outside the menus dismisses them
             }
@@ -472,7 +495,7 @@ private:
             ReleaseCapture();
         if (IsWindow(owner_)) {
             SendMessage(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-            SendMessage(owner_, WM_EXITMENULOOP, bar_ ? FALSE : TRUE, 0);
+            SendMessage(owner_, WM_EXITMENULOOP, bar_ || system_ ? FALSE : TRUE, 0);
         }
     }
 
@@ -483,6 +506,9 @@ private:
     HWND owner_;
     HMENU bar_;
     bool rightButton_;
+    HMENU system_ = nullptr;
+    RECT icon_{};
+    DWORD pressTime_ = 0;
     std::vector<Open> open_;
     int barIndex_ = -1;
     bool mouse_ = false;
@@ -592,8 +618,55 @@ void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk) {
 UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
     MenuLoop loop(owner, nullptr, flags);
     loop.Start(menu, -1, false, true);
-    loop.OpenAt(menu, at, flags);
+    loop.OpenAt(menu, at, flags, false);
     return loop.Run();
+}
+
+namespace {
+
+// Before the system menu shows, its standard items are greyed as the window's styles and
+// state allow. Moving and sizing with the keyboard are not offered, so Move and Size are
+// always grey.
+void UpdateSystemMenu(HMENU menu, const Window& w) {
+    const bool minimized = (w.style & WS_MINIMIZE) != 0, maximized = (w.style & WS_MAXIMIZE) != 0;
+    const bool noClose = w.cls && (w.cls->style & CS_NOCLOSE);
+    const struct {
+        UINT command;
+        bool enabled;
+    } states[] = {
+        {SC_RESTORE, minimized || maximized},
+        {SC_MOVE, false},
+        {SC_SIZE, false},
+        {SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !minimized},
+        {SC_MAXIMIZE, (w.style & WS_MAXIMIZEBOX) && !maximized},
+        {SC_CLOSE, !noClose},
+    };
+    for (const auto& s : states)
+        EnableMenuItem(menu, s.command, MF_BYCOMMAND | (s.enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+} // namespace
+
+void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime) {
+    Window* w = Find(hwnd);
+    if (!w || !(w->style & WS_SYSMENU))
+        return;
+    const HMENU menu = GetSystemMenu(hwnd, FALSE);
+    if (!menu || !(w = Find(hwnd)))
+        return;
+    UpdateSystemMenu(menu, *w);
+    // The menu drops from the caption's left corner, just below the caption.
+    const NonClientLayout l = LayOutNonClient(*w, ScreenWindowRect(*w));
+    const POINT at = RectEmpty(l.caption) ? POINT{l.window.left + l.frame, l.window.top + l.frame}
+                                          : POINT{l.caption.left, l.caption.bottom + 1};
+    MenuLoop loop(hwnd, nullptr, 0);
+    loop.ForSystemMenu(menu, fromMouse ? l.sysMenu : RECT{}, pressTime);
+    loop.Start(menu, -1, false, fromMouse);
+    if (!IsWindow(hwnd))
+        return;
+    loop.OpenAt(menu, at, 0, !fromMouse);
+    const UINT command = loop.Run();
+    PostChoice(hwnd, command, true);
 }
 
 } // namespace platform::user

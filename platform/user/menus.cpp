@@ -342,12 +342,20 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
         return it->second;
     const HMENU m = CreatePopupMenu();
     FindMenu(m)->system = true;
-    AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
+    // A dialog box that can be neither sized, minimized nor maximized offers only Move
+    // and Close.
+    const Window* w = Find(hwnd);
+    const bool dialog =
+        (w->exStyle & WS_EX_DLGMODALFRAME) && !(w->style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    if (!dialog)
+        AppendMenu(m, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(m, MF_STRING, SC_MOVE, "&Move");
-    AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
-    AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+    if (!dialog) {
+        AppendMenu(m, MF_STRING, SC_SIZE, "&Size");
+        AppendMenu(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+        AppendMenu(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+        AppendMenu(m, MF_SEPARATOR, 0, nullptr);
+    }
     AppendMenu(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
     menus[hwnd] = m;
     return m;

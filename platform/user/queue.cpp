@@ -183,8 +183,9 @@ BOOL PeekMessage(LPMSG out, HWND hwnd, UINT min, UINT max, UINT flags) {
     }
     if (!have && InRange(WM_PAINT, min, max))
         have = FindPaintMessage(hwnd, found, remove);
-    if (!have && InRange(WM_TIMER, min, max))
-        have = TakeDueTimer(hwnd, found, remove);
+    if (!have)
+        have = TakeDueTimer(hwnd, found, remove, InRange(WM_TIMER, min, max),
+                            InRange(kSystemTimerMessage, min, max));
     if (!have) {
         // Looking takes a moment: on the virtual clock a loop that polls until
         // GetTickCount says enough time has passed ends as it does in real time.
@@ -276,7 +277,7 @@ DWORD GetQueueStatus(UINT flags) {
     MSG probe{};
     if (FindPaintMessage(nullptr, probe, false))
         status |= QS_PAINT;
-    if (TakeDueTimer(nullptr, probe, false))
+    if (TakeDueTimer(nullptr, probe, false, true, false))
         status |= QS_TIMER;
     status &= flags;
     return MAKELONG(static_cast<WORD>(status), static_cast<WORD>(status));

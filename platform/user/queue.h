@@ -21,7 +21,15 @@ bool MatchesWindowFilter(HWND filter, HWND target);
 void ResetQueue();
 
 // Timers.
-bool TakeDueTimer(HWND filter, MSG& out, bool remove);
+// The layer's own timers come as this message, so their ids never meet the program's.
+constexpr UINT kSystemTimerMessage = 0x0118;
+// A due timer within the filter: the program's (WM_TIMER) when `program`, the layer's
+// when `system`.
+bool TakeDueTimer(HWND filter, MSG& out, bool remove, bool program, bool system);
+// A timer of the layer's own modal loops on `hwnd`, which must exist; setting an id again
+// restarts it with the new period.
+void SetSystemTimer(HWND hwnd, UINT_PTR id, UINT elapse);
+void KillSystemTimer(HWND hwnd, UINT_PTR id);
 // The earliest deadline later than `after`, if any timer is set.
 std::optional<std::uint64_t> NextTimerDeadline(std::uint64_t after);
 void KillTimersOf(HWND hwnd);

@@ -1,5 +1,6 @@
 // Timers: each makes at most one WM_TIMER at a time, when due, however late the queue
-// is read; the next one is due a full period after it was taken.
+// is read; the next one is due a full period after it was taken. The layer's own timers
+// (scroll-bar repeat) work the same way but come as kSystemTimerMessage.
 #include "platform/user/queue.h"
 
 #include "platform/kernel.h"
@@ -21,6 +22,7 @@ struct Timer {
     std::uint64_t period;
     std::uint64_t due;
     TIMERPROC proc;
+    bool system = false;
 };
 
 struct Timers {
@@ -35,14 +37,15 @@ Timers& T() {
 
 } // namespace
 
-bool TakeDueTimer(HWND filter, MSG& out, bool remove) {
+bool TakeDueTimer(HWND filter, MSG& out, bool remove, bool program, bool system) {
     const std::uint64_t now = platform::ClockMilliseconds();
     for (Timer& t : T().list) {
-        if (t.due > now || !MatchesWindowFilter(filter, t.hwnd))
+        if (t.due > now || !MatchesWindowFilter(filter, t.hwnd) || !(t.system ? system : program))
             continue;
         if (t.hwnd && !Find(t.hwnd))
             continue;
-        out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {}};
+        const UINT message = t.system ? kSystemTimerMessage : static_cast<UINT>(WM_TIMER);
+        out = MSG{t.hwnd, message, t.id, reinterpret_cast<LPARAM>(t.proc), static_cast<DWORD>(now), {}};
         if (remove)
             t.due = now + t.period;
         return true;
@@ -58,6 +61,23 @@ std::optional<std::uint64_t> NextTimerDeadline(std::uint64_t after) {
             next = due;
     }
     return next;
+}
+
+void SetSystemTimer(HWND hwnd, UINT_PTR id, UINT elapse) {
+    const std::uint64_t period = std::max<std::uint64_t>(elapse, kMinimumPeriod);
+    const Timer timer{hwnd, id, period, platform::ClockMilliseconds() + period, nullptr, true};
+    auto& list = T().list;
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const Timer& t) { return t.system && t.hwnd == hwnd && t.id == id; });
+    if (it != list.end())
+        *it = timer;
+    else
+        list.push_back(timer);
+    NoteQueueChange();
+}
+
+void KillSystemTimer(HWND hwnd, UINT_PTR id) {
+    std::erase_if(T().list, [&](const Timer& t) { return t.system && t.hwnd == hwnd && t.id == id; });
 }
 
 void KillTimersOf(HWND hwnd) {
@@ -82,7 +102,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     const std::uint64_t period = std::max<std::uint64_t>(elapse, kMinimumPeriod);
     const std::uint64_t due = platform::ClockMilliseconds() + period;
     for (Timer& t : timers.list)
-        if (t.hwnd == hwnd && t.id == id) {
+        if (!t.system && t.hwnd == hwnd && t.id == id) {
             t = Timer{hwnd, id, period, due, proc};
             return id ? id : 1;
         }
@@ -93,6 +113,6 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     const auto removed =
-        std::erase_if(T().list, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        std::erase_if(T().list, [&](const Timer& t) { return !t.system && t.hwnd == hwnd && t.id == id; });
     return removed ? TRUE : FALSE;
 }

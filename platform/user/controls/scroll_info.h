@@ -12,6 +12,9 @@ struct ScrollValues {
     int pos = 0;
     bool upDisabled = false;
     bool downDisabled = false;
+    // The arrow the user holds down with the pointer on it, drawn pushed in.
+    bool upPushed = false;
+    bool downPushed = false;
 };
 
 // The parts of a bar in `bar` (any coordinates).

@@ -1,9 +1,10 @@
 // Scroll bars: the "ScrollBar" control and the bars of WS_VSCROLL/WS_HSCROLL windows,
 // which share their layout, drawing and the pointer tracking that turns presses into
-// WM_VSCROLL/WM_HSCROLL codes. Arrows and the track step once per press: holding the
-// button does not repeat.
+// WM_VSCROLL/WM_HSCROLL codes. Holding the button on an arrow or the track repeats its
+// code on the layer's timer until the button goes up.
 #include "platform/user/controls/control.h"
 #include "platform/user/controls/scroll_info.h"
+#include "platform/user/queue.h"
 
 #include <algorithm>
 #include <map>
@@ -33,10 +34,17 @@ bool Inside(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }
 
 int Length(const RECT& r, bool vertical) { return vertical ? r.bottom - r.top : r.right - r.left; }
 
-void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool towardsEnd, bool disabled) {
+void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool towardsEnd, bool disabled, bool pushed) {
     RECT face = r;
-    DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    if (pushed) {
+        // Pushed in: a flat shadow line round the face, the glyph a pixel down and right.
+        FillRect(hdc, &face, GetSysColorBrush(COLOR_3DFACE));
+        FrameRect(hdc, &face, GetSysColorBrush(COLOR_3DSHADOW));
+    } else {
+        DrawEdge(hdc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    }
+    const int shift = pushed ? 1 : 0;
+    const int cx = (r.left + r.right) / 2 + shift, cy = (r.top + r.bottom) / 2 + shift;
     const int d = std::max(2, std::min<int>(r.right - r.left, r.bottom - r.top) / 4);
     POINT tri[3];
     if (vertical) {
@@ -60,50 +68,139 @@ void DrawArrow(HDC hdc, const RECT& r, bool vertical, bool towardsEnd, bool disa
     DeleteObject(pen);
 }
 
-// Where a scroll code goes: the parent of a control, or the window owning its own bar.
+// Where a scroll code goes: the parent of a control, or the window owning its own bar;
+// and whose values the bar shows (the control, or that window's SB_VERT or SB_HORZ).
 struct Tracking {
     HWND target;
     UINT message;
     LPARAM control;
+    HWND owner;
+    int bar;
 };
 
 void Send(const Tracking& t, WORD code, int pos = 0) {
     SendMessage(t.target, t.message, MAKEWPARAM(code, static_cast<WORD>(pos)), t.control);
 }
 
-// Runs the press on a bar at `screenBar` until the button is released.
-void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool vertical, ScrollValues& v, POINT p) {
-    const ScrollLayout layout = LayOutScrollBar(screenBar, vertical, v);
-    const bool upOk = !v.upDisabled, downOk = !v.downDisabled;
-    bool dragging = false;
-    int grab = 0;
-    if (Inside(layout.up, p) && upOk) {
-        Send(t, SB_LINEUP);
-    } else if (Inside(layout.down, p) && downOk) {
-        Send(t, SB_LINEDOWN);
-    } else if (Inside(layout.thumb, p)) {
-        dragging = true;
-        grab = vertical ? p.y - layout.thumb.top : p.x - layout.thumb.left;
-    } else if (Inside(layout.track, p) && !IsRectEmpty(&layout.thumb)) {
-        const bool before = vertical ? p.y < layout.thumb.top : p.x < layout.thumb.left;
-        Send(t, before ? SB_PAGEUP : SB_PAGEDOWN);
-    } else {
-        return;
+// Looked up afresh each time: the target may change the values or destroy the bar
+// while it handles a scroll code.
+ScrollValues* ValuesOf(const Tracking& t) {
+    if (!IsWindow(t.owner))
+        return nullptr;
+    return t.bar == SB_CTL ? Controls().Find(t.owner) : &WindowScrollValues(t.owner, t.bar);
+}
+
+// Holding the button on an arrow or the track repeats its code: first after this
+// delay, then at this rate.
+constexpr UINT kFirstRepeatDelay = 400;
+constexpr UINT kRepeatRate = 50;
+constexpr UINT_PTR kRepeatTimer = 1;
+
+enum class Part { None, Up, Down, PageUp, PageDown, Thumb };
+
+// The part of the bar under `p`; the page parts lie between the thumb and an arrow, so
+// they shrink as the thumb moves towards the pointer.
+Part PartAt(const ScrollLayout& l, bool vertical, const ScrollValues& v, POINT p) {
+    if (Inside(l.up, p))
+        return v.upDisabled ? Part::None : Part::Up;
+    if (Inside(l.down, p))
+        return v.downDisabled ? Part::None : Part::Down;
+    if (IsRectEmpty(&l.thumb) || !Inside(l.track, p))
+        return Part::None;
+    if (Inside(l.thumb, p))
+        return Part::Thumb;
+    return (vertical ? p.y < l.thumb.top : p.x < l.thumb.left) ? Part::PageUp : Part::PageDown;
+}
+
+WORD CodeOf(Part part) {
+    switch (part) {
+    case Part::Up:
+        return SB_LINEUP;
+    case Part::Down:
+        return SB_LINEDOWN;
+    case Part::PageUp:
+        return SB_PAGEUP;
+    default:
+        return SB_PAGEDOWN;
     }
+}
+
+// Draws a held arrow pushed in while the pointer is on it, and out again when it leaves
+// or the button goes up.
+void ShowPushed(const Tracking& t, Part part, bool pushed) {
+    ScrollValues* v = ValuesOf(t);
+    if (!v || (part != Part::Up && part != Part::Down))
+        return;
+    bool& flag = part == Part::Up ? v->upPushed : v->downPushed;
+    if (flag == pushed)
+        return;
+    flag = pushed;
+    if (t.bar == SB_CTL) {
+        InvalidateRect(t.owner, nullptr, FALSE);
+        UpdateWindow(t.owner);
+    } else if (IsWindowVisible(t.owner)) {
+        SendMessage(t.owner, WM_NCPAINT, 1, 0);
+    }
+}
+
+// Whether the pointer is now on `part` of the bar as its values now lay it out.
+bool PointerOn(const Tracking& t, const RECT& screenBar, bool vertical, Part part) {
+    const ScrollValues* v = ValuesOf(t);
+    if (!v)
+        return false;
+    POINT at;
+    GetCursorPos(&at);
+    return PartAt(LayOutScrollBar(screenBar, vertical, *v), vertical, *v, at) == part;
+}
+
+// Runs the press on a bar at `screenBar` until the button is released. A press on an
+// arrow or the track sends its code at once and again on each tick of the repeat timer
+// while the pointer stays on that part; a press on the thumb drags it.
+void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool vertical, POINT p) {
+    ScrollValues* v = ValuesOf(t);
+    if (!v)
+        return;
+    const ScrollLayout layout = LayOutScrollBar(screenBar, vertical, *v);
+    const Part part = PartAt(layout, vertical, *v, p);
+    if (part == Part::None)
+        return;
+    const bool dragging = part == Part::Thumb;
+    const int grab = vertical ? p.y - layout.thumb.top : p.x - layout.thumb.left;
+    int pos = v->pos;
     SetCapture(captureWindow);
-    int pos = v.pos;
+    if (!dragging) {
+        ShowPushed(t, part, true);
+        Send(t, CodeOf(part));
+        if (GetCapture() == captureWindow)
+            SetSystemTimer(captureWindow, kRepeatTimer, kFirstRepeatDelay);
+    }
+    bool repeating = false;
     MSG m;
     while (GetCapture() == captureWindow) {
         if (!GetMessage(&m, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(m.wParam));
             break;
         }
+        if (m.message == kSystemTimerMessage && m.hwnd == captureWindow && m.wParam == kRepeatTimer) {
+            if (!repeating) {
+                repeating = true;
+                SetSystemTimer(captureWindow, kRepeatTimer, kRepeatRate);
+            }
+            if (!ValuesOf(t))
+                break;
+            if (PointerOn(t, screenBar, vertical, part))
+                Send(t, CodeOf(part));
+            continue;
+        }
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-            if (dragging) {
-                POINT now;
-                GetCursorPos(&now);
-                const int offset = (vertical ? now.y - layout.track.top : now.x - layout.track.left) - grab;
-                const int next = ScrollPosForThumb(layout, vertical, v, offset);
+            if (!dragging)
+                ShowPushed(t, part, PointerOn(t, screenBar, vertical, part));
+            const ScrollValues* now = dragging ? ValuesOf(t) : nullptr;
+            if (now) {
+                POINT at;
+                GetCursorPos(&at);
+                const int offset = (vertical ? at.y - layout.track.top : at.x - layout.track.left) - grab;
+                const int next = ScrollPosForThumb(layout, vertical, *now, offset);
                 if (next != pos) {
                     pos = next;
                     Send(t, SB_THUMBTRACK, pos);
@@ -119,6 +216,9 @@ void Track(const Tracking& t, HWND captureWindow, const RECT& screenBar, bool ve
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
+    if (IsWindow(captureWindow))
+        KillSystemTimer(captureWindow, kRepeatTimer);
+    ShowPushed(t, part, false);
     if (GetCapture() == captureWindow)
         ReleaseCapture();
     Send(t, SB_ENDSCROLL);
@@ -174,8 +274,8 @@ void DrawScrollBar(HDC hdc, const RECT& bar, bool vertical, const ScrollValues& 
         return;
     const ScrollLayout l = LayOutScrollBar(bar, vertical, v);
     FillRect(hdc, &l.track, GetSysColorBrush(COLOR_SCROLLBAR));
-    DrawArrow(hdc, l.up, vertical, false, v.upDisabled || v.max <= v.min);
-    DrawArrow(hdc, l.down, vertical, true, v.downDisabled || v.max <= v.min);
+    DrawArrow(hdc, l.up, vertical, false, v.upDisabled || v.max <= v.min, v.upPushed);
+    DrawArrow(hdc, l.down, vertical, true, v.downDisabled || v.max <= v.min, v.downPushed);
     if (!IsRectEmpty(&l.thumb)) {
         RECT thumb = l.thumb;
         DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
@@ -208,8 +308,9 @@ void TrackWindowScrollBar(HWND hwnd, LRESULT hit, POINT screen) {
     const int thickness = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
     const RECT bar = vertical ? RECT{client.right, client.top, client.right + thickness, client.bottom}
                               : RECT{client.left, client.bottom, client.right, client.bottom + thickness};
-    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0}, hwnd, bar, vertical,
-          WindowScrollValues(hwnd, vertical ? SB_VERT : SB_HORZ), screen);
+    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0, hwnd,
+                   vertical ? SB_VERT : SB_HORZ},
+          hwnd, bar, vertical, screen);
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND sb, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -241,13 +342,13 @@ LRESULT CALLBACK ScrollBarProc(HWND sb, UINT msg, WPARAM wParam, LPARAM lParam) 
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ClientToScreen(sb, &p);
         Track(Tracking{GetParent(sb), static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL),
-                       reinterpret_cast<LPARAM>(sb)},
-              sb, ScreenClient(sb), vertical, *v, p);
+                       reinterpret_cast<LPARAM>(sb), sb, SB_CTL},
+              sb, ScreenClient(sb), vertical, p);
         return 0;
     }
     case WM_KEYDOWN: {
         const Tracking t{GetParent(sb), static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL),
-                         reinterpret_cast<LPARAM>(sb)};
+                         reinterpret_cast<LPARAM>(sb), sb, SB_CTL};
         switch (wParam) {
         case VK_UP:
         case VK_LEFT:

@@ -314,6 +314,107 @@ TEST_F(ControlsTest, ScrollBarControlAndWindowBars) {
     EXPECT_EQ(client.right, 100) << "the bar's room goes back to the client";
 }
 
+// Holding the button on a bar 200 pixels long (range 0..100) that is either a
+// "ScrollBar" control or a window's own bar. Whoever hears the codes moves the position
+// as a program does: a line is 1, a page 10.
+TEST_F(ControlsTest, HeldScrollBarRepeatsItsCode) {
+    enum Where { DownArrow, PageArea, OffTheBar };
+    struct Move {
+        DWORD at; // ms after the press
+        Where to;
+    };
+    const struct {
+        const char* name;
+        Where pressed;
+        std::vector<Move> moves;
+        DWORD release; // ms after the press
+        WORD code;
+        std::size_t count;
+    } cases[] = {
+        {"a short press steps once", DownArrow, {}, 300, SB_LINEDOWN, 1},
+        {"the first repeat comes after the delay", DownArrow, {}, 425, SB_LINEDOWN, 2},
+        {"then at the repeat rate", DownArrow, {}, 625, SB_LINEDOWN, 6},
+        // The thumb (16 pixels on a 168-pixel track) reaches the pointer 100 pixels down
+        // the track at position 60: six pages, however long the button stays down.
+        {"paging stops at the thumb", PageArea, {}, 2000, SB_PAGEDOWN, 6},
+        {"off the arrow pauses until the pointer comes back",
+         DownArrow,
+         {{425, OffTheBar}, {710, DownArrow}},
+         825,
+         SB_LINEDOWN,
+         4},
+        {"a page press pauses off the track too",
+         PageArea,
+         {{425, OffTheBar}, {710, PageArea}},
+         825,
+         SB_PAGEDOWN,
+         4},
+    };
+    for (const bool control : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(control ? "control: " : "window bar: ") + c.name);
+            const HWND top = Top(0, 0, 300, 300);
+            HWND owner = nullptr;
+            RECT bar{};
+            if (control) {
+                owner = Control(top, "scrollbar", SBS_VERT, 3, 10, 10, 16, 200);
+                SetScrollRange(owner, SB_CTL, 0, 100, FALSE);
+                bar = RECT{10, 10, 26, 210};
+            } else {
+                owner = Top(320, 0, 120, 200, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+                SetScrollRange(owner, SB_VERT, 0, 100, FALSE);
+                bar = RECT{424, 0, 440, 200};
+            }
+            const int whichBar = control ? SB_CTL : SB_VERT;
+            // The down arrow's outer corner: the shadow line when pushed in, light when raised.
+            auto arrowCorner = [&] { return platform::ScreenPixel(bar.left, bar.bottom - 16); };
+            std::vector<WORD> codes;
+            COLORREF cornerWhileHeld = 0;
+            recorder.anyHandler = [&](HWND, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+                if (msg != WM_VSCROLL)
+                    return false;
+                if (codes.empty())
+                    cornerWhileHeld = arrowCorner();
+                codes.push_back(LOWORD(wParam));
+                const int step = LOWORD(wParam) == SB_LINEDOWN ? 1 : LOWORD(wParam) == SB_PAGEDOWN ? 10 : 0;
+                SetScrollPos(owner, whichBar, GetScrollPos(owner, whichBar) + step, TRUE);
+                result = 0;
+                return true;
+            };
+            auto point = [&](Where where) {
+                const int x = (bar.left + bar.right) / 2;
+                if (where == DownArrow)
+                    return POINT{x, bar.bottom - 8};
+                if (where == PageArea)
+                    return POINT{x, bar.top + 16 + 100};
+                return POINT{bar.left - 40, bar.top + 16 + 100};
+            };
+            const POINT start = point(c.pressed);
+            platform::ScriptMouseButton(0, true, start.x, start.y);
+            DWORD last = 0;
+            POINT now = start;
+            for (const Move& m : c.moves) {
+                now = point(m.to);
+                platform::ScriptMouseMove(now.x, now.y, m.at - last);
+                last = m.at;
+            }
+            platform::ScriptMouseButton(0, false, now.x, now.y, c.release - last);
+            Drain();
+            ASSERT_FALSE(codes.empty());
+            EXPECT_EQ(codes.back(), SB_ENDSCROLL) << "the release ends the scroll";
+            codes.pop_back();
+            EXPECT_EQ(codes, std::vector<WORD>(c.count, c.code));
+            const COLORREF shadow = GetSysColor(COLOR_3DSHADOW);
+            EXPECT_EQ(cornerWhileHeld == shadow, c.pressed == DownArrow) << "a held arrow is pushed in";
+            EXPECT_NE(arrowCorner(), shadow) << "and out again after";
+            recorder.anyHandler = nullptr;
+            DestroyWindow(top);
+            if (!control)
+                DestroyWindow(owner);
+        }
+    }
+}
+
 TEST_F(ControlsTest, ListBoxScrollBarShowsWhenTheItemsDoNotFit) {
     const HWND top = Top(0, 0, 300, 300);
     const HWND plain = Control(top, "listbox", LBS_HASSTRINGS | WS_VSCROLL, 5, 10, 10, 120, 60);

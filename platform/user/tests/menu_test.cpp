@@ -252,6 +252,165 @@ TEST_F(MenuTest, MouseOnTheMenuBar) {
     DestroyMenu(bar);
 }
 
+// The system menu: Alt+Space, or a press on the caption's icon, opens the window's
+// own copy as a pop-up whose choices come back as WM_SYSCOMMAND.
+class SystemMenuTest : public MenuTest {
+protected:
+    std::vector<WPARAM> SysCommands() const {
+        std::vector<WPARAM> codes;
+        for (const Logged& l : recorder.Only(WM_SYSCOMMAND))
+            if ((l.wParam & 0xFFF0) != SC_KEYMENU && (l.wParam & 0xFFF0) != SC_MOUSEMENU)
+                codes.push_back(l.wParam);
+        return codes;
+    }
+    static void AltSpace() {
+        platform::ScriptKey(VK_MENU, true);
+        platform::ScriptKeyPress(VK_SPACE);
+        platform::ScriptKey(VK_MENU, false);
+    }
+    static constexpr DWORD kFrame = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+};
+
+TEST_F(SystemMenuTest, AltSpaceOpensItBelowTheCaptionAndKeysChoose) {
+    const HWND w = Top(10, 10, 400, 300, kFrame);
+    SetFocus(w);
+    RECT popup{};
+    recorder.handlers[w] = [&](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_MENUSELECT)
+            if (const HWND p = FindWindow("#32768", nullptr))
+                GetWindowRect(p, &popup);
+        return false;
+    };
+    // Esc leaves it with nothing chosen.
+    AltSpace();
+    platform::ScriptKeyPress(VK_ESCAPE);
+    Drain();
+    EXPECT_TRUE(SysCommands().empty());
+    const HMENU system = GetSystemMenu(w, FALSE);
+    const auto inits = recorder.Only(WM_INITMENU);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(inits[0].wParam), system);
+    const auto popups = recorder.Only(WM_INITMENUPOPUP);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(popups[0].wParam), system);
+    EXPECT_EQ(HIWORD(popups[0].lParam), 1) << "the system-menu flag";
+    // The thick frame is 4 pixels, the caption 19.
+    EXPECT_EQ(popup.left, 10 + 4);
+    EXPECT_EQ(popup.top, 10 + 4 + 19);
+    // Up from the first item wraps to Close; Enter chooses it and the window closes.
+    recorder.Clear();
+    AltSpace();
+    platform::ScriptKeyPress(VK_UP);
+    platform::ScriptKeyPress(VK_RETURN);
+    Drain();
+    EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{SC_CLOSE}));
+    EXPECT_EQ(recorder.Only(WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(SystemMenuTest, TheProgramsChangesShowInTheMenu) {
+    const HWND w = Top(10, 10, 400, 300, kFrame);
+    SetMenu(w, LoadMenu(nullptr, "MENU_MAIN")); // Alt+Space passes the menu bar by
+    SetFocus(w);
+    constexpr UINT kAbout = 0x0110;
+    const HMENU system = GetSystemMenu(w, FALSE);
+    AppendMenu(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(system, MF_STRING, kAbout, "&About...");
+    AltSpace();
+    platform::ScriptKeyPress('A');
+    Drain();
+    EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{kAbout}));
+    EXPECT_TRUE(recorder.Only(WM_COMMAND).empty());
+    // With Close removed its letter finds nothing: the menu stays until Esc.
+    recorder.Clear();
+    RemoveMenu(system, SC_CLOSE, MF_BYCOMMAND);
+    AltSpace();
+    platform::ScriptKeyPress('C');
+    platform::ScriptKeyPress(VK_ESCAPE);
+    Drain();
+    EXPECT_TRUE(SysCommands().empty());
+    EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(SystemMenuTest, ItemsAreGreyedForTheStylesAndState) {
+    Register("NoClose", CS_NOCLOSE);
+    constexpr UINT E = MF_ENABLED, G = MF_GRAYED;
+    const struct {
+        const char* name;
+        DWORD style;
+        const char* cls;
+        bool maximize;
+        UINT restore, minimize, maximizeItem, close;
+    } cases[] = {
+        {"an ordinary window", kFrame, "Logged", false, G, E, E, E},
+        {"no maximize box", kFrame & ~WS_MAXIMIZEBOX, "Logged", false, G, E, G, E},
+        {"no minimize box", kFrame & ~WS_MINIMIZEBOX, "Logged", false, G, G, E, E},
+        {"maximized", kFrame, "Logged", true, E, E, G, E},
+        {"a class without Close", kFrame, "NoClose", false, G, E, E, G},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND w = Top(10, 10, 400, 300, c.style, c.cls);
+        if (c.maximize)
+            ShowWindow(w, SW_MAXIMIZE);
+        SetFocus(w);
+        // A greyed item is no choice: its letter leaves the menu open.
+        AltSpace();
+        platform::ScriptKeyPress(c.maximizeItem == G ? 'X' : VK_ESCAPE);
+        platform::ScriptKeyPress(VK_ESCAPE);
+        Drain();
+        EXPECT_TRUE(SysCommands().empty());
+        const HMENU system = GetSystemMenu(w, FALSE);
+        auto state = [&](UINT id) {
+            return GetMenuState(system, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
+        };
+        EXPECT_EQ(state(SC_RESTORE), c.restore);
+        EXPECT_EQ(state(SC_MOVE), G) << "moving with the keyboard is not offered";
+        EXPECT_EQ(state(SC_SIZE), G);
+        EXPECT_EQ(state(SC_MINIMIZE), c.minimize);
+        EXPECT_EQ(state(SC_MAXIMIZE), c.maximizeItem);
+        EXPECT_EQ(state(SC_CLOSE), c.close);
+        DestroyWindow(w);
+        recorder.Clear();
+    }
+    // A dialog box's menu has only Move and Close.
+    const HWND dialog =
+        CreateWindowEx(WS_EX_DLGMODALFRAME, "Logged", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10,
+                       200, 100, nullptr, nullptr, nullptr, nullptr);
+    const HMENU small = GetSystemMenu(dialog, FALSE);
+    ASSERT_EQ(GetMenuItemCount(small), 2);
+    EXPECT_EQ(GetMenuItemID(small, 0), static_cast<UINT>(SC_MOVE));
+    EXPECT_EQ(GetMenuItemID(small, 1), static_cast<UINT>(SC_CLOSE));
+}
+
+TEST_F(SystemMenuTest, TheCaptionIconOpensItAndADoubleClickCloses) {
+    const HWND w = Top(10, 10, 400, 300, kFrame);
+    // The icon sits at the caption's left, inside the 4-pixel frame.
+    const int x = 10 + 4 + 6, y = 10 + 4 + 6;
+    ASSERT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTSYSMENU);
+    // A click opens it; a click on the icon well after closes it again; Esc is not needed.
+    platform::ScriptClick(x, y);
+    platform::ScriptClick(x, y, 1000);
+    Drain();
+    EXPECT_EQ(recorder.Only(WM_INITMENUPOPUP).size(), 1u);
+    EXPECT_TRUE(SysCommands().empty());
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "the pop-up is gone";
+    // A click then a key on the menu it opened.
+    recorder.Clear();
+    platform::ScriptClick(x, y);
+    platform::ScriptKeyPress('N', 100);
+    Drain();
+    EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{SC_MINIMIZE}));
+    ShowWindow(w, SW_RESTORE);
+    // A double-click on the icon closes the window.
+    recorder.Clear();
+    platform::ScriptClick(x, y);
+    platform::ScriptClick(x, y, 200);
+    Drain();
+    EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{SC_CLOSE}));
+    EXPECT_FALSE(IsWindow(w));
+}
+
 TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheMenuDisablesThem) {
     const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
     const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
