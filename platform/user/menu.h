@@ -52,7 +52,8 @@ void SetMenuBarHighlight(HWND hwnd, int index);
 
 // ---- Tracking (menu_track.cpp).
 // The user opened the menu bar: with the mouse at `screen` (from HTMENU), or with the
-// keyboard (Alt alone: `key` 0; Alt+letter: the letter).
+// keyboard (Alt alone: `key` 0; Alt+letter: the letter). Alt alone on a window with a
+// system menu and no bar selects the system menu instead.
 void TrackMenuBarMouse(HWND hwnd, POINT screen);
 void TrackMenuBarKey(HWND hwnd, char key);
 // The user opened the window's system menu: with the keyboard (Alt+Space), or with a

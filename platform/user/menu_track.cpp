@@ -82,6 +82,33 @@ char MnemonicOf(const std::string& text) {
     return 0;
 }
 
+// Before the system menu shows, its standard items are greyed as the window's styles and
+// state allow. Moving and sizing with the keyboard are not offered, so Move and Size are
+// always grey.
+void UpdateSystemMenu(HMENU menu, const Window& w) {
+    const bool minimized = (w.style & WS_MINIMIZE) != 0, maximized = (w.style & WS_MAXIMIZE) != 0;
+    const bool noClose = w.cls && (w.cls->style & CS_NOCLOSE);
+    const struct {
+        UINT command;
+        bool enabled;
+    } states[] = {
+        {SC_RESTORE, minimized || maximized},
+        {SC_MOVE, false},
+        {SC_SIZE, false},
+        {SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !minimized},
+        {SC_MAXIMIZE, (w.style & WS_MAXIMIZEBOX) && !maximized},
+        {SC_CLOSE, !noClose},
+    };
+    for (const auto& s : states)
+        EnableMenuItem(menu, s.command, MF_BYCOMMAND | (s.enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+// The system menu drops from the caption's left corner, just below the caption.
+POINT SystemMenuOrigin(const NonClientLayout& l) {
+    return RectEmpty(l.caption) ? POINT{l.window.left + l.frame, l.window.top + l.frame}
+                                : POINT{l.caption.left, l.caption.bottom + 1};
+}
+
 struct Open {
     HMENU menu;
     HWND window;
@@ -123,11 +150,13 @@ public:
     }
 
     void Start(HMENU first, int barIndex, bool openPopup, bool fromMouse) {
-        SendMessage(owner_, WM_ENTERMENULOOP, bar_ || system_ ? FALSE : TRUE, 0);
+        SendMessage(owner_, WM_ENTERMENULOOP, PopupMenuLoop() ? TRUE : FALSE, 0);
         SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_ ? bar_ : first), 0);
         mouse_ = fromMouse;
         if (bar_)
             SelectBar(barIndex, openPopup);
+        else if (barSystem_)
+            SelectSystem(openPopup);
     }
 
     void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) {
@@ -143,10 +172,18 @@ public:
         pressTime_ = pressTime;
     }
 
+    // The window's system menu is a position of the bar: its caption icon stands before
+    // the first item and after the last when the keyboard steps along the bar, and is the
+    // only position of a window without a bar.
+    void WithSystemMenu(HMENU menu) { barSystem_ = menu; }
+
     bool Done() const { return done_; }
 
 private:
     Menu* Bar() const { return FindMenu(bar_); }
+
+    // A TrackPopupMenu loop, as WM_ENTERMENULOOP and WM_EXITMENULOOP tell the owner.
+    bool PopupMenuLoop() const { return !bar_ && !system_ && !barSystem_; }
 
     void Select(HMENU menu, int index) {
         Menu* m = FindMenu(menu);
@@ -268,6 +305,7 @@ private:
         if (!bar || bar->items.empty())
             return;
         CloseFrom(0);
+        onSystem_ = false;
         barIndex_ = index;
         // Lay the bar out, as drawing does, for the rectangles below.
         SetMenuBarHighlight(owner_, index);
@@ -279,6 +317,40 @@ private:
             const RECT r = BarItemScreenRect(index);
             OpenPopup(item.popup, index, POINT{r.left, r.bottom}, 0, !mouse_);
         }
+    }
+
+    // The caption's icon as the bar's selected position; `openPopup` drops the system menu
+    // from it.
+    void SelectSystem(bool openPopup) {
+        CloseFrom(0);
+        onSystem_ = true;
+        barIndex_ = -1;
+        if (bar_)
+            SetMenuBarHighlight(owner_, -1);
+        const WORD flags =
+            static_cast<WORD>(MF_POPUP | MF_HILITE | MF_SYSMENU | (mouse_ ? MF_MOUSESELECT : 0u));
+        SendMessage(owner_, WM_MENUSELECT, MAKEWPARAM(0, flags), reinterpret_cast<LPARAM>(barSystem_));
+        const Window* w = Find(owner_);
+        if (!openPopup || !w)
+            return;
+        UpdateSystemMenu(barSystem_, *w);
+        OpenPopup(barSystem_, 0, SystemMenuOrigin(LayOutNonClient(*w, ScreenWindowRect(*w))), 0, !mouse_);
+    }
+
+    // Left and Right along the bar: item by item, from one end round to the other, through
+    // the system menu between the ends when the window has one.
+    void StepBar(int step, bool openPopup) {
+        const Menu* bar = Bar();
+        const int first = barSystem_ ? -1 : 0; // -1 stands for the system menu
+        const int count = (bar ? static_cast<int>(bar->items.size()) : 0) - first;
+        if (count <= 1)
+            return;
+        const int at = onSystem_ ? -1 : barIndex_;
+        const int next = ((at - first + step) % count + count) % count + first;
+        if (next < 0)
+            SelectSystem(openPopup);
+        else
+            SelectBar(next, openPopup);
     }
 
     void Choose(const MenuItem& item, bool system) {
@@ -378,7 +450,7 @@ private:
         const std::size_t depth = open_.size();
         switch (vk) {
         case VK_ESCAPE:
-            if (depth > 1 || (depth == 1 && bar_))
+            if (depth > 1 || (depth == 1 && (bar_ || barSystem_)))
                 CloseFrom(depth - 1);
             else
                 done_ = true;
@@ -390,8 +462,8 @@ private:
         case VK_UP:
         case VK_DOWN: {
             if (depth == 0) {
-                if (bar_ && barIndex_ >= 0 && vk == VK_DOWN)
-                    SelectBar(barIndex_, true);
+                if (vk == VK_DOWN)
+                    OpenSelected();
                 return;
             }
             const Menu* m = FindMenu(open_[depth - 1].menu);
@@ -399,12 +471,10 @@ private:
             return;
         }
         case VK_LEFT:
-            if (depth > 1) {
+            if (depth > 1)
                 CloseFrom(depth - 1);
-            } else if (bar_ && Bar() && !Bar()->items.empty()) {
-                const int n = static_cast<int>(Bar()->items.size());
-                SelectBar((barIndex_ - 1 + n) % n, depth > 0);
-            }
+            else
+                StepBar(-1, depth > 0);
             return;
         case VK_RIGHT: {
             if (depth > 0) {
@@ -415,10 +485,7 @@ private:
                     return;
                 }
             }
-            if (bar_ && Bar() && !Bar()->items.empty()) {
-                const int n = static_cast<int>(Bar()->items.size());
-                SelectBar((barIndex_ + 1) % n, depth > 0);
-            }
+            StepBar(1, depth > 0);
             return;
         }
         case VK_RETURN:
@@ -441,13 +508,19 @@ private:
                 OpenSubMenuOf(depth - 1, sel, true);
             else
                 Choose(item, m->system);
-        } else if (bar_ && barIndex_ >= 0) {
-            const MenuItem& item = Bar()->items[static_cast<std::size_t>(barIndex_)];
-            if (item.IsPopup())
-                SelectBar(barIndex_, true);
-            else
-                Choose(item, false);
+        } else if (bar_ && barIndex_ >= 0 && !Bar()->items[static_cast<std::size_t>(barIndex_)].IsPopup()) {
+            Choose(Bar()->items[static_cast<std::size_t>(barIndex_)], false);
+        } else {
+            OpenSelected();
         }
+    }
+
+    // Down or Enter on the bar's selected position opens its pop-up.
+    void OpenSelected() {
+        if (onSystem_)
+            SelectSystem(true);
+        else if (bar_ && barIndex_ >= 0)
+            SelectBar(barIndex_, true);
     }
 
     void Char(char c) {
@@ -495,7 +568,7 @@ private:
             ReleaseCapture();
         if (IsWindow(owner_)) {
             SendMessage(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-            SendMessage(owner_, WM_EXITMENULOOP, bar_ || system_ ? FALSE : TRUE, 0);
+            SendMessage(owner_, WM_EXITMENULOOP, PopupMenuLoop() ? TRUE : FALSE, 0);
         }
     }
 
@@ -507,6 +580,8 @@ private:
     HMENU bar_;
     bool rightButton_;
     HMENU system_ = nullptr;
+    HMENU barSystem_ = nullptr;
+    bool onSystem_ = false; // the system menu is the bar's selected position
     RECT icon_{};
     DWORD pressTime_ = 0;
     std::vector<Open> open_;
@@ -544,7 +619,13 @@ int BarIndexAt(HWND hwnd, POINT screen) {
     return -1;
 }
 
-// Whether the last system key pressed was Alt alone, so its release opens the bar.
+// The system menu of a window that has one, for the bar's loop to step onto.
+HMENU SystemMenuOf(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w && (w->style & WS_SYSMENU) ? GetSystemMenu(hwnd, FALSE) : nullptr;
+}
+
+// Whether the last system key pressed was Alt alone, so its release opens the menus.
 bool& AltAlone() {
     static bool alone = false;
     return alone;
@@ -558,16 +639,27 @@ void TrackMenuBarMouse(HWND hwnd, POINT screen) {
     if (!bar || index < 0)
         return;
     MenuLoop loop(hwnd, bar, 0);
+    loop.WithSystemMenu(SystemMenuOf(hwnd));
     loop.Start(nullptr, index, true, true);
     const UINT command = loop.Run();
     PostChoice(hwnd, command, loop.ChosenSystem());
 }
 
 void TrackMenuBarKey(HWND hwnd, char key) {
+    const HMENU system = SystemMenuOf(hwnd);
     const HMENU bar = GetMenu(hwnd);
     Menu* m = FindMenu(bar);
-    if (!m || m->items.empty())
+    if (!m || m->items.empty()) {
+        // Alt alone on a window without a bar selects its system menu, still closed.
+        if (!key && system) {
+            MenuLoop loop(hwnd, nullptr, 0);
+            loop.WithSystemMenu(system);
+            loop.Start(system, -1, false, false);
+            const UINT command = loop.Run();
+            PostChoice(hwnd, command, loop.ChosenSystem());
+        }
         return;
+    }
     RECT window;
     GetWindowRect(hwnd, &window);
     RECT barRect = MenuBarScreenRect(hwnd);
@@ -586,6 +678,7 @@ void TrackMenuBarKey(HWND hwnd, char key) {
         }
     }
     MenuLoop loop(hwnd, bar, 0);
+    loop.WithSystemMenu(system);
     loop.Start(nullptr, index, key != 0, false);
     // A letter naming a command on the bar itself chooses it at once.
     UINT command = 0;
@@ -598,7 +691,7 @@ void TrackMenuBarKey(HWND hwnd, char key) {
     } else {
         command = loop.Run();
     }
-    PostChoice(hwnd, command, false);
+    PostChoice(hwnd, command, loop.ChosenSystem());
 }
 
 void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk) {
@@ -610,7 +703,7 @@ void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk) {
         AltAlone() = false;
         Window* w = Find(hwnd);
         Window* top = w ? TopLevelOf(w) : nullptr;
-        if (top && GetMenu(top->handle))
+        if (top && (GetMenu(top->handle) || (top->style & WS_SYSMENU)))
             SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
     }
 }
@@ -622,31 +715,6 @@ UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
     return loop.Run();
 }
 
-namespace {
-
-// Before the system menu shows, its standard items are greyed as the window's styles and
-// state allow. Moving and sizing with the keyboard are not offered, so Move and Size are
-// always grey.
-void UpdateSystemMenu(HMENU menu, const Window& w) {
-    const bool minimized = (w.style & WS_MINIMIZE) != 0, maximized = (w.style & WS_MAXIMIZE) != 0;
-    const bool noClose = w.cls && (w.cls->style & CS_NOCLOSE);
-    const struct {
-        UINT command;
-        bool enabled;
-    } states[] = {
-        {SC_RESTORE, minimized || maximized},
-        {SC_MOVE, false},
-        {SC_SIZE, false},
-        {SC_MINIMIZE, (w.style & WS_MINIMIZEBOX) && !minimized},
-        {SC_MAXIMIZE, (w.style & WS_MAXIMIZEBOX) && !maximized},
-        {SC_CLOSE, !noClose},
-    };
-    for (const auto& s : states)
-        EnableMenuItem(menu, s.command, MF_BYCOMMAND | (s.enabled ? MF_ENABLED : MF_GRAYED));
-}
-
-} // namespace
-
 void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime) {
     Window* w = Find(hwnd);
     if (!w || !(w->style & WS_SYSMENU))
@@ -655,10 +723,8 @@ void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime) {
     if (!menu || !(w = Find(hwnd)))
         return;
     UpdateSystemMenu(menu, *w);
-    // The menu drops from the caption's left corner, just below the caption.
     const NonClientLayout l = LayOutNonClient(*w, ScreenWindowRect(*w));
-    const POINT at = RectEmpty(l.caption) ? POINT{l.window.left + l.frame, l.window.top + l.frame}
-                                          : POINT{l.caption.left, l.caption.bottom + 1};
+    const POINT at = SystemMenuOrigin(l);
     MenuLoop loop(hwnd, nullptr, 0);
     loop.ForSystemMenu(menu, fromMouse ? l.sysMenu : RECT{}, pressTime);
     loop.Start(menu, -1, false, fromMouse);

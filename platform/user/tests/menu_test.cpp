@@ -411,6 +411,133 @@ TEST_F(SystemMenuTest, TheCaptionIconOpensItAndADoubleClickCloses) {
     EXPECT_FALSE(IsWindow(w));
 }
 
+// Along the bar the keyboard steps through the caption's icon between the bar's two ends,
+// with the pop-ups open or closed as they were.
+TEST_F(SystemMenuTest, TheKeyboardStepsFromTheBarOntoTheSystemMenu) {
+    const std::string restore = "S" + std::to_string(SC_RESTORE);
+    const struct {
+        const char* name;
+        bool systemMenu;
+        std::vector<int> keys; // after Alt alone
+        std::string popups;    // opened in turn: File, View, the System menu
+        std::string selected;  // the last selection: "S" the icon, "B<n>" the bar's item n, or menu and id
+        UINT chosen;           // a command, or a system command (SC_...)
+    } cases[] = {
+        {"Left from the first item", true, {VK_LEFT}, "", "S", 0},
+        {"then Down opens it", true, {VK_LEFT, VK_DOWN}, "S", restore, 0},
+        {"and its letters choose", true, {VK_LEFT, VK_DOWN, 'N'}, "S", "", SC_MINIMIZE},
+        {"Enter opens it too", true, {VK_LEFT, VK_RETURN, VK_UP, VK_RETURN}, "S", "", SC_CLOSE},
+        {"Right from the last item", true, {VK_RIGHT, VK_RIGHT, VK_RIGHT}, "", "S", 0},
+        {"Right from the system menu", true, {VK_LEFT, VK_RIGHT}, "", "B0", 0},
+        {"Left from the system menu", true, {VK_LEFT, VK_LEFT, VK_RETURN}, "", "", IDM_HELP},
+        {"an open pop-up opens the system menu", true, {VK_DOWN, VK_LEFT}, "FS", restore, 0},
+        {"and the next pop-up after it", true, {VK_DOWN, VK_LEFT, VK_RIGHT, VK_RETURN}, "FSF", "", IDM_OPEN},
+        {"Esc closes it back to the icon", true, {VK_LEFT, VK_DOWN, VK_ESCAPE, VK_RIGHT}, "S", "B0", 0},
+        {"no system menu: Left wraps", false, {VK_LEFT, VK_RETURN}, "", "", IDM_HELP},
+        {"no system menu: Right wraps", false, {VK_RIGHT, VK_RIGHT, VK_RIGHT}, "", "B0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND w = Top(10, 10, 400, 300, c.systemMenu ? kFrame : WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+        const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
+        SetMenu(w, bar);
+        SetFocus(w);
+        const HMENU system = c.systemMenu ? GetSystemMenu(w, FALSE) : nullptr;
+        auto name = [&](HMENU m) {
+            return m == system               ? "S"
+                   : m == bar                ? "B"
+                   : m == GetSubMenu(bar, 0) ? "F"
+                   : m == GetSubMenu(bar, 1) ? "V"
+                                             : "?";
+        };
+        platform::ScriptKeyPress(VK_MENU);
+        for (const int key : c.keys)
+            platform::ScriptKeyPress(key);
+        for (int i = 0; i < 3; ++i)
+            platform::ScriptKeyPress(VK_ESCAPE); // whatever is still open
+        Drain();
+        std::string popups;
+        for (const Logged& l : recorder.Only(WM_INITMENUPOPUP)) {
+            popups += name(reinterpret_cast<HMENU>(l.wParam));
+            EXPECT_EQ(HIWORD(l.lParam), reinterpret_cast<HMENU>(l.wParam) == system ? 1 : 0);
+        }
+        EXPECT_EQ(popups, c.popups);
+        std::string selected;
+        for (const Logged& l : recorder.Only(WM_MENUSELECT)) {
+            const auto menu = reinterpret_cast<HMENU>(l.lParam);
+            if (!menu)
+                continue; // the menus closing
+            const WORD flags = HIWORD(l.wParam);
+            EXPECT_EQ((flags & MF_SYSMENU) != 0, menu == system) << name(menu);
+            selected = name(menu);
+            if (menu == system && (flags & MF_POPUP)) {
+                EXPECT_EQ(LOWORD(l.wParam), 0) << "the icon";
+            } else {
+                selected += std::to_string(LOWORD(l.wParam));
+            }
+        }
+        if (!c.selected.empty()) {
+            EXPECT_EQ(selected, c.selected);
+        }
+        const bool sysCommand = c.chosen >= SC_SIZE; // the lowest system command
+        EXPECT_EQ(CommandIds(), c.chosen && !sysCommand ? std::vector<WORD>{static_cast<WORD>(c.chosen)}
+                                                        : std::vector<WORD>{});
+        EXPECT_EQ(SysCommands(), sysCommand ? std::vector<WPARAM>{c.chosen} : std::vector<WPARAM>{});
+        if (IsWindow(w))
+            DestroyWindow(w);
+        recorder.Clear();
+    }
+}
+
+// Alt alone on a window with a system menu and no bar selects the system menu; Down or
+// Enter opens it, Esc or Alt again leaves it.
+TEST_F(SystemMenuTest, AltAloneWithoutABarSelectsTheSystemMenu) {
+    const HWND w = Top(10, 10, 400, 300, kFrame);
+    SetFocus(w);
+    const HMENU system = GetSystemMenu(w, FALSE);
+    const struct {
+        const char* name;
+        std::vector<int> keys; // after Alt alone
+        std::size_t popups;
+    } leaving[] = {
+        {"Esc", {VK_ESCAPE}, 0},
+        {"Alt", {VK_MENU}, 0},
+        {"Esc closes the open menu back to the icon", {VK_DOWN, VK_ESCAPE, VK_DOWN, VK_ESCAPE, VK_ESCAPE}, 2},
+    };
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(c.name);
+        platform::ScriptKeyPress(VK_MENU);
+        for (const int key : c.keys)
+            platform::ScriptKeyPress(key);
+        platform::ScriptKeyPress('Q');
+        Drain();
+        const auto inits = recorder.Only(WM_INITMENU);
+        ASSERT_EQ(inits.size(), 1u);
+        EXPECT_EQ(reinterpret_cast<HMENU>(inits[0].wParam), system);
+        EXPECT_EQ(recorder.Only(WM_INITMENUPOPUP).size(), c.popups);
+        const auto selects = recorder.Only(WM_MENUSELECT);
+        ASSERT_GE(selects.size(), 2u);
+        EXPECT_EQ(selects.front().wParam, MAKEWPARAM(0, MF_POPUP | MF_HILITE | MF_SYSMENU)) << "the icon";
+        EXPECT_EQ(reinterpret_cast<HMENU>(selects.front().lParam), system);
+        EXPECT_EQ(HIWORD(selects.back().wParam), 0xFFFF);
+        const auto keys = recorder.Only(WM_KEYDOWN);
+        ASSERT_EQ(keys.size(), 1u) << "the key after is the window's again";
+        EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>('Q'));
+        EXPECT_TRUE(SysCommands().empty());
+        recorder.Clear();
+    }
+    platform::ScriptKeyPress(VK_MENU);
+    platform::ScriptKeyPress(VK_DOWN);
+    platform::ScriptKeyPress(VK_UP);
+    platform::ScriptKeyPress(VK_RETURN);
+    Drain();
+    const auto popups = recorder.Only(WM_INITMENUPOPUP);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<HMENU>(popups[0].wParam), system);
+    EXPECT_EQ(SysCommands(), (std::vector<WPARAM>{SC_CLOSE}));
+    EXPECT_FALSE(IsWindow(w));
+}
+
 TEST_F(MenuTest, AcceleratorsSendCommandsUnlessTheMenuDisablesThem) {
     const HWND w = Top(10, 10, 400, 300, WS_OVERLAPPED | WS_VISIBLE);
     const HMENU bar = LoadMenu(nullptr, "MENU_MAIN");
