@@ -28,8 +28,9 @@ struct ChunkBenchSetup {
         ErrorSetNoExit(1);
         RegisterProgramHierarchy();
         std::vector<TestChunk> groups;
-        for (const char* group : {"zoomin", "zoomout", "mpin", "info", "goback", "ear", "splay", "play", "countries",
-                                  "pcrdfwd", "pcrdbck", "game1", "game2", "game3", "g15", "g16", "g17", "g18", "g19", "g20"}) {
+        for (const char* group :
+             {"zoomin",  "zoomout", "mpin",  "info",  "goback", "ear", "splay", "play", "countries", "pcrdfwd",
+              "pcrdbck", "game1",   "game2", "game3", "g15",    "g16", "g17",   "g18",  "g19",       "g20"}) {
             std::vector<TestChunk> faces;
             for (const char* suffix : {"up8", "up24", "down8", "down24", "upmask", "disabledmask"})
                 faces.push_back(Leaf("WBMP", std::string(group) + suffix, Bytes(2000, 1)));
@@ -39,8 +40,9 @@ struct ChunkBenchSetup {
 
         std::vector<TestChunk> pins = {Leaf("PDAT", "pin_data", Bytes(4 + 333 * 44, 0))};
         for (int i = 0; i < 333; ++i)
-            pins.push_back(Folder("MPIN", "pin" + std::to_string(i),
-                                  {Leaf("TEXT", "text", "A few words about the place."), Leaf("JPEG", "pic", Bytes(500, 2))}));
+            pins.push_back(
+                Folder("MPIN", "pin" + std::to_string(i),
+                       {Leaf("TEXT", "text", "A few words about the place."), Leaf("JPEG", "pic", Bytes(500, 2))}));
         pinFile = dir.File("BIG.PIN");
         WriteBytes(pinFile, BuildChunkFile(pins));
 
@@ -90,8 +92,8 @@ BENCHMARK(BM_ChunkResolveFullURL);
 void BM_ChunkLoadThousandChunkFile(benchmark::State& state) {
     ChunkBenchSetup& setup = Setup();
     for (auto _ : state) {
-        Chunk* fold = ChunkMgrCreateRuntimeChunk(setup.manager, ChunkMgrGetRoot(setup.manager), "BIG.PIN", "FOLD", 0,
-                                                 nullptr, 0);
+        Chunk* fold =
+            ChunkMgrCreateRuntimeChunk(setup.manager, ChunkMgrGetRoot(setup.manager), "BIG.PIN", "FOLD", 0, nullptr, 0);
         benchmark::DoNotOptimize(ChunkMgrLoadChunkFile(setup.manager, setup.pinFile.c_str(), fold));
         ChunkMgrDeleteChunk(setup.manager, fold);
     }

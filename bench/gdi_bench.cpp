@@ -21,7 +21,8 @@ struct BenchDc {
     BenchDc(int w, int h, int bpp) {
         std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-        bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), BI_RGB, 0, 0, 0, 0, 0};
+        bi->bmiHeader =
+            BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), BI_RGB, 0, 0, 0, 0, 0};
         for (int i = 0; i < 256; ++i)
             bi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
         void* bits = nullptr;
@@ -49,8 +50,7 @@ BENCHMARK(BM_BitBlt312Copy24)->Unit(benchmark::kMicrosecond);
 
 // A packed 8-bit 312x312 frame (bottom-up) with a colour table of its own.
 struct PackedFrame {
-    std::vector<std::uint8_t> packed =
-        std::vector<std::uint8_t>(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
+    std::vector<std::uint8_t> packed = std::vector<std::uint8_t>(sizeof(BITMAPINFOHEADER) + 256 * 4 + kFrame * kFrame);
     BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(packed.data());
     std::uint8_t* bits = packed.data() + sizeof(BITMAPINFOHEADER) + 256 * 4;
     explicit PackedFrame(RGBQUAD (*colour)(int)) {
@@ -67,8 +67,9 @@ struct PackedFrame {
 
 void BM_StretchDIBits312From8(benchmark::State& state) {
     BenchDc dst(kFrame, kFrame, 24);
-    const PackedFrame frame(
-        [](int i) { return RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0}; });
+    const PackedFrame frame([](int i) {
+        return RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 0};
+    });
     for (auto _ : state)
         frame.Draw(dst.dc);
 }
@@ -157,8 +158,9 @@ struct PaletteScreen {
 // colour is matched to the realized palette once, then every pixel looked up.
 void BM_StretchDIBits312From8OnPaletteScreen(benchmark::State& state) {
     PaletteScreen screen;
-    const PackedFrame frame(
-        [](int i) { return RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0}; });
+    const PackedFrame frame([](int i) {
+        return RGBQUAD{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+    });
     for (auto _ : state)
         frame.Draw(screen.dc);
 }

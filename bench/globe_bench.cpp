@@ -88,7 +88,8 @@ void PutManyCities() {
     for (int i = 0; i < 800; ++i) {
         const double lat = -80 + 160.0 * ((i * 37) % 800) / 800.0;
         const double lon = -90 + 180.0 * ((i * 91) % 800) / 800.0;
-        cities.push_back({std::string(1, static_cast<char>('a' + i % 26)), lat, lon, static_cast<std::uint32_t>(5000 + (i * 7919) % 100000)});
+        cities.push_back({std::string(1, static_cast<char>('a' + i % 26)), lat, lon,
+                          static_cast<std::uint32_t>(5000 + (i * 7919) % 100000)});
     }
     testdata::PutKind(kPlaceCities, cities, 32);
     FreePlaceNameTables();

@@ -70,8 +70,8 @@ public:
     }
     void drawGlobe(HDC dc) override {
         const BITMAPINFOHEADER* f = frameCursor->frame;
-        StretchDIBits(dc, 44, 108, kSide, kSide, 0, 0, kSide, kSide, DibBits(f),
-                      reinterpret_cast<const BITMAPINFO*>(f), DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, 44, 108, kSide, kSide, 0, 0, kSide, kSide, DibBits(f), reinterpret_cast<const BITMAPINFO*>(f),
+                      DIB_RGB_COLORS, SRCCOPY);
         DrawPlaceLabelQueue(dc, queue_, POINT{0, 0});
     }
     void drawGlobeWithoutLabels(HDC) override {}

@@ -109,7 +109,8 @@ void BM_BlendPanel(benchmark::State& state) {
         pixels[i] = static_cast<BYTE>(i * 13);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
-            mask[static_cast<std::size_t>(y * kW + x)] = static_cast<BYTE>(std::min(255, std::min({x, y, kW - x, kH - y}) * 16));
+            mask[static_cast<std::size_t>(y * kW + x)] =
+                static_cast<BYTE>(std::min(255, std::min({x, y, kW - x, kH - y}) * 16));
     HDIB picon = imgtest::NewDib(deep ? 24 : 8, kW, kH, pixels);
     HDIB maskDib = imgtest::NewDib(8, kW, kH, mask);
     HBITMAP under = ScreenBitmap(kW, kH), dest = ScreenBitmap(640, 480);

@@ -53,7 +53,8 @@ void BM_GetPrivateProfileString(benchmark::State& state) {
     const std::string name = platform::WindowsPathOf(file.string());
     char buf[64];
     for (auto _ : state)
-        benchmark::DoNotOptimize(GetPrivateProfileString("section5", "key number 9", "", buf, sizeof buf, name.c_str()));
+        benchmark::DoNotOptimize(
+            GetPrivateProfileString("section5", "key number 9", "", buf, sizeof buf, name.c_str()));
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_GetPrivateProfileString);

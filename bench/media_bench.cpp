@@ -24,7 +24,8 @@ std::vector<BYTE> GlobeFrame(int bits, int f) {
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
             const double dx = x - 156.0, dy = y - 156.0;
-            if (dx * dx + dy * dy > 150.0 * 150.0) continue;
+            if (dx * dx + dy * dy > 150.0 * 150.0)
+                continue;
             const int region = static_cast<int>((std::sin((x + 3 * f) * 0.05) + std::cos(y * 0.07)) * 40 + 128);
             BYTE* p = px.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * (bits / 8);
             if (bits == 8) {
@@ -46,11 +47,14 @@ std::string MakeMovie(const char* name, int bits, platform::AviCodec codec) {
     v.width = v.height = kSide;
     v.bitsPerPixel = bits;
     v.codec = codec;
-    for (int i = 0; i < 256; ++i) v.palette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+    for (int i = 0; i < 256; ++i)
+        v.palette[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
     platform::AviWriter w;
-    if (!w.open(path, v)) return {};
+    if (!w.open(path, v))
+        return {};
     for (int f = 0; f < kFrames; ++f)
-        if (!w.addFrame(GlobeFrame(bits, f).data())) return {};
+        if (!w.addFrame(GlobeFrame(bits, f).data()))
+            return {};
     return w.close() ? path : std::string();
 }
 

@@ -21,11 +21,21 @@ struct DisplayItem {
 };
 
 constexpr DisplayItem kDisplayMenu[] = {
-    {140, "Just Globe\tCtrl J"}, {141, "Grid"},           {0, nullptr},
-    {142, "Cities"},             {143, "Map Pins"},       {144, "Mountains"},
-    {145, "Ocean Depths"},       {229, "Rivers"},         {230, "Seas and Lakes"},
-    {146, "Volcanoes"},          {0, nullptr},            {3400, "Superplay\tCtrl >"},
-    {0, nullptr},                {135, "Zoom In\tCtrl +"}, {136, "Zoom Out\tCtrl -"},
+    {140, "Just Globe\tCtrl J"},
+    {141, "Grid"},
+    {0, nullptr},
+    {142, "Cities"},
+    {143, "Map Pins"},
+    {144, "Mountains"},
+    {145, "Ocean Depths"},
+    {229, "Rivers"},
+    {230, "Seas and Lakes"},
+    {146, "Volcanoes"},
+    {0, nullptr},
+    {3400, "Superplay\tCtrl >"},
+    {0, nullptr},
+    {135, "Zoom In\tCtrl +"},
+    {136, "Zoom Out\tCtrl -"},
 };
 
 } // namespace
@@ -93,8 +103,7 @@ BOOL WindowObject_withMenu::CreateW(const char* name) {
     return CreateW();
 }
 
-BOOL WindowObject_withMenu::CreateW(const char* name, DWORD style, int x, int y, int width, int height,
-                                    HWND parent) {
+BOOL WindowObject_withMenu::CreateW(const char* name, DWORD style, int x, int y, int width, int height, HWND parent) {
     if (name)
         loadMenu(name, appInstance);
     return CreateW("WOBJClass", "WOBJClass", WS_OVERLAPPEDWINDOW | style, x, y, width, height, parent, menuHandle,
@@ -287,7 +296,8 @@ BOOL Appw::createWindow(WindowHandle parent, const char* title, WindowRect r, co
         if (item.text)
             AppendMenu(display, MF_OWNERDRAW, item.id, item.text);
         else
-            AppendMenu(display, MF_OWNERDRAW | MF_SEPARATOR, 0, reinterpret_cast<LPCSTR>(static_cast<std::intptr_t>(-1)));
+            AppendMenu(display, MF_OWNERDRAW | MF_SEPARATOR, 0,
+                       reinterpret_cast<LPCSTR>(static_cast<std::intptr_t>(-1)));
     }
     setupMenus();
     return 1;

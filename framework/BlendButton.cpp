@@ -103,9 +103,9 @@ void FreeHitMask(HitMask& mask) {
 
 // ---- BlendButton
 
-BlendButton::BlendButton(int id_, ChunkManager* manager, const char* url, int pictureId, int maskId,
-                         HBITMAP background, int x, int y, HPALETTE palette, HWND backgroundWindow,
-                         HINSTANCE instance_, int wholeRectangle_, int keepPictures_)
+BlendButton::BlendButton(int id_, ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background,
+                         int x, int y, HPALETTE palette, HWND backgroundWindow, HINSTANCE instance_,
+                         int wholeRectangle_, int keepPictures_)
     : Button(id_, 0), BitmapButton(), instance(instance_), wholeRectangle(wholeRectangle_),
       keepPictures(keepPictures_) {
     if (!check(background, palette, backgroundWindow, instance_))
@@ -307,8 +307,8 @@ void BlendButton::freeHitMasks() {
     current = {};
 }
 
-void BlendButton::buildFromChunks(ChunkManager* manager, const char* url, int pictureId, int maskId,
-                                  HBITMAP background, int x, int y, HPALETTE palette, HWND backgroundWindow) {
+void BlendButton::buildFromChunks(ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background,
+                                  int x, int y, HPALETTE palette, HWND backgroundWindow) {
     current = {};
     if (readNames(pictureId, maskId) && readChunks(manager, url))
         makeFaces(background, x, y, palette, backgroundWindow);
@@ -329,8 +329,8 @@ void BlendButton::buildFromFiles(int pictureId, int maskId, HBITMAP background, 
     current = hitMasks[0];
 }
 
-void BlendButton::rebuild(ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background,
-                          int x, int y, HPALETTE palette, HWND backgroundWindow, HINSTANCE instance_) {
+void BlendButton::rebuild(ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background, int x,
+                          int y, HPALETTE palette, HWND backgroundWindow, HINSTANCE instance_) {
     deleteFaces();
     if (!keepPictures) {
         freeHitMasks();
@@ -418,10 +418,9 @@ LRESULT BlendButton::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- BlendToggleButton
 
-BlendToggleButton::BlendToggleButton(int initialState, int id_, ChunkManager* manager, const char* url,
-                                     int pictureId, int maskId, HBITMAP background, int x, int y, HPALETTE palette,
-                                     HWND backgroundWindow, HINSTANCE instance_, int wholeRectangle_,
-                                     int keepPictures_)
+BlendToggleButton::BlendToggleButton(int initialState, int id_, ChunkManager* manager, const char* url, int pictureId,
+                                     int maskId, HBITMAP background, int x, int y, HPALETTE palette,
+                                     HWND backgroundWindow, HINSTANCE instance_, int wholeRectangle_, int keepPictures_)
     : Button(id_, 0), BlendButton(id_, manager, url, pictureId, maskId, background, x, y, palette, backgroundWindow,
                                   instance_, wholeRectangle_, keepPictures_) {
     setState(initialState);

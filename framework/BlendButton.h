@@ -49,8 +49,8 @@ public:
     void swapFaces();
     void rebuild(ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background, int x, int y,
                  HPALETTE palette, HWND backgroundWindow, HINSTANCE instance);
-    void rebuild(int pictureId, int maskId, HBITMAP background, int x, int y, HPALETTE palette,
-                 HWND backgroundWindow, HINSTANCE instance);
+    void rebuild(int pictureId, int maskId, HBITMAP background, int x, int y, HPALETTE palette, HWND backgroundWindow,
+                 HINSTANCE instance);
     // Construction's reading and blending again without deleting first.
     void buildFromChunks(ChunkManager* manager, const char* url, int pictureId, int maskId, HBITMAP background, int x,
                          int y, HPALETTE palette, HWND backgroundWindow);

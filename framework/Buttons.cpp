@@ -3,9 +3,9 @@
 #include "app/AppServices.h"
 #include "framework/Dispatch.h"
 #include "framework/MainWindowLink.h"
-#include "framework/WidgetHelpers.h"
 #include "framework/Pumps.h"
 #include "framework/Registry.h"
+#include "framework/WidgetHelpers.h"
 #include "imaging/DIB.h"
 
 #include <cstdint>

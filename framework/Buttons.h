@@ -14,7 +14,9 @@ public:
     Button(int id, int a, int b, int dialogCode);
     ~Button() override = default;
 
-    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return Control::DefaultProc(msg, wParam, lParam); }
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        return Control::DefaultProc(msg, wParam, lParam);
+    }
     // The system button paints itself.
     LRESULT Paint(UINT msg, WPARAM wParam, LPARAM lParam) override { return DefaultProc(msg, wParam, lParam); }
     LRESULT Process_GETDLGCODE(UINT, WPARAM, LPARAM) override { return buttonDialogCode; }
@@ -33,8 +35,7 @@ public:
     static constexpr ClassName className{"BitmapButton"};
 
     BitmapButton(const String& up, const String& down, const String& disabled, const String& focus, int round);
-    BitmapButton(int id, const String& up, const String& down, const String& disabled, const String& focus,
-                 int round);
+    BitmapButton(int id, const String& up, const String& down, const String& disabled, const String& focus, int round);
     BitmapButton(int id, int a, int b, const String& up, const String& down, const String& disabled,
                  const String& focus, int round);
     BitmapButton(int id, HBITMAP up, HBITMAP down, HBITMAP disabled, HBITMAP focus, int round);

@@ -57,7 +57,9 @@ public:
     Control(int id, int extraValue1, int extraValue2);
 
     const ClassName* classId() const override { return &className; }
-    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return ChildWindow::DefaultProc(msg, wParam, lParam); }
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        return ChildWindow::DefaultProc(msg, wParam, lParam);
+    }
     BOOL DestroyW() override { return ChildWindow::DestroyW(); }
     LRESULT Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT ProcessLeftBD(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -89,7 +89,8 @@ void PaintColourButton(HWND hwnd, const ColourButtonEntry e, HPEN focusPen) {
     const int tx = (R - L - extent.cx) >> 1;
     const int ty = (B - T - extent.cy) >> 1;
     const bool focused = GetFocus() == hwnd;
-    const POINT upperLeft[] = {{L + 1, T + 1}, {R - 1, T + 1}, {R - 4, T + 4}, {L + 4, T + 4}, {L + 4, B - 4}, {L + 1, B - 1}};
+    const POINT upperLeft[] = {{L + 1, T + 1}, {R - 1, T + 1}, {R - 4, T + 4},
+                               {L + 4, T + 4}, {L + 4, B - 4}, {L + 1, B - 1}};
     HGDIOBJ initialPen = SelectObject(dc, e.lightPen);
     HGDIOBJ initialBrush = SelectObject(dc, e.lightBrush);
 
@@ -105,7 +106,8 @@ void PaintColourButton(HWND hwnd, const ColourButtonEntry e, HPEN focusPen) {
         TextOut(dc, tx + 1, ty + 1, caption, length);
     } else {
         Shape(dc, e.lightPen, e.lightBrush, upperLeft, 6);
-        const POINT lowerRight[] = {{L + 1, B - 1}, {L + 4, B - 4}, {R - 4, B - 4}, {R - 3, T + 4}, {R - 1, T + 1}, {R - 1, B - 1}};
+        const POINT lowerRight[] = {{L + 1, B - 1}, {L + 4, B - 4}, {R - 4, B - 4},
+                                    {R - 3, T + 4}, {R - 1, T + 1}, {R - 1, B - 1}};
         Shape(dc, e.darkPen, e.darkBrush, lowerRight, 6);
         SelectObject(dc, e.facePen);
         SelectObject(dc, e.faceBrush);
@@ -243,12 +245,16 @@ LRESULT ColourButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam)
             Invalidate(reinterpret_cast<HWND>(wParam));
         break;
-    case WM_KILLFOCUS: Invalidate(hwnd); break;
+    case WM_KILLFOCUS:
+        Invalidate(hwnd);
+        break;
     case WM_ENABLE:
         e.state = wParam ? 1 : 3;
         Invalidate(hwnd);
         break;
-    case WM_PAINT: PaintColourButton(hwnd, e, table.focusPen); break;
+    case WM_PAINT:
+        PaintColourButton(hwnd, e, table.focusPen);
+        break;
     case WM_GETDLGCODE:
         if (wParam == VK_RETURN) {
             e.state = 2;
@@ -265,7 +271,8 @@ LRESULT ColourButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Invalidate(hwnd);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return previous ? CallWindowProc(previous, hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
 }

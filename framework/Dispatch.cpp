@@ -46,6 +46,7 @@ HWND InputGuardExemption() { return guardExemption; }
 
 LRESULT DispatchToObject(Base_WObj* o, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    // clang-format off
     case WM_CREATE: return o->Process_CREATE(msg, wParam, lParam);
     case WM_DESTROY: return o->Process_DESTROY();
     case WM_MOVE: return o->Process_MOVE(msg, wParam, lParam);
@@ -103,6 +104,7 @@ LRESULT DispatchToObject(Base_WObj* o, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_USER + 103: return o->Process_USER103(msg, wParam, lParam);
     case WM_USER + 104: return o->Process_USER104(msg, wParam, lParam);
     default: return o->ProcessOther(msg, wParam, lParam);
+        // clang-format on
     }
 }
 

@@ -20,10 +20,9 @@ BOOL EditField::CreateW(HWND parent, HFONT font) {
 }
 
 BOOL EditField::CreateMultiLineW(HWND parent, HFONT font, const char* text, DWORD style, const WindowRect& rect) {
-    return Control::CreateW(parent, font, "edit", text,
-                            style | WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                                ES_AUTOHSCROLL,
-                            rect);
+    return Control::CreateW(
+        parent, font, "edit", text,
+        style | WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, rect);
 }
 
 BOOL EditField::CreateSingleLineW(HWND parent, HFONT font, const char* text, DWORD style, const WindowRect& rect) {

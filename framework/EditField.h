@@ -12,7 +12,9 @@ public:
     explicit EditField(int id) : Control(id) {}
     ~EditField() override = default;
 
-    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return Control::DefaultProc(msg, wParam, lParam); }
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        return Control::DefaultProc(msg, wParam, lParam);
+    }
     // The system edit control paints itself.
     LRESULT Paint(UINT msg, WPARAM wParam, LPARAM lParam) override { return DefaultProc(msg, wParam, lParam); }
     HBRUSH ctlColour(UINT msg, HDC hdc, HWND hwnd) override;

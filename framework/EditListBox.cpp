@@ -13,9 +13,7 @@ namespace {
 
 int editListReleaseBusy = 0;
 
-bool IsFieldKey(WPARAM key) {
-    return key == VK_BACK || key == VK_END || key == VK_HOME || (key >= 'A' && key <= 'Z');
-}
+bool IsFieldKey(WPARAM key) { return key == VK_BACK || key == VK_END || key == VK_HOME || (key >= 'A' && key <= 'Z'); }
 
 bool IsMoveKey(WPARAM key) { return key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN; }
 
@@ -127,9 +125,9 @@ BOOL EditListBox::CreateW(HWND parent, WindowRect rect, DWORD style) {
     search.CreateSingleLineW(parent, font, "", style, WindowRect(rect.x, rect.y, rect.width, fieldHeight));
     if (search.getHwnd())
         SendMessage(search.getHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-    if (!Control::CreateW(parent, nullptr, "listbox", "Terrox List Box", 0x40A21051u | style,
-                          WindowRect(rect.x + 1, rect.y + fieldHeight + 3, rect.width - 2,
-                                     rect.height - fieldHeight - 3)))
+    if (!Control::CreateW(
+            parent, nullptr, "listbox", "Terrox List Box", 0x40A21051u | style,
+            WindowRect(rect.x + 1, rect.y + fieldHeight + 3, rect.width - 2, rect.height - fieldHeight - 3)))
         return 0;
     SendMessage(getHwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kPlaceholderText));
     placeholder = 1;
@@ -259,7 +257,8 @@ bool EditListBox::selectedText(char* buffer, int most) {
 }
 
 void EditListBox::selectFirstBeginningWith(const char* text) {
-    const LRESULT found = SendMessage(getHwnd(), LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    const LRESULT found =
+        SendMessage(getHwnd(), LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
     if (found != LB_ERR && found != SendMessage(getHwnd(), LB_GETCURSEL, 0, 0))
         SendMessage(getHwnd(), LB_SETCURSEL, static_cast<WPARAM>(found), 0);
 }

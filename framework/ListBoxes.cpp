@@ -120,13 +120,14 @@ void FillGroup(HWND list, int group) {
         int position = count;
         for (int i = 0; i < count; ++i) {
             char text[256] = {};
-            if (ListItemText(list, i, text, sizeof text - 1) && std::strcmp(WithoutAccents(text).c_str(), key.c_str()) > 0) {
+            if (ListItemText(list, i, text, sizeof text - 1) &&
+                std::strcmp(WithoutAccents(text).c_str(), key.c_str()) > 0) {
                 position = i;
                 break;
             }
         }
-        LRESULT at = SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(position),
-                                 reinterpret_cast<LPARAM>(name.c_str()));
+        LRESULT at =
+            SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(name.c_str()));
         if (at != LB_ERR)
             SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), id);
     }

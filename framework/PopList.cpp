@@ -4,8 +4,8 @@
 #include "app/AppServices.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
-#include "framework/WidgetHelpers.h"
 #include "framework/Registry.h"
+#include "framework/WidgetHelpers.h"
 #include "imaging/DIB.h"
 #include "imaging/ScreenDC.h"
 
@@ -423,8 +423,8 @@ LRESULT PopList::Paint(UINT, WPARAM, LPARAM) {
     DrawText(hdc, item ? item->text.text() : "", -1, &textRect, DT_VCENTER | DT_SINGLELINE);
     SelectObject(hdc, GetStockObject(BLACK_PEN));
     SelectObject(hdc, GetStockObject(BLACK_BRUSH));
-    POINT arrow[3] = {{client.right - 14, client.top + 6}, {client.right - 6, client.top + 6},
-                      {client.right - 10, client.top + 10}};
+    POINT arrow[3] = {
+        {client.right - 14, client.top + 6}, {client.right - 6, client.top + 6}, {client.right - 10, client.top + 10}};
     Polygon(hdc, arrow, 3);
     RestoreDC(hdc, saved);
     EndPaint(getHwnd(), &ps);

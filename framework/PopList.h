@@ -38,7 +38,9 @@ public:
     PopList(int id, int value1, int value2, int spare);
     ~PopList() override;
 
-    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override { return Control::DefaultProc(msg, wParam, lParam); }
+    LRESULT DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        return Control::DefaultProc(msg, wParam, lParam);
+    }
     LRESULT Paint(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT ProcessKeyUp(UINT msg, WPARAM wParam, LPARAM lParam) override;

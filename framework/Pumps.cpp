@@ -7,11 +7,11 @@
 namespace {
 
 constexpr std::array<int, 13> blockedMessages = {
-    WM_MENUSELECT, WM_INITMENU, WM_INITMENUPOPUP, WM_LBUTTONDOWN, WM_LBUTTONUP,   WM_LBUTTONDBLCLK,  WM_KEYUP,
-    WM_KEYDOWN,    WM_CLOSE,    WM_QUIT,          WM_SYSCOMMAND,  WM_DESTROY,     WM_NCLBUTTONDBLCLK};
+    WM_MENUSELECT, WM_INITMENU, WM_INITMENUPOPUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,  WM_KEYUP,
+    WM_KEYDOWN,    WM_CLOSE,    WM_QUIT,          WM_SYSCOMMAND,  WM_DESTROY,   WM_NCLBUTTONDBLCLK};
 constexpr std::array<int, 14> blockedMessagesWithCommand = {
-    WM_MENUSELECT, WM_INITMENU, WM_INITMENUPOPUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_COMMAND,
-    WM_KEYUP,      WM_KEYDOWN,  WM_CLOSE,         WM_QUIT,        WM_SYSCOMMAND, WM_DESTROY,      WM_NCLBUTTONDBLCLK};
+    WM_MENUSELECT, WM_INITMENU, WM_INITMENUPOPUP, WM_LBUTTONDOWN, WM_LBUTTONUP,  WM_LBUTTONDBLCLK, WM_COMMAND,
+    WM_KEYUP,      WM_KEYDOWN,  WM_CLOSE,         WM_QUIT,        WM_SYSCOMMAND, WM_DESTROY,       WM_NCLBUTTONDBLCLK};
 
 bool IsProgramWindow(HWND hwnd) {
     return hwnd && reinterpret_cast<HINSTANCE>(GetWindowLong(hwnd, GWL_HINSTANCE)) == appInstance;
@@ -130,9 +130,7 @@ int PumpWindowMessages(HWND hwnd) {
     return 0;
 }
 
-void FlushInputMessages() {
-    Flush(blockedMessages.data(), static_cast<short>(blockedMessages.size()));
-}
+void FlushInputMessages() { Flush(blockedMessages.data(), static_cast<short>(blockedMessages.size())); }
 
 BOOL FlushMessagesExcept(const int* list, short count) { return Flush(list, count); }
 

@@ -50,7 +50,8 @@ Base_WObj* BoundWindowObject(HWND hwnd) {
 }
 
 void UnregisterWindowObject(Base_WObj* object) {
-    WindowRegistryNode* node = Unlink(registryHead, [object](const WindowRegistryNode& n) { return n.object == object; });
+    WindowRegistryNode* node =
+        Unlink(registryHead, [object](const WindowRegistryNode& n) { return n.object == object; });
     if (!node)
         return;
     delete node;

@@ -149,8 +149,7 @@ LRESULT SubPopList::showDropDown(UINT, WPARAM wParam, LPARAM) {
                                    reinterpret_cast<LPCSTR>(entryData(sub.get())));
             }
             if (t->subMenu)
-                AppendMenu(openMenu, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(t->subMenu),
-                           t->text.text());
+                AppendMenu(openMenu, MF_OWNERDRAW | MF_POPUP, reinterpret_cast<UINT_PTR>(t->subMenu), t->text.text());
         } else {
             AppendMenu(openMenu, MF_OWNERDRAW, static_cast<UINT_PTR>(t->flatIndex),
                        reinterpret_cast<LPCSTR>(entryData(t)));
@@ -193,8 +192,7 @@ LRESULT SubPopList::ProcessCommand(UINT, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-template <typename Handler>
-LRESULT SubPopList::withFlatId(UINT& entryId, const char* what, int line, Handler handler) {
+template <typename Handler> LRESULT SubPopList::withFlatId(UINT& entryId, const char* what, int line, Handler handler) {
     if (entryId <= static_cast<UINT>(itemCount))
         return handler(false);
     SubPopItem* owner = ownerOfSubMenu(entryId);

@@ -21,9 +21,7 @@ bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && 
 
 } // namespace
 
-TimeLineBar::TimeLineBar(const char* const* newLabels, int framed_) : Control(0), framed(framed_) {
-    setUp(newLabels);
-}
+TimeLineBar::TimeLineBar(const char* const* newLabels, int framed_) : Control(0), framed(framed_) { setUp(newLabels); }
 
 TimeLineBar::TimeLineBar(const char* const* newLabels, int framed_, int id_) : Control(id_), framed(framed_) {
     setUp(newLabels);
@@ -332,7 +330,7 @@ void TimeLineBar::setPositionValues(int count, ...) {
 
 const char* TimeLineBar::getPositionValue(int index) const {
     return index >= 0 && index < static_cast<int>(positionTexts.size()) ? positionTexts[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 void TimeLineBar::setNarration(int on) {

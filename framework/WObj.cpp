@@ -35,7 +35,7 @@ LRESULT Base_WObj::Process_DESTROY() {
     return 0;
 }
 
-#define TERROX_FORWARD(name)                                                                                 \
+#define TERROX_FORWARD(name)                                                                                           \
     LRESULT Base_WObj::name(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultProc(msg, wParam, lParam); }
 TERROX_FORWARD(Paint)
 TERROX_FORWARD(Process_INITMENU)
@@ -100,9 +100,7 @@ LRESULT Base_WObj::Process_USER103(UINT, WPARAM, LPARAM) { return 1; }
 LRESULT Base_WObj::Process_USER104(UINT, WPARAM, LPARAM) { return 1; }
 LRESULT Base_WObj::ProcessControlCommand(UINT, WPARAM, LPARAM) { return 1; }
 
-HWND Base_WObj::getParentHwnd() const {
-    return reinterpret_cast<HWND>(GetWindowLong(getHwnd(), GWL_HWNDPARENT));
-}
+HWND Base_WObj::getParentHwnd() const { return reinterpret_cast<HWND>(GetWindowLong(getHwnd(), GWL_HWNDPARENT)); }
 
 LRESULT Base_WObj::SendMessageIfWindow(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return hwnd ? SendMessage(hwnd, msg, wParam, lParam) : 0;
@@ -201,8 +199,8 @@ char* WindowObject::getText(char* dst, int max) {
     return dst;
 }
 
-BOOL WindowObject::CreateW(const char* className, const char* title, DWORD style, int x, int y, int width,
-                           int height, HWND parent, HMENU menu, HINSTANCE instance, void* createParam) {
+BOOL WindowObject::CreateW(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                           HWND parent, HMENU menu, HINSTANCE instance, void* createParam) {
     if (getHwnd())
         return 0;
     HWND hwnd = CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance, createParam);

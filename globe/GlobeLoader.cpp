@@ -1,10 +1,10 @@
 #include "globe/GlobeLoader.h"
 
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "globe/GlobeErrors.h"
 #include "globe/ModuleResources.h"
 #include "globe/geometry/GeometryReport.h"
-#include "Generic/Utils/ERROR/Error.h"
-#include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "platform/user.h"
 
 #include <string>

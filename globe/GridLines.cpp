@@ -1,5 +1,5 @@
-#include "globe/labels/LabelPlotter.h"
 #include "globe/GridLines.h"
+#include "globe/labels/LabelPlotter.h"
 
 #include "globe/MainWindowServices.h"
 #include "globe/geometry/GlobeMovement.h"
@@ -134,7 +134,8 @@ int DrawGridLines(AviFrameCursor* frame, std::uint32_t featureBits, int features
     for (std::int64_t k = 0; k < 36; ++k) {
         const BinaryAngle lon = WrapAngle(k * step);
         const std::uint32_t fromMin = static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(bounds.longMin);
-        const std::uint32_t span = static_cast<std::uint32_t>(bounds.longMax) - static_cast<std::uint32_t>(bounds.longMin);
+        const std::uint32_t span =
+            static_cast<std::uint32_t>(bounds.longMax) - static_cast<std::uint32_t>(bounds.longMin);
         if (fromMin < span)
             DrawLongitudeLine(frame, lon, grid, kGridWidth);
     }

@@ -41,9 +41,9 @@ public:
     AviFrameCursor* frameCursor = nullptr;
     DistMeasure* distanceMeasure = nullptr;
     PlaceLabelQueue* labelQueue = nullptr;
-    int pixelDoubleShift = 0;        // 1 while the pixel-doubled view runs
+    int pixelDoubleShift = 0; // 1 while the pixel-doubled view runs
     int pixelDoubleViewRunning = 0;
-    int smallScreenOffset = 0;       // caption and menu height on 480-line screens, else 0
+    int smallScreenOffset = 0; // caption and menu height on 480-line screens, else 0
     int modeDistanceFlag = 0;
     int modeInfoTextFlag = 0;
 

@@ -5,7 +5,17 @@
 #include "globe/geometry/GlobeRecord.h"
 #include "platform/types.h"
 
-enum PanZone { kPanNone = 0, kPanNorth, kPanNorthEast, kPanEast, kPanSouthEast, kPanSouth, kPanSouthWest, kPanWest, kPanNorthWest };
+enum PanZone {
+    kPanNone = 0,
+    kPanNorth,
+    kPanNorthEast,
+    kPanEast,
+    kPanSouthEast,
+    kPanSouth,
+    kPanSouthWest,
+    kPanWest,
+    kPanNorthWest
+};
 
 // Bounds of the middle band in window coordinates (148, 252 and, at start-up, y
 // 212, 316 for the globe at (44, 108)).

@@ -20,7 +20,7 @@ std::vector<BYTE> gLogPalette; // the LOGPALETTE buffer once made
 HPALETTE gAppPalette = nullptr;
 
 HGLOBAL gPalTableBlock = nullptr;
-BYTE* gPalTableBytes = nullptr;     // set when the block is allocated
+BYTE* gPalTableBytes = nullptr;           // set when the block is allocated
 const BYTE* gPalTablePublished = nullptr; // set only after the whole file was read
 
 LOGPALETTE* LogPalette() { return gLogPalette.empty() ? nullptr : reinterpret_cast<LOGPALETTE*>(gLogPalette.data()); }
@@ -252,7 +252,8 @@ BYTE NearestPaletteIndex(const BYTE* colour, const BYTE* table) {
     BYTE bestIndex = 0;
     for (int i = 0; i < kPaletteEntries; ++i) {
         const BYTE* e = table + 4 * i;
-        const int d = 2 * squares[std::abs(r - e[0])] + 4 * squares[std::abs(g - e[1])] + 3 * squares[std::abs(b - e[2])];
+        const int d =
+            2 * squares[std::abs(r - e[0])] + 4 * squares[std::abs(g - e[1])] + 3 * squares[std::abs(b - e[2])];
         if (d < best) {
             best = d;
             bestIndex = static_cast<BYTE>(i);

@@ -136,7 +136,8 @@ void BuildFrameRows(AviFrameCursor* cursor) {
         cursor->rows = nullptr;
     }
     if (!cursor->rows) {
-        cursor->rows = static_cast<BYTE**>(std::malloc(sizeof(BYTE*) * static_cast<std::size_t>(f->biHeight > 0 ? f->biHeight : 1)));
+        cursor->rows = static_cast<BYTE**>(
+            std::malloc(sizeof(BYTE*) * static_cast<std::size_t>(f->biHeight > 0 ? f->biHeight : 1)));
         if (!cursor->rows) {
             ForgetRows(cursor);
             return;

@@ -141,7 +141,8 @@ void BlendIn8Bit(HPALETTE palette, HBITMAP blendBitmap, HWND hwnd, const BITMAPI
     for (int i = 0; i < h; ++i) { // i counts memory rows of the picon, bottom first
         const BYTE* pr = DibBits(picon) + piconStride * i;
         const BYTE* mr = DibBits(mask) + maskStride * i;
-        BYTE* br = buffer.data() + static_cast<std::size_t>(bm.bmWidthBytes) * (bm.bmHeight - 1 - i - (bm.bmHeight - h));
+        BYTE* br =
+            buffer.data() + static_cast<std::size_t>(bm.bmWidthBytes) * (bm.bmHeight - 1 - i - (bm.bmHeight - h));
         for (int j = 0; j < w; ++j) {
             const int a = mr[j];
             if (a <= 7)
@@ -215,7 +216,8 @@ void BlendIn24Bit(HPALETTE palette, HBITMAP blendBitmap, HWND hwnd, const BITMAP
         if (picture) {
             SetDIBits(screen.get(), picture, 0, static_cast<UINT>(u->biHeight), DibBits(u.get()),
                       reinterpret_cast<const BITMAPINFO*>(u.get()), DIB_RGB_COLORS);
-            PutOntoBitmap(destBitmap, picture, x, y, u->biWidth, rows > 0 ? std::min<int>(rows, u->biHeight) : u->biHeight);
+            PutOntoBitmap(destBitmap, picture, x, y, u->biWidth,
+                          rows > 0 ? std::min<int>(rows, u->biHeight) : u->biHeight);
             DeleteObject(picture);
         }
     }
@@ -246,7 +248,8 @@ const BYTE* GetTextBlendTable(HPALETTE palette, int colour) {
 }
 
 void ReleaseTextBlendTable(int colour) {
-    auto it = std::find_if(gTextTables.begin(), gTextTables.end(), [&](const TextTable& t) { return SameRgb(t.colour, colour); });
+    auto it = std::find_if(gTextTables.begin(), gTextTables.end(),
+                           [&](const TextTable& t) { return SameRgb(t.colour, colour); });
     if (it == gTextTables.end()) {
         ErrorReport(kSource, 412, "Couldn't find rgb value (%d,%d,%d) in lookup table", (colour >> 16) & 0xFF,
                     (colour >> 8) & 0xFF, colour & 0xFF);
@@ -292,8 +295,9 @@ void DrawTextRows(HDC hdc, int colour, const BITMAPINFOHEADER* textMask, HBITMAP
                 } else {
                     for (int c = 0; c < 3; ++c) {
                         const int under = u[3 * px + c];
-                        d[3 * px + c] = drawn ? static_cast<BYTE>((prod[under * 16 + (15 - level)] + prod[t[c] * 16 + level]) >> 4)
-                                              : static_cast<BYTE>(under);
+                        d[3 * px + c] =
+                            drawn ? static_cast<BYTE>((prod[under * 16 + (15 - level)] + prod[t[c] * 16 + level]) >> 4)
+                                  : static_cast<BYTE>(under);
                     }
                 }
             }

@@ -41,8 +41,8 @@ HBITMAP BitmapFromLockedDib(const BITMAPINFOHEADER* lpbi, HPALETTE palette, UINT
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     if (skipRows > 0 && skipRows < header->biHeight)
         header->biHeight -= skipRows;
-    HBITMAP bitmap = CreateDIBitmap(dc, header, CBM_INIT, DibBits(lpbi), reinterpret_cast<BITMAPINFO*>(info.data()),
-                                    usage);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, header, CBM_INIT, DibBits(lpbi), reinterpret_cast<BITMAPINFO*>(info.data()), usage);
     if (old)
         SelectPalette(dc, old, FALSE);
     return bitmap;
@@ -248,8 +248,8 @@ void DibFastSlapUpOnTheScreen(const BITMAPINFOHEADER* lpbi) {
         old = SelectPalette(screen.get(), AppPaletteHandle(), FALSE);
         RealizePalette(screen.get());
     }
-    SetDIBitsToDevice(screen.get(), 0, 0, static_cast<DWORD>(lpbi->biWidth), static_cast<DWORD>(lpbi->biHeight), 0, 0, 0,
-                      static_cast<UINT>(lpbi->biHeight), DibBits(lpbi), reinterpret_cast<const BITMAPINFO*>(lpbi),
+    SetDIBitsToDevice(screen.get(), 0, 0, static_cast<DWORD>(lpbi->biWidth), static_cast<DWORD>(lpbi->biHeight), 0, 0,
+                      0, static_cast<UINT>(lpbi->biHeight), DibBits(lpbi), reinterpret_cast<const BITMAPINFO*>(lpbi),
                       DIB_RGB_COLORS);
     if (eight)
         SelectPalette(screen.get(), old, FALSE);

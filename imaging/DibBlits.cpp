@@ -25,8 +25,8 @@ HBITMAP DeviceBitmapOf(HDC dc, const BITMAPINFOHEADER* lpbi, HPALETTE palette) {
         if (displayBitsPerPixel == 8)
             RealizePalette(dc);
     }
-    HBITMAP bitmap = CreateDIBitmap(dc, lpbi, CBM_INIT, DibBits(lpbi), reinterpret_cast<const BITMAPINFO*>(lpbi),
-                                    DIB_RGB_COLORS);
+    HBITMAP bitmap =
+        CreateDIBitmap(dc, lpbi, CBM_INIT, DibBits(lpbi), reinterpret_cast<const BITMAPINFO*>(lpbi), DIB_RGB_COLORS);
     if (palette)
         SelectPalette(dc, old, FALSE);
     return bitmap;
@@ -233,8 +233,8 @@ void ValidRange(std::int64_t origin, std::int64_t step, int count, int size, int
         ++last;
 }
 
-BOOL OwnStretch(HDC hdcDst, int xDst, int yDst, int wDst, int hDst, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop, HPALETTE palette) {
+BOOL OwnStretch(HDC hdcDst, int xDst, int yDst, int wDst, int hDst, HDC hdcSrc, int xSrc, int ySrc, int wSrc, int hSrc,
+                DWORD rop, HPALETTE palette) {
     if (wDst <= 0 || hDst <= 0 || wSrc <= 0 || hSrc <= 0)
         return FALSE;
     const int depth = displayBitsPerPixel == 8 ? 8 : 24;

@@ -16,28 +16,28 @@
 struct DibCacheEntry {
     BITMAPINFOHEADER* lpbi = nullptr; // null when free
     HDIB handle = nullptr;
-    std::string name;      // the name asked for
-    std::string fileName;  // the file the picture came from
-    int pinned = 0;        // 1: never replaced
+    std::string name;     // the name asked for
+    std::string fileName; // the file the picture came from
+    int pinned = 0;       // 1: never replaced
     int fromResource = 0;
-    unsigned serial = 0;   // which load filled the entry
+    unsigned serial = 0; // which load filled the entry
 };
 
 class DibCacheBase {
-  public:
+public:
     explicit DibCacheBase(int n);
     virtual ~DibCacheBase();
     DibCacheBase(const DibCacheBase&) = delete;
     DibCacheBase& operator=(const DibCacheBase&) = delete;
     virtual void clear();
 
-  protected:
+protected:
     std::vector<DibCacheEntry> entries_;
     int next_ = 0;
 };
 
 class DibCache : public DibCacheBase {
-  public:
+public:
     explicit DibCache(int n);
     void clear() override;
 
@@ -64,7 +64,7 @@ class DibCache : public DibCacheBase {
     int count() const { return static_cast<int>(entries_.size()); }
     const DibCacheEntry& entry(int i) const { return entries_[static_cast<std::size_t>(i)]; }
 
-  private:
+private:
     DibCacheEntry* loadTemporary(const char* name, int pinned, int fromResource);
     DibCacheEntry* temporary_ = nullptr;
     unsigned temporarySerial_ = 0;

@@ -27,8 +27,7 @@ void RestoreRegionFromBackgroundFile(HRGN region, HWND hwnd, HBITMAP hbitmap, HP
 void CopyBmpRegionOntoBmp(HRGN region, HWND hwnd, HBITMAP srcBitmap, HBITMAP dstBitmap);
 void CopyDIBOntoBmp(int x, int y, HWND hwnd, HBITMAP dstBitmap, HPALETTE palette, const BITMAPINFOHEADER* lpbi);
 void CopyDIBOntoDC(int x, int y, HDC hdc, HPALETTE palette, const BITMAPINFOHEADER* lpbi);
-void ClearRegionOfBackgroundFromDIBFile(HRGN region, HWND hwnd, HBITMAP dstBitmap, HPALETTE palette,
-                                        const char* path);
+void ClearRegionOfBackgroundFromDIBFile(HRGN region, HWND hwnd, HBITMAP dstBitmap, HPALETTE palette, const char* path);
 
 // ---- Colour tables (colour-table order 0x00RRGGBB, the fourth byte ignored).
 int EqualRGB(const RGBQUAD& a, const RGBQUAD& b);

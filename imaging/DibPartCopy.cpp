@@ -100,7 +100,8 @@ void CopyBmpRegionOntoBmp(HRGN region, HWND, HBITMAP srcBitmap, HBITMAP dstBitma
     HDC src = CreateCompatibleDC(nullptr);
     HDC dst = CreateCompatibleDC(nullptr);
     if (!src || !dst) {
-        Error(3005, 0, !src ? "CopyBmpRegionOntoBmp created NULL sauceDC DC." : "CopyBmpRegionOntoBmp created NULL destDC DC.");
+        Error(3005, 0,
+              !src ? "CopyBmpRegionOntoBmp created NULL sauceDC DC." : "CopyBmpRegionOntoBmp created NULL destDC DC.");
         if (src)
             DeleteDC(src);
         if (dst)
@@ -118,8 +119,7 @@ void CopyBmpRegionOntoBmp(HRGN region, HWND, HBITMAP srcBitmap, HBITMAP dstBitma
     DeleteDC(dst);
 }
 
-void ClearRegionOfBackgroundFromDIBFile(HRGN region, HWND hwnd, HBITMAP dstBitmap, HPALETTE palette,
-                                        const char* path) {
+void ClearRegionOfBackgroundFromDIBFile(HRGN region, HWND hwnd, HBITMAP dstBitmap, HPALETTE palette, const char* path) {
     if (!region)
         return;
     RECT box{};

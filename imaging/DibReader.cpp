@@ -90,11 +90,19 @@ std::string CheckHeader(const Header& h) {
     if (h.planes != 1)
         return "it has " + std::to_string(h.planes) + " planes";
     switch (h.bits) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return "depth " + std::to_string(h.bits) + " is not a picture depth";
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return "depth " + std::to_string(h.bits) + " is not a picture depth";
     }
     switch (h.compression) {
-    case BI_RGB: break;
+    case BI_RGB:
+        break;
     case BI_RLE8:
         if (h.bits != 8)
             return "RLE8 data needs 8 bits per pixel";
@@ -107,7 +115,8 @@ std::string CheckHeader(const Header& h) {
         if (h.bits != 16 && h.bits != 32)
             return "bit-field pixels need 16 or 32 bits";
         break;
-    default: return "compression " + std::to_string(h.compression) + " cannot be read";
+    default:
+        return "compression " + std::to_string(h.compression) + " cannot be read";
     }
     if (h.compression != BI_RGB && h.compression != BI_BITFIELDS && h.height < 0)
         return "compressed pictures cannot be stored top row first";

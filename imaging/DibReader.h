@@ -16,7 +16,7 @@ namespace imaging {
 
 // Where the bytes come from. Offsets are from the start of the picture.
 class DibSource {
-  public:
+public:
     virtual ~DibSource() = default;
     // Up to n bytes; the number read.
     virtual std::size_t read(void* out, std::size_t n) = 0;
@@ -27,13 +27,13 @@ class DibSource {
 
 // An open file from its current position, at most `limit` bytes.
 class FileDibSource final : public DibSource {
-  public:
+public:
     FileDibSource(std::FILE* file, std::uint64_t limit);
     std::size_t read(void* out, std::size_t n) override;
     bool seek(std::uint64_t offset) override;
     std::uint64_t tell() const override { return pos_; }
 
-  private:
+private:
     std::FILE* file_;
     long start_;
     std::uint64_t limit_;
@@ -41,13 +41,13 @@ class FileDibSource final : public DibSource {
 };
 
 class MemoryDibSource final : public DibSource {
-  public:
+public:
     explicit MemoryDibSource(std::span<const BYTE> bytes) : bytes_(bytes) {}
     std::size_t read(void* out, std::size_t n) override;
     bool seek(std::uint64_t offset) override;
     std::uint64_t tell() const override { return pos_; }
 
-  private:
+private:
     std::span<const BYTE> bytes_;
     std::uint64_t pos_ = 0;
 };

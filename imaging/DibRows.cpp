@@ -40,7 +40,8 @@ bool BuildBevelTables() {
     for (int k = 0; k < kBevelRings; ++k) {
         const int f = kBevelFactors[k];
         for (int p = 0; p < 256; ++p) {
-            gDarker[k][p] = table[PalTableIndex(Darken(pal[p].peRed, f), Darken(pal[p].peGreen, f), Darken(pal[p].peBlue, f))];
+            gDarker[k][p] =
+                table[PalTableIndex(Darken(pal[p].peRed, f), Darken(pal[p].peGreen, f), Darken(pal[p].peBlue, f))];
             gLighter[k][p] =
                 table[PalTableIndex(Lighten(pal[p].peRed, f), Lighten(pal[p].peGreen, f), Lighten(pal[p].peBlue, f))];
         }
@@ -130,8 +131,7 @@ void ReverseRowOrder(int rowBytes, int n, BYTE** table) {
         std::swap_ranges(table[i], table[i] + bytes, table[n - 1 - i]);
 }
 
-void CopyRowBlock(BYTE** dstRows, BYTE* const* srcRows, int srcX, int srcY, int nBytes, int nRows, int dstX,
-                  int dstY) {
+void CopyRowBlock(BYTE** dstRows, BYTE* const* srcRows, int srcX, int srcY, int nBytes, int nRows, int dstX, int dstY) {
     if (nBytes <= 0)
         return;
     for (int i = nRows - 1; i >= 0; --i)
@@ -187,12 +187,14 @@ int DibColourForIndex(const BITMAPINFOHEADER* lpbi, int index) {
         return index;
     if (lpbi->biBitCount != 8) {
         switch (index & 0xFF) {
+        // clang-format off
         case 0: return 0x000000;
         case 255: return 0xFFFFFF;
         case 251: return 0x00FFFF;
         case 249: return 0x0000FF;
         case 47: return 0x00FF00;
         default: return index;
+            // clang-format on
         }
     }
     if (!gColourCacheReady) {

@@ -27,8 +27,7 @@ void FlipLineStarts(int n, BYTE** table);
 void ReverseRowOrder(int rowBytes, int n, BYTE** table);
 // Copies nBytes of nRows rows from (srcX, srcY) to (dstX, dstY), byte offsets, from the
 // last row to the first. No clipping: the caller keeps both inside their pictures.
-void CopyRowBlock(BYTE** dstRows, BYTE* const* srcRows, int srcX, int srcY, int nBytes, int nRows, int dstX,
-                  int dstY);
+void CopyRowBlock(BYTE** dstRows, BYTE* const* srcRows, int srcX, int srcY, int nBytes, int nRows, int dstX, int dstY);
 // Turns an 8-bit DIB upside down in place; other depths are left alone.
 void FlipDib8(BITMAPINFOHEADER* lpbi);
 

@@ -70,8 +70,8 @@ int FillGreysAndPaletteFromDib(int, BYTE* greyTable, BYTE* colourCopy, const BIT
 }
 
 int ShadeFactorAt(const RECT& rect, int x, int y) {
-    const int d = std::min({std::abs(x - rect.left), std::abs(x - rect.right), std::abs(y - rect.top),
-                            std::abs(y - rect.bottom)});
+    const int d = std::min(
+        {std::abs(x - rect.left), std::abs(x - rect.right), std::abs(y - rect.top), std::abs(y - rect.bottom)});
     static constexpr int kFactors[] = {254, 245, 230, 210, 160};
     return d < 5 ? kFactors[d] : 85;
 }
@@ -81,7 +81,8 @@ namespace {
 void ShadeOne(BITMAPINFOHEADER* lpbi, BYTE** rows, const BYTE* greys, const BYTE* colours, int n, const RECT& pixels,
               const RECT& factors) {
     const int left = std::max<int>(pixels.left, 0), top = std::max<int>(pixels.top, 0);
-    const int right = std::min<int>(pixels.right, lpbi->biWidth - 1), bottom = std::min<int>(pixels.bottom, lpbi->biHeight - 1);
+    const int right = std::min<int>(pixels.right, lpbi->biWidth - 1),
+              bottom = std::min<int>(pixels.bottom, lpbi->biHeight - 1);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             const int c = GetDIBPixel(lpbi, rows, x, y);

@@ -45,7 +45,8 @@ inline const BYTE* DibBits(const BITMAPINFOHEADER* h) {
 }
 
 inline std::size_t DibImageSize(const BITMAPINFOHEADER* h) {
-    return DibStride(h->biWidth, h->biBitCount) * static_cast<std::size_t>(h->biHeight < 0 ? -h->biHeight : h->biHeight);
+    return DibStride(h->biWidth, h->biBitCount) *
+           static_cast<std::size_t>(h->biHeight < 0 ? -h->biHeight : h->biHeight);
 }
 
 // The whole block: header, colour table and rows.
@@ -58,7 +59,7 @@ constexpr int PalTableIndex(int r, int g, int b) { return ((r & 0xF8) << 8) | ((
 
 // RAII lock of an HDIB: the pointer while the object lives.
 class DibLock {
-  public:
+public:
     explicit DibLock(HDIB h) : h_(h), p_(h ? static_cast<lpbi_t>(GlobalLock(h)) : nullptr) {}
     ~DibLock() {
         if (p_)
@@ -70,7 +71,7 @@ class DibLock {
     lpbi_t operator->() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-  private:
+private:
     HDIB h_;
     lpbi_t p_;
 };

@@ -74,11 +74,11 @@ void PaintRow(const std::uint16_t* list, int width, int r, BYTE** dstRows, BYTE 
 // Scans each row and paints the row below it once the row has been scanned, so that a
 // destination equal to the raster changes a row only after its neighbours were examined.
 template <int PixelBytes, typename Region>
-void Trace(const Region& region, int width, int height, BYTE* buffer, BYTE* const* idRows, BYTE** dstRows,
-           BYTE colour, POINT* boxA, POINT* boxB) {
+void Trace(const Region& region, int width, int height, BYTE* buffer, BYTE* const* idRows, BYTE** dstRows, BYTE colour,
+           POINT* boxA, POINT* boxB) {
     auto* lists = reinterpret_cast<std::uint16_t*>(buffer);
-    std::uint16_t* pending = lists;             // the row scanned last, not yet painted
-    std::uint16_t* fresh = lists + width + 1;   // the row being scanned
+    std::uint16_t* pending = lists;           // the row scanned last, not yet painted
+    std::uint16_t* fresh = lists + width + 1; // the row being scanned
     const bool cornerA = region.inside(idRows[0][0]);
     const bool cornerB = region.inside(idRows[height - 1][width - 1]);
     ScanRow(region, idRows, width, height, height - 1, pending);

@@ -9,7 +9,7 @@ void ReleaseScreenDC(HDC hdc);
 
 // Scoped screen DC.
 class ScreenDCLock {
-  public:
+public:
     ScreenDCLock() : hdc_(GetScreenDC()) {}
     ~ScreenDCLock() {
         if (hdc_)
@@ -19,6 +19,6 @@ class ScreenDCLock {
     ScreenDCLock& operator=(const ScreenDCLock&) = delete;
     HDC get() const { return hdc_; }
 
-  private:
+private:
     HDC hdc_;
 };

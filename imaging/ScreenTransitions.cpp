@@ -8,12 +8,12 @@ namespace {
 
 // Taps of maximal-length registers of 2 to 32 bits, each moved up so that its highest
 // bit is the register's top bit.
-constexpr BYTE kTaps[33] = {0,  0,  3,  3,  3,  5,  3,  3,   23, 17, 9, 5,  101, 27, 53, 3,  45,
-                            9, 129, 57, 9,  5,  3,  33, 27,  9, 113, 57, 9, 5,  101, 9,  163};
+constexpr BYTE kTaps[33] = {0, 0,   3,  3, 3, 5, 3,  3,  23, 17,  9,  5, 101, 27,  53, 3,  45,
+                            9, 129, 57, 9, 5, 3, 33, 27, 9,  113, 57, 9, 5,   101, 9,  163};
 
 // A memory DC with a bitmap selected, released in reverse.
 class SelectedBitmap {
-  public:
+public:
     SelectedBitmap(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)) {
         if (dc_ && bitmap)
             old_ = SelectObject(dc_, bitmap);
@@ -29,7 +29,7 @@ class SelectedBitmap {
     SelectedBitmap& operator=(const SelectedBitmap&) = delete;
     HDC dc() const { return old_ ? dc_ : nullptr; }
 
-  private:
+private:
     HDC dc_;
     HGDIOBJ old_ = nullptr;
 };
@@ -86,9 +86,11 @@ int StagedFade(HDC hdc, HBITMAP newBitmap, HBITMAP oldBitmap, const BYTE (*stage
     return result;
 }
 
-constexpr BYTE kFiveStages[5][4] = {
-    {0x00, 0x00, 0x00, 0x00}, {0xFF, 0x00, 0x00, 0x00}, {0xFF, 0x00, 0xFF, 0x00},
-    {0xFF, 0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}};
+constexpr BYTE kFiveStages[5][4] = {{0x00, 0x00, 0x00, 0x00},
+                                    {0xFF, 0x00, 0x00, 0x00},
+                                    {0xFF, 0x00, 0xFF, 0x00},
+                                    {0xFF, 0xFF, 0xFF, 0x00},
+                                    {0xFF, 0xFF, 0xFF, 0xFF}};
 constexpr BYTE kFourStages[4][4] = {
     {0x00, 0x00, 0x00, 0x00}, {0x00, 0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}};
 

@@ -28,9 +28,7 @@ struct IdTable {
 
     bool loaded() const { return resource != nullptr; }
     std::size_t size() const { return bytes.size() / 2; }
-    std::int16_t at(std::size_t i) const {
-        return static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    }
+    std::int16_t at(std::size_t i) const { return static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); }
 
     // false after the report of a missing resource.
     bool load(int id, std::size_t count, const char* missing) {
@@ -135,7 +133,9 @@ HBITMAP GetMiniIcon(int iconId) {
     return nullptr;
 }
 
-HBITMAP GetCountryMiniIcon(int countryId) { return GetMiniIcon(1000 + CanonicalCountryID(static_cast<std::uint16_t>(countryId))); }
+HBITMAP GetCountryMiniIcon(int countryId) {
+    return GetMiniIcon(1000 + CanonicalCountryID(static_cast<std::uint16_t>(countryId)));
+}
 
 std::int16_t GetCityIcon(HINSTANCE instance, int placeId) {
     const PlaceRecord* record = getPlaceRecordFromPlaceID(instance, placeId, kPlaceCities);
@@ -144,9 +144,12 @@ std::int16_t GetCityIcon(HINSTANCE instance, int placeId) {
         return 302;
     }
     switch (record->extra) {
-    case 0: return 300;
-    case 1: return 301;
-    case 2: return 302;
+    case 0:
+        return 300;
+    case 1:
+        return 301;
+    case 2:
+        return 302;
     default:
         Error(3005, 1, "iconType - case CITIES - passed an invalid mapPinField.");
         return 302;
@@ -155,20 +158,24 @@ std::int16_t GetCityIcon(HINSTANCE instance, int placeId) {
 
 HBITMAP GetPlaceIcon(PlaceType placeType, int placeId) {
     switch (placeType) {
-    case kPlaceCities: return GetMiniIcon(GetCityIcon(nullptr, placeId));
+    case kPlaceCities:
+        return GetMiniIcon(GetCityIcon(nullptr, placeId));
     case kPlaceContinents:
     case kPlaceCountries:
-    case kPlaceGroups: return GetCountryMiniIcon(placeId);
+    case kPlaceGroups:
+        return GetCountryMiniIcon(placeId);
     case kPlaceMapPins: {
         const MapPinEntry* pin = FindMapPin(placeId);
         return pin ? GetMiniIcon(MapPinIconID(pin->place.extra)) : nullptr;
     }
+    // clang-format off
     case kPlaceMountains: return GetMiniIcon(303);
     case kPlaceOceanDepths: return GetMiniIcon(304);
     case kPlaceRivers: return GetMiniIcon(305);
     case kPlaceSeasAndLakes: return GetMiniIcon(313);
     case kPlaceVolcanoes: return GetMiniIcon(306);
     default: return GetMiniIcon(placeId);
+        // clang-format on
     }
 }
 

@@ -49,7 +49,9 @@ public:
     virtual std::uint32_t GetDataLength() const;
     virtual std::uint32_t GetOwnDataLength() const { return Chunk::GetDataLength(); }
     virtual int GetData(void* buffer, std::uint32_t length, int attach);
-    virtual int GetOwnData(void* buffer, std::uint32_t length, int attach) { return Chunk::GetData(buffer, length, attach); }
+    virtual int GetOwnData(void* buffer, std::uint32_t length, int attach) {
+        return Chunk::GetData(buffer, length, attach);
+    }
     virtual int GetDataPointer(const void** pointer, std::uint32_t* length) const;
     virtual int GetOwnDataPointer(const void** pointer, std::uint32_t* length) const {
         return Chunk::GetDataPointer(pointer, length);

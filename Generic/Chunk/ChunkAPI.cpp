@@ -80,9 +80,7 @@ int ChunkIsType(Chunk* chunk, const char* type) {
     return own && type && std::memcmp(own, type, 4) == 0 ? 1 : 0;
 }
 int ChunkIsLoaded(Chunk* chunk) { return chunk && chunk->GetChunkData() ? 1 : 0; }
-int ChunkIsRuntime(Chunk* chunk) {
-    return chunk && chunk->GetChunkData() && !chunk->GetChunkData()->chunkFile ? 1 : 0;
-}
+int ChunkIsRuntime(Chunk* chunk) { return chunk && chunk->GetChunkData() && !chunk->GetChunkData()->chunkFile ? 1 : 0; }
 int ChunkGetName(Chunk* chunk, char* buffer, std::uint16_t size) {
     return chunk && chunk->GetChunkData() ? chunk->GetChunkData()->GetName(buffer, size) : 0;
 }
@@ -114,7 +112,9 @@ std::uint32_t ChunkGetHeaderFlags(Chunk* chunk) { return chunk ? chunk->GetHeade
 Chunk* ChunkGetParent(Chunk* chunk) { return chunk ? chunk->GetParent() : nullptr; }
 std::uint16_t ChunkGetChildCount(Chunk* chunk) { return chunk ? chunk->GetChildCount() : 0; }
 std::uint16_t ChunkCountChildren(Chunk* chunk) { return ChunkGetChildCount(chunk); }
-int ChunkFillChildren(Chunk* chunk, Chunk** array, std::uint16_t n) { return chunk ? chunk->FillChildren(array, n) : 0; }
+int ChunkFillChildren(Chunk* chunk, Chunk** array, std::uint16_t n) {
+    return chunk ? chunk->FillChildren(array, n) : 0;
+}
 int ChunkGetChildren(Chunk* chunk, Chunk** array, std::uint16_t n) { return chunk ? chunk->GetChildren(array, n) : 0; }
 Chunk* ChunkGetChildByIndex(Chunk* chunk, std::uint16_t i) { return chunk ? chunk->GetChildByIndex(i) : nullptr; }
 Chunk* ChunkGetChildByName(Chunk* chunk, const char* name) { return chunk ? chunk->GetChildByName(name) : nullptr; }

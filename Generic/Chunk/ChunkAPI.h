@@ -51,8 +51,8 @@ using ChunkIdToUrlProc = int (*)(std::uint32_t, char*);
 
 // A field of 0 or NULL takes the default.
 struct ChunkManagerConfig {
-    std::uint16_t maxOpenFiles = 0;   // streams kept open (default 20)
-    std::uint16_t fileListSize = 0;   // closed files whose chunks stay loaded (default 20)
+    std::uint16_t maxOpenFiles = 0;    // streams kept open (default 20)
+    std::uint16_t fileListSize = 0;    // closed files whose chunks stay loaded (default 20)
     const char* testProduct = nullptr; // product registered when a default callback is used ("test")
     const char* testDir = nullptr;     // its folder
     ChunkResolverProc resolver = nullptr;
@@ -138,8 +138,8 @@ struct ChunkNodeInfo {
     std::uint32_t id;
     std::uint32_t flags;
     char name[32];
-    void* data;         // MemAlloc records; ChunkNodeCreate/SetInfo take it over
-    const char* path;   // a file whose bytes are the payload; NULL or "" for none
+    void* data;               // MemAlloc records; ChunkNodeCreate/SetInfo take it over
+    const char* path;         // a file whose bytes are the payload; NULL or "" for none
     std::uint32_t count;      // records (for a block of bytes: bytes)
     std::uint32_t recordSize; // bytes per record
     std::uint32_t options;    // bit 0: one zero byte after a file's bytes

@@ -11,8 +11,8 @@ namespace {
 constexpr char kModule[] = "Generic/Chunk/CHNKDATA";
 }
 
-ChunkData::ChunkData(Chunk* parentChunk, Chunk* chunk, ChunkFile* file, const ChunkHeader& header,
-                     std::uint32_t offset, std::uint32_t linkFlags)
+ChunkData::ChunkData(Chunk* parentChunk, Chunk* chunk, ChunkFile* file, const ChunkHeader& header, std::uint32_t offset,
+                     std::uint32_t linkFlags)
     : parent(parentChunk) {
     chunk->SetChunkData(this);
     if (parent && (linkFlags & 2)) {

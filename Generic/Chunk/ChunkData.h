@@ -18,8 +18,8 @@ public:
 
     // Makes the data of `chunk` from a header in host order. linkFlags bit 1 appends the
     // chunk as the parent's last child; bit 0 counts it in the parent's child count.
-    ChunkData(Chunk* parent, Chunk* chunk, ChunkFile* chunkFile, const ChunkHeader& header,
-              std::uint32_t payloadOffset, std::uint32_t linkFlags);
+    ChunkData(Chunk* parent, Chunk* chunk, ChunkFile* chunkFile, const ChunkHeader& header, std::uint32_t payloadOffset,
+              std::uint32_t linkFlags);
 
     const ClassName* classId() const override { return &className; }
     // The last release forgets a payload cached from the file; a run-time chunk's own

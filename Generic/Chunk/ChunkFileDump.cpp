@@ -41,8 +41,8 @@ std::string Line(const char* format, ...) {
 // Hands each line of the dump to `emit`; false when emit asks to stop or an index entry
 // cannot be read (3210 posted).
 bool DumpFileLines(ChunkFile& file, ChunkFileHeader& fh, ChunkIndexHeader& ih,
-                      const std::function<bool(const std::string&)>& emit,
-                      const std::function<int(ChunkHeader*)>& nextHeader) {
+                   const std::function<bool(const std::string&)>& emit,
+                   const std::function<int(ChunkHeader*)>& nextHeader) {
     if (!emit("######## File Header ########\r\n") || !emit(Line("type   = %s", TypeText(fh.magic).c_str())) ||
         !emit(Line("count   = %u", fh.size)) || !emit(Line("version = %u", fh.version)) ||
         !emit(Line("flags            = %u", fh.flags)) || !emit("\r\n"))

@@ -169,7 +169,8 @@ int ChunkManager::DeleteChunk(Chunk* chunk, Chunk* parent) {
     if (chunk->GetChunkData() && chunk->GetChunkData()->urlId != 0)
         RemoveURLIdOfChunk(chunk);
     else if (!chunk->GetChunkData())
-        std::erase_if(urlIdTable_, [chunk](const auto& entry) { return entry.second == chunk; }); // its id went with its data
+        std::erase_if(urlIdTable_,
+                      [chunk](const auto& entry) { return entry.second == chunk; }); // its id went with its data
     ChunkData* data = chunk->GetChunkData();
     if (data && data->chunkFile && data->chunkFile->owner == chunk) {
         ChunkFile* file = data->chunkFile;
@@ -227,6 +228,7 @@ void ChunkManager::UpdateMemoryCount(ChunkEvent event) {
             --count;
     };
     switch (event) {
+    // clang-format off
     case ChunkEvent::ChunkMade: ++chunkCount_; break;
     case ChunkEvent::ChunkDeleted: down(chunkCount_); break;
     case ChunkEvent::DataMade: ++chunkDataCount_; break;
@@ -235,6 +237,7 @@ void ChunkManager::UpdateMemoryCount(ChunkEvent event) {
     case ChunkEvent::FileDeleted: down(fileCount_); break;
     case ChunkEvent::FileOpened:
     case ChunkEvent::FileClosed: break;
+        // clang-format on
     }
     memoryInUse_ = kChunkMemory * chunkCount_ + kChunkDataMemory * chunkDataCount_ + kChunkFileMemory * fileCount_;
 }
@@ -332,7 +335,8 @@ namespace {
 void DumpLines(const Chunk* chunk, int level, std::string& text) {
     const std::string indent(static_cast<std::size_t>(std::min(level * 4, 99)), ' ');
     const char* type = chunk->GetType();
-    text += indent + std::string(type ? std::string(type, 4) : std::string("ROOT")) + " : " + chunk->NameText() + "\r\n";
+    text +=
+        indent + std::string(type ? std::string(type, 4) : std::string("ROOT")) + " : " + chunk->NameText() + "\r\n";
     if (chunk->GetDataLength() != 0)
         text += indent + "DATA : size " + std::to_string(chunk->GetDataLength()) + " \r\n";
     for (const Chunk* c = chunk->GetFirstChild(); c; c = c->GetNextSibling())

@@ -24,7 +24,16 @@ constexpr std::uint32_t kChunkDataMemory = 60;
 constexpr std::uint32_t kChunkFileMemory = 328;
 constexpr std::uint32_t kLoadedChunkMemory = kChunkMemory + kChunkDataMemory;
 
-enum class ChunkEvent { ChunkMade = 1, FileMade, FileOpened, FileClosed, FileDeleted, ChunkDeleted, DataDeleted, DataMade };
+enum class ChunkEvent {
+    ChunkMade = 1,
+    FileMade,
+    FileOpened,
+    FileClosed,
+    FileDeleted,
+    ChunkDeleted,
+    DataDeleted,
+    DataMade
+};
 
 class ChunkManager : public RefManager {
 public:
@@ -151,7 +160,9 @@ private:
 // Keeps a chunk (and its ancestors) from being unloaded while it is in scope.
 class ProtectChunk {
 public:
-    ProtectChunk(ChunkManager* manager, const Chunk* chunk) : manager_(manager) { manager_->protected_.push_back(chunk); }
+    ProtectChunk(ChunkManager* manager, const Chunk* chunk) : manager_(manager) {
+        manager_->protected_.push_back(chunk);
+    }
     ~ProtectChunk() { manager_->protected_.pop_back(); }
     ProtectChunk(const ProtectChunk&) = delete;
     ProtectChunk& operator=(const ProtectChunk&) = delete;

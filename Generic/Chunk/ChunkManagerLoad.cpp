@@ -40,7 +40,7 @@ struct IndexSource {
         else if (!file->ReadAt(bytes, sizeof bytes, chunkfmt::kHeadersSize + chunkfmt::kChunkHeaderSize * entry))
             return Result::ReadFailed; // the reason is queued
         return chunkfmt::DecodeChunkHeader({at, chunkfmt::kChunkHeaderSize}, out) ? Result::Read
-                                                                                 : Result::NameWithoutEnd;
+                                                                                  : Result::NameWithoutEnd;
     }
 };
 
@@ -159,8 +159,10 @@ bool ChunkManager::NextIndexEntry(ChunkFile* file, const IndexSource& source, st
         return false;
     }
     switch (source.Read(cursor, header)) {
-    case IndexSource::Result::Read: break;
-    case IndexSource::Result::ReadFailed: return false;
+    case IndexSource::Result::Read:
+        break;
+    case IndexSource::Result::ReadFailed:
+        return false;
     case IndexSource::Result::NameWithoutEnd:
         Refuse(file, "(The name of chunk %u has no end.)", cursor);
         return false;
@@ -339,7 +341,7 @@ Chunk* ChunkManager::ReloadChunk(Chunk* chunk) {
     std::uint32_t cursor = 0;
     std::uint64_t bodyOffset = chunkfmt::kHeadersSize + std::uint64_t{chunkfmt::kChunkHeaderSize} * source.count;
     std::function<bool(Chunk*, Chunk*, bool, int)> reattach = [&](Chunk* c, Chunk* parent, bool parentFresh,
-                                                                    int depth) {
+                                                                  int depth) {
         ChunkHeader header{};
         std::uint64_t payloadOffset = 0;
         if (depth > kMaxDepth || !NextIndexEntry(file, source, cursor, bodyOffset, header, payloadOffset))

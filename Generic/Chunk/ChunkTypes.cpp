@@ -18,32 +18,19 @@ constexpr ChunkFieldDesc kOffsets[] = {{FIELD_INT32, 1}};
 
 constexpr ChunkTypeInfo kTypeTable[kChunkTypeCount] = {
     {{'Q', 'O', 'R', 'C'}, 0, 0, nullptr}, // a whole file
-    {{'C', 'I', 'D', 'X'}, 0, 0, nullptr},
-    {{'D', 'O', 'C', 'U'}, 0, 0, nullptr},
-    {{'F', 'O', 'L', 'D'}, 0, 0, nullptr},
-    {{'P', 'R', 'O', 'D'}, 0, 0, nullptr},
-    {{'D', 'T', 'C', 'D'}, 0, 0, nullptr},
-    {{'M', 'P', 'I', 'N'}, 0, 0, nullptr},
-    {{'P', 'O', 'L', 'Y'}, 0, 0, nullptr},
-    {{'P', 'H', 'O', 'T'}, 0, 0, nullptr},
-    {{'K', 'E', 'Y', 'W'}, 1, 2, kKeyword},
-    {{'P', 'I', 'C', 'T'}, 0, 1, kBytes},
-    {{'W', 'B', 'M', 'P'}, 0, 1, kBytes},
-    {{'S', 'G', 'M', 'L'}, 0, 1, kChars},
-    {{'T', 'E', 'X', 'T'}, 0, 1, kChars},
-    {{'J', 'P', 'E', 'G'}, 0, 1, kBytes},
-    {{'T', 'M', 'P', 'L'}, 0, 1, kBytes},
-    {{'M', 'O', 'V', 'I'}, 0, 1, kBytes},
-    {{'D', 'A', 'T', 'A'}, 0, 1, kBytes},
-    {{'S', 'E', 'A', 'L'}, 1, 1, kBytes},
-    {{'H', 'R', 'E', 'F'}, 0, 1, kLink},
-    {{'A', 'U', 'D', 'I'}, 0, 1, kBytes},
-    {{'P', 'D', 'A', 'T'}, 1, 5, kPinData},
-    {{'G', 'L', 'B', 'P'}, 0, 1, kBytes},
-    {{'E', 'D', 'G', 'P'}, 0, 1, kBytes},
-    {{'P', 'O', 'F', 'L'}, 0, 1, kBytes},
-    {{'O', 'F', 'S', 'T'}, 1, 1, kOffsets},
-    {{'C', 'L', 'U', 'T'}, 0, 1, kBytes},
+    {{'C', 'I', 'D', 'X'}, 0, 0, nullptr},  {{'D', 'O', 'C', 'U'}, 0, 0, nullptr},
+    {{'F', 'O', 'L', 'D'}, 0, 0, nullptr},  {{'P', 'R', 'O', 'D'}, 0, 0, nullptr},
+    {{'D', 'T', 'C', 'D'}, 0, 0, nullptr},  {{'M', 'P', 'I', 'N'}, 0, 0, nullptr},
+    {{'P', 'O', 'L', 'Y'}, 0, 0, nullptr},  {{'P', 'H', 'O', 'T'}, 0, 0, nullptr},
+    {{'K', 'E', 'Y', 'W'}, 1, 2, kKeyword}, {{'P', 'I', 'C', 'T'}, 0, 1, kBytes},
+    {{'W', 'B', 'M', 'P'}, 0, 1, kBytes},   {{'S', 'G', 'M', 'L'}, 0, 1, kChars},
+    {{'T', 'E', 'X', 'T'}, 0, 1, kChars},   {{'J', 'P', 'E', 'G'}, 0, 1, kBytes},
+    {{'T', 'M', 'P', 'L'}, 0, 1, kBytes},   {{'M', 'O', 'V', 'I'}, 0, 1, kBytes},
+    {{'D', 'A', 'T', 'A'}, 0, 1, kBytes},   {{'S', 'E', 'A', 'L'}, 1, 1, kBytes},
+    {{'H', 'R', 'E', 'F'}, 0, 1, kLink},    {{'A', 'U', 'D', 'I'}, 0, 1, kBytes},
+    {{'P', 'D', 'A', 'T'}, 1, 5, kPinData}, {{'G', 'L', 'B', 'P'}, 0, 1, kBytes},
+    {{'E', 'D', 'G', 'P'}, 0, 1, kBytes},   {{'P', 'O', 'F', 'L'}, 0, 1, kBytes},
+    {{'O', 'F', 'S', 'T'}, 1, 1, kOffsets}, {{'C', 'L', 'U', 'T'}, 0, 1, kBytes},
     {{'M', 'D', 'Q', 'A'}, 0, 1, kBytes},
 };
 
@@ -99,12 +86,14 @@ std::uint32_t ChunkRecordSize(const ChunkTypeInfo& row) {
     std::uint32_t size = 0;
     for (int i = 0; i < row.fieldCount; ++i) {
         switch (row.fields[i].code) {
+        // clang-format off
         case FIELD_INT16: size += 2; break;
         case FIELD_INT32:
         case FIELD_FLOAT32: size += 4; break;
         case FIELD_BYTES:
         case FIELD_CHARS: size += static_cast<std::uint32_t>(row.fields[i].length); break;
         default: return 0;
+            // clang-format on
         }
     }
     return size;

@@ -123,8 +123,8 @@ int ChunkNode::AddChild(ChunkNode* child) {
         return 0;
     }
     if (ChildNamed(this, child->name)) {
-        ErrorShow(errFreeText, ErrorSeverityError, "'%s' below '%s'", "There is already a chunk with name: ",
-                  child->name, name);
+        ErrorShow(errFreeText, ErrorSeverityError, "'%s' below '%s'",
+                  "There is already a chunk with name: ", child->name, name);
         return 0;
     }
     if (ChildCount() == chunkfmt::kMaxChunks) {
@@ -287,7 +287,8 @@ std::uint32_t ChunkFileWriter::NodeCount() const {
 std::uint32_t ChunkFileWriter::FileSize() const {
     // Root size + index size + 32, as the free-space check expects: the file's length + 48.
     const std::uint64_t index = 8 + std::uint64_t{chunkfmt::kChunkHeaderSize} * NodeCount();
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(root->Size() + index + chunkfmt::kHeadersSize, 0xFFFFFFFFu));
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(root->Size() + index + chunkfmt::kHeadersSize, 0xFFFFFFFFu));
 }
 
 // ---- The flat writer functions.
@@ -345,7 +346,8 @@ int ChunkWriterMakeUniqueName(ChunkFileWriter* writer, ChunkNode* parent, const 
     for (unsigned counter = 1; scope && ChildNamed(scope, candidate.c_str()); ++counter) {
         const std::string digits = std::to_string(counter);
         // 28 characters leave room for three digits; longer counters take more.
-        const std::size_t keep = std::min(base.size(), std::min<std::size_t>(28, chunkfmt::kMaxNameLength - digits.size()));
+        const std::size_t keep =
+            std::min(base.size(), std::min<std::size_t>(28, chunkfmt::kMaxNameLength - digits.size()));
         candidate = base.substr(0, keep) + digits;
     }
     std::memcpy(out, candidate.c_str(), candidate.size() + 1);

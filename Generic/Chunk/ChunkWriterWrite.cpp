@@ -27,7 +27,8 @@ int gTableCount = 0;
 // One file being written.
 class FileOutput {
 public:
-    FileOutput(std::FILE* stream, ChunkManager* manager) : stream_(stream), manager_(manager), buffer_(kCopyBufferSize) {}
+    FileOutput(std::FILE* stream, ChunkManager* manager)
+        : stream_(stream), manager_(manager), buffer_(kCopyBufferSize) {}
 
     bool Bytes(const void* bytes, std::size_t length) {
         return length == 0 || std::fwrite(bytes, 1, length, stream_) == length;
@@ -205,8 +206,8 @@ private:
 bool CheckTypes(const ChunkNode& node) {
     for (const ChunkNode* c = node.firstChild; c; c = c->nextSibling) {
         if (!c->firstChild && !chunkwriter::LookupInstalledType(c->type)) {
-            ErrorPost(errBlank, ErrorSeverityError, "Chunk '%s' has the type '%.4s', which has no row in the chunk type table.",
-                      c->name, c->type);
+            ErrorPost(errBlank, ErrorSeverityError,
+                      "Chunk '%s' has the type '%.4s', which has no row in the chunk type table.", c->name, c->type);
             return false;
         }
         if (!CheckTypes(*c))
@@ -265,7 +266,8 @@ int ChunkFileWriter::Write(const std::string& target) {
 
     FileOutput out(stream, manager);
     ChunkFileHeader fileHeader{{'Q', 'O', 'R', 'C'}, 8, 1, 0};
-    ChunkIndexHeader indexHeader{{'I', 'N', 'D', 'X'}, 8 + chunkfmt::kChunkHeaderSize * nodes, root->ChildCount(), nodes};
+    ChunkIndexHeader indexHeader{
+        {'I', 'N', 'D', 'X'}, 8 + chunkfmt::kChunkHeaderSize * nodes, root->ChildCount(), nodes};
     std::uint8_t headers[chunkfmt::kHeadersSize];
     chunkfmt::EncodeFileHeaders(fileHeader, indexHeader, headers);
     bool ok = out.Bytes(headers, sizeof headers);

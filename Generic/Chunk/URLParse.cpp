@@ -12,8 +12,12 @@ namespace {
 
 constexpr char kModule[] = "Generic/Chunk/URLRES";
 
-bool IsAsciiSpace(char c) { return static_cast<unsigned char>(c) < 0x80 && std::isspace(static_cast<unsigned char>(c)); }
-bool IsAsciiAlnum(char c) { return static_cast<unsigned char>(c) < 0x80 && std::isalnum(static_cast<unsigned char>(c)); }
+bool IsAsciiSpace(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && std::isspace(static_cast<unsigned char>(c));
+}
+bool IsAsciiAlnum(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && std::isalnum(static_cast<unsigned char>(c));
+}
 
 // Parses into a record; on failure `reason` says why.
 class URLParser {

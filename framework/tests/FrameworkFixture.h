@@ -37,7 +37,7 @@ public:
 
     BOOL Create(HWND parent = nullptr, DWORD style = WS_POPUP | WS_VISIBLE);
 
-#define PROBE_HANDLER(name)                                                                                  \
+#define PROBE_HANDLER(name)                                                                                            \
     LRESULT name(UINT msg, WPARAM wParam, LPARAM lParam) override { return Log(#name, msg, wParam, lParam); }
     PROBE_HANDLER(Process_INITMENU)
     PROBE_HANDLER(Process_INITMENUPOPUP)

@@ -128,7 +128,7 @@ TEST_F(Application, CommandsOfRegisteredControlsGoToThemOthersToOnCommand) {
     EXPECT_EQ(SendMessage(app.getHwnd(), WM_COMMAND, MAKEWPARAM(7, EN_CHANGE), 0), 21);
     EXPECT_EQ(SendMessage(app.getHwnd(), WM_COMMAND, 9, 0), 21);
     EXPECT_EQ(app.log, (std::vector<std::string>{"command 7 7", "onCommand " + std::to_string(MAKEWPARAM(7, EN_CHANGE)),
-                                                  "onCommand 9"}));
+                                                 "onCommand 9"}));
 }
 
 TEST_F(Application, DrawMeasureAndColourRequestsAreReflected) {

@@ -84,9 +84,8 @@ protected:
     // an 8 x 8 pressed picture and mask, smaller than the normal face.
     void WriteButtonFile() {
         std::map<std::string, HDIB> leaves = {
-            {"roundup", Picture(16, 255, 0, 0)},  {"rounddown", Picture(16, 0, 0, 255)},
-            {"roundmask", Mask(16, 4, 12)},       {"smalldown", Picture(8, 0, 255, 0)},
-            {"smallmask", Mask(8, 0, 8)},
+            {"roundup", Picture(16, 255, 0, 0)},  {"rounddown", Picture(16, 0, 0, 255)}, {"roundmask", Mask(16, 4, 12)},
+            {"smalldown", Picture(8, 0, 255, 0)}, {"smallmask", Mask(8, 0, 8)},
         };
         const ChunkTypeInfo* table = nullptr;
         int count = 0;
@@ -128,8 +127,8 @@ protected:
     }
 
     template <typename B> B* Make(int whole = 0, int keep = 0) {
-        auto* button = new B(0, 40, manager, kUrl, kPictures, kMasks, background, 10, 20, palette,
-                             parent.getHwnd(), Instance(), whole, keep);
+        auto* button = new B(0, 40, manager, kUrl, kPictures, kMasks, background, 10, 20, palette, parent.getHwnd(),
+                             Instance(), whole, keep);
         EXPECT_TRUE(button->CreateW(parent.getHwnd(), 0, 10, 20));
         return button;
     }
@@ -148,8 +147,7 @@ struct PlainBlend : BlendButton {
 };
 
 TEST_F(BlendButtonTest, FacesAreBlendedOverTheBackgroundAndNamesShareBitmaps) {
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     PlainBlend* button = Make<PlainBlend>();
     ASSERT_NE(button->upFace(), nullptr);
     EXPECT_EQ(button->getWidth(), 16);
@@ -171,8 +169,7 @@ TEST_F(BlendButtonTest, FacesAreBlendedOverTheBackgroundAndNamesShareBitmaps) {
 }
 
 TEST_F(BlendButtonTest, PressesCountOnlyOnTheLiveAreaUnlessTheWholeRectangleCounts) {
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     struct Case {
         int whole;
         int x, y;
@@ -188,8 +185,7 @@ TEST_F(BlendButtonTest, PressesCountOnlyOnTheLiveAreaUnlessTheWholeRectangleCoun
 }
 
 TEST_F(BlendButtonTest, AHeldPressLetGoOffTheMaskSendsNoClick) {
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     PlainBlend* button = Make<PlainBlend>();
     std::vector<WPARAM> clicks;
     parent.hook = [&](const std::string& name, UINT, WPARAM wParam, LPARAM) -> LRESULT {
@@ -215,8 +211,7 @@ TEST_F(BlendButtonTest, AHeldPressLetGoOffTheMaskSendsNoClick) {
 }
 
 TEST_F(BlendButtonTest, ToggleFlipsStateAndFaceAndStateChangesPostNothing) {
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     BlendToggleButton* toggle = Make<BlendToggleButton>();
     EXPECT_EQ(toggle->currentFace(), toggle->upFace());
     int stateSeen = -1;
@@ -238,8 +233,7 @@ TEST_F(BlendButtonTest, ToggleFlipsStateAndFaceAndStateChangesPostNothing) {
 }
 
 TEST_F(BlendButtonTest, HitTestStaysWithinASmallerPressedMask) {
-    Names("round/roundup", "round/smalldown", "round/roundup", "round/roundmask", "round/smallmask",
-          "round/roundmask");
+    Names("round/roundup", "round/smalldown", "round/roundup", "round/roundmask", "round/smallmask", "round/roundmask");
     PlainBlend* button = Make<PlainBlend>();
     ASSERT_NE(button->downFace(), nullptr);
     EXPECT_TRUE(button->isLive(10, 10));
@@ -257,24 +251,22 @@ TEST_F(BlendButtonTest, HitTestStaysWithinASmallerPressedMask) {
 }
 
 TEST_F(BlendButtonTest, MissingPicturesOrArgumentsLeaveAButtonWithoutFaces) {
-    Names("round/roundup", "round/nothing", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/nothing", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     PlainBlend* missing = Make<PlainBlend>();
     EXPECT_EQ(missing->upFace(), nullptr);
     EXPECT_FALSE(BoxTexts().empty()); // the failed lookup is shown
     delete missing;
 
     // A picture and a mask of different sizes fail the face.
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/smallmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/smallmask", "round/roundmask", "round/roundmask");
     PlainBlend* mismatched = Make<PlainBlend>();
     EXPECT_EQ(mismatched->upFace(), nullptr);
     EXPECT_NE(mismatched->currentHitMask().dib, nullptr); // hit masks are made all the same
     delete mismatched;
 
     platform::ClearMessageBoxLog();
-    BlendButton noPalette(41, manager, kUrl, kPictures, kMasks, background, 0, 0, nullptr, parent.getHwnd(),
-                          Instance(), 0, 0);
+    BlendButton noPalette(41, manager, kUrl, kPictures, kMasks, background, 0, 0, nullptr, parent.getHwnd(), Instance(),
+                          0, 0);
     EXPECT_EQ(noPalette.upFace(), nullptr);
     bool reported = false;
     for (const std::string& text : BoxTexts())
@@ -294,13 +286,12 @@ TEST_F(BlendButtonTest, TheFileFormReadsDataFilesWithTheBmpExtension) {
 }
 
 TEST_F(BlendButtonTest, RebuildKeepingPicturesIgnoresNewNames) {
-    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask",
-          "round/roundmask");
+    Names("round/roundup", "round/rounddown", "round/roundup", "round/roundmask", "round/roundmask", "round/roundmask");
     PlainBlend* button = Make<PlainBlend>(0, 1);
     HBITMAP other = SolidBitmap(64, 64, RGB(255, 255, 0));
     button->rebuild(manager, kUrl, kPictures + 1, kMasks, other, 0, 0, palette, parent.getHwnd(), Instance());
     ASSERT_NE(button->upFace(), nullptr);
-    EXPECT_EQ(PixelOf(button->upFace(), 8, 8), RGB(255, 0, 0)); // still the first picture
+    EXPECT_EQ(PixelOf(button->upFace(), 8, 8), RGB(255, 0, 0));   // still the first picture
     EXPECT_EQ(PixelOf(button->upFace(), 1, 1), RGB(255, 255, 0)); // over the new background
     delete button;
     DeleteObject(other);

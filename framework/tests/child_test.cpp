@@ -98,8 +98,8 @@ TEST_F(Children, SubclassingChainsRunOuterObjectThenSystem) {
         }
     } child;
     ASSERT_TRUE(child.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD, WindowRect(0, 0, 10, 10)));
-    outerPrevious = reinterpret_cast<WNDPROC>(
-        SetWindowLong(child.getHwnd(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
+    outerPrevious =
+        reinterpret_cast<WNDPROC>(SetWindowLong(child.getHwnd(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&OuterProc)));
     EXPECT_EQ(outerPrevious, &ChildWndProc);
     SystemLog().clear();
     SendMessage(child.getHwnd(), WM_USER + 60, 0, 0);
@@ -115,8 +115,8 @@ TEST_F(Children, SubclassingChainsRunOuterObjectThenSystem) {
 
 TEST_F(Children, MouseMovesArePostedToTheParentInItsCoordinates) {
     Control control(3);
-    ASSERT_TRUE(control.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD | WS_VISIBLE,
-                                WindowRect(100, 40, 50, 20)));
+    ASSERT_TRUE(
+        control.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD | WS_VISIBLE, WindowRect(100, 40, 50, 20)));
     DrainQuits();
     parent.calls.clear();
     std::vector<LPARAM> seen;
@@ -181,8 +181,8 @@ TEST_F(Children, DestroyKeepBrushLeavesTheSharedBrush) {
 
 TEST_F(Children, ErasingFillsWithTheOwnBrush) {
     Control control(6);
-    ASSERT_TRUE(control.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD | WS_VISIBLE,
-                                WindowRect(20, 30, 8, 8)));
+    ASSERT_TRUE(
+        control.CreateW(parent.getHwnd(), nullptr, "SysLike", "", WS_CHILD | WS_VISIBLE, WindowRect(20, 30, 8, 8)));
     control.inheritBrush(nullptr, Solid(RGB(0, 128, 255)));
     HDC dc = GetDC(control.getHwnd());
     EXPECT_EQ(SendMessage(control.getHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);

@@ -146,7 +146,8 @@ TEST_F(Dialogs, YesNoAnswers) {
     for (const Case& c : cases) {
         class Asking : public YesNoDlg {
         public:
-            Asking(std::function<void(HWND)> act_) : YesNoDlg("Question", "Go on?", WindowHandle(), FrameworkTest::Instance()), act(std::move(act_)) {}
+            Asking(std::function<void(HWND)> act_)
+                : YesNoDlg("Question", "Go on?", WindowHandle(), FrameworkTest::Instance()), act(std::move(act_)) {}
             LRESULT ProcessInitDialog(UINT msg, WPARAM wParam, LPARAM lParam) override {
                 const LRESULT r = YesNoDlg::ProcessInitDialog(msg, wParam, lParam);
                 char text[32] = "";

@@ -62,7 +62,8 @@ TEST_F(Edit, TextAsAStringAndLineByLine) {
     field.getLine(5, line);
     EXPECT_STREQ(line, "");
     const auto style = static_cast<DWORD>(GetWindowLong(field.getHwnd(), GWL_STYLE));
-    EXPECT_EQ(style & (ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_CHILD), ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_CHILD);
+    EXPECT_EQ(style & (ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_CHILD),
+              ES_MULTILINE | WS_VSCROLL | WS_BORDER | WS_CHILD);
 }
 
 TEST_F(Edit, FieldsStayHiddenUnlessAskedAndCreateOnce) {

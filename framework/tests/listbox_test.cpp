@@ -21,7 +21,9 @@ protected:
         ASSERT_TRUE(list.CreateW(parent.getHwnd(), WindowRect(16, 16, 180, 208)));
         field = list.searchField().getHwnd();
     }
-    LRESULT Lb(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return SendMessage(list.getHwnd(), msg, wParam, lParam); }
+    LRESULT Lb(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendMessage(list.getHwnd(), msg, wParam, lParam);
+    }
     void Fill() {
         for (const char* name : {"London", "Lima", "paris", "Lyon"})
             Lb(LB_ADDSTRING, 0, Text(name));
@@ -197,12 +199,12 @@ TEST_F(EditListBoxTest, TheCountryFillEndsForAnIdWithoutARecord) {
     EXPECT_EQ(framework::IsEndPiconRecord(PiconTable({{4, 7}}).data()), 0);
     platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(27001), PiconTable({{4, 7}, {2, 9}, {4, 8}}));
     const std::int16_t order[] = {7, 99, 9, 8, 0};
-    platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(16007),
-                               std::vector<BYTE>(reinterpret_cast<const BYTE*>(order),
-                                                 reinterpret_cast<const BYTE*>(order) + sizeof order));
+    platform::RegisterResource(
+        RT_RCDATA, MAKEINTRESOURCE(16007),
+        std::vector<BYTE>(reinterpret_cast<const BYTE*>(order), reinterpret_cast<const BYTE*>(order) + sizeof order));
     TextListBox plain(3);
     ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
-    FillPlaceListBox(&plain, -2); // 99 has no record: one pass over the table, then on
+    FillPlaceListBox(&plain, -2);     // 99 has no record: one pass over the table, then on
     EXPECT_FALSE(BoxTexts().empty()); // no main window: reported, and the fill went on
 
     int fills = 0;

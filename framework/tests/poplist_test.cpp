@@ -2,7 +2,6 @@
 #include "framework/Subplist.h"
 #include "framework/tests/WidgetFixture.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,8 +97,8 @@ TEST_F(PopListTest, SearchesStartAfterTheStartAndWrap) {
         const char* text;
         LRESULT found;
     } cases[] = {
-        {CB_FINDSTRING, -1, "l", 1},    {CB_FINDSTRING, 1, "L", 2},       {CB_FINDSTRING, 2, "l", 1},
-        {CB_FINDSTRING, 0, "par", 0},   {CB_FINDSTRING, -1, "x", -1},     {CB_FINDSTRING, 3, "x", -1},
+        {CB_FINDSTRING, -1, "l", 1},         {CB_FINDSTRING, 1, "L", 2},         {CB_FINDSTRING, 2, "l", 1},
+        {CB_FINDSTRING, 0, "par", 0},        {CB_FINDSTRING, -1, "x", -1},       {CB_FINDSTRING, 3, "x", -1},
         {CB_FINDSTRINGEXACT, -1, "LYON", 2}, {CB_FINDSTRINGEXACT, -1, "ly", -1}, {CB_FINDSTRING, -1, nullptr, -1},
     };
     for (const Case& c : cases)

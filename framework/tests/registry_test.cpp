@@ -125,7 +125,8 @@ TEST_F(Registry, ChildRectAndParentHandle) {
     Probe parent;
     ASSERT_TRUE(parent.CreateW("WOBJClass", "p", WS_POPUP, 30, 40, 200, 100, nullptr, nullptr, Instance(), nullptr));
     Probe child;
-    ASSERT_TRUE(child.CreateW("WOBJClass", "c", WS_CHILD, 5, 6, 20, 10, parent.getHwnd(), nullptr, Instance(), nullptr));
+    ASSERT_TRUE(
+        child.CreateW("WOBJClass", "c", WS_CHILD, 5, 6, 20, 10, parent.getHwnd(), nullptr, Instance(), nullptr));
     EXPECT_EQ(child.getParentHwnd(), parent.getHwnd());
     const WindowRect r = child.getRect();
     EXPECT_EQ(r.x, 35);

@@ -113,7 +113,7 @@ TEST_F(TimeLineBarTest, PlayLoopsFromFirstUntilThePlayButtonIsPressedAgain) {
     EXPECT_EQ(bar.getPlayMode(), 0);
     EXPECT_EQ(bar.isPlaying(), 0);
     EXPECT_EQ(playButton.getState(), 0); // turned on while playing, off at the end
-    EXPECT_TRUE(TakeQueue().empty());   // the press that stopped it was dropped
+    EXPECT_TRUE(TakeQueue().empty());    // the press that stopped it was dropped
 }
 
 TEST_F(TimeLineBarTest, ModeCommandsAndNarrationClicksAreHandedBack) {

@@ -227,9 +227,9 @@ void CityMap::scrollDown() {
 void DrawCityMarker(AviFrameCursor* cursor, int x, int y, int colour) {
     // A pin head of three rows over a stem: about 19 pixels wide and 29 rows long.
     static const char* const kPattern[] = {
-        "      #######      ", "    ##       ##    ", "  ##           ##  ", " #               # ",
-        "#                 #", " #               # ", "  ##           ##  ", "    ##       ##    ",
-        "      #######      ",
+        "      #######      ", "    ##       ##    ", "  ##           ##  ",
+        " #               # ", "#                 #", " #               # ",
+        "  ##           ##  ", "    ##       ##    ", "      #######      ",
     };
     constexpr int kRows = sizeof kPattern / sizeof kPattern[0];
     for (int r = 0; r < kRows; ++r)

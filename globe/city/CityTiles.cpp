@@ -11,7 +11,7 @@ std::int32_t Word(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 constexpr CityModeFiles kCityModes[] = {
-    {2501, 28104, "cbombay.avi"}, {2502, 28100, "clondon.avi"}, {2503, 28103, "cmoscow.avi"},
+    {2501, 28104, "cbombay.avi"},  {2502, 28100, "clondon.avi"}, {2503, 28103, "cmoscow.avi"},
     {2504, 28101, "cnewyork.avi"}, {2506, 28102, "ctokyo.avi"},
 };
 

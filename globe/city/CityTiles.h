@@ -21,7 +21,7 @@ struct CityZoomLevel {
     std::int32_t rows = 1;
     std::int32_t cols = 1;
     std::int32_t fixed[4] = {};
-    std::int32_t zoomIn = -1;  // level index, -1 none
+    std::int32_t zoomIn = -1; // level index, -1 none
     std::int32_t zoomOut = -1;
     std::int32_t firstFrame = 0; // tile (col, row) is frame firstFrame + row x cols + col
     std::int32_t level = 0;

@@ -23,8 +23,8 @@ struct ListPlace {
     int x, y, width, height;
 };
 constexpr ListPlace kPlaces[] = {
-    {kClockHourList, 487, 270, 32, 17},  {kClockMinuteList, 524, 270, 32, 17}, {kClockAmPmList, 562, 270, 32, 17},
-    {kClockDayList, 562, 295, 32, 17},   {kClockMonthList, 487, 295, 69, 17},  {kClockZoneList, 487, 324, 82, 16},
+    {kClockHourList, 487, 270, 32, 17}, {kClockMinuteList, 524, 270, 32, 17}, {kClockAmPmList, 562, 270, 32, 17},
+    {kClockDayList, 562, 295, 32, 17},  {kClockMonthList, 487, 295, 69, 17},  {kClockZoneList, 487, 324, 82, 16},
 };
 
 constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -37,12 +37,14 @@ ClockPopList*& Slot(int id) { return gLists[static_cast<std::size_t>(id - kClock
 
 std::string ZoneName(int hours) {
     switch (hours) {
+    // clang-format off
     case -8: return "Pacific";
     case -7: return "Mountain";
     case -6: return "Central";
     case -5: return "Eastern";
     case 0: return "GMT";
     default: break;
+        // clang-format on
     }
     char text[16];
     std::snprintf(text, sizeof text, hours < 0 ? "GMT - %d" : "GMT + %d", hours < 0 ? -hours : hours);
@@ -74,9 +76,7 @@ LRESULT ClockPopList::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-ClockPopList* ClockPanelList(int id) {
-    return id >= kClockHourList && id <= kClockZoneList ? Slot(id) : nullptr;
-}
+ClockPopList* ClockPanelList(int id) { return id >= kClockHourList && id <= kClockZoneList ? Slot(id) : nullptr; }
 
 void RefillDayList(int n) {
     ClockPopList* list = Slot(kClockDayList);

@@ -310,17 +310,22 @@ ClockSettings ClockSettingsFromTime(int hour24, int minute, int day, int month, 
 
 void ApplyClockPanelChange(ClockSettings& s, int id, int selection, int zoneHours) {
     switch (id) {
+    // clang-format off
     case 25: s.hour = selection + 1; break;
     case 26: s.minute = 5 * selection; break;
     case 27: s.pm = selection == 1 ? 1 : 0; break;
     case 28: s.day = selection + 1; break;
     case 29:
+        // clang-format on
         s.month = selection + 1;
         if (s.day > DaysInMonth(s.month))
             s.day = 1;
         break;
-    case 30: s.zone = ClampTimeZone(zoneHours); break;
-    default: break;
+    case 30:
+        s.zone = ClampTimeZone(zoneHours);
+        break;
+    default:
+        break;
     }
 }
 

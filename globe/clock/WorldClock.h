@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-constexpr int kClockFrameSize = 312;   // the globe frame, square
+constexpr int kClockFrameSize = 312; // the globe frame, square
 constexpr int kShadePlaneRows = 156;
 constexpr int kShadePlaneStride = 320;
 constexpr int kNoTimeZone = 0x8000;
@@ -22,11 +22,11 @@ constexpr int kBlendTableCount = 6;
 constexpr std::size_t kBlendTableSize = 65536;
 
 struct ClockSettings {
-    int hour = 12; // 1..12
+    int hour = 12;  // 1..12
     int minute = 0; // a multiple of 5
     int pm = 0;
-    int day = 1;   // 1..31
-    int month = 1; // 1..12
+    int day = 1;            // 1..31
+    int month = 1;          // 1..12
     int zone = kNoTimeZone; // hours -11..+12, or kNoTimeZone
 };
 

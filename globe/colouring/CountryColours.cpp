@@ -35,7 +35,8 @@ std::int32_t CountryFrameOfCell(const GlobeRecord& globe, std::int32_t k) {
     const double longStep = rect.cols > 1 ? rect.longExtent / double(rect.cols - 1) : 0.0;
     const double lat = AngleToDegrees(rect.latOrigin) - row * latStep * kDegreesPerAngleUnit;
     const double lon = AngleToDegrees(rect.longOrigin) + col * longStep * kDegreesPerAngleUnit;
-    const int gridRow = std::clamp(static_cast<int>(std::lround((90.0 - lat) / kCountryGridStep)), 0, kCountryGridRows - 1);
+    const int gridRow =
+        std::clamp(static_cast<int>(std::lround((90.0 - lat) / kCountryGridStep)), 0, kCountryGridRows - 1);
     int gridCol = static_cast<int>(std::lround((lon + 157.5) / kCountryGridStep)) % kCountryGridCols;
     if (gridCol < 0)
         gridCol += kCountryGridCols;

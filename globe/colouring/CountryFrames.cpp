@@ -69,7 +69,8 @@ bool LoadPoliticalColours(bool screen8) {
     }
     for (int i = 0; i < 256; ++i) {
         if (screen8)
-            CountryColourIndex[i] = i == 0 ? 0 : PaletteIndexOf(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
+            CountryColourIndex[i] =
+                i == 0 ? 0 : PaletteIndexOf(colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue);
         else
             CountryColourRGB[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     }
@@ -195,7 +196,8 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
         std::memcpy(CountryColourMap, CountryColourIndex, 256);
     }
     const int rows = std::min({height, static_cast<int>(gMovie.cursor.frame->biHeight), kFrameSize});
-    const int width = std::min({static_cast<int>(frame->biWidth), static_cast<int>(gMovie.cursor.frame->biWidth), kFrameSize});
+    const int width =
+        std::min({static_cast<int>(frame->biWidth), static_cast<int>(gMovie.cursor.frame->biWidth), kFrameSize});
     if (screen8 && frame->biBitCount == 8)
         RemapRowsCheckerboard(gMovie.cursor.rows, globe->rows, CountryColourMap, width, rows);
     else if (frame->biBitCount == 24)
@@ -332,8 +334,7 @@ int HighlightSmallTerritory(AviFrameCursor* globeFrame, AviFrameCursor* clickMap
         bottom = std::clamp<int>(b.y - o.y, 0, kFrameSize - 1);
     }
     const int rows = bottom - top + 1, cols = right - left + 1;
-    if (rows < 4 || cols < 4)
-    {
+    if (rows < 4 || cols < 4) {
         MarkPlacePoint(globeFrame, instance, id, min, max, pixelDoubled);
         return id;
     }

@@ -10,11 +10,11 @@
 struct AviFrameCursor;
 
 // The colour tables the colouring draws with.
-extern std::uint8_t CountryColourIndex[256];   // palette index per colour index
-extern ColourTable CountryColourRGB;           // colour per click value, deep screens
-extern ColourTable StatRampRGB;                // the statistics ramp
-extern std::uint8_t CountryColourMap[512];     // click value -> palette index; relief -> palette
-extern int colourTablesMode;                   // 2002, 2003, or 0 before either
+extern std::uint8_t CountryColourIndex[256]; // palette index per colour index
+extern ColourTable CountryColourRGB;         // colour per click value, deep screens
+extern ColourTable StatRampRGB;              // the statistics ramp
+extern std::uint8_t CountryColourMap[512];   // click value -> palette index; relief -> palette
+extern int colourTablesMode;                 // 2002, 2003, or 0 before either
 
 void OpenCountryFrames();
 void CloseCountryFrames();

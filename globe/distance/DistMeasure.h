@@ -4,8 +4,8 @@
 #pragma once
 
 #include "globe/distance/DistanceText.h"
-#include "globe/geometry/BinaryAngle.h"
 #include "globe/distance/GreatCircle.h"
+#include "globe/geometry/BinaryAngle.h"
 #include "globe/places/PlaceDatabase.h"
 #include "platform/types.h"
 

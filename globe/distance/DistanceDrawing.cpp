@@ -58,7 +58,8 @@ std::string printDisplayDistanceInfo(MainWindowServices* win, HINSTANCE instance
         std::string display = name ? name : "";
         if (selected->kind != kPlaceMapPins)
             MacToAnsi(display.data());
-        const DistanceInfo start{selected->kind, display.c_str(), record->latitude, record->longitude, record->quantity};
+        const DistanceInfo start{selected->kind, display.c_str(), record->latitude, record->longitude,
+                                 record->quantity};
         return DisplayDistance(win, &start, nullptr, 0.0);
     }
     const DistanceInfo start = measure->startInfo();

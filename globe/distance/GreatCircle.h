@@ -41,8 +41,7 @@ double GreatCircleAngle(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, B
 // Builds the arc from the first pair to the second as a point line and returns its
 // central angle. Arcs over a quarter turn are split at their midpoint. When the line
 // cannot be allocated *line is left as it was.
-double BuildGreatCirclePath(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, BinaryAngle long2,
-                            PointLine** line);
+double BuildGreatCirclePath(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, BinaryAngle long2, PointLine** line);
 
 // The point at angle `along` from the first pair toward the second on their great circle.
 void GreatCirclePoint(BinaryAngle lat1, BinaryAngle long1, BinaryAngle lat2, BinaryAngle long2, BinaryAngle along,

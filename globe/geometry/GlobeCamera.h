@@ -48,7 +48,7 @@ int GlobeSphereIntersect(const GlobeCamera& camera, SphericalPoint& out, double 
 void SetupCellCamera(GlobeCamera& camera, BinaryAngle cellLat, BinaryAngle cellLong, std::int32_t eyeDistanceMetres,
                      std::int32_t zoomWord, std::int32_t width, std::int32_t height);
 
-constexpr std::int32_t kOffGlobe = 2001; // a pixel that does not hit the Earth
+constexpr std::int32_t kOffGlobe = 2001;    // a pixel that does not hit the Earth
 constexpr std::int32_t kHiddenPixel = 8000; // both coordinates of a hidden position
 
 // View pixel (integer coordinates, y down) to latitude/longitude: 0, or kOffGlobe with

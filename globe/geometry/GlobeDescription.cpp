@@ -100,7 +100,8 @@ std::unique_ptr<GlobeDescription> SwapGlobeDescription(std::span<const std::uint
     }
     d->rects.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
-        d->rects.push_back(ReadGridRect(resource, kGlobeDescriptionHeaderSize + kGridRectSize * static_cast<std::size_t>(i)));
+        d->rects.push_back(
+            ReadGridRect(resource, kGlobeDescriptionHeaderSize + kGridRectSize * static_cast<std::size_t>(i)));
     }
     if (std::string problem = ProblemWith(*d); !problem.empty()) {
         return fail(std::move(problem));

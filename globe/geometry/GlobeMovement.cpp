@@ -128,7 +128,8 @@ void MoveGlobeByCells(GlobeRecord* globe, std::int32_t dcol, std::int32_t drow) 
     globe->row += drow;
     // The latitude is kept in range before it is clamped, so a step past a pole stops
     // at the pole instead of wrapping to the other one.
-    const std::int64_t lat = static_cast<std::int64_t>(globe->snappedLat) - static_cast<std::int64_t>(drow) * globe->latStep;
+    const std::int64_t lat =
+        static_cast<std::int64_t>(globe->snappedLat) - static_cast<std::int64_t>(drow) * globe->latStep;
     globe->snappedLat = static_cast<BinaryAngle>(std::clamp<std::int64_t>(lat, -kQuarterTurn, kQuarterTurn));
     globe->snappedLong = AngleAdd(globe->snappedLong, static_cast<std::int64_t>(dcol) * globe->longStep);
 
@@ -158,7 +159,8 @@ void MoveGlobeTowardPoint(GlobeRecord* globe, std::int32_t x, std::int32_t y) {
     MoveGlobeByCells(globe, dx, dy);
 }
 
-void GetGlobeEdgeDirection(const GlobeRecord* globe, std::int32_t x, std::int32_t y, std::int16_t& dx, std::int16_t& dy) {
+void GetGlobeEdgeDirection(const GlobeRecord* globe, std::int32_t x, std::int32_t y, std::int16_t& dx,
+                           std::int16_t& dy) {
     const std::int32_t third = RectWidth(globe->globeRect) / 3; // the width's third serves both axes
     dx = ThirdDirection(x - globe->globeRect.left, third);
     dy = ThirdDirection(y - globe->globeRect.top, third);

@@ -20,7 +20,8 @@ void MoveGlobeToLatLong(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);
 // One cell toward the third of the globe square that the window point lies in.
 void MoveGlobeTowardPoint(GlobeRecord* globe, std::int32_t x, std::int32_t y);
 void MoveGlobeByCells(GlobeRecord* globe, std::int32_t dcol, std::int32_t drow);
-void GetGlobeEdgeDirection(const GlobeRecord* globe, std::int32_t x, std::int32_t y, std::int16_t& dx, std::int16_t& dy);
+void GetGlobeEdgeDirection(const GlobeRecord* globe, std::int32_t x, std::int32_t y, std::int16_t& dx,
+                           std::int16_t& dy);
 int PointInInnerGlobeRect(std::int32_t x, std::int32_t y, RECT rect);
 
 // Zoom.

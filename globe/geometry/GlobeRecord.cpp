@@ -217,7 +217,8 @@ void GetGlobeCellFromFrame(const GlobeRecord* globe, std::int32_t frame, std::in
     row = cell / cols;
 }
 
-void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_t row, BinaryAngle& lat, BinaryAngle& lon) {
+void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_t row, BinaryAngle& lat,
+                         BinaryAngle& lon) {
     if (!HasRect(globe, globe ? globe->rectIndex : -1)) {
         lat = lon = 0;
         return;
@@ -256,10 +257,10 @@ void UpdateGlobeCamera(GlobeRecord* globe) {
     GetGlobeCellLatLong(globe, globe->col, globe->row, lat, lon);
     const GlobeDescription& d = *globe->description;
     // The level indexes the zoom table; the rectangle's own level always has a scale.
-    const std::int32_t level = globe->zoomLevel >= 0 && globe->zoomLevel < kZoomTableSize &&
-                                       d.zoomTable[globe->zoomLevel] > 0
-                                   ? globe->zoomLevel
-                                   : globe->currentRect().zoomLevel;
+    const std::int32_t level =
+        globe->zoomLevel >= 0 && globe->zoomLevel < kZoomTableSize && d.zoomTable[globe->zoomLevel] > 0
+            ? globe->zoomLevel
+            : globe->currentRect().zoomLevel;
     SetupCellCamera(globe->camera, lat, lon, d.eyeDistance, d.zoomTable[level], RectWidth(globe->globeRect),
                     RectHeight(globe->globeRect));
     globe->cameraDirty = 0;
@@ -276,13 +277,16 @@ POINT GlobeLatLongToPixel(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon) 
     return {x + globe->globeRect.left, y + globe->globeRect.top};
 }
 
-POINT LatLongToPixel(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon) { return GlobeLatLongToPixel(globe, lat, lon); }
+POINT LatLongToPixel(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon) {
+    return GlobeLatLongToPixel(globe, lat, lon);
+}
 
 POINT LatLongPairToPixel(GlobeRecord* globe, const std::int32_t latLong[2]) {
     return GlobeLatLongToPixel(globe, latLong[0], latLong[1]);
 }
 
-std::int32_t GlobePixelToLatLong(GlobeRecord* globe, std::int32_t x, std::int32_t y, BinaryAngle* lat, BinaryAngle* lon) {
+std::int32_t GlobePixelToLatLong(GlobeRecord* globe, std::int32_t x, std::int32_t y, BinaryAngle* lat,
+                                 BinaryAngle* lon) {
     if (globe->cameraDirty) {
         UpdateGlobeCamera(globe);
     }

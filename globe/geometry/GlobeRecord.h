@@ -84,7 +84,8 @@ void SetGlobeLatLong(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);
 void SetGlobeSnappedLatLong(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);
 std::int32_t GetGlobeFrameIndex(const GlobeRecord* globe, std::int32_t col, std::int32_t row);
 void GetGlobeCellFromFrame(const GlobeRecord* globe, std::int32_t frame, std::int32_t& col, std::int32_t& row);
-void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_t row, BinaryAngle& lat, BinaryAngle& lon);
+void GetGlobeCellLatLong(const GlobeRecord* globe, std::int32_t col, std::int32_t row, BinaryAngle& lat,
+                         BinaryAngle& lon);
 void GetGlobeCurrentCellLatLong(const GlobeRecord* globe, BinaryAngle out[2]);
 
 // One grid cell as the movie renderer sees it: its position, its movie frame and a
@@ -101,7 +102,8 @@ void UpdateGlobeCamera(GlobeRecord* globe);
 POINT GlobeLatLongToPixel(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);
 POINT LatLongToPixel(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);
 POINT LatLongPairToPixel(GlobeRecord* globe, const std::int32_t latLong[2]);
-std::int32_t GlobePixelToLatLong(GlobeRecord* globe, std::int32_t x, std::int32_t y, BinaryAngle* lat, BinaryAngle* lon);
+std::int32_t GlobePixelToLatLong(GlobeRecord* globe, std::int32_t x, std::int32_t y, BinaryAngle* lat,
+                                 BinaryAngle* lon);
 std::int32_t PixelToLatLong(GlobeRecord* globe, std::int32_t x, std::int32_t y, BinaryAngle* lat, BinaryAngle* lon);
 std::int32_t IsPixelOnGlobe(GlobeRecord* globe, std::int32_t x, std::int32_t y);
 int IsLatLongVisible(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon);

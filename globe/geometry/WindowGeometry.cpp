@@ -34,4 +34,6 @@ void SetRectangle(RECT& r, std::int16_t left, std::int16_t top, std::int16_t rig
     r = {left, top, right, bottom};
 }
 
-bool PointInRectangle(const RECT& r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool PointInRectangle(const RECT& r, LONG x, LONG y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}

@@ -3,10 +3,10 @@
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "globe/GlobeErrors.h"
 #include "globe/labels/LabelPlacement.h"
+#include "globe/labels/LabelText.h"
 #include "globe/places/PlaceCandidates.h"
 #include "globe/places/PlaceDatabase.h"
 #include "mappins/MapPinTable.h"
-#include "globe/labels/LabelText.h"
 #include "platform/kernel.h"
 
 #include <bit>
@@ -34,7 +34,8 @@ bool LabelTextOf(HINSTANCE instance, int id, PlaceType kind, char (&text)[kLabel
 }
 
 // Places one label; null when it does not fit or the queue is full.
-PlaceLabel* TryLabel(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, POINT pixel, const LabelPlotContext& context) {
+PlaceLabel* TryLabel(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, POINT pixel,
+                     const LabelPlotContext& context) {
     char text[kLabelTextLength + 1];
     if (!LabelTextOf(context.instance, id, kind, text)) {
         return nullptr;
@@ -98,7 +99,8 @@ int PlaceSymbolIcon(HINSTANCE instance, int id, PlaceType kind) {
     }
 }
 
-int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, int quota, const LabelPlotContext& context) {
+int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, int quota,
+                       const LabelPlotContext& context) {
     if (!queue) {
         GlobeError(false, "Void queue passed to AddPlaceToQueue!");
         return 0;

@@ -29,6 +29,7 @@ int PlaceSymbolIcon(HINSTANCE instance, int id, PlaceType kind);
 
 // Labels the given place (id not 0), highlighted, then up to quota more of the kind,
 // largest first. Returns the labels placed by the walk, plus 1 when a place was given.
-int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, int quota, const LabelPlotContext& context);
+int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, int quota,
+                       const LabelPlotContext& context);
 // Queues the labels the feature bits ask for; returns the labels counted.
 int plotPlaceLabels(PlaceLabelQueue* queue, HDC dc, std::uint32_t bits, const LabelPlotContext& context);

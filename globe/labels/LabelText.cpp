@@ -41,6 +41,4 @@ LabelFontSelection::~LabelFontSelection() {
     }
 }
 
-SIZE MeasureLabelText(HDC dc, const char* text) {
-    return gMeasure(dc, text, static_cast<int>(std::strlen(text)));
-}
+SIZE MeasureLabelText(HDC dc, const char* text) { return gMeasure(dc, text, static_cast<int>(std::strlen(text))); }

@@ -12,7 +12,8 @@ namespace {
 constexpr std::int16_t kCompositeCountries[] = {320, 321, 322, 323, 324, 325, 342, 344};
 
 bool IsComposite(std::int16_t id) {
-    return std::find(std::begin(kCompositeCountries), std::end(kCompositeCountries), id) != std::end(kCompositeCountries);
+    return std::find(std::begin(kCompositeCountries), std::end(kCompositeCountries), id) !=
+           std::end(kCompositeCountries);
 }
 
 struct Expansion {

@@ -59,10 +59,10 @@ struct PlaceKindResources {
 };
 PlaceKindResources PlaceResourcesOfKind(PlaceType kind);
 
-constexpr int kClickTableResource = 16003;      // 255 u16 place ids, entry v - 1 for click value v
-constexpr int kSmallTerritoryResource = 16002;  // boxes of four i32 angles, ended by 0x80000000
-constexpr int kNameIndexResource = 16004;       // u16 name index per country-family id
-constexpr int kFirstGroupResource = 320;        // groups 320..387: u16 member lists ended by 0
+constexpr int kClickTableResource = 16003;     // 255 u16 place ids, entry v - 1 for click value v
+constexpr int kSmallTerritoryResource = 16002; // boxes of four i32 angles, ended by 0x80000000
+constexpr int kNameIndexResource = 16004;      // u16 name index per country-family id
+constexpr int kFirstGroupResource = 320;       // groups 320..387: u16 member lists ended by 0
 constexpr int kLastGroupResource = 387;
 constexpr placeID kFirstSmallTerritory = 256;
 constexpr placeID kFirstGroup = 320;

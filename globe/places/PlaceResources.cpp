@@ -11,8 +11,8 @@ namespace {
 
 struct PlaceCaches {
     std::map<std::pair<PlaceFamily, int>, std::span<const std::uint8_t>> tables; // by family and resource id
-    std::map<int, std::vector<PlaceRecord>> records;                            // by resource id
-    std::map<int, std::vector<std::uint32_t>> names;                            // by resource id
+    std::map<int, std::vector<PlaceRecord>> records;                             // by resource id
+    std::map<int, std::vector<std::uint32_t>> names;                             // by resource id
 };
 
 PlaceCaches& Caches() {
@@ -132,7 +132,7 @@ std::span<const std::uint8_t> LockPlaceTable(HINSTANCE instance, PlaceFamily fam
     const ResourceStep failed = LockModuleResource(instance, MAKEINTRESOURCE(kRcDataType), id, bytes);
     if (failed != ResourceStep::None) {
         const FamilyTexts texts = TextsOf(family);
-        const bool continues = failed == ResourceStep::Find ? texts.findContinues
+        const bool continues = failed == ResourceStep::Find   ? texts.findContinues
                                : failed == ResourceStep::Load ? false
                                                               : texts.lockContinues;
         if (family == PlaceFamily::Names) {

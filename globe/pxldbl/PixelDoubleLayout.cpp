@@ -28,8 +28,9 @@ PixelDoubleLayout PixelDoubleLayout::ForScreen(int width, int height, SIZE strip
 }
 
 PanZoneLimits PixelDoubleLayout::startPanZones() const {
-    return {(square.left < 1 ? 0 : square.left) + kPanZoneInset, std::min<int>(screenWidth, square.right) - kPanZoneInset,
-            (square.top < 1 ? 0 : square.top) + kPanZoneInset, std::min<int>(screenHeight, square.bottom) - kPanZoneInset};
+    return {(square.left < 1 ? 0 : square.left) + kPanZoneInset,
+            std::min<int>(screenWidth, square.right) - kPanZoneInset, (square.top < 1 ? 0 : square.top) + kPanZoneInset,
+            std::min<int>(screenHeight, square.bottom) - kPanZoneInset};
 }
 
 EdgeMargins PixelDoubleLayout::startMargins() const {
@@ -39,8 +40,9 @@ EdgeMargins PixelDoubleLayout::startMargins() const {
 }
 
 PanZoneLimits PixelDoubleLayout::panZones() const {
-    return {(square.left > 0 ? square.left : 0) + kPanZoneInset, std::min<int>(square.right, screenWidth) - kPanZoneInset,
-            (square.top > 0 ? square.top : 0) + kPanZoneInset, std::min<int>(square.bottom, screenHeight) - kPanZoneInset};
+    return {(square.left > 0 ? square.left : 0) + kPanZoneInset,
+            std::min<int>(square.right, screenWidth) - kPanZoneInset, (square.top > 0 ? square.top : 0) + kPanZoneInset,
+            std::min<int>(square.bottom, screenHeight) - kPanZoneInset};
 }
 
 EdgeMargins PixelDoubleLayout::margins() const {

@@ -5,9 +5,9 @@
 #include "globe/GlobeErrors.h"
 #include "globe/GridLines.h"
 #include "globe/WaitCursor.h"
+#include "globe/ZoomDriver.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/labels/LabelPlotter.h"
-#include "globe/ZoomDriver.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
 #include "imaging/ImagingHost.h"
@@ -33,9 +33,9 @@ struct ToggleSpec {
     std::uint32_t bit; // 0: "Just Globe"
 };
 constexpr ToggleSpec kToggles[] = {
-    {140, 40, 258, 259, 0},          {141, 59, 260, 261, 1u << 12}, {142, 75, 262, 263, 1u << 1},
-    {143, 91, 264, 265, 1u << 5},    {144, 107, 275, 266, 1u << 6}, {145, 123, 267, 268, 1u << 7},
-    {229, 139, 269, 270, 1u << 8},   {230, 155, 271, 272, 1u << 9}, {146, 171, 273, 274, 1u << 10},
+    {140, 40, 258, 259, 0},        {141, 59, 260, 261, 1u << 12}, {142, 75, 262, 263, 1u << 1},
+    {143, 91, 264, 265, 1u << 5},  {144, 107, 275, 266, 1u << 6}, {145, 123, 267, 268, 1u << 7},
+    {229, 139, 269, 270, 1u << 8}, {230, 155, 271, 272, 1u << 9}, {146, 171, 273, 274, 1u << 10},
 };
 
 LRESULT CALLBACK PixelDoubleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -43,6 +43,7 @@ LRESULT CALLBACK PixelDoubleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     if (!w || (w->getHwnd() && w->getHwnd() != hwnd))
         return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
+    // clang-format off
     case WM_PAINT: return w->Paint(msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR: return w->Process_SETCURSOR(msg, wParam, lParam);
@@ -52,6 +53,7 @@ LRESULT CALLBACK PixelDoubleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_LBUTTONDOWN: return w->ProcessLeftBD(msg, wParam, lParam);
     case WM_LBUTTONUP: return w->ProcessLeftBU(msg, wParam, lParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
+        // clang-format on
     }
 }
 

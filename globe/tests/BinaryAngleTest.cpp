@@ -23,12 +23,9 @@ TEST(BinaryAngle, DegreesTruncateTowardZeroAndWrap) {
         BinaryAngle angle;
     };
     const Case cases[] = {
-        {90.0, 0x40000000},
-        {180.0, INT32_MIN}, // the low 32 bits of 2^31
-        {-90.0, -0x40000000},
-        {-45.5, -542836144}, // -542836144.35 truncated toward zero
-        {45.5, 542836144},
-        {360.0, 0},
+        {90.0, 0x40000000},   {180.0, INT32_MIN},  // the low 32 bits of 2^31
+        {-90.0, -0x40000000}, {-45.5, -542836144}, // -542836144.35 truncated toward zero
+        {45.5, 542836144},    {360.0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DegreesToAngle(c.degrees), c.angle) << c.degrees;
@@ -42,12 +39,9 @@ TEST(BinaryAngle, RadiansWrapToHalfATurn) {
         BinaryAngle angle;
     };
     const Case cases[] = {
-        {kPi, INT32_MIN},              // exactly half a turn is not wrapped, and comes out as -180
-        {3 * kPi / 2, -0x40000000},    // three quarters wrap to minus a quarter
-        {-5 * kPi, INT32_MIN},
-        {kPi / 2, 0x40000000},
-        {-kPi / 4, -0x20000000},
-        {0.0, 0},
+        {kPi, INT32_MIN},           // exactly half a turn is not wrapped, and comes out as -180
+        {3 * kPi / 2, -0x40000000}, // three quarters wrap to minus a quarter
+        {-5 * kPi, INT32_MIN},      {kPi / 2, 0x40000000}, {-kPi / 4, -0x20000000}, {0.0, 0},
     };
     EXPECT_EQ(RadiansToAngle(kPi), INT32_MIN);
     for (const Case& c : cases) {
@@ -62,7 +56,7 @@ TEST(BinaryAngle, ClampAndSnap) {
     EXPECT_EQ(ClampedLatitude(12345), 12345);
     EXPECT_DOUBLE_EQ(AngleToDegrees(SnapAngle(DegreesToAngle(40.5))), 40.078125);
     EXPECT_DOUBLE_EQ(AngleToDegrees(SnapAngle(-1)), -0.703125); // toward minus infinity
-    EXPECT_EQ(AngleAdd(INT32_MAX, 1), INT32_MIN);                // longitudes wrap
+    EXPECT_EQ(AngleAdd(INT32_MAX, 1), INT32_MIN);               // longitudes wrap
 }
 
 TEST(VectorMath, SphericalRoundTrip) {

@@ -1,11 +1,11 @@
 #include "globe/distance/DistMeasure.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
-#include "globe/distance/GreatCircle.h"
-#include "globe/labels/PlaceLabelQueue.h"
 #include "TestDescriptions.h"
 #include "TestPlaces.h"
 #include "TestReports.h"
+#include "globe/distance/GreatCircle.h"
+#include "globe/labels/PlaceLabelQueue.h"
 
 #include <gtest/gtest.h>
 

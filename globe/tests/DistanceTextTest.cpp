@@ -9,9 +9,16 @@ TEST(DistanceText, ThousandsSeparators) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"0", "0"},         {"999", "999"},           {"1000", "1,000"},         {"123456", "123,456"},
-        {"1234567", "1,234,567"}, {"-1234567", "-1,234,567"}, {"-12", "-12"}, {"  4500 km", "  4,500 km"},
-        {"", ""},           {"no digits", "no digits"},
+        {"0", "0"},
+        {"999", "999"},
+        {"1000", "1,000"},
+        {"123456", "123,456"},
+        {"1234567", "1,234,567"},
+        {"-1234567", "-1,234,567"},
+        {"-12", "-12"},
+        {"  4500 km", "  4,500 km"},
+        {"", ""},
+        {"no digits", "no digits"},
     };
     for (const auto& c : cases) {
         std::string text = c.in;
@@ -33,9 +40,11 @@ TEST(DistanceText, PlaceLines) {
         bool metric;
         const char* text;
     } cases[] = {
-        {Place(kPlaceCities, "Mexico City", 19.5, -99.25, 11906331), true, "19.50 N 99.25 W  Pop: 11,906,331  Mexico City"},
+        {Place(kPlaceCities, "Mexico City", 19.5, -99.25, 11906331), true,
+         "19.50 N 99.25 W  Pop: 11,906,331  Mexico City"},
         {Place(kPlaceMountains, "Mont Blanc", 45.75, 6.75, 4808), true, "45.75 N 6.75 E  Height: 4,808 m  Mont Blanc"},
-        {Place(kPlaceMountains, "Mont Blanc", 45.75, 6.75, 4808), false, " 45 45' N   6 45' E  Height: 15,774 ft.  Mont Blanc"},
+        {Place(kPlaceMountains, "Mont Blanc", 45.75, 6.75, 4808), false,
+         " 45 45' N   6 45' E  Height: 15,774 ft.  Mont Blanc"},
         {Place(kPlaceOceanDepths, "Deep", -11.5, 142.5, 10911), true, "11.50 S 142.50 E  Depth: 10,911 m  Deep"},
         // Rivers and seas have no position; lengths of 100 km or less are not shown.
         {Place(kPlaceRivers, "Short", 1, 1, 100), true, "  Short"},

@@ -34,9 +34,7 @@ public:
         gCurrentGlobe = nullptr;
     }
 
-    void clearFrame(BYTE value = 7) {
-        std::memset(DibBits(cursor.frame), value, DibImageSize(cursor.frame));
-    }
+    void clearFrame(BYTE value = 7) { std::memset(DibBits(cursor.frame), value, DibImageSize(cursor.frame)); }
     // The frame pixel at (x, y), y from the top.
     int pixel(int x, int y) const { return GetFramePixel(const_cast<AviFrameCursor*>(&cursor), x, y); }
     int countPixels(int value) const {

@@ -28,13 +28,11 @@ TEST_F(GlobeGrid, NearestCellOnTheWholeWorldGrid) {
         int col, row;
     };
     const Case cases[] = {
-        {0, -170, 15, 4},  // more than half a column west of -157.5 wraps to +180
-        {0, -168, 0, 4},   // less than half a column stays at -157.5
-        {-89, 0, 7, 8},    // the southernmost row
-        {90, 180, 15, 0},
-        {10, 11.24, 7, 4}, // 11.24 lies nearer 0 than 22.5
-        {12, 11.26, 8, 3},
-        {0, -180, 15, 4},
+        {0, -170, 15, 4},                     // more than half a column west of -157.5 wraps to +180
+        {0, -168, 0, 4},                      // less than half a column stays at -157.5
+        {-89, 0, 7, 8},                       // the southernmost row
+        {90, 180, 15, 0},  {10, 11.24, 7, 4}, // 11.24 lies nearer 0 than 22.5
+        {12, 11.26, 8, 3}, {0, -180, 15, 4},
     };
     for (const Case& c : cases) {
         auto g = testdata::MakeGlobe(testdata::MainDescription(), 2000, DegreesToAngle(c.lat), DegreesToAngle(c.lon));

@@ -1,8 +1,8 @@
 #include "globe/GlobeLoader.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
-#include "platform/kernel.h"
 #include "globe/geometry/GlobeMovement.h"
+#include "platform/kernel.h"
 
 #include "TestDescriptions.h"
 #include "TestReports.h"
@@ -49,9 +49,7 @@ TEST_F(GlobeLoader, GridReportsReachTheUser) {
     FreeGlobeRecord(&g);
 }
 
-TEST_F(GlobeLoader, RawTileBytes) {
-    EXPECT_EQ(getTileResourceData(nullptr, 16102).size(), 128u + 3 * 56u);
-}
+TEST_F(GlobeLoader, RawTileBytes) { EXPECT_EQ(getTileResourceData(nullptr, 16102).size(), 128u + 3 * 56u); }
 
 TEST_F(GlobeLoader, AMissingOrDamagedDescriptionIsAFatalReport) {
     EXPECT_EQ(ReadGlobeDescription(nullptr, 16109), nullptr);

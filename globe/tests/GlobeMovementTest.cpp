@@ -6,9 +6,9 @@
 
 namespace {
 
+using testdata::MainDescription;
 using testdata::MakeGlobe;
 using testdata::MakeGlobeWithSlave;
-using testdata::MainDescription;
 
 double Degrees(BinaryAngle a) { return AngleToDegrees(a); }
 
@@ -78,11 +78,11 @@ TEST(GlobeMove, TowardAPointMovesOneCellPerAxisByThirds) {
         int dcol, drow;
     };
     const Case cases[] = {
-        {50, 115, -1, -1},  // top-left third: west and north
-        {200, 264, 0, 0},   // the middle: nothing
-        {350, 264, 1, 0},   // right: east
-        {200, 410, 0, 1},   // bottom: south
-        {148, 212, 0, 0},   // exactly on the first third boundary counts as middle
+        {50, 115, -1, -1}, // top-left third: west and north
+        {200, 264, 0, 0},  // the middle: nothing
+        {350, 264, 1, 0},  // right: east
+        {200, 410, 0, 1},  // bottom: south
+        {148, 212, 0, 0},  // exactly on the first third boundary counts as middle
     };
     for (const Case& c : cases) {
         auto g = MakeGlobe(MainDescription(), 2000, 0, 0);
@@ -184,10 +184,10 @@ TEST(GlobeBounds, WholeRangeWhenTheEdgeMidpointsMissTheSphere) {
 
 TEST(GlobeEdgeBand, DefaultMarginsAndInset) {
     auto g = MakeGlobe(MainDescription());
-    EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 43, 200), 0);  // outside
+    EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 43, 200), 0); // outside
     EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 44, 200), 1);
     EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 59, 200), 1);
-    EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 60, 200), 0);  // further in
+    EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 60, 200), 0); // further in
     EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 200, 419), 1);
     SetGlobeEdgeMargins(4, 4, 4, 4);
     EXPECT_EQ(IsPointInGlobeEdgeBand(g.get(), 59, 200), 0);

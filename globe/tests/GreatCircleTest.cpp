@@ -31,7 +31,8 @@ double Haversine(double lat1, double lon1, double lat2, double lon2) {
     const double r = std::numbers::pi / 180;
     const double dLat = (lat2 - lat1) * r;
     const double dLon = (lon2 - lon1) * r;
-    const double h = std::pow(std::sin(dLat / 2), 2) + std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin(dLon / 2), 2);
+    const double h =
+        std::pow(std::sin(dLat / 2), 2) + std::cos(lat1 * r) * std::cos(lat2 * r) * std::pow(std::sin(dLon / 2), 2);
     return 2 * std::asin(std::min(1.0, std::sqrt(h)));
 }
 
@@ -103,7 +104,8 @@ TEST(GreatCircle, PathsRunEvenlyAlongTheirGreatCircle) {
     struct Case {
         double lat1, lon1, lat2, lon2;
     };
-    const Case cases[] = {{51.5, -0.1, 35.7, 139.7}, {-33.9, 151.2, 40.7, -74.0}, {10, 179.5, -10, -179.5}, {89, 0, 89, 180}};
+    const Case cases[] = {
+        {51.5, -0.1, 35.7, 139.7}, {-33.9, 151.2, 40.7, -74.0}, {10, 179.5, -10, -179.5}, {89, 0, 89, 180}};
     for (const Case& c : cases) {
         double angle = 0;
         Line line = Path(c.lat1, c.lon1, c.lat2, c.lon2, &angle);

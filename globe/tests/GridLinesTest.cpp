@@ -1,5 +1,5 @@
-#include "globe/labels/LabelPlotter.h"
 #include "globe/GridLines.h"
+#include "globe/labels/LabelPlotter.h"
 
 #include "FakeMainWindow.h"
 #include "TestDescriptions.h"

@@ -50,11 +50,10 @@ TEST_F(LabelPlacement, ClampMovesBoxesInsideKeepingTheirSize) {
         RECT box, clamped;
     };
     const Case cases[] = {
-        {{100, 200, 130, 210}, {100, 200, 130, 210}},
-        {{340, 200, 370, 210}, {326, 200, 356, 210}}, // past the right
-        {{100, 415, 130, 425}, {100, 410, 130, 420}}, // past the bottom
-        {{30, 100, 60, 110}, {44, 108, 74, 118}},     // past the left and top
-        {{0, 0, 400, 400}, {44, 108, 444, 508}},      // larger than the bounds: left and top aligned
+        {{100, 200, 130, 210}, {100, 200, 130, 210}}, {{340, 200, 370, 210}, {326, 200, 356, 210}}, // past the right
+        {{100, 415, 130, 425}, {100, 410, 130, 420}},                                               // past the bottom
+        {{30, 100, 60, 110}, {44, 108, 74, 118}}, // past the left and top
+        {{0, 0, 400, 400}, {44, 108, 444, 508}},  // larger than the bounds: left and top aligned
     };
     for (const Case& c : cases) {
         RECT box = c.box;
@@ -185,16 +184,17 @@ TEST_F(LabelPlacement, FindingTheLabelUnderOrNearThePointer) {
         int x, y, maxDistance, id;
     };
     const Case cases[] = {
-        {48, 48, 6, 1},    // on a symbol
-        {56, 56, 6, 1},    // the symbol's far edge belongs to it
-        {130, 110, 6, 1},  // on the text (5 characters: 100..130)
-        {95, 105, 6, 1},   // 5 pixels left of the text
-        {95, 105, 5, 0},   // not closer than 5
-        {190, 205, 6, 2},  // Beta's symbol
+        {48, 48, 6, 1},   // on a symbol
+        {56, 56, 6, 1},   // the symbol's far edge belongs to it
+        {130, 110, 6, 1}, // on the text (5 characters: 100..130)
+        {95, 105, 6, 1},  // 5 pixels left of the text
+        {95, 105, 5, 0},  // not closer than 5
+        {190, 205, 6, 2}, // Beta's symbol
         {300, 300, 6, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetPlaceLabelID(FindPlaceLabelAt(queue, nullptr, c.x, c.y, c.maxDistance)), c.id) << c.x << "," << c.y;
+        EXPECT_EQ(GetPlaceLabelID(FindPlaceLabelAt(queue, nullptr, c.x, c.y, c.maxDistance)), c.id)
+            << c.x << "," << c.y;
     }
     FreePlaceLabelQueue(queue);
 }
@@ -223,7 +223,8 @@ TEST(LabelIcons, SymbolSizes) {
     struct Case {
         int icon, width, height;
     };
-    const Case cases[] = {{300, 6, 6}, {301, 6, 8}, {302, 16, 16}, {303, 16, 8}, {306, 14, 12}, {308, 10, 10}, {313, 16, 16}};
+    const Case cases[] = {{300, 6, 6},   {301, 6, 8},   {302, 16, 16}, {303, 16, 8},
+                          {306, 14, 12}, {308, 10, 10}, {313, 16, 16}};
     for (const Case& c : cases) {
         EXPECT_EQ(GetPlaceIconWidth(c.icon), c.width) << c.icon;
         EXPECT_EQ(GetPlaceIconHeight(c.icon), c.height) << c.icon;

@@ -67,7 +67,8 @@ protected:
 
 TEST_F(LabelPlotter, QuotasShareTheBudgetAndCitiesTakeTheRest) {
     // Mountains, cities and the grid bit: three bits, so a quota of 80 / 3 + 1 = 27.
-    const int counted = plotPlaceLabels(queue, nullptr, (1u << kPlaceMountains) | kFeatureCities | kFeatureGrid, context);
+    const int counted =
+        plotPlaceLabels(queue, nullptr, (1u << kPlaceMountains) | kFeatureCities | kFeatureGrid, context);
     auto byKind = LabelsByKind();
     EXPECT_EQ(byKind[kPlaceMountains], 27);
     EXPECT_GT(byKind[kPlaceCities], 0);

@@ -13,10 +13,9 @@ TEST(PanZones, ZonesOfTheDefaultBounds) {
         PanZone zone;
     };
     const Case cases[] = {
-        {147, 250, kPanWest},      {147, 200, kPanNorthWest}, {148, 250, kPanNone},
-        {200, 316, kPanNone},      {200, 212, kPanNone},      {200, 317, kPanSouth},
-        {200, 211, kPanNorth},     {252, 100, kPanNorthEast}, {252, 316, kPanSouthEast},
-        {252, 315, kPanEast},      {100, 316, kPanSouthWest},
+        {147, 250, kPanWest},      {147, 200, kPanNorthWest}, {148, 250, kPanNone},      {200, 316, kPanNone},
+        {200, 212, kPanNone},      {200, 317, kPanSouth},     {200, 211, kPanNorth},     {252, 100, kPanNorthEast},
+        {252, 316, kPanSouthEast}, {252, 315, kPanEast},      {100, 316, kPanSouthWest},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GlobePanZoneAt(c.x, c.y), c.zone) << c.x << "," << c.y;

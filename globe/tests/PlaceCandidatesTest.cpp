@@ -27,7 +27,9 @@ protected:
         }
     }
 
-    bool Contains(const std::vector<placeID>& ids, placeID id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    bool Contains(const std::vector<placeID>& ids, placeID id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
 };
 
 TEST_F(PlaceCandidates, EveryVisibleCityIsACandidateOrderedByQuantity) {

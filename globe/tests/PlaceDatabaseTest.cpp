@@ -1,9 +1,9 @@
 #include "globe/places/PlaceDatabase.h"
 
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "TestDescriptions.h"
 #include "TestPlaces.h"
 #include "TestReports.h"
-#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +74,8 @@ TEST_F(PlaceDatabase, LookupsOutsideTheTablesGiveNoPlace) {
         int id;
         PlaceType kind;
     };
-    const Case cases[] = {{0, kPlaceCountries}, {388, kPlaceCountries}, {-1, kPlaceCountries},
-                          {0, kPlaceCities},    {49, kPlaceCities},     {65535, kPlaceCities},
-                          {3, kPlaceVolcanoes}, {1, kPlaceMapPins}};
+    const Case cases[] = {{0, kPlaceCountries}, {388, kPlaceCountries}, {-1, kPlaceCountries}, {0, kPlaceCities},
+                          {49, kPlaceCities},   {65535, kPlaceCities},  {3, kPlaceVolcanoes},  {1, kPlaceMapPins}};
     for (const Case& c : cases) {
         EXPECT_EQ(getPlaceRecordFromPlaceID(nullptr, c.id, c.kind), nullptr) << c.id << "/" << c.kind;
         EXPECT_EQ(getPlaceNameFromPlaceID(nullptr, c.id, c.kind), nullptr) << c.id << "/" << c.kind;
@@ -141,9 +140,7 @@ TEST_F(PlaceDatabase, ClickValuesToPlaces) {
         {100, kPlaceCountries, 266}, // a small territory: told apart by its box
         {100, kPlaceCities, 100},    // other kinds keep the region itself
         {54, kPlaceCountries, 322},  // a part answers with its composite
-        {2, kPlaceCountries, 2},
-        {0, kPlaceCountries, 0},
-        {256, kPlaceCountries, 0}, // outside the table
+        {2, kPlaceCountries, 2},     {0, kPlaceCountries, 0}, {256, kPlaceCountries, 0}, // outside the table
         {-4, kPlaceCountries, 0},
     };
     for (const Case& c : cases) {
@@ -160,8 +157,8 @@ TEST_F(PlaceDatabase, SmallTerritoryBoxesAreStrict) {
         double lat, lon;
         placeID id;
     };
-    const Case cases[] = {{-51.8, -59.5, 266}, {-51, -59.5, 0}, {-51.8, -61.5, 0}, {10.5, 100.5, 256},
-                          {19.5, 100.5, 265},  {0, 0, 0}};
+    const Case cases[] = {{-51.8, -59.5, 266}, {-51, -59.5, 0},    {-51.8, -61.5, 0},
+                          {10.5, 100.5, 256},  {19.5, 100.5, 265}, {0, 0, 0}};
     for (const Case& c : cases) {
         BinaryAngle lat = Deg(c.lat), lon = Deg(c.lon);
         EXPECT_EQ(getTPLIPlaceID(nullptr, &lat, &lon), c.id) << c.lat << "," << c.lon;
@@ -224,10 +221,10 @@ TEST_F(PlaceDatabase, MissingTablesAndUnsupportedKindsAreReported) {
     EXPECT_EQ(GetPlaceName(nullptr, 1, 17), nullptr);
     EXPECT_EQ(getkLatList(kPlaceCountries), 0);
     EXPECT_EQ(getkClickResouceValue(kPlaceHomeLocation), 0);
-    for (const char* text : {"FindResource QUANT failed", "Request for undefined name type = 12 from GetPlaceCount.",
-                             "Request for place name for unsupported type 17.",
-                             "Request for for getkLatList with type = 3.",
-                             "Request for undefined click resource value 11 from getkClickResouceValue."}) {
+    for (const char* text :
+         {"FindResource QUANT failed", "Request for undefined name type = 12 from GetPlaceCount.",
+          "Request for place name for unsupported type 17.", "Request for for getkLatList with type = 3.",
+          "Request for undefined click resource value 11 from getkClickResouceValue."}) {
         EXPECT_TRUE(testdata::SomeBoxSays(BoxTexts(), text)) << text;
     }
 }

@@ -1,7 +1,7 @@
 #include "globe/places/PlaceGroups.h"
 
-#include "TestPlaces.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "TestPlaces.h"
 #include "platform/user.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ TEST_F(PlaceGroups, ALoopInTheGroupTablesIsCutAndReported) {
 TEST_F(PlaceGroups, AnExpansionThatExplodesIsCut) {
     // Each level names the next one twice: 2^6 leaves of 100 ids each.
     for (int g = 370; g < 376; ++g) {
-        testdata::PutRcData(g, testdata::Ids({static_cast<std::uint16_t>(g + 1), static_cast<std::uint16_t>(g + 1), 0}));
+        testdata::PutRcData(g,
+                            testdata::Ids({static_cast<std::uint16_t>(g + 1), static_cast<std::uint16_t>(g + 1), 0}));
     }
     std::vector<std::uint16_t> leaf(100, 7);
     leaf.push_back(0);

@@ -48,10 +48,10 @@ inline GlobeDescription MainDescription() {
     GridRect part;
     part.rows = 5;
     part.cols = 5;
-    part.latOrigin = 0x2AAAAAAA;          // 60 degrees
-    part.longOrigin = 0;                  // 0 degrees
-    part.latExtent = 0x20000000u;         // 45 degrees: 11.25 per row
-    part.longExtent = 0x20000000u;        // 45 degrees: 11.25 per column
+    part.latOrigin = 0x2AAAAAAA;   // 60 degrees
+    part.longOrigin = 0;           // 0 degrees
+    part.latExtent = 0x20000000u;  // 45 degrees: 11.25 per row
+    part.longExtent = 0x20000000u; // 45 degrees: 11.25 per column
     part.zoomOut = 3;
     part.north = part.south = part.east = part.west = 0; // has neighbours: columns clamp
     part.frameOffset = 4 * 144;
@@ -75,17 +75,20 @@ inline GlobeDescription LocatorDescription() {
     return d;
 }
 
-inline std::unique_ptr<GlobeDescription> Copy(const GlobeDescription& d) { return std::make_unique<GlobeDescription>(d); }
+inline std::unique_ptr<GlobeDescription> Copy(const GlobeDescription& d) {
+    return std::make_unique<GlobeDescription>(d);
+}
 
 inline std::unique_ptr<GlobeRecord> MakeGlobe(const GlobeDescription& d, int mode = 2000, BinaryAngle lat = 0,
-                                             BinaryAngle lon = 0, std::int32_t level = 0, RECT rect = kMainGlobeRect) {
+                                              BinaryAngle lon = 0, std::int32_t level = 0, RECT rect = kMainGlobeRect) {
     auto g = std::make_unique<GlobeRecord>();
     InitGlobeRecordFromDescription(*g, Copy(d), rect, mode, lat, lon, level);
     return g;
 }
 
 // A main globe with a locator slave, as the main window makes them.
-inline std::unique_ptr<GlobeRecord> MakeGlobeWithSlave(BinaryAngle lat = 0, BinaryAngle lon = 0, std::int32_t level = 0) {
+inline std::unique_ptr<GlobeRecord> MakeGlobeWithSlave(BinaryAngle lat = 0, BinaryAngle lon = 0,
+                                                       std::int32_t level = 0) {
     auto g = MakeGlobe(MainDescription(), 2000, lat, lon, level);
     g->slave = MakeGlobe(LocatorDescription(), kLocatorGlobeMode, lat, lon, 0, RECT{509, 364, 573, 428});
     return g;

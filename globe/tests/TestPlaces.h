@@ -4,10 +4,10 @@
 #pragma once
 
 #include "globe/ModuleResources.h"
-#include "platform/kernel.h"
 #include "globe/geometry/ByteOrder.h"
 #include "globe/places/PlaceDatabase.h"
 #include "mappins/MapPinTable.h"
+#include "platform/kernel.h"
 
 #include <algorithm>
 #include <numeric>
@@ -166,7 +166,8 @@ inline void PutKind(PlaceType kind, const std::vector<City>& places, std::uint16
     std::iota(ids.begin(), ids.end(), 1);
     auto sortedBy = [&](auto key) {
         std::vector<std::uint16_t> s = ids;
-        std::stable_sort(s.begin(), s.end(), [&](std::uint16_t a, std::uint16_t b) { return key(records[a - 1u]) < key(records[b - 1u]); });
+        std::stable_sort(s.begin(), s.end(),
+                         [&](std::uint16_t a, std::uint16_t b) { return key(records[a - 1u]) < key(records[b - 1u]); });
         return Ids(s);
     };
     PutRcData(res.byQuantity, sortedBy([](const PlaceRecord& r) { return r.quantity; }));
@@ -186,11 +187,11 @@ inline void PutPlaceTables() {
     PutRcData(16007, Ids({1, 2, 54, 92, 103, 320, 321, 322, 0}));
     PutRcData(kClickTableResource, ClickTable());
     PutRcData(kSmallTerritoryResource, SmallTerritories());
-    PutRcData(320, Ids({1, 2, 0}));                  // stand-ins for the states
+    PutRcData(320, Ids({1, 2, 0})); // stand-ins for the states
     PutRcData(321, Ids({92, 93, 95, 96, 0}));
     PutRcData(322, Ids({54, 103, 0}));
     PutRcData(347, Ids({322, 321, 320, 2, 0}));
-    PutRcData(330, Ids({347, 321, 266, 0}));          // repeats through two members
+    PutRcData(330, Ids({347, 321, 266, 0})); // repeats through two members
     PutKind(kPlaceCities, Cities(), 32);
     static const std::vector<City> volcanoes = {{"Etna", 37.75, 15, 3350}, {"Hekla", 64, -19.7, 1491}};
     PutKind(kPlaceVolcanoes, volcanoes, 33);

@@ -145,8 +145,8 @@ TEST(ShadeMap, BlocksInterpolateTheirCorners) {
 
 struct Frames {
     explicit Frames(int bytesPerPixel, std::uint8_t dayValue, std::uint8_t nightValue, std::uint8_t shadeValue)
-        : day(kClockFrameSize * kClockFrameSize * bytesPerPixel, dayValue),
-          night(day.size(), nightValue), shade(kClockFrameSize * kClockFrameSize, shadeValue) {
+        : day(kClockFrameSize * kClockFrameSize * bytesPerPixel, dayValue), night(day.size(), nightValue),
+          shade(kClockFrameSize * kClockFrameSize, shadeValue) {
         for (int y = 0; y < kClockFrameSize; ++y) {
             dayRows.push_back(day.data() + y * kClockFrameSize * bytesPerPixel);
             nightRows.push_back(night.data() + y * kClockFrameSize * bytesPerPixel);

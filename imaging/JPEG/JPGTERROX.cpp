@@ -35,7 +35,7 @@ void JpegTraceMessage(j_common_ptr) {}
 
 // Where the decoded rows go: the DIB being filled and, at 8 bits, the dither state.
 class DibOutput {
-  public:
+public:
     DibOutput(int depth, int width, int height) : depth_(depth), width_(width), height_(height) {}
     ~DibOutput() {
         if (lpbi_)
@@ -98,7 +98,7 @@ class DibOutput {
         return dib;
     }
 
-  private:
+private:
     void putRow24(const JSAMPLE* rgb, BYTE* row) const {
         for (int j = 0; j < width_; ++j) {
             row[3 * j] = rgb[3 * j + 2];

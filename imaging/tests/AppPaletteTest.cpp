@@ -33,7 +33,8 @@ TEST_F(AppPaletteTest, PaletteFileHeadersAndColourLines) {
         {"wrong version", Lines("JASC-PAL\n0200\n256\n", 256), PaletteFileStatus::Corrupt},
         {"wrong count", Lines("JASC-PAL\n0100\n255\n", 256), PaletteFileStatus::Corrupt},
         {"only 255 colours", Lines("JASC-PAL\n0100\n256\n", 255), PaletteFileStatus::Short},
-        {"a line without numbers", Lines("JASC-PAL\n0100\n256\n", 10) + "x\n" + Lines("", 245), PaletteFileStatus::Short},
+        {"a line without numbers", Lines("JASC-PAL\n0100\n256\n", 10) + "x\n" + Lines("", 245),
+         PaletteFileStatus::Short},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,7 +25,8 @@ std::string WriteMovie(const std::string& name) {
     v.width = v.height = kSide;
     v.bitsPerPixel = 8;
     for (int i = 0; i < 256; ++i)
-        v.palette[static_cast<std::size_t>(i)] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
+        v.palette[static_cast<std::size_t>(i)] =
+            RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
     EXPECT_TRUE(writer.open(path, v)) << writer.error();
     for (int f = 0; f < kFrames; ++f) {
         Bytes px(kSide * kSide, static_cast<BYTE>(10 * f + 1));
@@ -37,7 +38,7 @@ std::string WriteMovie(const std::string& name) {
 }
 
 class AviFramesTest : public ImagingFixture {
-  protected:
+protected:
     void SetUp() override {
         ImagingFixture::SetUp();
         AVIFileInit();
@@ -148,11 +149,11 @@ TEST_F(AviFramesTest, TileViewComposesTheFourNeighbours) {
     getAVIFrame(&cursor, 0);
     composeAVITileView(&cursor, 1, 2, 3, 5, 6, 0, 0);
     EXPECT_EQ(cursor.currentFrame, 3);
-    EXPECT_EQ(GetFramePixel(&cursor, 0, 0), 1);   // top left: the current tile
-    EXPECT_EQ(GetFramePixel(&cursor, 7, 0), 11);  // top right: the right tile
-    EXPECT_EQ(GetFramePixel(&cursor, 0, 7), 21);  // bottom left: the tile below
-    EXPECT_EQ(GetFramePixel(&cursor, 7, 7), 31);  // bottom right: the diagonal tile
-    EXPECT_EQ(GetFramePixel(&cursor, 5, 6), 3);   // tile 3's top-left pixel, at (w, h)
+    EXPECT_EQ(GetFramePixel(&cursor, 0, 0), 1);  // top left: the current tile
+    EXPECT_EQ(GetFramePixel(&cursor, 7, 0), 11); // top right: the right tile
+    EXPECT_EQ(GetFramePixel(&cursor, 0, 7), 21); // bottom left: the tile below
+    EXPECT_EQ(GetFramePixel(&cursor, 7, 7), 31); // bottom right: the diagonal tile
+    EXPECT_EQ(GetFramePixel(&cursor, 5, 6), 3);  // tile 3's top-left pixel, at (w, h)
     // The next fetch decodes a clean tile.
     getAVIFrame(&cursor, 3);
     EXPECT_EQ(GetFramePixel(&cursor, 7, 7), 31);

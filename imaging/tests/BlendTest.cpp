@@ -1,7 +1,7 @@
 // Blending picons through their masks and drawing blended text, on 24-bit and on 8-bit
 // screens, with the mask thresholds and the row clipping of the text.
-#include "imaging/AppPalette.h"
 #include "imaging/BLEND.h"
+#include "imaging/AppPalette.h"
 #include "imaging/DibRows.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/tests/ImagingTestSupport.h"
@@ -16,7 +16,7 @@ using ::testing::HasSubstr;
 namespace {
 
 class BlendTest : public ImagingFixture {
-  protected:
+protected:
     void SetUp() override {
         ImagingFixture::SetUp();
         LoadPalette();
@@ -97,7 +97,8 @@ TEST_F(BlendTest, EightBitScreensMixThroughTheLookupTable) {
 // A 4-bit text mask of 4 x h whose every pixel has coverage `level`.
 HDIB TextMask(int h, int level) {
     std::vector<RGBQUAD> sixteen(16);
-    return NewDib(4, 4, h, Bytes(DibStride(4, 4) * static_cast<std::size_t>(h), static_cast<BYTE>(level * 17)), sixteen);
+    return NewDib(4, 4, h, Bytes(DibStride(4, 4) * static_cast<std::size_t>(h), static_cast<BYTE>(level * 17)),
+                  sixteen);
 }
 
 TEST_F(BlendTest, BlendedTextDrawsTheRowsThatExist) {
@@ -170,7 +171,7 @@ TEST_F(BlendTest, BlendedTextOnEightBitScreensGoesThroughTheColourTable) {
 TEST_F(BlendTest, TextTablesAreSharedPerColour) {
     const BYTE* red = GetTextBlendTable(AppPaletteHandle(), 0xFF0000);
     ASSERT_NE(red, nullptr);
-    EXPECT_EQ(red[0 * 16 + 0], 0);    // black at level 0 stays black
+    EXPECT_EQ(red[0 * 16 + 0], 0);      // black at level 0 stays black
     EXPECT_EQ(red[249 * 16 + 15], 249); // red over red stays red
     // Another palette and the same three colour bytes: the same table.
     EXPECT_EQ(GetTextBlendTable(reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0x01FF0000), red);

@@ -16,7 +16,7 @@ using namespace imgtest;
 namespace {
 
 class DibBitmapsTest : public ImagingFixture {
-  protected:
+protected:
     void TearDown() override {
         imaging::SetOwnStretch(0);
         ImagingFixture::TearDown();

@@ -1,7 +1,7 @@
 // The picture cache: rotation, pinning, the ".jpg" fallback found again by the name
 // asked for, the temporary entry, and failures that give null.
-#include "imaging/DIB.h"
 #include "imaging/DibCache.h"
+#include "imaging/DIB.h"
 #include "imaging/DibCopies.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 namespace {
 
 class DibCacheTest : public ImagingFixture {
-  protected:
+protected:
     // "<name>.bmp", an 8-bit 4 x 1 picture whose first pixel is `mark`.
     static std::string Picture(const std::string& name, BYTE mark) {
         LockedDib dib(NewDib(8, 4, 1, {mark, 0, 0, 0}));

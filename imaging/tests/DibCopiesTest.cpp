@@ -1,8 +1,8 @@
 // Part copies, colour tables and their translation, the checkerboard remap, transparent
 // copies, frames into DIBs and grey shading, on tiny 8-bit pictures.
+#include "imaging/DibCopies.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "imaging/DibCopies.h"
 #include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
@@ -126,7 +126,7 @@ TEST_F(DibCopiesTest, ColourTablesCompareCopyAndTranslate) {
 TEST_F(DibCopiesTest, CheckerboardRemapMixesTwoPictures) {
     BYTE clut[512];
     for (int i = 0; i < 256; ++i) {
-        clut[i] = static_cast<BYTE>(100 + (i & 0x0F)); // A
+        clut[i] = static_cast<BYTE>(100 + (i & 0x0F));       // A
         clut[256 + i] = static_cast<BYTE>(200 + (i & 0x0F)); // B
     }
     BYTE s0[4] = {1, 1, 1, 1}, s1[4] = {1, 1, 1, 1};

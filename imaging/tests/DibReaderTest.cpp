@@ -136,18 +136,27 @@ TEST_F(DibReaderTest, HostileHeadersAreRefusedWithAReport) {
         {"zero width", with([](BmpLayout& s) { s.width = 0; }), "width"},
         {"negative width", with([](BmpLayout& s) { s.width = -3; }), "width"},
         {"zero height", with([](BmpLayout& s) { s.height = 0; }), "height"},
-        {"huge picture", with([](BmpLayout& s) { s.width = 30000; s.height = 30000; }), "pixels"},
+        {"huge picture", with([](BmpLayout& s) {
+             s.width = 30000;
+             s.height = 30000;
+         }),
+         "pixels"},
         {"odd depth", with([](BmpLayout& s) { s.bits = 7; }), "depth"},
         {"two planes", with([](BmpLayout& s) { s.planes = 2; }), "planes"},
         {"unknown header size", with([](BmpLayout& s) { s.headerSize = 20; }), "header size"},
         {"unknown compression", with([](BmpLayout& s) { s.compression = 9; }), "compression"},
-        {"RLE8 at 24 bits", with([](BmpLayout& s) { s.compression = BI_RLE8; s.bits = 24; }), "RLE8"},
+        {"RLE8 at 24 bits", with([](BmpLayout& s) {
+             s.compression = BI_RLE8;
+             s.bits = 24;
+         }),
+         "RLE8"},
         {"bits inside the headers", with([](BmpLayout& s) { s.offBits = 20; }), "offset"},
         {"RLE data that overruns", with([](BmpLayout& s) {
              s.compression = BI_RLE8;
              s.sizeImage = 4;
              s.pixels = {200, 1, 0, 1};
-         }), "decode"},
+         }),
+         "decode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

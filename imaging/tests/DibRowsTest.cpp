@@ -1,8 +1,8 @@
 // Row tables, block copies, pixel access, logical colours, the checkerboard, bevels and
 // lines drawn into frames, on tiny pictures.
+#include "imaging/DibRows.h"
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
-#include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,8 @@ TEST_F(DibRowsTest, LogicalColoursForDeepAndEightBitPictures) {
     LoadPalette();
     const struct {
         int index, colour;
-    } table[] = {{0, 0x000000}, {255, 0xFFFFFF}, {251, 0x00FFFF}, {249, 0x0000FF}, {47, 0x00FF00}, {300, 300}, {10, 10}};
+    } table[] = {{0, 0x000000},  {255, 0xFFFFFF}, {251, 0x00FFFF}, {249, 0x0000FF},
+                 {47, 0x00FF00}, {300, 300},      {10, 10}};
     for (const auto& c : table)
         EXPECT_EQ(DibColourForIndex(deep.p, c.index), c.colour) << c.index;
     EXPECT_EQ(DibColourForIndex(eight.p, 255), 255);
@@ -110,13 +111,13 @@ TEST_F(DibRowsTest, BevelDarkensAboveAndLeftAndLightensBelowAndRight) {
     LockedDib pic(NewDib(24, 30, 30, Bytes(DibStride(30, 24) * 30, 128)));
     LinePtrs rows = GetLinePtrs(pic.p);
     BevelDibRect(pic.p, 10, 10, 10, 10);
-    EXPECT_EQ(rows[10][3 * 12], 128 * 70 >> 8);                // the rectangle's own edge changes most
+    EXPECT_EQ(rows[10][3 * 12], 128 * 70 >> 8); // the rectangle's own edge changes most
     EXPECT_EQ(rows[9][3 * 12], 128 * 150 >> 8);
-    EXPECT_EQ(rows[1][3 * 12], 128 * 254 >> 8);                // the outermost ring
+    EXPECT_EQ(rows[1][3 * 12], 128 * 254 >> 8); // the outermost ring
     EXPECT_EQ(rows[0][3 * 12], 128);
     EXPECT_EQ(rows[20][3 * 12], 255 - ((255 - 128) * 70 >> 8)); // below
-    EXPECT_EQ(rows[15][3 * 15], 128);                          // inside is left alone
-    BevelDibRect(pic.p, 9, 10, 10, 10);                        // no 10-pixel margin: nothing
+    EXPECT_EQ(rows[15][3 * 15], 128);                           // inside is left alone
+    BevelDibRect(pic.p, 9, 10, 10, 10);                         // no 10-pixel margin: nothing
     EXPECT_EQ(rows[15][3 * 15], 128);
     FreeLinePtrs(rows);
     EXPECT_EQ(RoundToNearest(2.5f), 3);

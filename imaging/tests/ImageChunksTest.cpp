@@ -1,8 +1,8 @@
 // Pictures from "JPEG" and "WBMP" chunks of a chunk file: decoded, damaged ones reported
 // and skipped, other chunks refused, and the file left usable.
+#include "imaging/ImageChunks.h"
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
-#include "imaging/ImageChunks.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -14,7 +14,7 @@ using ::testing::HasSubstr;
 namespace {
 
 class ImageChunksTest : public ImagingFixture {
-  protected:
+protected:
     void SetUp() override {
         ImagingFixture::SetUp();
         BmpLayout bmp;
@@ -26,13 +26,12 @@ class ImageChunksTest : public ImagingFixture {
         headerless.erase(headerless.begin(), headerless.begin() + 14);
         const Bytes jpeg = EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 200));
         const std::string path = TempPath("pictures.chk");
-        chunktest::WriteBytes(path, chunktest::BuildChunkFile({chunktest::Folder(
-                                        "FOLD", "pics",
-                                        {chunktest::Leaf("JPEG", "photo", jpeg), chunktest::Leaf("WBMP", "face", BuildBmp(bmp)),
-                                         chunktest::Leaf("WBMP", "bare", headerless),
-                                         chunktest::Leaf("JPEG", "broken", Bytes(40, 7)),
-                                         chunktest::Leaf("WBMP", "junk", Bytes(60, 7)),
-                                         chunktest::Leaf("TEXT", "words", "hello")})}));
+        chunktest::WriteBytes(
+            path, chunktest::BuildChunkFile({chunktest::Folder(
+                      "FOLD", "pics",
+                      {chunktest::Leaf("JPEG", "photo", jpeg), chunktest::Leaf("WBMP", "face", BuildBmp(bmp)),
+                       chunktest::Leaf("WBMP", "bare", headerless), chunktest::Leaf("JPEG", "broken", Bytes(40, 7)),
+                       chunktest::Leaf("WBMP", "junk", Bytes(60, 7)), chunktest::Leaf("TEXT", "words", "hello")})}));
         ChunkManagerConfig config;
         manager = ChunkMgrCreate(&config);
         ASSERT_NE(manager, nullptr);

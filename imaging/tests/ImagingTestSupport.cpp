@@ -24,7 +24,8 @@ const std::array<PALETTEENTRY, 256>& Palette() {
                     p[33 + n] = PALETTEENTRY{static_cast<BYTE>(20 + r * 40), static_cast<BYTE>(20 + g * 40),
                                              static_cast<BYTE>(20 + b * 40), 0};
         for (int i = 1; i <= 32; ++i)
-            p[i] = PALETTEENTRY{static_cast<BYTE>(i * 8 - 4), static_cast<BYTE>(i * 8 - 4), static_cast<BYTE>(i * 8 - 4), 0};
+            p[i] = PALETTEENTRY{static_cast<BYTE>(i * 8 - 4), static_cast<BYTE>(i * 8 - 4),
+                                static_cast<BYTE>(i * 8 - 4), 0};
         for (int i = 249; i < 256; ++i)
             p[i] = PALETTEENTRY{static_cast<BYTE>(i - 200), 10, 200, 0};
         p[0] = PALETTEENTRY{0, 0, 0, 0};
@@ -75,7 +76,9 @@ std::string PaletteFileText() {
 }
 
 HDIB NewDib(int depth, int width, int height, const Bytes& bits, const std::vector<RGBQUAD>& colours) {
-    const std::vector<RGBQUAD> table = !colours.empty() ? colours : depth == 8 ? PaletteQuads() : std::vector<RGBQUAD>{};
+    const std::vector<RGBQUAD> table = !colours.empty() ? colours
+                                       : depth == 8     ? PaletteQuads()
+                                                        : std::vector<RGBQUAD>{};
     const std::size_t image = DibStride(width, depth) * static_cast<std::size_t>(height);
     HDIB h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kDibHeaderSize + 4 * table.size() + image);
     auto* p = static_cast<BITMAPINFOHEADER*>(GlobalLock(h));
@@ -136,7 +139,8 @@ Bytes BuildBmp(const BmpLayout& s) {
     }
     Bytes out;
     if (s.fileHeader) {
-        const std::uint32_t off = s.offBits >= 0 ? static_cast<std::uint32_t>(s.offBits) : 14 + static_cast<std::uint32_t>(info.size());
+        const std::uint32_t off =
+            s.offBits >= 0 ? static_cast<std::uint32_t>(s.offBits) : 14 + static_cast<std::uint32_t>(info.size());
         out.push_back('B');
         out.push_back('M');
         Put32(out, static_cast<std::uint32_t>(14 + info.size() + s.pixels.size()));

@@ -55,7 +55,7 @@ struct BmpLayout {
     std::uint32_t compression = BI_RGB;
     std::uint32_t sizeImage = 0;
     std::uint32_t clrUsed = 0;
-    std::int64_t offBits = -1; // -1: right after the colour table
+    std::int64_t offBits = -1;    // -1: right after the colour table
     std::vector<RGBQUAD> colours; // written as given (3 bytes each after a core header)
     Bytes pixels;                 // written as given
 };
@@ -79,7 +79,7 @@ Bytes ReadFile(const std::string& path);
 // Reports go to headless boxes; data file names resolve in TempDir(), where the test
 // palette and lookup table are written. The palette is loaded by LoadPalette().
 class ImagingFixture : public ErrorFixture {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
     // Writes the palette files and loads both.

@@ -57,7 +57,7 @@ std::vector<int> PinIconIds() {
 }
 
 class MiniIconsTest : public ImagingFixture {
-  protected:
+protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(IconIds().size(), 450u);
         ASSERT_EQ(PinIconIds().size(), 61u);

@@ -130,9 +130,11 @@ TEST(RegionTracers, TwentyFourBitDestinationsGetAGrey) {
 
 TEST(RegionTracers, PointVariantsTraceTheRegionUnderThePoint) {
     Raster r({"00000", "00700", "00000"});
-    EXPECT_EQ(TraceRegionBorderAtPoint(5, 0, 5, 3, r.buffer.data(), r.idRows.data(), r.dstRows.data(), 9, &r.a, &r.b), -1);
+    EXPECT_EQ(TraceRegionBorderAtPoint(5, 0, 5, 3, r.buffer.data(), r.idRows.data(), r.dstRows.data(), 9, &r.a, &r.b),
+              -1);
     EXPECT_EQ(r.a.x, 5);
-    EXPECT_EQ(TraceRegionBorderAtPoint(2, 1, 5, 3, r.buffer.data(), r.idRows.data(), r.dstRows.data(), 9, &r.a, &r.b), 7);
+    EXPECT_EQ(TraceRegionBorderAtPoint(2, 1, 5, 3, r.buffer.data(), r.idRows.data(), r.dstRows.data(), 9, &r.a, &r.b),
+              7);
     EXPECT_EQ(r.dst[1][2], 9);
     Raster d({"00000", "00700", "00000"}, 3);
     EXPECT_EQ(TraceRegionBorderAtPoint24(0, 3, 5, 3, d.buffer.data(), d.idRows.data(), d.dstRows.data(), 9, &d.a, &d.b),

@@ -28,10 +28,10 @@ enum class EventKind {
     CloseRequest, // the user closed the desktop window, or the session ends
     FocusGained,
     FocusLost,
-    Exposed,  // the desktop must be shown again
-    Minimized, // the user minimized the desktop window
-    Restored,  // the user brought the minimized desktop window back
-    Text,     // a character the desktop's keyboard layout made, after the key that made it
+    Exposed,      // the desktop must be shown again
+    Minimized,    // the user minimized the desktop window
+    Restored,     // the user brought the minimized desktop window back
+    Text,         // a character the desktop's keyboard layout made, after the key that made it
     FilesDropped, // files dragged from the desktop and let go at (x, y)
 };
 
@@ -60,7 +60,21 @@ struct Frame {
     const RGBQUAD* palette = nullptr;
 };
 
-enum class Pointer { Arrow, IBeam, Wait, Cross, UpArrow, SizeAll, SizeNWSE, SizeNESW, SizeWE, SizeNS, No, Hand, Hidden };
+enum class Pointer {
+    Arrow,
+    IBeam,
+    Wait,
+    Cross,
+    UpArrow,
+    SizeAll,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    No,
+    Hand,
+    Hidden
+};
 
 // A picture of the program's own cursor or icon: pixels 0xAARRGGBB, rows top first.
 // Images with the same key are the same image, so a backend may keep what it made of one.

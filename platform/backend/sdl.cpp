@@ -41,8 +41,8 @@ public:
         wakeEvent_ = SDL_RegisterEvents(1);
         // The user may enlarge the window: the desktop is scaled to fit it, and the pointer's
         // positions are scaled back to the desktop's.
-        window_ = SDL_CreateWindow("Terrox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode_.width,
-                                   mode_.height, SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow("Terrox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode_.width, mode_.height,
+                                   SDL_WINDOW_RESIZABLE);
         if (!window_)
             return false;
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -51,8 +51,8 @@ public:
         if (!renderer_)
             return false;
         SDL_RenderSetLogicalSize(renderer_, mode_.width, mode_.height);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, mode_.width,
-                                     mode_.height);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, mode_.width, mode_.height);
         return texture_ != nullptr;
     }
 
@@ -255,8 +255,8 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            out.push_back(Event{e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp,
-                                e.button.x, e.button.y, ButtonFor(e.button.button)});
+            out.push_back(Event{e.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp, e.button.x,
+                                e.button.y, ButtonFor(e.button.button)});
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -265,8 +265,8 @@ private:
             if (byPlace)
                 vk = VirtualKeyForPlace(e.key.keysym.scancode);
             if (vk) {
-                Event key{e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk,
-                          e.key.repeat != 0};
+                Event key{
+                    e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, 0, 0, 0, vk, e.key.repeat != 0};
                 key.byPlace = byPlace;
                 out.push_back(key);
             }

@@ -61,8 +61,8 @@ std::unique_ptr<DeviceContext> MakeWorkDc(std::shared_ptr<Surface> surface, Devi
     dc->memory = true;
     dc->surface = std::move(surface);
     EnsureStockObjects();
-    dc->state.palette = paletteFrom ? paletteFrom->state.palette
-                                    : reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    dc->state.palette =
+        paletteFrom ? paletteFrom->state.palette : reinterpret_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     return dc;
 }
 

@@ -21,8 +21,7 @@ DeviceBox Box(const DeviceContext& dc, int x, int y, int w, int h, bool normalis
     return DeviceBox{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop,
-              bool stretch) {
+BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop, bool stretch) {
     DeviceContext* dst = FindDc(hdst);
     if (!dst)
         return FALSE;

@@ -170,7 +170,8 @@ int GetClipBox(HDC hdc, LPRECT box) {
         return NULLREGION;
     }
     // Device box back to logical units.
-    POINT corners[2] = {{b.left - dc->origin.x, b.top - dc->origin.y}, {b.right - dc->origin.x, b.bottom - dc->origin.y}};
+    POINT corners[2] = {{b.left - dc->origin.x, b.top - dc->origin.y},
+                        {b.right - dc->origin.x, b.bottom - dc->origin.y}};
     DPtoLP(hdc, corners, 2);
     *box = NormalisedRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     return clip.Complexity();

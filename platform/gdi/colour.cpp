@@ -63,9 +63,12 @@ std::uint32_t DeviceColour(DeviceContext& dc, COLORREF colour) {
         rgb = i < pal.entries.size() ? EntryRgb(pal.entries[i]) : 0;
     }
     switch (s.model) {
-    case ColourModel::Direct: return DirectValue(s, rgb);
-    case ColourModel::Monochrome: return NearestIndex(s.ColourTable(), 2, rgb);
-    case ColourModel::Table: return NearestIndex(s.colours.data(), static_cast<int>(s.colours.size()), rgb);
+    case ColourModel::Direct:
+        return DirectValue(s, rgb);
+    case ColourModel::Monochrome:
+        return NearestIndex(s.ColourTable(), 2, rgb);
+    case ColourModel::Table:
+        return NearestIndex(s.colours.data(), static_cast<int>(s.colours.size()), rgb);
     case ColourModel::System:
         if (kind == 0x02)
             return SystemMapping(pal)[NearestEntry(pal.entries, rgb)];

@@ -68,6 +68,7 @@ int ScreenCaps(const DeviceContext& dc, int index) {
     (void)dc;
     constexpr int kDpi = 96;
     switch (index) {
+    // clang-format off
     case DRIVERVERSION: return 0x400;
     case TECHNOLOGY: return DT_RASDISPLAY;
     case HORZSIZE: return screen.width * 254 / (kDpi * 10);
@@ -88,8 +89,10 @@ int ScreenCaps(const DeviceContext& dc, int index) {
     case TEXTCAPS: return 0;
     case CLIPCAPS: return 1;
     case RASTERCAPS:
+        // clang-format on
         return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
                (palette ? RC_PALETTE : 0);
+    // clang-format off
     case ASPECTX:
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
@@ -100,6 +103,7 @@ int ScreenCaps(const DeviceContext& dc, int index) {
     case COLORRES: return palette ? 18 : 24;
     case VREFRESH: return 60;
     default: return 0;
+        // clang-format on
     }
 }
 
@@ -218,13 +222,16 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     if (!dc || !o)
         return nullptr;
     switch (o->kind) {
+    // clang-format off
     case ObjectKind::Bitmap: return SelectBitmap(*dc, h);
     case ObjectKind::Pen: return Swap(dc->state.pen, h);
     case ObjectKind::Brush: return Swap(dc->state.brush, h);
     case ObjectKind::Font: return Swap(dc->state.font, h);
     case ObjectKind::Region:
+        // clang-format on
         return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(SelectClipRgn(hdc, reinterpret_cast<HRGN>(h))));
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -233,12 +240,14 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
     if (!dc)
         return nullptr;
     switch (type) {
+    // clang-format off
     case OBJ_PEN: return dc->state.pen;
     case OBJ_BRUSH: return dc->state.brush;
     case OBJ_FONT: return dc->state.font;
     case OBJ_PAL: return reinterpret_cast<HGDIOBJ>(dc->state.palette);
     case OBJ_BITMAP: return dc->state.bitmap;
     default: return nullptr;
+        // clang-format on
     }
 }
 
@@ -289,18 +298,18 @@ int GetDeviceCaps(HDC hdc, int index) {
     return it != dc->caps.end() ? it->second : ScreenCaps(*dc, index);
 }
 
-#define TERROX_DC_ATTRIBUTE(Type, Set, Get, field, fail)                                                     \
-    Type Set(HDC hdc, Type value) {                                                                          \
-        DeviceContext* dc = FindDc(hdc);                                                                     \
-        if (!dc)                                                                                             \
-            return fail;                                                                                     \
-        const Type old = dc->state.field;                                                                    \
-        dc->state.field = value;                                                                             \
-        return old;                                                                                          \
-    }                                                                                                        \
-    Type Get(HDC hdc) {                                                                                      \
-        DeviceContext* dc = FindDc(hdc);                                                                     \
-        return dc ? dc->state.field : fail;                                                                  \
+#define TERROX_DC_ATTRIBUTE(Type, Set, Get, field, fail)                                                               \
+    Type Set(HDC hdc, Type value) {                                                                                    \
+        DeviceContext* dc = FindDc(hdc);                                                                               \
+        if (!dc)                                                                                                       \
+            return fail;                                                                                               \
+        const Type old = dc->state.field;                                                                              \
+        dc->state.field = value;                                                                                       \
+        return old;                                                                                                    \
+    }                                                                                                                  \
+    Type Get(HDC hdc) {                                                                                                \
+        DeviceContext* dc = FindDc(hdc);                                                                               \
+        return dc ? dc->state.field : fail;                                                                            \
     }
 
 TERROX_DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColour, CLR_INVALID)
@@ -308,18 +317,18 @@ TERROX_DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColour, CLR_INVALID)
 TERROX_DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, GDI_ERROR)
 #undef TERROX_DC_ATTRIBUTE
 
-#define TERROX_DC_MODE(Set, Get, field, low, high)                                                           \
-    int Set(HDC hdc, int value) {                                                                            \
-        DeviceContext* dc = FindDc(hdc);                                                                     \
-        if (!dc || value < (low) || value > (high))                                                          \
-            return 0;                                                                                        \
-        const int old = dc->state.field;                                                                     \
-        dc->state.field = value;                                                                             \
-        return old;                                                                                          \
-    }                                                                                                        \
-    int Get(HDC hdc) {                                                                                       \
-        DeviceContext* dc = FindDc(hdc);                                                                     \
-        return dc ? dc->state.field : 0;                                                                     \
+#define TERROX_DC_MODE(Set, Get, field, low, high)                                                                     \
+    int Set(HDC hdc, int value) {                                                                                      \
+        DeviceContext* dc = FindDc(hdc);                                                                               \
+        if (!dc || value < (low) || value > (high))                                                                    \
+            return 0;                                                                                                  \
+        const int old = dc->state.field;                                                                               \
+        dc->state.field = value;                                                                                       \
+        return old;                                                                                                    \
+    }                                                                                                                  \
+    int Get(HDC hdc) {                                                                                                 \
+        DeviceContext* dc = FindDc(hdc);                                                                               \
+        return dc ? dc->state.field : 0;                                                                               \
     }
 
 TERROX_DC_MODE(SetBkMode, GetBkMode, bkMode, TRANSPARENT, OPAQUE)

@@ -61,7 +61,8 @@ std::vector<std::uint32_t> SystemToPalette(DeviceContext& dc, const std::vector<
     const RGBQUAD* sys = SystemPaletteColours();
     for (int v = 0; v < 256; ++v)
         if (lut[v] == 0xFFFFFFFF)
-            lut[v] = static_cast<std::uint32_t>(NearestIndex(table.data(), static_cast<int>(table.size()), RgbFromQuad(sys[v])));
+            lut[v] = static_cast<std::uint32_t>(
+                NearestIndex(table.data(), static_cast<int>(table.size()), RgbFromQuad(sys[v])));
     return lut;
 }
 
@@ -215,8 +216,8 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMA
     return n;
 }
 
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage) {
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* bmi, UINT usage) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc || !bits)
         return 0;

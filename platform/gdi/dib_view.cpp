@@ -62,7 +62,8 @@ std::optional<DibView> DibView::From(const BITMAPINFO* bmi, const void* bits, De
         // The old 12-byte header: 16-bit sizes and three-byte colour table entries.
         BITMAPCOREHEADER c;
         std::memcpy(&c, start, sizeof c);
-        h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), c.bcWidth, c.bcHeight, c.bcPlanes, c.bcBitCount, BI_RGB, 0, 0, 0, 0, 0};
+        h = BITMAPINFOHEADER{
+            sizeof(BITMAPINFOHEADER), c.bcWidth, c.bcHeight, c.bcPlanes, c.bcBitCount, BI_RGB, 0, 0, 0, 0, 0};
     } else {
         std::memcpy(&h, start, sizeof h);
     }
@@ -115,8 +116,7 @@ std::optional<DibView> DibView::FromPacked(const void* packed, DeviceContext* dc
     auto format = From(static_cast<const BITMAPINFO*>(packed), nullptr, dc, usage);
     if (!format)
         return std::nullopt;
-    const BYTE* bits =
-        static_cast<const BYTE*>(packed) + format->headerSize + format->tableEntries * format->entrySize;
+    const BYTE* bits = static_cast<const BYTE*>(packed) + format->headerSize + format->tableEntries * format->entrySize;
     format->surface.bits = const_cast<BYTE*>(bits);
     return format;
 }

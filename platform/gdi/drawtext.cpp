@@ -75,7 +75,8 @@ std::vector<Line> Wrap(RealizedFont& font, const Line& line, int width) {
         while (end <= t.size()) {
             const std::size_t next = t.find(' ', end);
             const std::size_t wordEnd = next == std::string::npos ? t.size() : next;
-            if (RunWidth(font, std::string_view(t).substr(start, wordEnd - start)) > width && lastFit != std::string::npos)
+            if (RunWidth(font, std::string_view(t).substr(start, wordEnd - start)) > width &&
+                lastFit != std::string::npos)
                 break;
             lastFit = wordEnd;
             if (next == std::string::npos)

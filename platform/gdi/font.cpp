@@ -38,8 +38,8 @@ struct CacheKey {
     unsigned generation;
     bool operator<(const CacheKey& o) const {
         return std::tie(path, index, cellHeight, emHeight, width, weight, italic, underline, strike, generation) <
-               std::tie(o.path, o.index, o.cellHeight, o.emHeight, o.width, o.weight, o.italic, o.underline,
-                        o.strike, o.generation);
+               std::tie(o.path, o.index, o.cellHeight, o.emHeight, o.width, o.weight, o.italic, o.underline, o.strike,
+                        o.generation);
     }
 };
 
@@ -52,7 +52,8 @@ std::map<CacheKey, std::unique_ptr<RealizedFont>>& Cache() {
 void SelectStrike(FT_Face face, int cellHeight) {
     int best = 0;
     for (int i = 1; i < face->num_fixed_sizes; ++i)
-        if (std::abs(face->available_sizes[i].height - cellHeight) < std::abs(face->available_sizes[best].height - cellHeight))
+        if (std::abs(face->available_sizes[i].height - cellHeight) <
+            std::abs(face->available_sizes[best].height - cellHeight))
             best = i;
     FT_Select_Size(face, best);
 }
@@ -212,8 +213,16 @@ RealizedFont* FontFor(DeviceContext& dc) {
                                    lf.lfItalic != 0, lf.lfPitchAndFamily, cell ? cell : em);
     if (!file || !FreeType())
         return nullptr;
-    CacheKey key{file->path, file->index, cell, em, DeviceLengthX(dc.state, lf.lfWidth), lf.lfWeight, lf.lfItalic != 0, lf.lfUnderline != 0,
-                 lf.lfStrikeOut != 0, FontGeneration()};
+    CacheKey key{file->path,
+                 file->index,
+                 cell,
+                 em,
+                 DeviceLengthX(dc.state, lf.lfWidth),
+                 lf.lfWeight,
+                 lf.lfItalic != 0,
+                 lf.lfUnderline != 0,
+                 lf.lfStrikeOut != 0,
+                 FontGeneration()};
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end())

@@ -18,8 +18,8 @@ namespace platform::gdi {
 struct DeviceContext;
 
 struct Glyph {
-    int advance = 0;          // pixels to the next character
-    int left = 0, top = 0;    // bitmap position from the pen, y up from the baseline
+    int advance = 0;       // pixels to the next character
+    int left = 0, top = 0; // bitmap position from the pen, y up from the baseline
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage; // width * height, 0..255
 };

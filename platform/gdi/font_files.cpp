@@ -44,13 +44,20 @@ std::string Lower(std::string s) {
 // Windows face names and the faces that stand in for them with the same metrics.
 std::string Substitute(const std::string& lowerFace) {
     static const std::map<std::string, std::string> aliases = {
-        {"arial", "Liberation Sans"},          {"ms sans serif", "Liberation Sans"},
-        {"helv", "Liberation Sans"},           {"helvetica", "Liberation Sans"},
-        {"ms shell dlg", "Liberation Sans"},   {"system", "Liberation Sans"},
-        {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"},
-        {"tms rmn", "Liberation Serif"},       {"ms serif", "Liberation Serif"},
-        {"courier new", "Liberation Mono"},    {"courier", "Liberation Mono"},
-        {"fixedsys", "Liberation Mono"},       {"terminal", "Liberation Mono"},
+        {"arial", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"helv", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"ms shell dlg", "Liberation Sans"},
+        {"system", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"tms rmn", "Liberation Serif"},
+        {"ms serif", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+        {"fixedsys", "Liberation Mono"},
+        {"terminal", "Liberation Mono"},
     };
     auto it = aliases.find(lowerFace);
     return it != aliases.end() ? it->second : std::string();
@@ -166,8 +173,7 @@ std::optional<FontFile> LookUpFontFile(const std::string& face, const std::strin
 
 } // namespace
 
-std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily,
-                                     int height) {
+std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily, int height) {
     // fontconfig is slow to ask; remember each answer until fonts are added or removed.
     using Key = std::tuple<std::string, bool, bool, int, int>;
     static std::map<Key, std::optional<FontFile>> answers;

@@ -17,8 +17,7 @@ struct FontFile {
 FT_LibraryRec_* FreeType();
 // The file to use for a face name at a weight, italic or not, pitch-and-family, and a
 // height in pixels (which picks among the sizes of a bitmap font; 0: any).
-std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily,
-                                     int height);
+std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily, int height);
 // A font path as given by the program (backslashes, any case) as found on disk.
 std::string ResolveFontPath(const std::string& given);
 // Registers every face of a font file under its family name; returns how many.

@@ -18,12 +18,14 @@ LONG MulDivRound(std::int64_t a, std::int64_t b, std::int64_t c) {
 // Units per inch of the fixed metric and English modes.
 int UnitsPerInch(int mode) {
     switch (mode) {
+    // clang-format off
     case MM_LOMETRIC: return 254;
     case MM_HIMETRIC: return 2540;
     case MM_LOENGLISH: return 100;
     case MM_HIENGLISH: return 1000;
     case MM_TWIPS: return 1440;
     default: return 0;
+        // clang-format on
     }
 }
 

@@ -11,7 +11,7 @@ struct ObjectTable {
     // Indices up to kReservedIndices are never used: small values passed where a brush
     // is expected name system colours (COLOR_x + 1), as on Windows.
     std::vector<std::unique_ptr<GdiObject>> slots{kReservedIndices + 1};
-    std::deque<std::uintptr_t> freeSlots;             // reused oldest first, so stale handles rarely alias
+    std::deque<std::uintptr_t> freeSlots; // reused oldest first, so stale handles rarely alias
 };
 
 ObjectTable& Table() {

@@ -16,8 +16,8 @@ struct GdiObject {
     explicit GdiObject(ObjectKind k) : kind(k) {}
     virtual ~GdiObject() = default;
     const ObjectKind kind;
-    bool stock = false;  // stock objects are never deleted
-    int selections = 0;  // how many DCs have it selected
+    bool stock = false;         // stock objects are never deleted
+    int selections = 0;         // how many DCs have it selected
     bool deletePending = false; // DeleteObject came while it was selected
 };
 

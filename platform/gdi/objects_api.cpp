@@ -36,10 +36,17 @@ DIBSECTION DescribeSection(const Bitmap& b) {
     DIBSECTION ds{};
     ds.dsBm = DescribeBitmap(b);
     ds.dsBm.bmWidthBytes = static_cast<LONG>(RowBytes(s.width, s.bpp, 4));
-    ds.dsBmih = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), s.width, s.bottomUp ? s.height : -s.height, 1,
-                                 static_cast<WORD>(s.bpp), BI_RGB,
-                                 static_cast<DWORD>(RowBytes(s.width, s.bpp, 4) * s.height), 0, 0,
-                                 static_cast<DWORD>(s.colours.size()), 0};
+    ds.dsBmih = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+                                 s.width,
+                                 s.bottomUp ? s.height : -s.height,
+                                 1,
+                                 static_cast<WORD>(s.bpp),
+                                 BI_RGB,
+                                 static_cast<DWORD>(RowBytes(s.width, s.bpp, 4) * s.height),
+                                 0,
+                                 0,
+                                 static_cast<DWORD>(s.colours.size()),
+                                 0};
     return ds;
 }
 
@@ -73,12 +80,16 @@ int GetObject(HGDIOBJ h, int size, LPVOID out) {
             return CopyOut(DescribeSection(b), size, out);
         return CopyOut(DescribeBitmap(b), size, out);
     }
-    case ObjectKind::Brush: return CopyOut(static_cast<Brush*>(o)->log, size, out);
-    case ObjectKind::Pen: return CopyOut(static_cast<Pen*>(o)->log, size, out);
-    case ObjectKind::Font: return CopyOut(static_cast<Font*>(o)->log, size, out);
+    case ObjectKind::Brush:
+        return CopyOut(static_cast<Brush*>(o)->log, size, out);
+    case ObjectKind::Pen:
+        return CopyOut(static_cast<Pen*>(o)->log, size, out);
+    case ObjectKind::Font:
+        return CopyOut(static_cast<Font*>(o)->log, size, out);
     case ObjectKind::Palette:
         return CopyOut(static_cast<WORD>(static_cast<Palette*>(o)->entries.size()), size, out);
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -87,6 +98,7 @@ DWORD GetObjectType(HGDIOBJ h) {
     if (!o)
         return 0;
     switch (o->kind) {
+    // clang-format off
     case ObjectKind::Dc: return static_cast<DeviceContext*>(o)->memory ? OBJ_MEMDC : OBJ_DC;
     case ObjectKind::Bitmap: return OBJ_BITMAP;
     case ObjectKind::Brush: return OBJ_BRUSH;
@@ -94,6 +106,7 @@ DWORD GetObjectType(HGDIOBJ h) {
     case ObjectKind::Font: return OBJ_FONT;
     case ObjectKind::Palette: return OBJ_PAL;
     case ObjectKind::Region: return OBJ_REGION;
+        // clang-format on
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 // Logical palettes and the system palette of the 8-bit screen.
 #pragma once
 
-#include "platform/types.h"
 #include "platform/gdi/objects.h"
+#include "platform/types.h"
 
 #include <cstdint>
 #include <vector>

@@ -31,7 +31,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     brush->log = *lb;
     switch (lb->lbStyle) {
     case BS_SOLID:
-    case BS_NULL: break;
+    case BS_NULL:
+        break;
     case BS_HATCHED:
         if (lb->lbHatch > static_cast<ULONG_PTR>(HS_DIAGCROSS))
             return nullptr;
@@ -50,7 +51,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
         brush->pattern = CopySurface(view->surface);
         break;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
     return AddHandle<HBRUSH>(std::move(brush));
 }

@@ -14,12 +14,14 @@ bool HatchPixel(int hatch, int x, int y) {
     x &= 7;
     y &= 7;
     switch (hatch) {
+    // clang-format off
     case HS_HORIZONTAL: return y == 0;
     case HS_VERTICAL: return x == 0;
     case HS_FDIAGONAL: return x == y;
     case HS_BDIAGONAL: return x + y == 7;
     case HS_CROSS: return x == 0 || y == 0;
     default: return x == y || x + y == 7;
+        // clang-format on
     }
 }
 
@@ -57,10 +59,12 @@ struct Converter {
 
     std::uint32_t operator()(std::uint32_t v) const {
         switch (mode) {
+        // clang-format off
         case Mode::Identity: return v;
         case Mode::Lut: return v < lut.size() ? lut[v] : 0;
         case Mode::MonoBackground: return v == background ? 1u : 0u;
         case Mode::Match: return matcher->Match(src->ToRgb(v));
+            // clang-format on
         }
         return 0;
     }
@@ -200,7 +204,9 @@ void WriteSpan(Surface& s, int y, int x0, int n, const std::uint32_t* v) {
 // Byte-wise fast path for same-format, unscaled S-and-D operations at 8 bits and more.
 bool TryByteOp(std::uint8_t code, std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     switch (code) {
-    case 0xCC: std::memmove(d, s, n); return true;
+    case 0xCC:
+        std::memmove(d, s, n);
+        return true;
     case 0x88:
         for (std::size_t i = 0; i < n; ++i)
             d[i] &= s[i];
@@ -213,7 +219,8 @@ bool TryByteOp(std::uint8_t code, std::uint8_t* d, const std::uint8_t* s, std::s
         for (std::size_t i = 0; i < n; ++i)
             d[i] ^= s[i];
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -310,6 +317,7 @@ bool IsByteOp(std::uint8_t code) { return code == 0xCC || code == 0x88 || code =
 
 std::uint32_t ApplyRop(std::uint8_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
     switch (code) {
+    // clang-format off
     case 0x00: return 0;
     case 0xFF: return ~0u;
     case 0xCC: return s;
@@ -330,6 +338,7 @@ std::uint32_t ApplyRop(std::uint8_t code, std::uint32_t p, std::uint32_t s, std:
     case 0xFA: return p | d;
     case 0xFB: return p | ~s | d;
     default: break;
+        // clang-format on
     }
     std::uint32_t r = 0;
     for (int i = 0; i < 8; ++i)
@@ -400,10 +409,12 @@ Pattern::Pattern(DeviceContext& dc, const Brush* brush) {
 
 std::uint32_t Pattern::At(int x, int y) const {
     switch (kind_) {
+    // clang-format off
     case Kind::None: return 0;
     case Kind::Solid: return value_;
     case Kind::Hatch: return HatchPixel(hatch_, x - org_.x, y - org_.y) ? value_ : background_;
     case Kind::Bitmap: {
+        // clang-format on
         const int px = Mod(x - org_.x, bitmap_->width), py = Mod(y - org_.y, bitmap_->height);
         return lut_[static_cast<std::size_t>(py) * bitmap_->width + px];
     }
@@ -537,7 +548,8 @@ bool Blit(const BlitRequest& in) {
                 std::uint8_t* d = dst.Row(y) + c.left * bytesPerPixel;
                 if (stretched && y > c.top && ymap[y - area.top] == ymap[y - 1 - area.top]) {
                     // The same source row again (enlarging): copy the row just made.
-                    std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel, static_cast<std::size_t>(n) * bytesPerPixel);
+                    std::memcpy(d, dst.Row(y - 1) + c.left * bytesPerPixel,
+                                static_cast<std::size_t>(n) * bytesPerPixel);
                     continue;
                 }
                 if (identity) {

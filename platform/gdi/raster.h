@@ -37,9 +37,9 @@ private:
 
 struct BlitRequest {
     DeviceContext* dst = nullptr;
-    int x = 0, y = 0, w = 0, h = 0; // destination in device coordinates; negative extents mirror
-    const Surface* src = nullptr;   // null for pattern-only operations
-    DeviceContext* srcDc = nullptr; // null for DIB sources (no DC colours)
+    int x = 0, y = 0, w = 0, h = 0;     // destination in device coordinates; negative extents mirror
+    const Surface* src = nullptr;       // null for pattern-only operations
+    DeviceContext* srcDc = nullptr;     // null for DIB sources (no DC colours)
     int sx = 0, sy = 0, sw = 0, sh = 0; // source in surface coordinates, top-down
     DWORD rop = SRCCOPY;
     // Device value of each source index, for indexed sources whose colours the caller

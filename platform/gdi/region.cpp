@@ -28,11 +28,13 @@ std::vector<Interval> IntervalsAt(const std::vector<RECT>& rects, std::size_t& c
 
 bool Inside(int mode, bool inA, bool inB) {
     switch (mode) {
+    // clang-format off
     case RGN_AND: return inA && inB;
     case RGN_OR: return inA || inB;
     case RGN_XOR: return inA != inB;
     case RGN_DIFF: return inA && !inB;
     default: return inA;
+        // clang-format on
     }
 }
 
@@ -92,9 +94,8 @@ Region Region::FromRect(const RECT& r) {
 }
 
 Region Region::FromSpans(std::vector<Span> spans) {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
     Region out;
     for (const Span& s : spans) {
         if (s.x1 <= s.x0)
@@ -204,7 +205,8 @@ void Region::Normalise() {
         const std::size_t count = j - i;
         bool same = prevCount == count && prevCount > 0 && merged[prevStart].bottom == rects_[i].top;
         for (std::size_t k = 0; same && k < count; ++k)
-            same = merged[prevStart + k].left == rects_[i + k].left && merged[prevStart + k].right == rects_[i + k].right;
+            same =
+                merged[prevStart + k].left == rects_[i + k].left && merged[prevStart + k].right == rects_[i + k].right;
         if (same) {
             for (std::size_t k = 0; k < count; ++k)
                 merged[prevStart + k].bottom = rects_[i].bottom;

@@ -3,8 +3,8 @@
 // Coordinates are half-open: a rectangle covers left <= x < right, top <= y < bottom.
 #pragma once
 
-#include "platform/types.h"
 #include "platform/gdi/objects.h"
+#include "platform/types.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform::gdi {
 

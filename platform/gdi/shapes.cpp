@@ -52,11 +52,13 @@ Stroke PenStroke(DeviceContext& dc) {
 // On and off runs of the dashed styles, in pixels.
 std::vector<int> DashRuns(int style) {
     switch (style) {
+    // clang-format off
     case PS_DASH: return {18, 6};
     case PS_DOT: return {3, 3};
     case PS_DASHDOT: return {9, 6, 3, 6};
     case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
     default: return {};
+        // clang-format on
     }
 }
 
@@ -96,7 +98,9 @@ bool CutToBox(POINT& a, POINT& b, const RECT& box) {
 // Pixels of a line from a to b, the end point left out, in surface coordinates.
 std::vector<POINT> LinePixels(POINT a, POINT b, const Surface& surface) {
     const RECT reach{-kLineReach, -kLineReach, surface.width + kLineReach, surface.height + kLineReach};
-    auto outside = [&](POINT p) { return p.x < reach.left || p.x > reach.right || p.y < reach.top || p.y > reach.bottom; };
+    auto outside = [&](POINT p) {
+        return p.x < reach.left || p.x > reach.right || p.y < reach.top || p.y > reach.bottom;
+    };
     if ((outside(a) || outside(b)) && !CutToBox(a, b, reach))
         return {};
     return LinePixels(a, b);
@@ -248,7 +252,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     DeviceContext* dc = FindDc(hdc);
     if (!dc)
         return FALSE;
-    DrawStroke(*dc, PenStroke(*dc), LinePixels(ToSurface(*dc, dc->state.position), ToSurface(*dc, POINT{x, y}), *dc->surface));
+    DrawStroke(*dc, PenStroke(*dc),
+               LinePixels(ToSurface(*dc, dc->state.position), ToSurface(*dc, POINT{x, y}), *dc->surface));
     dc->state.position = POINT{x, y};
     return TRUE;
 }
@@ -301,8 +306,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (w > 1 || s.style == PS_SOLID || s.style == PS_INSIDEFRAME) {
         PaintRegion(*dc, Frame(r, w, w), s.ink, code);
     } else {
-        const std::vector<POINT> corners = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                                            {r.left, r.bottom - 1}};
+        const std::vector<POINT> corners = {
+            {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
         OutlinePolygon(*dc, s, corners, true);
     }
     return TRUE;

@@ -18,8 +18,7 @@ std::int64_t RowBytes(std::int64_t width, int bpp, int alignBytes) {
     return (bits + alignBits - 1) / alignBits * alignBytes;
 }
 
-std::shared_ptr<Surface> MakeSurface(int width, int height, int bpp, ColourModel model, int alignBytes,
-                                     bool bottomUp) {
+std::shared_ptr<Surface> MakeSurface(int width, int height, int bpp, ColourModel model, int alignBytes, bool bottomUp) {
     if (width <= 0 || height <= 0)
         return nullptr;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
@@ -42,11 +41,13 @@ std::shared_ptr<Surface> MakeSurface(int width, int height, int bpp, ColourModel
 std::uint32_t Surface::Get(int x, int y) const {
     const std::uint8_t* row = Row(y);
     switch (bpp) {
+    // clang-format off
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
     case 4: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
     case 8: return row[x];
     case 16: return (row[2 * x] | (row[2 * x + 1] << 8)) & 0x7FFF;
     case 24: {
+        // clang-format on
         const std::uint8_t* p = row + 3 * x;
         return PackRgb(p[2], p[1], p[0]);
     }
@@ -70,7 +71,9 @@ void Surface::Put(int x, int y, std::uint32_t v) {
         b = static_cast<std::uint8_t>((x & 1) ? (b & 0xF0) | (v & 0x0F) : (b & 0x0F) | ((v & 0x0F) << 4));
         break;
     }
-    case 8: row[x] = static_cast<std::uint8_t>(v); break;
+    case 8:
+        row[x] = static_cast<std::uint8_t>(v);
+        break;
     case 16:
         row[2 * x] = static_cast<std::uint8_t>(v);
         row[2 * x + 1] = static_cast<std::uint8_t>((v >> 8) & 0x7F);
@@ -95,19 +98,23 @@ void Surface::Put(int x, int y, std::uint32_t v) {
 
 const RGBQUAD* Surface::ColourTable() const {
     switch (model) {
+    // clang-format off
     case ColourModel::Monochrome: return kMonoColours;
     case ColourModel::System: return SystemPaletteColours();
     case ColourModel::Table: return colours.data();
     default: return nullptr;
+        // clang-format on
     }
 }
 
 int Surface::ColourCount() const {
     switch (model) {
+    // clang-format off
     case ColourModel::Monochrome: return 2;
     case ColourModel::System: return 256;
     case ColourModel::Table: return static_cast<int>(colours.size());
     default: return 0;
+        // clang-format on
     }
 }
 

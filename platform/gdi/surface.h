@@ -30,7 +30,9 @@ struct Surface {
     std::uint8_t* bits = nullptr; // first byte of the pixel memory
     std::vector<std::uint8_t> storage;
 
-    std::uint8_t* Row(int y) const { return bits + static_cast<std::ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
+    std::uint8_t* Row(int y) const {
+        return bits + static_cast<std::ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride;
+    }
     std::uint32_t Get(int x, int y) const;
     void Put(int x, int y, std::uint32_t value);
     std::uint32_t ValueMask() const { return bpp >= 24 ? 0xFFFFFFu : bpp == 16 ? 0x7FFFu : (1u << bpp) - 1; }
@@ -50,8 +52,7 @@ std::int64_t RowBytes(std::int64_t width, int bpp, int alignBytes);
 constexpr std::int64_t kMaxSurfaceBytes = std::int64_t(1) << 30;
 
 // Makes a zero-filled surface that owns its memory; null when the size is refused.
-std::shared_ptr<Surface> MakeSurface(int width, int height, int bpp, ColourModel model, int alignBytes,
-                                     bool bottomUp);
+std::shared_ptr<Surface> MakeSurface(int width, int height, int bpp, ColourModel model, int alignBytes, bool bottomUp);
 
 // 0x00RRGGBB helpers.
 constexpr std::uint32_t PackRgb(int r, int g, int b) {

@@ -1,12 +1,12 @@
 // Fonts and single-line text: CreateFont, font files, TextOut, ExtTextOut, extents
 // and metrics.
+#include "platform/gdi/colour.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_files.h"
 #include "platform/gdi/font_object.h"
 #include "platform/gdi/mapping.h"
-#include "platform/gdi/text_draw.h"
-#include "platform/gdi/colour.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/text_draw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +58,8 @@ BOOL OutputText(HDC hdc, int x, int y, UINT options, const RECT* rect, std::stri
     std::optional<RECT> limit;
     if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
         RECT r = ToDeviceRect(dc->state, rect->left, rect->top, rect->right, rect->bottom);
-        r = NormalisedRect(r.left + dc->origin.x, r.top + dc->origin.y, r.right + dc->origin.x, r.bottom + dc->origin.y);
+        r = NormalisedRect(r.left + dc->origin.x, r.top + dc->origin.y, r.right + dc->origin.x,
+                           r.bottom + dc->origin.y);
         if (options & ETO_OPAQUE) {
             // The rectangle takes the background colour whatever the background mode.
             PaintRect(*dc, r, Pattern::Solid(DeviceColour(*dc, dc->state.bkColour)), 0xF0);

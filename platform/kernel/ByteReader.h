@@ -35,10 +35,9 @@ public:
     std::uint32_t U32() {
         if (!Need(4))
             return 0;
-        const std::uint32_t v = static_cast<std::uint32_t>(bytes_[pos_]) |
-                                (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
-                                (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) |
-                                (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
+        const std::uint32_t v =
+            static_cast<std::uint32_t>(bytes_[pos_]) | (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
+            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) | (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
         pos_ += 4;
         return v;
     }

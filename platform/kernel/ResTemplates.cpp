@@ -41,6 +41,7 @@ TemplateName ReadName(ByteReader& reader) {
 
 std::string PredefinedClassName(WORD atom) {
     switch (atom) {
+    // clang-format off
     case 0x80: return "Button";
     case 0x81: return "Edit";
     case 0x82: return "Static";
@@ -48,6 +49,7 @@ std::string PredefinedClassName(WORD atom) {
     case 0x84: return "ScrollBar";
     case 0x85: return "ComboBox";
     default: return std::string("#").append(std::to_string(atom));
+        // clang-format on
     }
 }
 
@@ -157,8 +159,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const BYTE> bytes, s
     return dlg;
 }
 
-std::optional<std::vector<AcceleratorEntry>> ParseAcceleratorTable(std::span<const BYTE> bytes,
-                                                                   std::string* error) {
+std::optional<std::vector<AcceleratorEntry>> ParseAcceleratorTable(std::span<const BYTE> bytes, std::string* error) {
     constexpr BYTE kLastEntry = 0x80;
     ByteReader reader(bytes);
     std::vector<AcceleratorEntry> table;

@@ -22,8 +22,8 @@ void PutId(ByteWriter& out, bool isId, WORD id, const std::string& name) {
     }
 }
 
-void PutEntry(ByteWriter& out, bool typeIsId, WORD typeId, const std::string& typeName, bool nameIsId,
-              WORD nameId, const std::string& nameName, WORD language, std::span<const BYTE> data) {
+void PutEntry(ByteWriter& out, bool typeIsId, WORD typeId, const std::string& typeName, bool nameIsId, WORD nameId,
+              const std::string& nameName, WORD language, std::span<const BYTE> data) {
     const std::size_t start = out.Size();
     out.U32(static_cast<DWORD>(data.size()));
     out.U32(0); // header size, patched below

@@ -18,8 +18,7 @@ Clock& TheClock() {
 
 std::uint64_t RealMilliseconds() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now() - TheClock().start).count());
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now() - TheClock().start).count());
 }
 
 } // namespace

@@ -32,9 +32,7 @@ int _open(const char* filename, int oflag, ...) {
 
 int _read(int fd, void* buffer, unsigned int count) { return static_cast<int>(::read(fd, buffer, count)); }
 
-int _write(int fd, const void* buffer, unsigned int count) {
-    return static_cast<int>(::write(fd, buffer, count));
-}
+int _write(int fd, const void* buffer, unsigned int count) { return static_cast<int>(::write(fd, buffer, count)); }
 
 int _close(int fd) { return ::close(fd); }
 

@@ -61,8 +61,8 @@ std::string CurrentHostFolder() {
 }
 
 bool Inside(const std::string& path, const std::string& root) {
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                            path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 // The current drive's folder is the process's working folder whenever that lies on the
@@ -135,9 +135,7 @@ std::string DriveForm(int drive, const std::string& hostRest) {
     return form;
 }
 
-bool HasDrive(std::string_view path) {
-    return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0;
-}
+bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0; }
 
 } // namespace
 
@@ -223,7 +221,8 @@ std::string WindowsPathOf(const std::string& hostPath) {
         const auto& d = table.drives[i];
         if (d.type == 0)
             continue;
-        if ((Inside(hostPath, d.root) || hostPath == d.root + "/") && (best < 0 || d.root.size() > table.drives[best].root.size()))
+        if ((Inside(hostPath, d.root) || hostPath == d.root + "/") &&
+            (best < 0 || d.root.size() > table.drives[best].root.size()))
             best = i;
     }
     if (best < 0)

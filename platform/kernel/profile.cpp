@@ -58,8 +58,8 @@ std::string ProfileHostPath(LPCSTR fileName) {
 
 } // namespace platform::detail
 
-DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                              DWORD nSize, LPCSTR lpFileName) {
+DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize,
+                              LPCSTR lpFileName) {
     if (!lpReturnedString || nSize == 0)
         return 0;
     const auto file = platform::ProfileFile::Read(ProfileHostPath(lpFileName));

@@ -22,10 +22,12 @@ std::vector<std::string>& OpenKeys() {
 std::string PathOf(HKEY key) {
     const auto value = HandleIndex(key);
     switch (value) {
+    // clang-format off
     case 0x80000000u: return "HKEY_CLASSES_ROOT";
     case 0x80000001u: return "HKEY_CURRENT_USER";
     case 0x80000002u: return "HKEY_LOCAL_MACHINE";
     default: break;
+        // clang-format on
     }
     const auto& keys = OpenKeys();
     return value >= 1 && value <= keys.size() ? keys[value - 1] : std::string();
@@ -119,7 +121,7 @@ LONG RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD)
         return ERROR_BADKEY;
     const std::string path = Join(base, lpSubKey);
     return WritePrivateProfileString(path.c_str(), kDefaultValueName, lpData, kRegistryFile) ? ERROR_SUCCESS
-                                                                                              : ERROR_BADKEY;
+                                                                                             : ERROR_BADKEY;
 }
 
 LONG RegCloseKey(HKEY hKey) {

@@ -160,9 +160,7 @@ BYTE* ResourceHandleData(HGLOBAL handle, DWORD* size) {
 
 HRSRC FindResource(HMODULE, LPCSTR lpName, LPCSTR lpType) { return Find(lpType, lpName, 0); }
 
-HRSRC FindResourceEx(HMODULE, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) {
-    return Find(lpType, lpName, wLanguage);
-}
+HRSRC FindResourceEx(HMODULE, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) { return Find(lpType, lpName, wLanguage); }
 
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
     if (!EntryOf(hResInfo))

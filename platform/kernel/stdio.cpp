@@ -132,10 +132,12 @@ FILE* WinFopen(const char* path, const char* mode) {
     }
     int flags;
     switch (mode[0]) {
+    // clang-format off
     case 'r': flags = O_RDONLY; break;
     case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
     case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
     default: errno = EINVAL; return nullptr;
+        // clang-format on
     }
     const int fd = ::open(host.c_str(), flags, 0666);
     if (fd < 0)

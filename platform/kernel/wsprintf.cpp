@@ -69,12 +69,18 @@ int wvsprintf(LPSTR lpOut, LPCSTR lpFmt, va_list args) {
         ++f;
         Conversion conv;
         for (;; ++f) {
-            if (*f == '-') conv.left = true;
-            else if (*f == '0') conv.zero = true;
-            else if (*f == '#') conv.alternate = true;
-            else if (*f == '+') conv.plus = true;
-            else if (*f == ' ') conv.space = true;
-            else break;
+            if (*f == '-')
+                conv.left = true;
+            else if (*f == '0')
+                conv.zero = true;
+            else if (*f == '#')
+                conv.alternate = true;
+            else if (*f == '+')
+                conv.plus = true;
+            else if (*f == ' ')
+                conv.space = true;
+            else
+                break;
         }
         for (; *f >= '0' && *f <= '9'; ++f)
             conv.width = std::min(conv.width * 10 + (*f - '0'), static_cast<int>(kMaxOutput));

@@ -28,8 +28,10 @@ AudioOutput::~AudioOutput() {
 void AudioOutput::openDevice() {
     tried_ = true;
     const char* headless = std::getenv("TERROX_HEADLESS");
-    if (headless != nullptr && std::strcmp(headless, "0") != 0) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (headless != nullptr && std::strcmp(headless, "0") != 0)
+        return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
     SDL_AudioSpec want{}, have{};
     want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
@@ -46,7 +48,8 @@ void AudioOutput::openDevice() {
 }
 
 void AudioOutput::attach(Voice* v) {
-    if (!tried_) openDevice();
+    if (!tried_)
+        openDevice();
     std::lock_guard<std::mutex> g(lock_);
     voices_.push_back(v);
 }
@@ -69,20 +72,23 @@ void AudioOutput::mix(std::int16_t* out, int frames) {
         std::lock_guard<std::mutex> g(lock_);
         for (Voice* v : voices_) {
             const PcmFormat& f = v->format();
-            const std::size_t srcFrames =
-                static_cast<std::size_t>((static_cast<std::int64_t>(frames) * f.samplesPerSec + kDeviceRate - 1) /
-                                         kDeviceRate);
+            const std::size_t srcFrames = static_cast<std::size_t>(
+                (static_cast<std::int64_t>(frames) * f.samplesPerSec + kDeviceRate - 1) / kDeviceRate);
             scratch_.resize(srcFrames * static_cast<std::size_t>(f.blockAlign()));
-            const std::size_t got = v->render(scratch_.data(), scratch_.size()) / static_cast<std::size_t>(f.blockAlign());
+            const std::size_t got =
+                v->render(scratch_.data(), scratch_.size()) / static_cast<std::size_t>(f.blockAlign());
             const std::int64_t voiceGain = v->gain();
             for (int i = 0; i < frames; ++i) {
-                const std::size_t s = static_cast<std::size_t>(static_cast<std::int64_t>(i) * f.samplesPerSec / kDeviceRate);
-                if (s >= got) break;
+                const std::size_t s =
+                    static_cast<std::size_t>(static_cast<std::int64_t>(i) * f.samplesPerSec / kDeviceRate);
+                if (s >= got)
+                    break;
                 for (int c = 0; c < 2; ++c) {
                     const std::size_t ch = static_cast<std::size_t>(std::min(c, f.channels - 1));
                     const BYTE* p = scratch_.data() + s * static_cast<std::size_t>(f.blockAlign());
-                    const int sample = f.bitsPerSample == 8 ? (p[ch] - 128) << 8
-                                                            : static_cast<std::int16_t>(p[2 * ch] | (p[2 * ch + 1] << 8));
+                    const int sample = f.bitsPerSample == 8
+                                           ? (p[ch] - 128) << 8
+                                           : static_cast<std::int16_t>(p[2 * ch] | (p[2 * ch + 1] << 8));
                     accum_[static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(c)] +=
                         static_cast<std::int32_t>(sample * voiceGain / 0xFFFF);
                 }

@@ -14,7 +14,7 @@ namespace platform::media {
 class Voice;
 
 class AudioOutput {
-  public:
+public:
     static AudioOutput& instance();
 
     void attach(Voice* v);
@@ -32,7 +32,7 @@ class AudioOutput {
     void mix(std::int16_t* out, int frames);
     static constexpr int kDeviceRate = 44100;
 
-  private:
+private:
     AudioOutput();
     ~AudioOutput();
     void openDevice();

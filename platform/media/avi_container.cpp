@@ -37,7 +37,8 @@ struct ChunkHeader {
 int StreamNumber(FOURCC id) {
     const int a = static_cast<int>(id & 0xFF) - '0';
     const int b = static_cast<int>((id >> 8) & 0xFF) - '0';
-    if (a < 0 || a > 9 || b < 0 || b > 9) return -1;
+    if (a < 0 || a > 9 || b < 0 || b > 9)
+        return -1;
     return a * 10 + b;
 }
 // Palette-change chunks ("xxpc") are not frames.
@@ -50,7 +51,8 @@ struct AviContainer::Walk {
 
     std::optional<ChunkHeader> header(std::uint64_t pos, std::uint64_t end) const {
         std::array<BYTE, 8> h{};
-        if (pos > end || end - pos < 8 || !src.readAt(pos, h)) return std::nullopt;
+        if (pos > end || end - pos < 8 || !src.readAt(pos, h))
+            return std::nullopt;
         ChunkHeader c{};
         c.id = ReadU32(h, 0);
         c.size = ReadU32(h, 4);
@@ -61,12 +63,14 @@ struct AviContainer::Walk {
     }
     std::optional<FOURCC> listType(const ChunkHeader& c) const {
         std::array<BYTE, 4> t{};
-        if (c.dataEnd - c.dataStart < 4 || !src.readAt(c.dataStart, t)) return std::nullopt;
+        if (c.dataEnd - c.dataStart < 4 || !src.readAt(c.dataStart, t))
+            return std::nullopt;
         return ReadU32(t, 0);
     }
     bool bytes(const ChunkHeader& c, std::vector<BYTE>& out, std::uint32_t limit) const {
         const std::uint64_t n = c.dataEnd - c.dataStart;
-        if (n > limit) return false;
+        if (n > limit)
+            return false;
         out.resize(static_cast<std::size_t>(n));
         return src.readAt(c.dataStart, out);
     }
@@ -100,19 +104,23 @@ void ReadStreamHeader(std::span<const BYTE> h, AVISTREAMINFOA& si) {
 // Checks a stream's format and derives what the header leaves out.
 bool FinishStream(AviStreamData& s) {
     if (s.info.fccType == streamtypeVIDEO) {
-        if (s.format.size() < sizeof(BITMAPINFOHEADER)) return false;
+        if (s.format.size() < sizeof(BITMAPINFOHEADER))
+            return false;
         // A top-down format has a negative height; INT32_MIN has no positive form.
         const LONG w = std::max(ReadI32(s.format, 4), 0);
         const LONG h = static_cast<LONG>(std::min<std::int64_t>(std::llabs(ReadI32(s.format, 8)), INT32_MAX));
         if (s.info.rcFrame.right <= s.info.rcFrame.left || s.info.rcFrame.bottom <= s.info.rcFrame.top)
             s.info.rcFrame = RECT{0, 0, w, h};
     } else if (s.info.fccType == streamtypeAUDIO) {
-        if (s.format.size() < 16) return false;
+        if (s.format.size() < 16)
+            return false;
         const std::uint32_t blockAlign = ReadU16(s.format, 12);
         s.sampleBytes = s.info.dwSampleSize != 0 ? s.info.dwSampleSize : blockAlign;
-        if (s.sampleBytes == 0) return false;
+        if (s.sampleBytes == 0)
+            return false;
     }
-    if (s.info.dwScale == 0) s.info.dwScale = 1;
+    if (s.info.dwScale == 0)
+        s.info.dwScale = 1;
     return true;
 }
 
@@ -120,55 +128,68 @@ bool FinishStream(AviStreamData& s) {
 
 HRESULT AviContainer::Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<const AviContainer>& out) {
     out.reset();
-    if (!source) return AVIERR_FILEOPEN;
+    if (!source)
+        return AVIERR_FILEOPEN;
     std::shared_ptr<AviContainer> avi(new AviContainer(std::move(source)));
     const Walk walk{*avi->source_};
     const std::uint64_t fileSize = avi->source_->size();
 
     const auto riff = walk.header(0, fileSize);
-    if (!riff || riff->id != kRiff || walk.listType(*riff) != kAvi) return AVIERR_BADFORMAT;
+    if (!riff || riff->id != kRiff || walk.listType(*riff) != kAvi)
+        return AVIERR_BADFORMAT;
     const std::uint64_t riffEnd = riff->dataEnd;
 
     std::optional<ChunkHeader> hdrl, movi, idx1;
     for (auto c = walk.header(riff->dataStart + 4, riffEnd); c; c = walk.header(c->next, riffEnd)) {
         if (c->id == kList) {
             const auto type = walk.listType(*c);
-            if (type == kHdrl && !hdrl) hdrl = c;
-            if (type == kMovi && !movi) movi = c;
+            if (type == kHdrl && !hdrl)
+                hdrl = c;
+            if (type == kMovi && !movi)
+                movi = c;
         } else if (c->id == kIdx1 && !idx1) {
             idx1 = c;
         }
     }
-    if (!hdrl || !movi) return AVIERR_BADFORMAT;
+    if (!hdrl || !movi)
+        return AVIERR_BADFORMAT;
 
     // Stream headers.
     for (auto c = walk.header(hdrl->dataStart + 4, hdrl->dataEnd); c; c = walk.header(c->next, hdrl->dataEnd)) {
-        if (c->id != kList || walk.listType(*c) != kStrl) continue;
-        if (avi->streams_.size() >= kMaxStreams) return AVIERR_BADFORMAT;
+        if (c->id != kList || walk.listType(*c) != kStrl)
+            continue;
+        if (avi->streams_.size() >= kMaxStreams)
+            return AVIERR_BADFORMAT;
         AviStreamData s;
         bool haveHeader = false, haveFormat = false;
         std::vector<BYTE> payload;
         for (auto e = walk.header(c->dataStart + 4, c->dataEnd); e; e = walk.header(e->next, c->dataEnd)) {
             if (e->id == kStrh && !haveHeader) {
-                if (!walk.bytes(*e, payload, 4096) || payload.size() < kStrhMinBytes) return AVIERR_BADFORMAT;
+                if (!walk.bytes(*e, payload, 4096) || payload.size() < kStrhMinBytes)
+                    return AVIERR_BADFORMAT;
                 ReadStreamHeader(payload, s.info);
                 haveHeader = true;
             } else if (e->id == kStrf && !haveFormat) {
-                if (!walk.bytes(*e, s.format, kMaxFormatBytes)) return AVIERR_BADFORMAT;
+                if (!walk.bytes(*e, s.format, kMaxFormatBytes))
+                    return AVIERR_BADFORMAT;
                 haveFormat = true;
             } else if (e->id == kStrn && walk.bytes(*e, payload, 4096)) {
                 const std::size_t n = std::min(payload.size(), sizeof(s.info.szName) - 1);
-                if (n > 0) std::memcpy(s.info.szName, payload.data(), n);
+                if (n > 0)
+                    std::memcpy(s.info.szName, payload.data(), n);
             }
         }
-        if (!haveHeader || !haveFormat || !FinishStream(s)) return AVIERR_BADFORMAT;
+        if (!haveHeader || !haveFormat || !FinishStream(s))
+            return AVIERR_BADFORMAT;
         avi->streams_.push_back(std::move(s));
     }
-    if (avi->streams_.empty()) return AVIERR_NODATA;
+    if (avi->streams_.empty())
+        return AVIERR_NODATA;
 
     auto addChunk = [&](FOURCC id, std::uint64_t dataOffset, std::uint32_t size, std::uint32_t flags) {
         const int n = StreamNumber(id);
-        if (n < 0 || static_cast<std::size_t>(n) >= avi->streams_.size() || IsPaletteChange(id)) return;
+        if (n < 0 || static_cast<std::size_t>(n) >= avi->streams_.size() || IsPaletteChange(id))
+            return;
         avi->streams_[static_cast<std::size_t>(n)].chunks.push_back({dataOffset, size, flags});
     };
 
@@ -197,11 +218,13 @@ HRESULT AviContainer::Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<
             for (std::uint64_t i = 0; i < count; i += kBlockEntries) {
                 const std::uint64_t n = std::min(kBlockEntries, count - i);
                 block.resize(static_cast<std::size_t>(n * kIdx1EntryBytes));
-                if (!walk.src.readAt(idx1->dataStart + i * kIdx1EntryBytes, block)) return AVIERR_FILEREAD;
+                if (!walk.src.readAt(idx1->dataStart + i * kIdx1EntryBytes, block))
+                    return AVIERR_FILEREAD;
                 for (std::size_t k = 0; k < n; ++k) {
                     const std::span<const BYTE> e(block.data() + k * kIdx1EntryBytes, kIdx1EntryBytes);
                     const DWORD flags = ReadU32(e, 4);
-                    if (flags & AVIIF_LIST) continue;
+                    if (flags & AVIIF_LIST)
+                        continue;
                     addChunk(ReadU32(e, 0), *base + ReadU32(e, 8) + 8, ReadU32(e, 12), flags);
                 }
             }
@@ -216,7 +239,8 @@ HRESULT AviContainer::Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<
                 pos = walk.listType(*c) == kRec ? c->dataStart + 4 : c->next;
                 continue;
             }
-            if (c->dataStart + c->size > movi->dataEnd) break; // a truncated last chunk
+            if (c->dataStart + c->size > movi->dataEnd)
+                break; // a truncated last chunk
             addChunk(c->id, c->dataStart, c->size, AVIIF_KEYFRAME);
             pos = c->next;
         }
@@ -243,10 +267,12 @@ HRESULT AviContainer::Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<
 }
 
 HRESULT AviContainer::read(const AviChunk& chunk, std::uint32_t skip, std::span<BYTE> out) const {
-    if (skip > chunk.size || out.size() > chunk.size - skip) return AVIERR_BADSIZE;
+    if (skip > chunk.size || out.size() > chunk.size - skip)
+        return AVIERR_BADSIZE;
     // A chunk is read only when the index puts all of it inside the file.
     const std::uint64_t size = source_->size();
-    if (chunk.dataOffset > size || chunk.size > size - chunk.dataOffset) return AVIERR_FILEREAD;
+    if (chunk.dataOffset > size || chunk.size > size - chunk.dataOffset)
+        return AVIERR_FILEREAD;
     return source_->readAt(chunk.dataOffset + skip, out) ? AVIERR_OK : AVIERR_FILEREAD;
 }
 

@@ -28,15 +28,15 @@ struct AviChunk {
 };
 
 struct AviStreamData {
-    AVISTREAMINFOA info{};       // dwLength already matches the chunks present
-    std::vector<BYTE> format;    // strf: BITMAPINFOHEADER and palette, or WAVEFORMATEX
-    std::vector<AviChunk> chunks; // video: one per frame; audio: blocks of samples
-    std::uint32_t sampleBytes = 0; // audio: bytes per sample (block align)
+    AVISTREAMINFOA info{};                  // dwLength already matches the chunks present
+    std::vector<BYTE> format;               // strf: BITMAPINFOHEADER and palette, or WAVEFORMATEX
+    std::vector<AviChunk> chunks;           // video: one per frame; audio: blocks of samples
+    std::uint32_t sampleBytes = 0;          // audio: bytes per sample (block align)
     std::vector<std::uint64_t> bytesBefore; // audio: stream bytes before chunk i
 };
 
 class AviContainer {
-  public:
+public:
     // Reads the headers and the index (idx1, or a scan of the movi list when idx1 is
     // missing or does not fit the file). AVIERR_OK or the reason the file was refused.
     static HRESULT Parse(std::unique_ptr<ByteSource> source, std::shared_ptr<const AviContainer>& out);
@@ -46,7 +46,7 @@ class AviContainer {
     // chunk does not lie inside the file.
     HRESULT read(const AviChunk& chunk, std::uint32_t skip, std::span<BYTE> out) const;
 
-  private:
+private:
     explicit AviContainer(std::unique_ptr<ByteSource> source) : source_(std::move(source)) {}
     struct Walk;
     std::unique_ptr<ByteSource> source_;

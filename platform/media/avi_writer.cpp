@@ -24,9 +24,7 @@ FOURCC VideoChunkId(AviCodec codec) {
 }
 constexpr FOURCC kAudioChunkId = MAKEFOURCC('0', '1', 'w', 'b');
 
-std::size_t DibStride(int width, int bits) {
-    return WIDTHBYTES(static_cast<DWORD>(width) * static_cast<DWORD>(bits));
-}
+std::size_t DibStride(int width, int bits) { return WIDTHBYTES(static_cast<DWORD>(width) * static_cast<DWORD>(bits)); }
 
 void PutFourcc(std::vector<BYTE>& out, const char* s) { PutU32(out, MAKEFOURCC(s[0], s[1], s[2], s[3])); }
 
@@ -35,15 +33,16 @@ std::size_t BeginChunk(std::vector<BYTE>& out, const char* id, const char* listT
     PutFourcc(out, id);
     const std::size_t at = out.size();
     PutU32(out, 0);
-    if (listType) PutFourcc(out, listType);
+    if (listType)
+        PutFourcc(out, listType);
     return at;
 }
 void EndChunk(std::vector<BYTE>& out, std::size_t sizeAt) {
     media::WriteU32(out.data() + sizeAt, static_cast<DWORD>(out.size() - sizeAt - 4));
 }
 
-void PutStreamHeader(std::vector<BYTE>& out, const char* type, FOURCC handler, DWORD scale, DWORD rate,
-                     DWORD length, DWORD bufferSize, DWORD sampleSize, int width, int height) {
+void PutStreamHeader(std::vector<BYTE>& out, const char* type, FOURCC handler, DWORD scale, DWORD rate, DWORD length,
+                     DWORD bufferSize, DWORD sampleSize, int width, int height) {
     const std::size_t at = BeginChunk(out, "strh");
     PutFourcc(out, type);
     PutU32(out, handler);
@@ -103,7 +102,8 @@ std::vector<BYTE> AviWriter::headers() const {
     PutU32(h, largestChunk_);
     PutU32(h, static_cast<DWORD>(v.width));
     PutU32(h, static_cast<DWORD>(v.height));
-    for (int i = 0; i < 4; ++i) PutU32(h, 0);
+    for (int i = 0; i < 4; ++i)
+        PutU32(h, 0);
     EndChunk(h, avih);
 
     const DWORD compression = v.codec == AviCodec::Raw ? BI_RGB : v.codec == AviCodec::Rle8 ? BI_RLE8 : BI_MJPG;
@@ -137,7 +137,8 @@ std::vector<BYTE> AviWriter::headers() const {
         h.insert(h.end(), v.name.begin(), v.name.end());
         h.push_back(0);
         EndChunk(h, strn);
-        if (h.size() & 1) h.push_back(0);
+        if (h.size() & 1)
+            h.push_back(0);
     }
     EndChunk(h, strl);
 
@@ -167,40 +168,52 @@ std::vector<BYTE> AviWriter::headers() const {
 }
 
 bool AviWriter::open(const std::string& path, const AviVideoSettings& video, const AviAudioSettings* audio) {
-    if (file_ != nullptr) return fail("writer already open");
+    if (file_ != nullptr)
+        return fail("writer already open");
     path_ = path;
     error_.clear();
     video_ = video;
     hasAudio_ = audio != nullptr;
-    if (audio) audio_ = *audio;
+    if (audio)
+        audio_ = *audio;
     frames_ = 0;
     audioBytes_ = 0;
     largestChunk_ = 0;
     index_.clear();
     const AviVideoSettings& v = video_;
-    if (v.width <= 0 || v.height <= 0 || v.width > kMaxSide || v.height > kMaxSide) return fail("bad frame size");
-    if (v.bitsPerPixel != 8 && v.bitsPerPixel != 24) return fail("frames must have 8 or 24 bits per pixel");
-    if (v.codec == AviCodec::Rle8 && v.bitsPerPixel != 8) return fail("RLE8 needs 8-bit frames");
-    if (v.codec == AviCodec::Jpeg && v.bitsPerPixel != 24) return fail("JPEG frames need 24 bits");
-    if (v.jpegQuality < 1 || v.jpegQuality > 100) return fail("JPEG quality must be 1 to 100");
-    if (v.rate == 0 || v.scale == 0) return fail("bad frame rate");
+    if (v.width <= 0 || v.height <= 0 || v.width > kMaxSide || v.height > kMaxSide)
+        return fail("bad frame size");
+    if (v.bitsPerPixel != 8 && v.bitsPerPixel != 24)
+        return fail("frames must have 8 or 24 bits per pixel");
+    if (v.codec == AviCodec::Rle8 && v.bitsPerPixel != 8)
+        return fail("RLE8 needs 8-bit frames");
+    if (v.codec == AviCodec::Jpeg && v.bitsPerPixel != 24)
+        return fail("JPEG frames need 24 bits");
+    if (v.jpegQuality < 1 || v.jpegQuality > 100)
+        return fail("JPEG quality must be 1 to 100");
+    if (v.rate == 0 || v.scale == 0)
+        return fail("bad frame rate");
     if (hasAudio_ && (audio_.channels < 1 || audio_.channels > 2 || audio_.samplesPerSec == 0 ||
                       (audio_.bitsPerSample != 8 && audio_.bitsPerSample != 16)))
         return fail("bad sound format");
 
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) return fail("cannot create the file");
+    if (file_ == nullptr)
+        return fail("cannot create the file");
     const std::vector<BYTE> h = headers();
     moviStart_ = h.size() - 4;
     position_ = h.size();
-    if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) return fail("write failed");
+    if (std::fwrite(h.data(), 1, h.size(), file_) != h.size())
+        return fail("write failed");
     return true;
 }
 
 bool AviWriter::writeChunk(FOURCC id, std::span<const BYTE> data) {
-    if (file_ == nullptr) return fail("writer not open");
+    if (file_ == nullptr)
+        return fail("writer not open");
     const std::uint64_t padded = data.size() + (data.size() & 1);
-    if (position_ + 8 + padded + 16 * (index_.size() + 1) + 8 > kMaxRiffBytes) return fail("movie too large");
+    if (position_ + 8 + padded + 16 * (index_.size() + 1) + 8 > kMaxRiffBytes)
+        return fail("movie too large");
     BYTE head[8];
     media::WriteU32(head, id);
     media::WriteU32(head + 4, static_cast<DWORD>(data.size()));
@@ -215,13 +228,17 @@ bool AviWriter::writeChunk(FOURCC id, std::span<const BYTE> data) {
 }
 
 bool AviWriter::addFrame(const BYTE* pixels, std::size_t stride) {
-    if (file_ == nullptr) return fail("writer not open");
-    if (pixels == nullptr) return fail("no frame pixels");
+    if (file_ == nullptr)
+        return fail("writer not open");
+    if (pixels == nullptr)
+        return fail("no frame pixels");
     const AviVideoSettings& v = video_;
     const std::size_t dib = DibStride(v.width, v.bitsPerPixel);
-    if (stride == 0) stride = dib;
+    if (stride == 0)
+        stride = dib;
     const std::size_t rowBytes = static_cast<std::size_t>(v.width) * (v.bitsPerPixel / 8);
-    if (stride < rowBytes) return fail("stride shorter than a row");
+    if (stride < rowBytes)
+        return fail("stride shorter than a row");
     bool ok = false;
     switch (v.codec) {
     case AviCodec::Raw:
@@ -236,28 +253,36 @@ bool AviWriter::addFrame(const BYTE* pixels, std::size_t stride) {
         break;
     case AviCodec::Jpeg: {
         const std::vector<BYTE> jpeg = media::EncodeJpegFrame(pixels, v.width, v.height, stride, v.jpegQuality);
-        if (jpeg.empty()) return fail("JPEG encoding failed");
+        if (jpeg.empty())
+            return fail("JPEG encoding failed");
         ok = writeChunk(VideoChunkId(v.codec), jpeg);
         break;
     }
     }
-    if (ok) ++frames_;
+    if (ok)
+        ++frames_;
     return ok;
 }
 
 bool AviWriter::addAudio(std::span<const BYTE> pcm) {
-    if (file_ == nullptr) return fail("writer not open");
-    if (!hasAudio_) return fail("the movie has no sound track");
+    if (file_ == nullptr)
+        return fail("writer not open");
+    if (!hasAudio_)
+        return fail("the movie has no sound track");
     const std::size_t blockAlign = static_cast<std::size_t>(audio_.channels) * (audio_.bitsPerSample / 8);
-    if (pcm.size() % blockAlign != 0) return fail("sound data is not whole samples");
-    if (pcm.empty()) return true;
-    if (!writeChunk(kAudioChunkId, pcm)) return false;
+    if (pcm.size() % blockAlign != 0)
+        return fail("sound data is not whole samples");
+    if (pcm.empty())
+        return true;
+    if (!writeChunk(kAudioChunkId, pcm))
+        return false;
     audioBytes_ += pcm.size();
     return true;
 }
 
 bool AviWriter::close() {
-    if (file_ == nullptr) return fail("writer not open");
+    if (file_ == nullptr)
+        return fail("writer not open");
     std::vector<BYTE> idx;
     idx.reserve(8 + 16 * index_.size());
     PutFourcc(idx, "idx1");
@@ -268,7 +293,8 @@ bool AviWriter::close() {
         PutU32(idx, e.offset);
         PutU32(idx, e.size);
     }
-    if (std::fwrite(idx.data(), 1, idx.size(), file_) != idx.size()) return fail("write failed");
+    if (std::fwrite(idx.data(), 1, idx.size(), file_) != idx.size())
+        return fail("write failed");
     const std::vector<BYTE> h = headers(); // the same size as at open, now with the counts
     if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size())
         return fail("write failed");

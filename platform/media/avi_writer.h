@@ -48,7 +48,7 @@ struct AviAudioSettings {
 };
 
 class AviWriter {
-  public:
+public:
     AviWriter() = default;
     // A writer dropped before a successful close() removes its partial file.
     ~AviWriter();
@@ -69,7 +69,7 @@ class AviWriter {
     const std::string& error() const { return error_; }
     DWORD frameCount() const { return frames_; }
 
-  private:
+private:
     struct IndexEntry {
         FOURCC id;
         DWORD offset; // from the "movi" type field

@@ -14,7 +14,7 @@
 namespace platform::media {
 
 class ByteSource {
-  public:
+public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t size() const = 0;
     // Fills `out` with the bytes at `offset`; false when they are not all there.

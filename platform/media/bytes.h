@@ -24,7 +24,8 @@ inline void WriteU16(BYTE* p, std::uint16_t v) {
     p[1] = static_cast<BYTE>(v >> 8);
 }
 inline void WriteU32(BYTE* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
 // Appends little-endian fields to a growing byte vector.
@@ -33,12 +34,14 @@ template <typename Vec> void PutU16(Vec& out, std::uint16_t v) {
     out.push_back(static_cast<BYTE>(v >> 8));
 }
 template <typename Vec> void PutU32(Vec& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
 }
 
 inline std::string FourccText(FOURCC f) {
     std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((f >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[i] = static_cast<char>((f >> (8 * i)) & 0xFF);
     return s;
 }
 

@@ -52,7 +52,7 @@ struct AviFrameDecoder {
     std::array<RGBQUAD, 256> palette{};
     std::array<std::uint32_t, 256> bgr{}; // palette entries as B, G, R bytes in memory order
     std::shared_ptr<const ColourTable> table;
-    std::vector<BYTE> out;    // header, colour table, bits
+    std::vector<BYTE> out; // header, colour table, bits
     std::size_t bitsOffset = 0;
     std::vector<BYTE> native; // the frame in the stream's own depth
     std::vector<BYTE> chunk;  // compressed bytes of one frame
@@ -80,16 +80,21 @@ HRESULT AviFrameDecoder::readFrame(LONG n, std::span<BYTE> into) {
 HRESULT AviFrameDecoder::decodeRle(LONG n) {
     const auto& chunks = data().chunks;
     LONG key = n;
-    while (key > 0 && !(chunks[static_cast<std::size_t>(key)].flags & platform::media::AVIIF_KEYFRAME)) --key;
+    while (key > 0 && !(chunks[static_cast<std::size_t>(key)].flags & platform::media::AVIIF_KEYFRAME))
+        --key;
     LONG from = key;
-    if (nativePos >= key && nativePos <= n) from = nativePos + 1;
-    if (from == key) std::memset(native.data(), 0, native.size());
+    if (nativePos >= key && nativePos <= n)
+        from = nativePos + 1;
+    if (from == key)
+        std::memset(native.data(), 0, native.size());
     for (LONG f = from; f <= n; ++f) {
         const AviChunk& c = chunks[static_cast<std::size_t>(f)];
         nativePos = -1; // a failure below leaves no trusted reference
-        if (c.size > kMaxCompressedRatio * native.size() + 1024) return AVIERR_BADSIZE;
+        if (c.size > kMaxCompressedRatio * native.size() + 1024)
+            return AVIERR_BADSIZE;
         chunk.resize(c.size);
-        if (const HRESULT hr = readFrame(f, chunk); hr != AVIERR_OK) return hr;
+        if (const HRESULT hr = readFrame(f, chunk); hr != AVIERR_OK)
+            return hr;
         if (c.size != 0 && !platform::media::DecodeRle(chunk, 8, width, height, native.data(), nativeStride))
             return AVIERR_BADFORMAT;
         nativePos = f;
@@ -104,8 +109,10 @@ HRESULT AviFrameDecoder::decode(LONG n) {
     switch (codec) {
     case Codec::Rgb8:
     case Codec::Rgb24: {
-        if (data().chunks[static_cast<std::size_t>(n)].size < rawBytes) return AVIERR_BADSIZE;
-        if (const HRESULT hr = readFrame(n, {target, rawBytes}); hr != AVIERR_OK) return hr;
+        if (data().chunks[static_cast<std::size_t>(n)].size < rawBytes)
+            return AVIERR_BADSIZE;
+        if (const HRESULT hr = readFrame(n, {target, rawBytes}); hr != AVIERR_OK)
+            return hr;
         if (topDown) {
             std::vector<BYTE> tmp(nativeStride);
             for (int y = 0; y < height / 2; ++y) {
@@ -120,19 +127,25 @@ HRESULT AviFrameDecoder::decode(LONG n) {
     }
     case Codec::Rle8:
         if (nativePos != n)
-            if (const HRESULT hr = decodeRle(n); hr != AVIERR_OK) return hr;
-        if (direct) std::memcpy(target, native.data(), rawBytes);
+            if (const HRESULT hr = decodeRle(n); hr != AVIERR_OK)
+                return hr;
+        if (direct)
+            std::memcpy(target, native.data(), rawBytes);
         break;
     case Codec::Jpeg: {
         const std::uint32_t size = data().chunks[static_cast<std::size_t>(n)].size;
-        if (size > kMaxCompressedRatio * rawBytes + 65536) return AVIERR_BADSIZE;
+        if (size > kMaxCompressedRatio * rawBytes + 65536)
+            return AVIERR_BADSIZE;
         chunk.resize(size);
-        if (const HRESULT hr = readFrame(n, chunk); hr != AVIERR_OK) return hr;
-        if (!jpeg->decode(chunk, width, height, target, nativeStride)) return AVIERR_BADFORMAT;
+        if (const HRESULT hr = readFrame(n, chunk); hr != AVIERR_OK)
+            return hr;
+        if (!jpeg->decode(chunk, width, height, target, nativeStride))
+            return AVIERR_BADFORMAT;
         break;
     }
     }
-    if (!direct) convertToOut();
+    if (!direct)
+        convertToOut();
     return AVIERR_OK;
 }
 
@@ -147,8 +160,10 @@ void AviFrameDecoder::convertToOut() {
             // Four-byte stores of three-byte pixels; the last pixel of a row is stored
             // alone so no store reaches past the row.
             int x = 0;
-            for (; x + 1 < width; ++x, d += 3) std::memcpy(d, &bgr[s[x]], 4);
-            if (x < width) std::memcpy(d, &bgr[s[x]], 3);
+            for (; x + 1 < width; ++x, d += 3)
+                std::memcpy(d, &bgr[s[x]], 4);
+            if (x < width)
+                std::memcpy(d, &bgr[s[x]], 3);
         } else {
             const BYTE* idx = table->indices.data();
             for (int x = 0; x < width; ++x, s += 3)
@@ -162,7 +177,8 @@ namespace {
 // Reads the stream format into the decoder; AVIERR_OK when it can be decoded.
 HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
     const AviStreamData& s = d.data();
-    if (s.info.fccType != streamtypeVIDEO) return AVIERR_UNSUPPORTED;
+    if (s.info.fccType != streamtypeVIDEO)
+        return AVIERR_UNSUPPORTED;
     const std::span<const BYTE> f(s.format);
     const DWORD headerSize = platform::media::ReadU32(f, 0);
     const LONG w = platform::media::ReadI32(f, 4);
@@ -170,11 +186,14 @@ HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
     const WORD bits = platform::media::ReadU16(f, 14);
     const DWORD compression = platform::media::ReadU32(f, 16);
     const DWORD clrUsed = platform::media::ReadU32(f, 32);
-    if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > f.size()) return AVIERR_BADFORMAT;
-    if (w <= 0 || w > kMaxSide || h == 0 || h < -kMaxSide || h > kMaxSide) return AVIERR_BADSIZE;
+    if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > f.size())
+        return AVIERR_BADFORMAT;
+    if (w <= 0 || w > kMaxSide || h == 0 || h < -kMaxSide || h > kMaxSide)
+        return AVIERR_BADSIZE;
     d.width = w;
     d.height = h < 0 ? -h : h;
-    if (std::int64_t{d.width} * d.height > kMaxPixels) return AVIERR_BADSIZE;
+    if (std::int64_t{d.width} * d.height > kMaxPixels)
+        return AVIERR_BADSIZE;
     if (compression == BI_RGB && (bits == 8 || bits == 24)) {
         d.codec = bits == 8 ? Codec::Rgb8 : Codec::Rgb24;
         d.topDown = h < 0;
@@ -187,7 +206,8 @@ HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
     }
     d.nativeBits = d.codec == Codec::Rgb24 || d.codec == Codec::Jpeg ? 24 : 8;
     if (d.nativeBits == 8) {
-        if (clrUsed > 256) return AVIERR_BADFORMAT;
+        if (clrUsed > 256)
+            return AVIERR_BADFORMAT;
         const std::size_t colours = std::min<std::size_t>(clrUsed == 0 ? 256 : clrUsed, (f.size() - headerSize) / 4);
         for (std::size_t i = 0; i < colours; ++i) {
             const std::size_t at = headerSize + 4 * i;
@@ -210,7 +230,8 @@ HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
     }
     if (d.nativeBits == 24 && d.outBits == 8) {
         d.table = AppColourTable();
-        if (!d.table) return AVIERR_UNSUPPORTED;
+        if (!d.table)
+            return AVIERR_UNSUPPORTED;
     }
     return AVIERR_OK;
 }
@@ -243,16 +264,19 @@ void BuildOutput(AviFrameDecoder& d) {
     }
     if (d.codec == Codec::Rle8 || d.nativeBits != d.outBits)
         d.native.assign(d.nativeStride * static_cast<std::size_t>(d.height), 0);
-    if (d.codec == Codec::Jpeg) d.jpeg = std::make_unique<platform::media::JpegFrameDecoder>();
+    if (d.codec == Codec::Jpeg)
+        d.jpeg = std::make_unique<platform::media::JpegFrameDecoder>();
 }
 
 } // namespace
 
 PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM pavi, LPBITMAPINFOHEADER lpbiWanted) {
-    if (!platform::media::IsLiveStream(pavi)) return nullptr;
+    if (!platform::media::IsLiveStream(pavi))
+        return nullptr;
     auto d = std::make_unique<AviFrameDecoder>();
     d->stream = pavi;
-    if (SetUpFormat(*d, lpbiWanted) != AVIERR_OK) return nullptr;
+    if (SetUpFormat(*d, lpbiWanted) != AVIERR_OK)
+        return nullptr;
     BuildOutput(*d);
     AVIStreamAddRef(pavi);
     LiveDecoders().insert(d.get());
@@ -260,7 +284,8 @@ PGETFRAME AVIStreamGetFrameOpen(PAVISTREAM pavi, LPBITMAPINFOHEADER lpbiWanted) 
 }
 
 LPVOID AVIStreamGetFrame(PGETFRAME pg, LONG lPos) {
-    if (pg == nullptr || LiveDecoders().count(pg) == 0) return nullptr;
+    if (pg == nullptr || LiveDecoders().count(pg) == 0)
+        return nullptr;
     const LONG n = lPos - static_cast<LONG>(pg->data().info.dwStart & 0x7FFFFFFF);
     if (n < 0 || n >= static_cast<LONG>(pg->data().info.dwLength)) {
         pg->lastError = AVIERR_BADPARAM;
@@ -273,13 +298,15 @@ LPVOID AVIStreamGetFrame(PGETFRAME pg, LONG lPos) {
     pg->forceDecode = false;
     pg->outPos = -1;
     pg->lastError = pg->decode(n);
-    if (pg->lastError != AVIERR_OK) return nullptr;
+    if (pg->lastError != AVIERR_OK)
+        return nullptr;
     pg->outPos = n;
     return pg->out.data();
 }
 
 HRESULT AVIStreamGetFrameClose(PGETFRAME pg) {
-    if (pg == nullptr || LiveDecoders().erase(pg) == 0) return AVIERR_BADHANDLE;
+    if (pg == nullptr || LiveDecoders().erase(pg) == 0)
+        return AVIERR_BADHANDLE;
     AVIStreamRelease(pg->stream);
     delete pg;
     return AVIERR_OK;
@@ -288,11 +315,13 @@ HRESULT AVIStreamGetFrameClose(PGETFRAME pg) {
 namespace platform {
 
 void AVIStreamGetFrameForceDecode(PGETFRAME pg) {
-    if (pg != nullptr && LiveDecoders().count(pg) != 0) pg->forceDecode = true;
+    if (pg != nullptr && LiveDecoders().count(pg) != 0)
+        pg->forceDecode = true;
 }
 
 HRESULT AVIStreamGetFrameLastError(PGETFRAME pg) {
-    if (pg == nullptr || LiveDecoders().count(pg) == 0) return AVIERR_BADHANDLE;
+    if (pg == nullptr || LiveDecoders().count(pg) == 0)
+        return AVIERR_BADHANDLE;
     return pg->lastError;
 }
 

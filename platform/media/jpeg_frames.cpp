@@ -46,11 +46,13 @@ JpegFrameDecoder::JpegFrameDecoder() : state_(std::make_unique<State>()) {
 }
 
 JpegFrameDecoder::~JpegFrameDecoder() {
-    if (state_->created) jpeg_destroy_decompress(&state_->cinfo);
+    if (state_->created)
+        jpeg_destroy_decompress(&state_->cinfo);
 }
 
 bool JpegFrameDecoder::decode(std::span<const BYTE> jpeg, int width, int height, BYTE* dst, std::size_t stride) {
-    if (!state_->created || jpeg.empty() || width <= 0 || height <= 0) return false;
+    if (!state_->created || jpeg.empty() || width <= 0 || height <= 0)
+        return false;
     jpeg_decompress_struct& cinfo = state_->cinfo;
     // Nothing with a destructor lives in this frame: an error longjmps back here.
     if (setjmp(state_->err.jump) != 0) {
@@ -82,7 +84,8 @@ namespace {
 
 bool Compress(jpeg_compress_struct& cinfo, ErrorManager& err, const BYTE* bgr, int width, int height,
               std::size_t stride, int quality, unsigned char** out, unsigned long* outSize) {
-    if (setjmp(err.jump) != 0) return false;
+    if (setjmp(err.jump) != 0)
+        return false;
     jpeg_mem_dest(&cinfo, out, outSize);
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);

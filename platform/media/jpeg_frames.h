@@ -12,7 +12,7 @@ namespace platform::media {
 
 // A decoder kept for the life of a frame decoder, so its set-up is paid once.
 class JpegFrameDecoder {
-  public:
+public:
     JpegFrameDecoder();
     ~JpegFrameDecoder();
     JpegFrameDecoder(const JpegFrameDecoder&) = delete;
@@ -22,7 +22,7 @@ class JpegFrameDecoder {
     // in the data or a size that differs.
     bool decode(std::span<const BYTE> jpeg, int width, int height, BYTE* dst, std::size_t stride);
 
-  private:
+private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -20,8 +20,10 @@ std::vector<std::unique_ptr<MciDevice>>& Devices() {
 enum class Kind { Wave, Avi, Unknown };
 
 Kind KindOfType(const char* type) {
-    if (::strcasecmp(type, "waveaudio") == 0) return Kind::Wave;
-    if (::strcasecmp(type, "avivideo") == 0) return Kind::Avi;
+    if (::strcasecmp(type, "waveaudio") == 0)
+        return Kind::Wave;
+    if (::strcasecmp(type, "avivideo") == 0)
+        return Kind::Avi;
     return Kind::Unknown;
 }
 
@@ -29,16 +31,21 @@ Kind KindOfType(const char* type) {
 std::optional<Kind> KindOfFile(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of("\\/");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
     const std::string ext = path.substr(dot + 1);
-    if (::strcasecmp(ext.c_str(), "wav") == 0) return Kind::Wave;
-    if (::strcasecmp(ext.c_str(), "avi") == 0) return Kind::Avi;
+    if (::strcasecmp(ext.c_str(), "wav") == 0)
+        return Kind::Wave;
+    if (::strcasecmp(ext.c_str(), "avi") == 0)
+        return Kind::Avi;
     return std::nullopt;
 }
 
 MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p) {
-    if (p == nullptr) return MCIERR_NULL_PARAMETER_BLOCK;
-    if (flags & (MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT_ID)) return MCIERR_UNSUPPORTED_FUNCTION;
+    if (p == nullptr)
+        return MCIERR_NULL_PARAMETER_BLOCK;
+    if (flags & (MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT_ID))
+        return MCIERR_UNSUPPORTED_FUNCTION;
     const bool typed = (flags & MCI_OPEN_TYPE) && p->lpstrDeviceType != nullptr;
     if (!(flags & MCI_OPEN_ELEMENT) || p->lpstrElementName == nullptr)
         return typed && KindOfType(p->lpstrDeviceType) == Kind::Unknown ? MCIERR_INVALID_DEVICE_NAME
@@ -47,7 +54,8 @@ MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p) {
     Kind kind;
     if (typed) {
         kind = KindOfType(p->lpstrDeviceType);
-        if (kind == Kind::Unknown) return MCIERR_INVALID_DEVICE_NAME;
+        if (kind == Kind::Unknown)
+            return MCIERR_INVALID_DEVICE_NAME;
     } else if (const auto k = KindOfFile(element)) {
         kind = *k;
     } else {
@@ -56,12 +64,15 @@ MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p) {
 
     auto& d = Devices();
     std::size_t slot = 0;
-    while (slot < d.size() && d[slot]) ++slot;
+    while (slot < d.size() && d[slot])
+        ++slot;
     const MCIDEVICEID id = static_cast<MCIDEVICEID>(slot + 1);
     std::unique_ptr<MciDevice> dev;
     const MCIERROR err = kind == Kind::Wave ? OpenWaveAudio(id, element, dev) : OpenAviVideo(id, element, dev);
-    if (err != 0) return err;
-    if (slot == d.size()) d.emplace_back();
+    if (err != 0)
+        return err;
+    if (slot == d.size())
+        d.emplace_back();
     d[slot] = std::move(dev);
     p->wDeviceID = id;
     if (flags & MCI_NOTIFY)
@@ -71,7 +82,8 @@ MCIERROR Open(DWORD_PTR flags, MCI_OPEN_PARMS* p) {
 
 MCIERROR Close(MCIDEVICEID id, DWORD_PTR flags, DWORD_PTR param) {
     MciDevice* dev = FindMciDevice(id);
-    if (dev == nullptr) return MCIERR_INVALID_DEVICE_ID;
+    if (dev == nullptr)
+        return MCIERR_INVALID_DEVICE_ID;
     const MCIERROR err = dev->command(MCI_CLOSE, flags, param); // aborts a pending play, notifies the close
     dev->closing();
     Devices()[id - 1].reset();
@@ -90,15 +102,19 @@ MciDevice* FindMciDevice(MCIDEVICEID id) {
 using namespace platform::media;
 
 MCIERROR mciSendCommand(MCIDEVICEID IDDevice, UINT uMsg, DWORD_PTR fdwCommand, DWORD_PTR dwParam) {
-    if (uMsg == MCI_OPEN) return Open(fdwCommand, reinterpret_cast<MCI_OPEN_PARMS*>(dwParam));
+    if (uMsg == MCI_OPEN)
+        return Open(fdwCommand, reinterpret_cast<MCI_OPEN_PARMS*>(dwParam));
     if (uMsg == MCI_CLOSE && IDDevice == MCI_ALL_DEVICE_ID) {
         for (std::size_t i = 0; i < Devices().size(); ++i)
-            if (Devices()[i]) Close(static_cast<MCIDEVICEID>(i + 1), fdwCommand & ~MCI_NOTIFY, 0);
+            if (Devices()[i])
+                Close(static_cast<MCIDEVICEID>(i + 1), fdwCommand & ~MCI_NOTIFY, 0);
         return 0;
     }
-    if (uMsg == MCI_CLOSE) return Close(IDDevice, fdwCommand, dwParam);
+    if (uMsg == MCI_CLOSE)
+        return Close(IDDevice, fdwCommand, dwParam);
     MciDevice* dev = FindMciDevice(IDDevice);
-    if (dev == nullptr) return MCIERR_INVALID_DEVICE_ID;
+    if (dev == nullptr)
+        return MCIERR_INVALID_DEVICE_ID;
     return dev->command(uMsg, fdwCommand, dwParam);
 }
 
@@ -136,11 +152,13 @@ constexpr ErrorText kErrorTexts[] = {
 } // namespace
 
 BOOL mciGetErrorString(MCIERROR mcierr, LPSTR pszText, UINT cchText) {
-    if (pszText == nullptr || cchText == 0) return FALSE;
+    if (pszText == nullptr || cchText == 0)
+        return FALSE;
     pszText[0] = '\0';
     const auto* it = std::find_if(std::begin(kErrorTexts), std::end(kErrorTexts),
                                   [mcierr](const ErrorText& e) { return e.code == mcierr; });
-    if (it == std::end(kErrorTexts)) return FALSE;
+    if (it == std::end(kErrorTexts))
+        return FALSE;
     const std::size_t n = std::min<std::size_t>(std::strlen(it->text), cchText - 1);
     std::memcpy(pszText, it->text, n);
     pszText[n] = '\0';

@@ -12,7 +12,7 @@ namespace platform::media {
 class Voice;
 
 class AviVideoDevice final : public MciDevice {
-  public:
+public:
     AviVideoDevice(MCIDEVICEID id, PAVIFILE file); // takes the file's reference
     ~AviVideoDevice() override;
 
@@ -45,7 +45,7 @@ class AviVideoDevice final : public MciDevice {
     MCIERROR extraCommand(UINT msg, DWORD_PTR flags, DWORD_PTR param) override;
     MCIERROR extraStatus(DWORD item, DWORD_PTR& value) const override;
 
-  private:
+private:
     std::uint64_t frameMs(DWORD frames) const;
     std::uint64_t elapsed() const;
     AVISTREAMINFO audioInfo() const;

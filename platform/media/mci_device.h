@@ -13,7 +13,7 @@
 namespace platform::media {
 
 class MciDevice : public MediaClient {
-  public:
+public:
     explicit MciDevice(MCIDEVICEID id) : id_(id) {}
     ~MciDevice() override = default;
 
@@ -58,7 +58,7 @@ class MciDevice : public MediaClient {
     // MCI_STATUS items only some devices know (a movie's volume).
     virtual MCIERROR extraStatus(DWORD item, DWORD_PTR& value) const;
 
-  private:
+private:
     MCIERROR play(DWORD_PTR flags, const MCI_PLAY_PARMS* p);
     MCIERROR status(DWORD_PTR flags, MCI_STATUS_PARMS* p);
     void post(HWND to, WPARAM code) const;

@@ -9,7 +9,7 @@ namespace platform::media {
 namespace {
 
 class WaveAudioDevice final : public MciDevice {
-  public:
+public:
     WaveAudioDevice(MCIDEVICEID id, WaveSound sound) : MciDevice(id), sound_(std::move(sound)), voice_(sound_.format) {}
 
     DWORD length() const override { return toMs(sound_.samples->size()); }
@@ -34,7 +34,8 @@ class WaveAudioDevice final : public MciDevice {
     void pausePlay() override { voice_.pause(); }
     void resumePlay() override { voice_.play(); }
     void stopPlay() override {
-        if (!playing_) return;
+        if (!playing_)
+            return;
         stopByte_ = startByte_ + (voice_.playedBytes() - voiceBase_);
         voice_.reset();
         voice_.pause();
@@ -42,7 +43,8 @@ class WaveAudioDevice final : public MciDevice {
     }
     void seek(DWORD to) override { stopByte_ = toBytes(to); }
     bool advance(bool&) override {
-        if (voice_.takeFinished().empty()) return false;
+        if (voice_.takeFinished().empty())
+            return false;
         stopByte_ = startByte_ + (voice_.playedBytes() - voiceBase_);
         voice_.pause();
         playing_ = false;
@@ -50,7 +52,7 @@ class WaveAudioDevice final : public MciDevice {
     }
     std::optional<std::uint64_t> nextEvent() const override { return voice_.nextDeadline(); }
 
-  private:
+private:
     DWORD toMs(std::uint64_t bytes) const { return static_cast<DWORD>(bytes * 1000 / sound_.format.bytesPerSec()); }
     // Milliseconds to a byte offset on a whole sample, within the sound.
     std::uint64_t toBytes(DWORD ms) const {
@@ -62,9 +64,9 @@ class WaveAudioDevice final : public MciDevice {
     WaveSound sound_;
     Voice voice_;
     bool playing_ = false;
-    std::uint64_t startByte_ = 0;  // where the play began
-    std::uint64_t voiceBase_ = 0;  // the voice's count when it began
-    std::uint64_t stopByte_ = 0;   // the position while stopped
+    std::uint64_t startByte_ = 0; // where the play began
+    std::uint64_t voiceBase_ = 0; // the voice's count when it began
+    std::uint64_t stopByte_ = 0;  // the position while stopped
 };
 
 } // namespace

@@ -50,11 +50,13 @@ void WaitForMedia(const std::function<bool()>& done) {
     platform::PollMedia();
     while (!done()) {
         const auto next = platform::NextMediaDeadline();
-        if (!next) break; // nothing pending can change the outcome
+        if (!next)
+            break; // nothing pending can change the outcome
         const std::uint64_t now = platform::ClockMilliseconds();
         // At least a millisecond, so a deadline the last poll did not settle cannot spin.
         std::uint64_t wait = *next > now ? *next - now : 1;
-        if (!platform::IsVirtualClock()) wait = std::min(wait, kMaxWaitStep);
+        if (!platform::IsVirtualClock())
+            wait = std::min(wait, kMaxWaitStep);
         Sleep(static_cast<DWORD>(wait));
         platform::PollMedia();
     }
@@ -71,14 +73,16 @@ void PollMedia() {
     const std::vector<media::MediaClient*> snapshot = media::Clients();
     for (media::MediaClient* c : snapshot) {
         const auto& live = media::Clients();
-        if (std::find(live.begin(), live.end(), c) != live.end()) c->poll();
+        if (std::find(live.begin(), live.end(), c) != live.end())
+            c->poll();
     }
 }
 
 std::optional<std::uint64_t> NextMediaDeadline() {
     std::optional<std::uint64_t> best;
     for (const media::MediaClient* c : media::Clients())
-        if (const auto d = c->deadline(); d && (!best || *d < *best)) best = d;
+        if (const auto d = c->deadline(); d && (!best || *d < *best))
+            best = d;
     return best;
 }
 

@@ -12,7 +12,7 @@
 namespace platform::media {
 
 class MediaClient {
-  public:
+public:
     MediaClient();
     virtual ~MediaClient();
     MediaClient(const MediaClient&) = delete;

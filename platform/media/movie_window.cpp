@@ -32,11 +32,12 @@ class MovieWindow;
 HWND CreateFullScreenWindow(MovieWindow* owner);
 
 class MovieWindow {
-  public:
+public:
     MovieWindow(HWND hwnd, DWORD style) : hwnd_(hwnd), style_(style) {}
     ~MovieWindow() {
         close();
-        if (fullScreen_ != nullptr) DestroyWindow(fullScreen_);
+        if (fullScreen_ != nullptr)
+            DestroyWindow(fullScreen_);
     }
 
     bool open(const std::string& file) {
@@ -50,7 +51,8 @@ class MovieWindow {
         }
         device_ = p.wDeviceID;
         lastMode_ = MCI_MODE_STOP;
-        if (MciDevice* dev = FindMciDevice(device_)) dev->setModeListener([this](DWORD mode) { onMode(mode); });
+        if (MciDevice* dev = FindMciDevice(device_))
+            dev->setModeListener([this](DWORD mode) { onMode(mode); });
         if (AviVideoDevice* avi = FindAviDevice(device_)) {
             avi->setFrameShown([this](DWORD frame) { return showFrame(frame); });
             frameWidth_ = avi->frameRect().right - avi->frameRect().left;
@@ -62,14 +64,16 @@ class MovieWindow {
     // The window takes the picture's size at the zoom (and the play bar's height),
     // unless it keeps its own size and the picture is stretched into it.
     void fitWindow() {
-        if (style_ & MCIWNDF_NOAUTOSIZEWINDOW) return;
+        if (style_ & MCIWNDF_NOAUTOSIZEWINDOW)
+            return;
         const int w = std::max(1, frameWidth_ * zoomHalves_ / 2), h = std::max(1, frameHeight_ * zoomHalves_ / 2);
         SetWindowPos(hwnd_, nullptr, 0, 0, w, h + static_cast<int>(barHeight()),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // The device's listener hears of the close and tells the parent.
     void close() {
-        if (device_ != 0) mciSendCommand(device_, MCI_CLOSE, 0, 0);
+        if (device_ != 0)
+            mciSendCommand(device_, MCI_CLOSE, 0, 0);
         device_ = 0;
     }
 
@@ -96,7 +100,8 @@ class MovieWindow {
 
     // Plays [from, to) (to 0: to the end) with the window told of the end.
     LRESULT play(DWORD from, DWORD to, bool fromGiven) {
-        if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
+        if (device_ == 0)
+            return MCIERR_INVALID_DEVICE_ID;
         if (!fromGiven && position() >= length()) { // at the end: play again from the start
             from = 0;
             fromGiven = true;
@@ -108,7 +113,8 @@ class MovieWindow {
         return static_cast<LRESULT>(error_);
     }
     LRESULT simple(UINT command) {
-        if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
+        if (device_ == 0)
+            return MCIERR_INVALID_DEVICE_ID;
         MCI_GENERIC_PARMS p{reinterpret_cast<DWORD_PTR>(hwnd_)};
         error_ = mciSendCommand(device_, command, 0, reinterpret_cast<DWORD_PTR>(&p));
         report(error_);
@@ -116,12 +122,16 @@ class MovieWindow {
         return static_cast<LRESULT>(error_);
     }
     LRESULT seek(LONG to) {
-        if (device_ == 0) return MCIERR_INVALID_DEVICE_ID;
+        if (device_ == 0)
+            return MCIERR_INVALID_DEVICE_ID;
         MCI_SEEK_PARMS p{0, 0};
         DWORD flags = MCI_TO;
-        if (to == MCIWND_START) flags = MCI_SEEK_TO_START;
-        else if (to == MCIWND_END) flags = MCI_SEEK_TO_END;
-        else p.dwTo = static_cast<DWORD>(std::clamp<LONG>(to, 0, static_cast<LONG>(length()))); // kept in the movie
+        if (to == MCIWND_START)
+            flags = MCI_SEEK_TO_START;
+        else if (to == MCIWND_END)
+            flags = MCI_SEEK_TO_END;
+        else
+            p.dwTo = static_cast<DWORD>(std::clamp<LONG>(to, 0, static_cast<LONG>(length()))); // kept in the movie
         error_ = mciSendCommand(device_, MCI_SEEK, flags, reinterpret_cast<DWORD_PTR>(&p));
         report(error_);
         InvalidateRect(hwnd_, nullptr, FALSE);
@@ -139,7 +149,8 @@ class MovieWindow {
         if (avi == nullptr || !drawInto(dc, movie, frameAtPosition())) {
             FillRect(dc, &movie, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
-        if (barHeight() > 0) paintBar(dc);
+        if (barHeight() > 0)
+            paintBar(dc);
     }
 
     DWORD barHeight() const { return (style_ & MCIWNDF_NOPLAYBAR) ? 0 : kPlayBarHeight; }
@@ -160,8 +171,8 @@ class MovieWindow {
         static_assert(std::size(kVolumeNames) == kMovieVolumes.size());
         const DWORD current = device_ != 0 ? status(MCI_DGV_STATUS_VOLUME) : 0;
         for (std::size_t i = 0; i < kMovieVolumes.size(); ++i)
-            AppendMenu(volume, MF_STRING | checked(device_ != 0 && kMovieVolumes[i] == current),
-                       kMovieVolumeFirst + i, kVolumeNames[i]);
+            AppendMenu(volume, MF_STRING | checked(device_ != 0 && kMovieVolumes[i] == current), kMovieVolumeFirst + i,
+                       kVolumeNames[i]);
         const HMENU menu = CreatePopupMenu();
         AppendMenu(menu, MF_POPUP | withDevice, reinterpret_cast<UINT_PTR>(view), "&View");
         AppendMenu(menu, MF_POPUP | withDevice, reinterpret_cast<UINT_PTR>(volume), "&Volume");
@@ -178,7 +189,8 @@ class MovieWindow {
         case kMovieZoomHalf:
         case kMovieZoomNormal:
         case kMovieZoomDouble:
-            if (device_ == 0) return true;
+            if (device_ == 0)
+                return true;
             zoomHalves_ = id == kMovieZoomHalf ? 1 : id == kMovieZoomNormal ? 2 : 4;
             fitWindow();
             InvalidateRect(hwnd_, nullptr, FALSE);
@@ -203,20 +215,23 @@ class MovieWindow {
         InvalidateRect(hwnd_, nullptr, TRUE);
     }
 
-  private:
+private:
     // A failed command shows its error unless the style asks for silence.
     void report(MCIERROR err, const std::string& file = {}) const {
-        if (err == 0 || (style_ & MCIWNDF_NOERRORDLG)) return;
+        if (err == 0 || (style_ & MCIWNDF_NOERRORDLG))
+            return;
         char text[256];
         if (!mciGetErrorString(err, text, sizeof(text)))
             std::snprintf(text, sizeof(text), "MCI error %lu.", static_cast<unsigned long>(err));
         std::string message = text;
-        if (!file.empty()) message += "\n" + file;
+        if (!file.empty())
+            message += "\n" + file;
         MessageBox(GetParent(hwnd_) ? GetParent(hwnd_) : hwnd_, message.c_str(), "Movie", MB_OK | MB_ICONEXCLAMATION);
     }
 
     void setVolume(DWORD volume) {
-        if (device_ == 0) return;
+        if (device_ == 0)
+            return;
         MCI_DGV_SETAUDIO_PARMS p{};
         p.dwItem = MCI_DGV_SETAUDIO_VOLUME;
         p.dwValue = volume;
@@ -228,17 +243,19 @@ class MovieWindow {
     // The frame at the position goes to the clipboard as a packed DIB.
     void copyFrame() {
         AviVideoDevice* avi = FindAviDevice(device_);
-        if (avi == nullptr) return;
+        if (avi == nullptr)
+            return;
         const BITMAPINFOHEADER* dib = avi->frameDib(frameAtPosition());
-        if (dib == nullptr) return;
+        if (dib == nullptr)
+            return;
         const DWORD colours = dib->biClrUsed != 0 ? dib->biClrUsed : dib->biBitCount <= 8 ? 1u << dib->biBitCount : 0;
-        const DWORD image = dib->biSizeImage != 0
-                                ? dib->biSizeImage
-                                : WIDTHBYTES(static_cast<DWORD>(dib->biWidth) * dib->biBitCount) *
-                                      static_cast<DWORD>(std::abs(dib->biHeight));
+        const DWORD image = dib->biSizeImage != 0 ? dib->biSizeImage
+                                                  : WIDTHBYTES(static_cast<DWORD>(dib->biWidth) * dib->biBitCount) *
+                                                        static_cast<DWORD>(std::abs(dib->biHeight));
         const std::size_t size = dib->biSize + 4 * static_cast<std::size_t>(colours) + image;
         HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, size);
-        if (mem == nullptr) return;
+        if (mem == nullptr)
+            return;
         std::memcpy(GlobalLock(mem), dib, size);
         GlobalUnlock(mem);
         if (!OpenClipboard(hwnd_)) {
@@ -246,7 +263,8 @@ class MovieWindow {
             return;
         }
         EmptyClipboard();
-        if (SetClipboardData(CF_DIB, mem) == nullptr) GlobalFree(mem);
+        if (SetClipboardData(CF_DIB, mem) == nullptr)
+            GlobalFree(mem);
         CloseClipboard();
     }
 
@@ -269,7 +287,8 @@ class MovieWindow {
             fullScreen_ = nullptr;
             DestroyWindow(full);
         }
-        if (mode == lastMode_) return;
+        if (mode == lastMode_)
+            return;
         lastMode_ = mode;
         if (style_ & MCIWNDF_NOTIFYMODE)
             if (HWND parent = GetParent(hwnd_))
@@ -278,10 +297,12 @@ class MovieWindow {
 
     bool drawInto(HDC dc, const RECT& dst, DWORD frame) {
         AviVideoDevice* avi = FindAviDevice(device_);
-        if (avi == nullptr) return false;
+        if (avi == nullptr)
+            return false;
         HPALETTE old = palette_ ? SelectPalette(dc, palette_, TRUE) : nullptr;
         const bool ok = avi->drawFrame(dc, dst, frame);
-        if (old) SelectPalette(dc, old, TRUE);
+        if (old)
+            SelectPalette(dc, old, TRUE);
         return ok;
     }
 
@@ -289,20 +310,24 @@ class MovieWindow {
     bool showFrame(DWORD frame) {
         AviVideoDevice* avi = FindAviDevice(device_);
         if (avi != nullptr && avi->fullScreen()) {
-            if (fullScreen_ == nullptr) fullScreen_ = CreateFullScreenWindow(this);
-            if (fullScreen_ == nullptr) return true; // nothing to show it in: the movie goes on
+            if (fullScreen_ == nullptr)
+                fullScreen_ = CreateFullScreenWindow(this);
+            if (fullScreen_ == nullptr)
+                return true; // nothing to show it in: the movie goes on
             HDC dc = GetDC(fullScreen_);
             const bool ok = drawInto(dc, fullScreenRect(), frame);
             ReleaseDC(fullScreen_, dc);
             return ok;
         }
         HDC dc = GetDC(hwnd_);
-        if (dc == nullptr) return true; // nothing to draw on: the movie goes on
+        if (dc == nullptr)
+            return true; // nothing to draw on: the movie goes on
         RECT movie{};
         GetClientRect(hwnd_, &movie);
         movie.bottom -= barHeight();
         const bool ok = drawInto(dc, movie, frame);
-        if (barHeight() > 0) paintBar(dc);
+        if (barHeight() > 0)
+            paintBar(dc);
         ReleaseDC(hwnd_, dc);
         return ok;
     }
@@ -327,8 +352,7 @@ class MovieWindow {
     }
     RECT trackRect() const {
         const RECT bar = barRect();
-        return RECT{menuButtonRect().right + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2,
-                    bar.bottom};
+        return RECT{menuButtonRect().right + kThumbWidth / 2 + 2, bar.top, bar.right - kThumbWidth / 2 - 2, bar.bottom};
     }
     void paintBar(HDC dc) const {
         const RECT bar = barRect();
@@ -356,7 +380,8 @@ class MovieWindow {
             SelectObject(dc, oldBrush);
         }
         const RECT track = trackRect();
-        if (track.right <= track.left) return;
+        if (track.right <= track.left)
+            return;
         const RECT groove{track.left, cy - 1, track.right, cy + 1};
         FillRect(dc, &groove, reinterpret_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
         const DWORD len = length();
@@ -368,7 +393,7 @@ class MovieWindow {
         FrameRect(dc, &thumb, black);
     }
 
-  public:
+public:
     // Where a full-screen play shows its frames: the largest whole multiple of the
     // frame that fits the screen, centred.
     RECT fullScreenRect() const {
@@ -378,15 +403,14 @@ class MovieWindow {
         return RECT{(sw - w) / 2, (sh - h) / 2, (sw - w) / 2 + w, (sh - h) / 2 + h};
     }
     // The full-screen window repaints the frame at the position.
-    void paintFullScreen(HDC dc) {
-        drawInto(dc, fullScreenRect(), frameAtPosition());
-    }
+    void paintFullScreen(HDC dc) { drawInto(dc, fullScreenRect(), frameAtPosition()); }
 
     // A press in the play bar: the button starts or stops, the menu button opens the
     // menu over it, the track seeks. True when the press was the track's (it follows
     // the mouse until released).
     bool pressBar(POINT pt) {
-        if (barHeight() == 0) return false;
+        if (barHeight() == 0)
+            return false;
         const RECT menu = menuButtonRect();
         if (PtInRect(&menu, pt)) {
             POINT corner{menu.left, menu.top};
@@ -394,15 +418,19 @@ class MovieWindow {
             popUpMenu(corner, TPM_LEFTALIGN | TPM_BOTTOMALIGN); // the window may be gone now
             return false;
         }
-        if (device_ == 0) return false;
+        if (device_ == 0)
+            return false;
         const RECT button = buttonRect();
         if (PtInRect(&button, pt)) {
-            if (mode() == MCI_MODE_PLAY) simple(MCI_STOP);
-            else play(0, 0, false);
+            if (mode() == MCI_MODE_PLAY)
+                simple(MCI_STOP);
+            else
+                play(0, 0, false);
             return false;
         }
         const RECT bar = barRect();
-        if (!PtInRect(&bar, pt)) return false;
+        if (!PtInRect(&bar, pt))
+            return false;
         dragTrack(pt.x);
         return true;
     }
@@ -410,14 +438,15 @@ class MovieWindow {
     void dragTrack(LONG x) {
         const RECT track = trackRect();
         const DWORD len = length();
-        if (device_ == 0 || len == 0 || track.right <= track.left) return;
+        if (device_ == 0 || len == 0 || track.right <= track.left)
+            return;
         const LONG along = std::clamp<LONG>(x, track.left, track.right) - track.left;
         const auto to = static_cast<LONG>((static_cast<std::int64_t>(along) * len + (track.right - track.left) / 2) /
                                           (track.right - track.left));
         seek(std::min<LONG>(to, static_cast<LONG>(len)));
     }
 
-  private:
+private:
     HWND hwnd_;
     DWORD style_;
     MCIDEVICEID device_ = 0;
@@ -441,7 +470,8 @@ MovieWindow* Find(HWND hwnd) {
 
 LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MovieWindow* w = Find(hwnd);
-    if (w == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+    if (w == nullptr)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case MCI_PLAY:
         return w->play(0, 0, false);
@@ -489,7 +519,8 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case MCIWNDM_GETPALETTE:
         return reinterpret_cast<LRESULT>(w->palette());
     case MCIWNDM_REALIZE: {
-        if (w->palette() == nullptr) return 0;
+        if (w->palette() == nullptr)
+            return 0;
         HDC dc = GetDC(hwnd);
         HPALETTE old = SelectPalette(dc, w->palette(), static_cast<BOOL>(wParam));
         const UINT changed = RealizePalette(dc);
@@ -510,13 +541,16 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
         return 1; // the frame covers the window
     case WM_LBUTTONDOWN:
-        if (w->pressBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) SetCapture(hwnd);
+        if (w->pressBar(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            SetCapture(hwnd);
         return 0;
     case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd) w->dragTrack(GET_X_LPARAM(lParam));
+        if (GetCapture() == hwnd)
+            w->dragTrack(GET_X_LPARAM(lParam));
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() == hwnd) ReleaseCapture();
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
         return 0;
     case WM_RBUTTONUP:
         if (w->hasMenu()) {
@@ -527,7 +561,8 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_COMMAND:
-        if (w->hasMenu() && HIWORD(wParam) == 0 && lParam == 0 && w->menuCommand(LOWORD(wParam))) return 0;
+        if (w->hasMenu() && HIWORD(wParam) == 0 && lParam == 0 && w->menuCommand(LOWORD(wParam)))
+            return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         Windows().erase(hwnd); // closes the device
@@ -540,7 +575,8 @@ LRESULT CALLBACK MovieWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 // Registered again when the desktop was reset since (tests start fresh desktops).
 bool RegisterMovieWindowClass() {
     WNDCLASS existing{};
-    if (GetClassInfo(nullptr, MCIWND_WINDOW_CLASS, &existing)) return true;
+    if (GetClassInfo(nullptr, MCIWND_WINDOW_CLASS, &existing))
+        return true;
     {
         WNDCLASS wc{};
         wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
@@ -576,11 +612,13 @@ HWND CreateFullScreenWindow(MovieWindow* owner) {
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         wc.lpszClassName = kFullScreenClass;
-        if (RegisterClass(&wc) == 0) return nullptr;
+        if (RegisterClass(&wc) == 0)
+            return nullptr;
     }
     HWND full = CreateWindowEx(WS_EX_TOPMOST, kFullScreenClass, "", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                                GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, nullptr, nullptr);
-    if (full == nullptr) return nullptr;
+    if (full == nullptr)
+        return nullptr;
     SetWindowLongPtr(full, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
     ShowWindow(full, SW_SHOWNOACTIVATE);
     UpdateWindow(full);
@@ -592,16 +630,20 @@ HWND CreateFullScreenWindow(MovieWindow* owner) {
 
 HWND MCIWndCreate(HWND hwndParent, HINSTANCE hInstance, DWORD dwStyle, LPCSTR szFile) {
     using namespace platform::media;
-    if (!RegisterMovieWindowClass()) return nullptr;
+    if (!RegisterMovieWindowClass())
+        return nullptr;
     // The low word holds the movie window's own styles; a child needs a parent.
     DWORD style = dwStyle;
-    if (hwndParent == nullptr) style &= ~WS_CHILD;
-    HWND hwnd = CreateWindowEx(0, MCIWND_WINDOW_CLASS, szFile ? szFile : "", style, 0, 0, 320, 240, hwndParent,
-                               nullptr, hInstance, nullptr);
-    if (hwnd == nullptr) return nullptr;
+    if (hwndParent == nullptr)
+        style &= ~WS_CHILD;
+    HWND hwnd = CreateWindowEx(0, MCIWND_WINDOW_CLASS, szFile ? szFile : "", style, 0, 0, 320, 240, hwndParent, nullptr,
+                               hInstance, nullptr);
+    if (hwnd == nullptr)
+        return nullptr;
     auto window = std::make_unique<MovieWindow>(hwnd, dwStyle & 0xFFFF);
     MovieWindow* w = window.get();
     Windows()[hwnd] = std::move(window);
-    if (szFile != nullptr && szFile[0] != '\0') w->open(szFile);
+    if (szFile != nullptr && szFile[0] != '\0')
+        w->open(szFile);
     return hwnd;
 }

@@ -16,7 +16,8 @@ Voice::Voice(PcmFormat format) : format_(format) {
 Voice::~Voice() { AudioOutput::instance().detach(this); }
 
 std::uint64_t Voice::playedBytes() const {
-    if (paused_) return basePosition_;
+    if (paused_)
+        return basePosition_;
     const std::uint64_t now = platform::ClockMilliseconds();
     const std::uint64_t elapsed = now > baseTime_ ? now - baseTime_ : 0;
     return std::min(queuedEnd_, basePosition_ + elapsed * format_.bytesPerSec() / 1000);
@@ -33,14 +34,16 @@ void Voice::queue(const BYTE* data, std::size_t bytes, std::uint64_t tag,
                   std::shared_ptr<const std::vector<BYTE>> owned) {
     // A voice that ran dry waits for this block rather than having played it already.
     const std::uint64_t played = playedBytes();
-    if (played >= queuedEnd_) rebaseTo(queuedEnd_, platform::ClockMilliseconds());
+    if (played >= queuedEnd_)
+        rebaseTo(queuedEnd_, platform::ClockMilliseconds());
     std::lock_guard<std::mutex> g(lock_);
     blocks_.push_back({data, bytes, queuedEnd_, tag, std::move(owned)});
     queuedEnd_ += bytes;
 }
 
 void Voice::play() {
-    if (!paused_) return;
+    if (!paused_)
+        return;
     paused_ = false;
     rebaseTo(basePosition_, platform::ClockMilliseconds());
     std::lock_guard<std::mutex> g(lock_);
@@ -48,7 +51,8 @@ void Voice::play() {
 }
 
 void Voice::pause() {
-    if (paused_) return;
+    if (paused_)
+        return;
     rebaseTo(playedBytes(), platform::ClockMilliseconds());
     paused_ = true;
     std::lock_guard<std::mutex> g(lock_);
@@ -60,7 +64,8 @@ std::vector<std::uint64_t> Voice::reset() {
     std::vector<std::uint64_t> tags;
     {
         std::lock_guard<std::mutex> g(lock_);
-        for (const Block& b : blocks_) tags.push_back(b.tag);
+        for (const Block& b : blocks_)
+            tags.push_back(b.tag);
         blocks_.clear();
         queuedEnd_ = played;
     }
@@ -81,7 +86,8 @@ std::vector<std::uint64_t> Voice::takeFinished() {
 }
 
 std::optional<std::uint64_t> Voice::nextDeadline() const {
-    if (paused_ || blocks_.empty()) return std::nullopt;
+    if (paused_ || blocks_.empty())
+        return std::nullopt;
     const Block& b = blocks_.front();
     const std::uint64_t end = b.start + b.bytes;
     const std::uint64_t remaining = end > basePosition_ ? end - basePosition_ : 0;
@@ -91,16 +97,20 @@ std::optional<std::uint64_t> Voice::nextDeadline() const {
 
 std::size_t Voice::render(BYTE* out, std::size_t bytes) {
     std::lock_guard<std::mutex> g(lock_);
-    if (!rendering_) return 0;
+    if (!rendering_)
+        return 0;
     // Keep within a quarter second of the clock: never far behind, never past the queue.
     const std::uint64_t slack = format_.bytesPerSec() / 4;
-    if (renderPosition_ + slack < visiblePosition_ || renderPosition_ > queuedEnd_) renderPosition_ = visiblePosition_;
+    if (renderPosition_ + slack < visiblePosition_ || renderPosition_ > queuedEnd_)
+        renderPosition_ = visiblePosition_;
     const std::size_t align = static_cast<std::size_t>(format_.blockAlign());
     renderPosition_ -= renderPosition_ % align;
     std::size_t done = 0;
     for (const Block& b : blocks_) {
-        if (done == bytes) break;
-        if (renderPosition_ >= b.start + b.bytes || renderPosition_ < b.start) continue;
+        if (done == bytes)
+            break;
+        if (renderPosition_ >= b.start + b.bytes || renderPosition_ < b.start)
+            continue;
         const std::size_t from = static_cast<std::size_t>(renderPosition_ - b.start);
         const std::size_t n = std::min(b.bytes - from, bytes - done);
         std::memcpy(out + done, b.data + from, n);

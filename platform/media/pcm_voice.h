@@ -26,7 +26,7 @@ struct PcmFormat {
 };
 
 class Voice {
-  public:
+public:
     explicit Voice(PcmFormat format);
     ~Voice();
     Voice(const Voice&) = delete;
@@ -63,7 +63,7 @@ class Voice {
     // into `out` (returns the count), starting near the clock's position.
     std::size_t render(BYTE* out, std::size_t bytes);
 
-  private:
+private:
     struct Block {
         const BYTE* data;
         std::size_t bytes;

@@ -22,7 +22,8 @@ struct RowWriter {
 } // namespace
 
 bool DecodeRle(std::span<const BYTE> src, int bits, int width, int height, BYTE* dst, std::size_t stride) {
-    if ((bits != 8 && bits != 4) || width <= 0 || height <= 0) return false;
+    if ((bits != 8 && bits != 4) || width <= 0 || height <= 0)
+        return false;
     std::size_t i = 0;
     int x = 0, y = 0;
     auto row = [&] { return RowWriter{dst + static_cast<std::size_t>(y) * stride, bits}; };
@@ -31,13 +32,15 @@ bool DecodeRle(std::span<const BYTE> src, int bits, int width, int height, BYTE*
         const BYTE value = src[i + 1];
         i += 2;
         if (count > 0) { // encoded run: `count` pixels of `value`
-            if (y >= height || x + count > width) return false;
+            if (y >= height || x + count > width)
+                return false;
             if (bits == 8) {
                 std::memset(dst + static_cast<std::size_t>(y) * stride + x, value, static_cast<std::size_t>(count));
             } else {
                 const RowWriter w = row();
                 const BYTE hi = value >> 4, lo = value & 0x0F;
-                for (int k = 0; k < count; ++k) w.put(x + k, (k & 1) ? lo : hi);
+                for (int k = 0; k < count; ++k)
+                    w.put(x + k, (k & 1) ? lo : hi);
             }
             x += count;
             continue;
@@ -50,18 +53,21 @@ bool DecodeRle(std::span<const BYTE> src, int bits, int width, int height, BYTE*
         case 1: // end of bitmap
             return true;
         case 2: { // delta: move right and up
-            if (i + 2 > src.size()) return false;
+            if (i + 2 > src.size())
+                return false;
             x += src[i];
             y += src[i + 1];
             i += 2;
-            if (x > width || y > height) return false;
+            if (x > width || y > height)
+                return false;
             break;
         }
         default: { // absolute run of `value` pixels, padded to a 16-bit boundary
             const int n = value;
             const std::size_t bytes = bits == 8 ? static_cast<std::size_t>(n) : (static_cast<std::size_t>(n) + 1) / 2;
             const std::size_t padded = (bytes + 1) & ~std::size_t{1};
-            if (y >= height || x + n > width || i + bytes > src.size()) return false;
+            if (y >= height || x + n > width || i + bytes > src.size())
+                return false;
             if (bits == 8) {
                 std::memcpy(dst + static_cast<std::size_t>(y) * stride + x, src.data() + i, bytes);
             } else {
@@ -76,7 +82,8 @@ bool DecodeRle(std::span<const BYTE> src, int bits, int width, int height, BYTE*
             break;
         }
         }
-        if (y > height) return false;
+        if (y > height)
+            return false;
     }
     // Data ended without an end-of-bitmap code: complete only when every row was written.
     return y >= height;
@@ -91,7 +98,8 @@ std::vector<BYTE> EncodeRle8(const BYTE* pixels, int width, int height, std::siz
         int x = 0;
         while (x < width) {
             int run = 1;
-            while (x + run < width && run < kMaxRun && row[x + run] == row[x]) ++run;
+            while (x + run < width && run < kMaxRun && row[x + run] == row[x])
+                ++run;
             if (run >= 3) {
                 out.push_back(static_cast<BYTE>(run));
                 out.push_back(row[x]);
@@ -102,7 +110,8 @@ std::vector<BYTE> EncodeRle8(const BYTE* pixels, int width, int height, std::siz
             int lit = 0;
             while (x + lit < width && lit < kMaxRun) {
                 const int p = x + lit;
-                if (p + 2 < width && row[p] == row[p + 1] && row[p] == row[p + 2]) break;
+                if (p + 2 < width && row[p] == row[p + 1] && row[p] == row[p + 2])
+                    break;
                 ++lit;
             }
             if (lit < 3) { // an absolute run needs at least three pixels
@@ -114,7 +123,8 @@ std::vector<BYTE> EncodeRle8(const BYTE* pixels, int width, int height, std::siz
                 out.push_back(0);
                 out.push_back(static_cast<BYTE>(lit));
                 out.insert(out.end(), row + x, row + x + lit);
-                if (lit & 1) out.push_back(0);
+                if (lit & 1)
+                    out.push_back(0);
             }
             x += lit;
         }

@@ -14,7 +14,8 @@ constexpr int kMaxRate = 192000;
 } // namespace
 
 WaveError ReadWave(const ByteSource* source, WaveSound& out) {
-    if (source == nullptr) return WaveError::NotFound;
+    if (source == nullptr)
+        return WaveError::NotFound;
     const std::uint64_t size = source->size();
     std::array<BYTE, 12> riff{};
     if (!source->readAt(0, riff) || ReadU32(riff, 0) != MAKEFOURCC('R', 'I', 'F', 'F') ||
@@ -27,13 +28,15 @@ WaveError ReadWave(const ByteSource* source, WaveSound& out) {
     std::uint64_t pos = 12;
     while (pos + 8 <= end) {
         std::array<BYTE, 8> h{};
-        if (!source->readAt(pos, h)) return WaveError::Damaged;
+        if (!source->readAt(pos, h))
+            return WaveError::Damaged;
         const FOURCC id = ReadU32(h, 0);
         const std::uint64_t bytes = ReadU32(h, 4);
         const std::uint64_t data = pos + 8;
         if (id == MAKEFOURCC('f', 'm', 't', ' ')) {
             std::array<BYTE, 16> f{};
-            if (bytes < f.size() || data + f.size() > size || !source->readAt(data, f)) return WaveError::Damaged;
+            if (bytes < f.size() || data + f.size() > size || !source->readAt(data, f))
+                return WaveError::Damaged;
             const WORD tag = ReadU16(f, 0);
             format.channels = ReadU16(f, 2);
             format.samplesPerSec = static_cast<int>(std::min<DWORD>(ReadU32(f, 4), kMaxRate + 1));
@@ -45,12 +48,17 @@ WaveError ReadWave(const ByteSource* source, WaveSound& out) {
                 return WaveError::Unsupported;
             haveFormat = true;
         } else if (id == MAKEFOURCC('d', 'a', 't', 'a')) {
-            if (!haveFormat) return WaveError::Damaged;
-            if (data + bytes > size) return WaveError::Damaged; // truncated file
-            if (bytes > kMaxWaveBytes) return WaveError::TooLarge;
-            const std::size_t whole = static_cast<std::size_t>(bytes - bytes % static_cast<std::uint64_t>(format.blockAlign()));
+            if (!haveFormat)
+                return WaveError::Damaged;
+            if (data + bytes > size)
+                return WaveError::Damaged; // truncated file
+            if (bytes > kMaxWaveBytes)
+                return WaveError::TooLarge;
+            const std::size_t whole =
+                static_cast<std::size_t>(bytes - bytes % static_cast<std::uint64_t>(format.blockAlign()));
             auto samples = std::make_shared<std::vector<BYTE>>(whole);
-            if (!source->readAt(data, *samples)) return WaveError::Damaged;
+            if (!source->readAt(data, *samples))
+                return WaveError::Damaged;
             out.format = format;
             out.samples = std::move(samples);
             return WaveError::None;
@@ -62,7 +70,8 @@ WaveError ReadWave(const ByteSource* source, WaveSound& out) {
 
 WaveError ReadWaveFile(const std::string& path, WaveSound& out) {
     const auto source = OpenFileSource(path);
-    if (!source) return WaveError::NotFound;
+    if (!source)
+        return WaveError::NotFound;
     return ReadWave(source.get(), out);
 }
 

@@ -14,9 +14,7 @@ namespace platform::media {
 struct WaveSound {
     PcmFormat format;
     std::shared_ptr<const std::vector<BYTE>> samples; // whole sample frames only
-    std::uint64_t durationMs() const {
-        return samples->size() * 1000 / format.bytesPerSec();
-    }
+    std::uint64_t durationMs() const { return samples->size() * 1000 / format.bytesPerSec(); }
 };
 
 enum class WaveError { None, NotFound, NotWave, Unsupported, Damaged, TooLarge };

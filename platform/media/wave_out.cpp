@@ -15,7 +15,7 @@ using platform::media::PcmFormat;
 using platform::media::Voice;
 
 class WaveOutDevice final : public platform::media::MediaClient {
-  public:
+public:
     WaveOutDevice(HWAVEOUT self, PcmFormat f, DWORD_PTR callback, DWORD_PTR instance, DWORD kind)
         : self_(self), voice_(f), callback_(callback), instance_(instance), kind_(kind) {
         voice_.play();
@@ -53,7 +53,7 @@ class WaveOutDevice final : public platform::media::MediaClient {
     Voice& voice() { return voice_; }
     std::uint64_t position() { return voice_.playedBytes() - positionBase_; }
 
-  private:
+private:
     HWAVEOUT self_;
     Voice voice_;
     DWORD_PTR callback_;
@@ -85,18 +85,26 @@ UINT waveOutGetNumDevs() { return 1; }
 
 MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
                      DWORD fdwOpen) {
-    if (uDeviceID != 0 && uDeviceID != WAVE_MAPPER) return MMSYSERR_BADDEVICEID;
-    if (pwfx == nullptr) return MMSYSERR_INVALPARAM;
-    if (!ValidFormat(pwfx)) return WAVERR_BADFORMAT;
-    if (fdwOpen & WAVE_FORMAT_QUERY) return MMSYSERR_NOERROR;
-    if (phwo == nullptr) return MMSYSERR_INVALPARAM;
+    if (uDeviceID != 0 && uDeviceID != WAVE_MAPPER)
+        return MMSYSERR_BADDEVICEID;
+    if (pwfx == nullptr)
+        return MMSYSERR_INVALPARAM;
+    if (!ValidFormat(pwfx))
+        return WAVERR_BADFORMAT;
+    if (fdwOpen & WAVE_FORMAT_QUERY)
+        return MMSYSERR_NOERROR;
+    if (phwo == nullptr)
+        return MMSYSERR_INVALPARAM;
     const DWORD kind = fdwOpen & CALLBACK_TYPEMASK;
-    if (kind != CALLBACK_NULL && kind != CALLBACK_WINDOW && kind != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
+    if (kind != CALLBACK_NULL && kind != CALLBACK_WINDOW && kind != CALLBACK_FUNCTION)
+        return MMSYSERR_INVALFLAG;
 
     auto& d = Devices();
     std::size_t slot = 0;
-    while (slot < d.size() && d[slot]) ++slot;
-    if (slot == d.size()) d.emplace_back();
+    while (slot < d.size() && d[slot])
+        ++slot;
+    if (slot == d.size())
+        d.emplace_back();
     const HWAVEOUT h = HandleFromIndex<HWAVEOUT>(slot + 1);
     const PcmFormat f{pwfx->nChannels, static_cast<int>(pwfx->nSamplesPerSec), pwfx->wBitsPerSample};
     d[slot] = std::make_unique<WaveOutDevice>(h, f, dwCallback, dwInstance, kind);
@@ -107,42 +115,54 @@ MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWOR
 
 MMRESULT waveOutClose(HWAVEOUT hwo) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
     dev->poll();
-    if (!dev->voice().idle()) return WAVERR_STILLPLAYING;
+    if (!dev->voice().idle())
+        return WAVERR_STILLPLAYING;
     dev->notify(MM_WOM_CLOSE, 0);
     Devices()[HandleIndex(hwo) - 1].reset();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
-    if (Find(hwo) == nullptr) return MMSYSERR_INVALHANDLE;
-    if (pwh == nullptr || cbwh < sizeof(WAVEHDR) || pwh->lpData == nullptr) return MMSYSERR_INVALPARAM;
+    if (Find(hwo) == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    if (pwh == nullptr || cbwh < sizeof(WAVEHDR) || pwh->lpData == nullptr)
+        return MMSYSERR_INVALPARAM;
     pwh->dwFlags |= WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
-    if (Find(hwo) == nullptr) return MMSYSERR_INVALHANDLE;
-    if (pwh == nullptr || cbwh < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-    if (pwh->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    if (Find(hwo) == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    if (pwh == nullptr || cbwh < sizeof(WAVEHDR))
+        return MMSYSERR_INVALPARAM;
+    if (pwh->dwFlags & WHDR_INQUEUE)
+        return WAVERR_STILLPLAYING;
     pwh->dwFlags &= ~WHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutWrite(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
-    if (pwh == nullptr || cbwh < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-    if (!(pwh->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
-    if (pwh->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    if (pwh == nullptr || cbwh < sizeof(WAVEHDR))
+        return MMSYSERR_INVALPARAM;
+    if (!(pwh->dwFlags & WHDR_PREPARED))
+        return WAVERR_UNPREPARED;
+    if (pwh->dwFlags & WHDR_INQUEUE)
+        return WAVERR_STILLPLAYING;
     dev->write(pwh);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutPause(HWAVEOUT hwo) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
     dev->poll();
     dev->voice().pause();
     return MMSYSERR_NOERROR;
@@ -150,14 +170,16 @@ MMRESULT waveOutPause(HWAVEOUT hwo) {
 
 MMRESULT waveOutRestart(HWAVEOUT hwo) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
     dev->voice().play();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutReset(HWAVEOUT hwo) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
     dev->poll(); // buffers already played come back first, in order
     dev->reset();
     return MMSYSERR_NOERROR;
@@ -165,8 +187,10 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
 
 MMRESULT waveOutGetPosition(HWAVEOUT hwo, LPMMTIME pmmt, UINT cbmmt) {
     WaveOutDevice* dev = Find(hwo);
-    if (dev == nullptr) return MMSYSERR_INVALHANDLE;
-    if (pmmt == nullptr || cbmmt < sizeof(MMTIME)) return MMSYSERR_INVALPARAM;
+    if (dev == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    if (pmmt == nullptr || cbmmt < sizeof(MMTIME))
+        return MMSYSERR_INVALPARAM;
     const std::uint64_t bytes = dev->position();
     const PcmFormat& f = dev->voice().format();
     switch (pmmt->wType) {
@@ -185,14 +209,17 @@ MMRESULT waveOutGetPosition(HWAVEOUT hwo, LPMMTIME pmmt, UINT cbmmt) {
 }
 
 MMRESULT waveOutGetVolume(HWAVEOUT hwo, LPDWORD pdwVolume) {
-    if (hwo != nullptr && Find(hwo) == nullptr) return MMSYSERR_INVALHANDLE;
-    if (pdwVolume == nullptr) return MMSYSERR_INVALPARAM;
+    if (hwo != nullptr && Find(hwo) == nullptr)
+        return MMSYSERR_INVALHANDLE;
+    if (pdwVolume == nullptr)
+        return MMSYSERR_INVALPARAM;
     *pdwVolume = platform::media::AudioOutput::instance().volume();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume) {
-    if (hwo != nullptr && Find(hwo) == nullptr) return MMSYSERR_INVALHANDLE;
+    if (hwo != nullptr && Find(hwo) == nullptr)
+        return MMSYSERR_INVALHANDLE;
     platform::media::AudioOutput::instance().setVolume(dwVolume);
     return MMSYSERR_NOERROR;
 }
@@ -203,11 +230,10 @@ namespace {
 struct SimpleSound final : platform::media::MediaClient {
     std::unique_ptr<Voice> voice;
     void poll() override {
-        if (voice && !voice->takeFinished().empty()) voice.reset();
+        if (voice && !voice->takeFinished().empty())
+            voice.reset();
     }
-    std::optional<std::uint64_t> deadline() const override {
-        return voice ? voice->nextDeadline() : std::nullopt;
-    }
+    std::optional<std::uint64_t> deadline() const override { return voice ? voice->nextDeadline() : std::nullopt; }
 };
 SimpleSound& Simple() {
     static SimpleSound s;
@@ -222,13 +248,17 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
         s.voice.reset();
         return TRUE;
     }
-    if (fuSound & SND_MEMORY) return FALSE; // sounds come from files only
-    if ((fuSound & SND_NOSTOP) && s.voice) return FALSE;
+    if (fuSound & SND_MEMORY)
+        return FALSE; // sounds come from files only
+    if ((fuSound & SND_NOSTOP) && s.voice)
+        return FALSE;
     platform::media::WaveSound sound;
-    if (platform::media::ReadWaveFile(lpszSound, sound) != platform::media::WaveError::None) return FALSE;
+    if (platform::media::ReadWaveFile(lpszSound, sound) != platform::media::WaveError::None)
+        return FALSE;
     s.voice = std::make_unique<Voice>(sound.format);
     s.voice->queue(sound.samples->data(), sound.samples->size(), 0, sound.samples);
     s.voice->play();
-    if (!(fuSound & SND_ASYNC)) platform::media::WaitForMedia([&] { return !s.voice; });
+    if (!(fuSound & SND_ASYNC))
+        platform::media::WaitForMedia([&] { return !s.voice; });
     return TRUE;
 }

@@ -127,9 +127,18 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w.menu = menu;
     LinkIntoParent(w);
 
-    CREATESTRUCT cs{param,         instance,   menu,        parentHandle, rect.bottom - rect.top,
-                    rect.right - rect.left, rect.top, rect.left, static_cast<LONG>(style), windowName,
-                    className,     exStyle};
+    CREATESTRUCT cs{param,
+                    instance,
+                    menu,
+                    parentHandle,
+                    rect.bottom - rect.top,
+                    rect.right - rect.left,
+                    rect.top,
+                    rect.left,
+                    static_cast<LONG>(style),
+                    windowName,
+                    className,
+                    exStyle};
     const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
 
     // Sizable and overlapped windows are held to their tracking limits from the start.
@@ -137,9 +146,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         const MINMAXINFO info = QueryMinMaxInfo(w);
         if (Window* live = Find(hwnd)) {
             live->rect.right = live->rect.left + std::clamp<LONG>(live->rect.right - live->rect.left,
-                                                                   info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
+                                                                  info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
             live->rect.bottom = live->rect.top + std::clamp<LONG>(live->rect.bottom - live->rect.top,
-                                                                   info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
+                                                                  info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
         }
     }
     if (!Find(hwnd) || !Send(hwnd, WM_NCCREATE, 0, csParam)) {
@@ -165,8 +174,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(area.right), static_cast<WORD>(area.bottom)));
     if (!(live = Find(hwnd)))
         return nullptr;
-    Send(hwnd, WM_MOVE, 0,
-         MAKELPARAM(static_cast<WORD>(live->client.left), static_cast<WORD>(live->client.top)));
+    Send(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(live->client.left), static_cast<WORD>(live->client.top)));
     if (!(live = Find(hwnd)))
         return nullptr;
     if (style & WS_CHILD)

@@ -1,8 +1,8 @@
 // The default answers to messages.
 #include "platform/user/controls/scroll_info.h"
 #include "platform/user/desktop.h"
-#include "platform/user/menu.h"
 #include "platform/user/input_state.h"
+#include "platform/user/menu.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/screen_dc.h"
 #include "platform/user/update.h"
@@ -105,7 +105,8 @@ LRESULT NcButtonDownDefault(HWND hwnd, Window& w, WPARAM hit, LPARAM lParam) {
         return Send(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     case HTVSCROLL:
     case HTHSCROLL:
-        controls::TrackWindowScrollBar(hwnd, static_cast<LRESULT>(hit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        controls::TrackWindowScrollBar(hwnd, static_cast<LRESULT>(hit),
+                                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case HTMENU:
         return Send(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);

@@ -11,8 +11,8 @@
 #include "platform/user/update.h"
 
 #include <chrono>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <string_view>
 
 namespace platform::user {
@@ -262,8 +262,8 @@ void ScriptMouseMove(int x, int y, DWORD afterMs) {
 }
 
 void ScriptMouseButton(int button, bool down, int x, int y, DWORD afterMs) {
-    Script(afterMs, backend::Event{down ? backend::EventKind::ButtonDown : backend::EventKind::ButtonUp, x, y,
-                                   button, 0, false});
+    Script(afterMs, backend::Event{down ? backend::EventKind::ButtonDown : backend::EventKind::ButtonUp, x, y, button,
+                                   0, false});
 }
 
 void ScriptClick(int x, int y, DWORD afterMs) {
@@ -273,8 +273,8 @@ void ScriptClick(int x, int y, DWORD afterMs) {
 }
 
 void ScriptKey(int virtualKey, bool down, DWORD afterMs) {
-    Script(afterMs, backend::Event{down ? backend::EventKind::KeyDown : backend::EventKind::KeyUp, 0, 0, 0,
-                                   virtualKey, false});
+    Script(afterMs,
+           backend::Event{down ? backend::EventKind::KeyDown : backend::EventKind::KeyUp, 0, 0, 0, virtualKey, false});
 }
 
 void ScriptKeyPress(int virtualKey, DWORD afterMs) {

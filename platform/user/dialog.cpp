@@ -66,8 +66,8 @@ HFONT TemplateFont(const DialogTemplate& t) {
     if (!(t.style & DS_SETFONT) || t.faceName.empty())
         return nullptr;
     const int height = -MulDiv(t.pointSize, 96, 72);
-    return CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0, t.charset, 0, 0,
-                      PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, t.faceName.c_str());
+    return CreateFont(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, 0, 0, t.charset, 0, 0, PROOF_QUALITY,
+                      VARIABLE_PITCH | FF_SWISS, t.faceName.c_str());
 }
 
 RECT ToPixels(SIZE units, int x, int y, int cx, int cy) {
@@ -86,11 +86,10 @@ bool MakeControls(HWND dlg, HINSTANCE instance, const DialogTemplate& t, const D
         const RECT r = ToPixels(s.baseUnits, item.x, item.y, item.cx, item.cy);
         LPCSTR text = item.text.present ? NameOrOrdinal(item.text) : "";
         void* data = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-        const HWND ctl = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), text,
-                                        (item.style | WS_CHILD) & ~WS_POPUP, r.left, r.top, r.right - r.left,
-                                        r.bottom - r.top, dlg,
-                                        reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id & 0xFFFF)),
-                                        instance, data);
+        const HWND ctl =
+            CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), text,
+                           (item.style | WS_CHILD) & ~WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, dlg,
+                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(item.id & 0xFFFF)), instance, data);
         if (!ctl) {
             if (!(t.style & DS_NOFAILCREATE))
                 return false;
@@ -234,8 +233,7 @@ LRESULT DefaultHandling(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARA
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(dlg, &r);
-        auto brush = reinterpret_cast<HBRUSH>(
-            SendMessage(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
         FillRect(reinterpret_cast<HDC>(wParam), &r, brush ? brush : GetSysColorBrush(COLOR_3DFACE));
         return 1;
     }
@@ -276,8 +274,8 @@ SIZE DialogBaseUnits(HWND dlg) {
 
 bool IsDialogWindow(HWND hwnd) { return StateOf(hwnd) != nullptr; }
 
-HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc,
-                              LPARAM initParam, bool modal) {
+HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM initParam,
+                              bool modal) {
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->modal = modal;
@@ -296,9 +294,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
     DialogState* s = state.get();
     Pending saved = std::move(PendingDialog());
     PendingDialog() = Pending{proc, std::move(state)};
-    const HWND dlg = CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, place.left, place.top,
-                                   place.right - place.left, place.bottom - place.top, parent, menu, instance,
-                                   nullptr);
+    const HWND dlg =
+        CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, place.left, place.top,
+                       place.right - place.left, place.bottom - place.top, parent, menu, instance, nullptr);
     if (dlg && PendingDialog().state)
         States()[dlg] = std::move(PendingDialog().state);
     PendingDialog() = std::move(saved);
@@ -432,8 +430,7 @@ BOOL MapDialogRect(HWND dlg, LPRECT r) {
     if (!r || !StateOf(dlg))
         return FALSE;
     const SIZE u = DialogBaseUnits(dlg);
-    *r = RECT{MulDiv(r->left, u.cx, 4), MulDiv(r->top, u.cy, 8), MulDiv(r->right, u.cx, 4),
-              MulDiv(r->bottom, u.cy, 8)};
+    *r = RECT{MulDiv(r->left, u.cx, 4), MulDiv(r->top, u.cy, 8), MulDiv(r->right, u.cx, 4), MulDiv(r->bottom, u.cy, 8)};
     return TRUE;
 }
 

@@ -123,7 +123,9 @@ HWND NextDlgGroupItem(HWND dlg, HWND ctl, bool previous) {
             at = i;
     if (at < 0)
         return nullptr;
-    auto group = [&](int i) { return (GetWindowLong(children[static_cast<std::size_t>(i)], GWL_STYLE) & WS_GROUP) != 0; };
+    auto group = [&](int i) {
+        return (GetWindowLong(children[static_cast<std::size_t>(i)], GWL_STYLE) & WS_GROUP) != 0;
+    };
     int first = at;
     while (first > 0 && !group(first))
         --first;

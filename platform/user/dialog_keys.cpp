@@ -32,7 +32,8 @@ void PressEnter(HWND dlg, HWND focus) {
         return;
     }
     const LRESULT def = SendMessage(dlg, DM_GETDEFID, 0, 0);
-    const int id = HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID ? LOWORD(static_cast<std::uintptr_t>(def)) : IDOK;
+    const int id =
+        HIWORD(static_cast<std::uintptr_t>(def)) == DC_HASDEFID ? LOWORD(static_cast<std::uintptr_t>(def)) : IDOK;
     const HWND button = GetDlgItem(dlg, id);
     if (button && !IsWindowEnabled(button)) {
         MessageBeep(0);

@@ -72,7 +72,8 @@ void DragAcceptFiles(HWND hwnd, BOOL accept) {
     if (!IsWindow(hwnd))
         return;
     const auto ex = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
-    SetWindowLong(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(accept ? (ex | WS_EX_ACCEPTFILES) : (ex & ~WS_EX_ACCEPTFILES)));
+    SetWindowLong(hwnd, GWL_EXSTYLE,
+                  static_cast<LONG_PTR>(accept ? (ex | WS_EX_ACCEPTFILES) : (ex & ~WS_EX_ACCEPTFILES)));
 }
 
 UINT DragQueryFile(HDROP h, UINT index, LPSTR buffer, UINT cch) {

@@ -93,9 +93,9 @@ BOOL Show(const char* path) {
     std::string body = end == std::string::npos ? std::string() : text->substr(end);
     body.erase(0, body.compare(0, 2, "\r\n") == 0 ? 2 : std::min<std::size_t>(1, body.size()));
     RegisterHelpClass();
-    const HWND hwnd = CreateWindowEx(0, kHelpClass, title.empty() ? "Help" : title.c_str(),
-                                     WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 480, 360, nullptr, nullptr,
-                                     platform::SystemInstance(), nullptr);
+    const HWND hwnd =
+        CreateWindowEx(0, kHelpClass, title.empty() ? "Help" : title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                       CW_USEDEFAULT, 480, 360, nullptr, nullptr, platform::SystemInstance(), nullptr);
     if (!hwnd)
         return FALSE;
     RECT client;

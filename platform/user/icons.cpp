@@ -114,7 +114,8 @@ std::optional<IconBits> ReadIconBits(WORD imageId, bool cursor) {
         return std::nullopt;
     const std::size_t colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
     const std::size_t tableEnd = offset + h.biSize + colours * sizeof(RGBQUAD);
-    const std::size_t xorBytes = WIDTHBYTES(static_cast<DWORD>(width) * h.biBitCount) * static_cast<std::size_t>(height);
+    const std::size_t xorBytes =
+        WIDTHBYTES(static_cast<DWORD>(width) * h.biBitCount) * static_cast<std::size_t>(height);
     const std::size_t andBytes = WIDTHBYTES(static_cast<DWORD>(width)) * static_cast<std::size_t>(height);
     if (colours > 256 || bytes.size() < tableEnd + xorBytes + andBytes)
         return std::nullopt;
@@ -143,8 +144,8 @@ bool DrawResourceIcon(HDC hdc, WORD imageId, bool cursor, int x, int y, int size
     if (!bits)
         return false;
     const int oldMode = SetStretchBltMode(hdc, COLORONCOLOR);
-    StretchDIBits(hdc, x, y, size, size, 0, 0, bits->width, bits->height, bits->maskBits, bits->Mask(),
-                  DIB_RGB_COLORS, SRCAND);
+    StretchDIBits(hdc, x, y, size, size, 0, 0, bits->width, bits->height, bits->maskBits, bits->Mask(), DIB_RGB_COLORS,
+                  SRCAND);
     StretchDIBits(hdc, x, y, size, size, 0, 0, bits->width, bits->height, bits->colourBits, bits->Colour(),
                   DIB_RGB_COLORS, SRCINVERT);
     SetStretchBltMode(hdc, oldMode);

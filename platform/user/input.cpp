@@ -371,7 +371,8 @@ void ResetMouseRouting() {
 using namespace platform::user;
 
 BOOL SetCursorPos(int x, int y) {
-    const POINT p{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1), std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+    const POINT p{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+                  std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
     if (HaveBackend())
         TheBackend().MovePointer(p.x, p.y);
     HandleDesktopEvent(platform::backend::Event{platform::backend::EventKind::MouseMove, p.x, p.y, 0, 0, false});

@@ -12,8 +12,8 @@ namespace {
 // Children's rectangles are in the parent's client coordinates, as `area` is.
 void ChangeChildren(Window& w, const RectRegion& area, UINT flags, HWND skip) {
     const bool invalidate = (flags & RDW_INVALIDATE) != 0;
-    const bool descend = (flags & RDW_ALLCHILDREN) ||
-                         (!(flags & RDW_NOCHILDREN) && (!invalidate || !(w.style & WS_CLIPCHILDREN)));
+    const bool descend =
+        (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && (!invalidate || !(w.style & WS_CLIPCHILDREN)));
     if (!descend)
         return;
     for (HWND h : std::vector<HWND>(w.children)) {

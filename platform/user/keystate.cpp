@@ -16,8 +16,8 @@ constexpr std::array<int, 256> MakeUntyped() {
 }
 
 struct KeyTables {
-    std::array<BYTE, 256> sync{};  // 0x80 down, 0x01 toggled
-    std::array<bool, 256> down{};  // now
+    std::array<BYTE, 256> sync{}; // 0x80 down, 0x01 toggled
+    std::array<bool, 256> down{}; // now
     std::array<bool, 256> pressedSinceAsked{};
     std::array<int, 256> typed = MakeUntyped(); // the layout's character for a key's last press
     POINT cursor{0, 0};

@@ -12,10 +12,10 @@ namespace platform::user {
 
 namespace {
 
-constexpr int kBarPadding = 8;     // left and right of a bar item's text
-constexpr int kCheckColumn = 18;   // left of a pop-up item's text
-constexpr int kShortcutGap = 20;   // between an item's text and its shortcut
-constexpr int kRightMargin = 16;   // right of the shortcut (room for the sub-menu arrow)
+constexpr int kBarPadding = 8;   // left and right of a bar item's text
+constexpr int kCheckColumn = 18; // left of a pop-up item's text
+constexpr int kShortcutGap = 20; // between an item's text and its shortcut
+constexpr int kRightMargin = 16; // right of the shortcut (room for the sub-menu arrow)
 constexpr int kSeparatorHeight = 8;
 constexpr int kPopupBorder = 3;
 
@@ -174,7 +174,8 @@ void DrawMenuItem(HWND owner, HDC hdc, const Menu& menu, const MenuItem& item, b
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ old = SelectObject(hdc, MenuFont());
     if (inBar) {
-        DrawText(hdc, item.text.c_str(), static_cast<int>(item.text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawText(hdc, item.text.c_str(), static_cast<int>(item.text.size()), &r,
+                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     } else {
         std::string label, shortcut;
         SplitShortcut(item.text, label, shortcut);

@@ -159,9 +159,7 @@ public:
             SelectSystem(openPopup);
     }
 
-    void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) {
-        OpenPopup(menu, 0, at, align, selectFirst);
-    }
+    void OpenAt(HMENU menu, POINT at, UINT align, bool selectFirst) { OpenPopup(menu, 0, at, align, selectFirst); }
 
     // The loop is the window's system menu, opened from the caption's icon at `icon`
     // (screen; empty when opened from the keyboard) by a press at `pressTime`. Its every
@@ -327,8 +325,7 @@ private:
         barIndex_ = -1;
         if (bar_)
             SetMenuBarHighlight(owner_, -1);
-        const WORD flags =
-            static_cast<WORD>(MF_POPUP | MF_HILITE | MF_SYSMENU | (mouse_ ? MF_MOUSESELECT : 0u));
+        const WORD flags = static_cast<WORD>(MF_POPUP | MF_HILITE | MF_SYSMENU | (mouse_ ? MF_MOUSESELECT : 0u));
         SendMessage(owner_, WM_MENUSELECT, MAKEWPARAM(0, flags), reinterpret_cast<LPARAM>(barSystem_));
         const Window* w = Find(owner_);
         if (!openPopup || !w)
@@ -423,8 +420,7 @@ private:
                 // that opened it is a double-click, which closes the window.
                 done_ = true;
                 if (m.time - pressTime_ <= GetDoubleClickTime() &&
-                    (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) &
-                     (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
+                    (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
                     chosen_ = SC_CLOSE;
                     chosenSystem_ = true;
                 }

@@ -88,8 +88,8 @@ Located Locate(HMENU h, UINT position, UINT flags) {
 }
 
 // The bits of the flags that describe the item itself, not the call.
-constexpr UINT kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_OWNERDRAW |
-                           MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MF_DEFAULT | MF_USECHECKBITMAPS;
+constexpr UINT kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP |
+                           MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MF_DEFAULT | MF_USECHECKBITMAPS;
 
 MenuItem MakeItem(UINT flags, UINT_PTR idNew, LPCSTR text) {
     MenuItem item;

@@ -78,9 +78,8 @@ void PaintButton(HWND b) {
     const HWND box = GetParent(b);
     const bool focused = GetFocus() == b;
     const BoxState* s = StateOf(box);
-    const bool isDefault =
-        focused || (s && s->defaultIndex < static_cast<int>(s->buttons.size()) && s->buttons[s->defaultIndex] == b &&
-                    !IsChild(box, GetFocus()));
+    const bool isDefault = focused || (s && s->defaultIndex < static_cast<int>(s->buttons.size()) &&
+                                       s->buttons[s->defaultIndex] == b && !IsChild(box, GetFocus()));
     if (isDefault) {
         FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&r, -1, -1);
@@ -320,10 +319,9 @@ HWND CreateBox(HWND owner, const std::string& caption, BoxState& s) {
     GetClientRect(box, &inner);
     int bx = (inner.right - buttonsWidth) / 2;
     for (const ButtonSpec& button : specs) {
-        s.buttons.push_back(CreateWindowEx(0, kButtonClass, button.label, WS_CHILD | WS_VISIBLE, bx, buttonsTop,
-                                           kButtonWidth, kButtonHeight, box,
-                                           reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(button.id)),
-                                           platform::SystemInstance(), nullptr));
+        s.buttons.push_back(CreateWindowEx(
+            0, kButtonClass, button.label, WS_CHILD | WS_VISIBLE, bx, buttonsTop, kButtonWidth, kButtonHeight, box,
+            reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(button.id)), platform::SystemInstance(), nullptr));
         if (button.id == IDCANCEL)
             s.cancelId = IDCANCEL;
         bx += kButtonWidth + kButtonGap;

@@ -1,7 +1,7 @@
 // Drawing the non-client area in the plain Windows 95 look: raised frame, caption bar
 // with its text and buttons, the room of the menu bar and of scroll bars.
-#include "platform/user/nonclient.h"
 #include "platform/user/controls/scroll_info.h"
+#include "platform/user/nonclient.h"
 
 #include "platform/user/cursors.h"
 

@@ -140,8 +140,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
         return FALSE;
     // Lay out a window the size of the rectangle and grow it by what the frame took.
     using namespace platform::user;
-    const NonClientLayout l = LayOutNonClient(style & ~(WS_VSCROLL | WS_HSCROLL), exStyle, menu != FALSE,
-                                              RECT{0, 0, 1000, 1000});
+    const NonClientLayout l =
+        LayOutNonClient(style & ~(WS_VSCROLL | WS_HSCROLL), exStyle, menu != FALSE, RECT{0, 0, 1000, 1000});
     rect->left -= l.client.left;
     rect->top -= l.client.top;
     rect->right += 1000 - l.client.right;

@@ -34,8 +34,8 @@ void KeepOwnedInFront(const Window& owner) {
     auto& list = Desktop().children;
     std::vector<HWND> owned;
     for (HWND h : list)
-        if (const Window* o = Find(h); o && o->owner == owner.handle &&
-                                       ((o->exStyle & WS_EX_TOPMOST) == (owner.exStyle & WS_EX_TOPMOST)))
+        if (const Window* o = Find(h);
+            o && o->owner == owner.handle && ((o->exStyle & WS_EX_TOPMOST) == (owner.exStyle & WS_EX_TOPMOST)))
             owned.push_back(h);
     if (owned.empty())
         return;
@@ -57,9 +57,7 @@ void PlaceInSiblings(Window& w, HWND after) {
     // A window owned by a topmost window is topmost too, so it can stay in front of it.
     if (topLevel && IsTopmost(w.owner))
         w.exStyle |= WS_EX_TOPMOST;
-    auto firstNonTopmost = [&] {
-        return std::find_if(list.begin(), list.end(), [](HWND h) { return !IsTopmost(h); });
-    };
+    auto firstNonTopmost = [&] { return std::find_if(list.begin(), list.end(), [](HWND h) { return !IsTopmost(h); }); };
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         if (topLevel && !(w.exStyle & WS_EX_TOPMOST))
             list.insert(firstNonTopmost(), w.handle);
@@ -131,8 +129,8 @@ MINMAXINFO DefaultMinMaxInfo(const Window& w) {
     info.ptMaxSize = POINT{area.right + 2 * frame, area.bottom + 2 * frame};
     info.ptMaxPosition = POINT{-frame, -frame};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXSCREEN) + 2 * frame + 12,
-                                GetSystemMetrics(SM_CYSCREEN) + 2 * frame + 12};
+    info.ptMaxTrackSize =
+        POINT{GetSystemMetrics(SM_CXSCREEN) + 2 * frame + 12, GetSystemMetrics(SM_CYSCREEN) + 2 * frame + 12};
     return info;
 }
 
@@ -187,8 +185,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (flags & SWP_HIDEWINDOW)
         w->style &= ~WS_VISIBLE;
     const bool shown = IsShown(*w);
-    const bool changed = moved || sized || !(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED) ||
-                         wasShown != shown;
+    const bool changed = moved || sized || !(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED) || wasShown != shown;
 
     if (!(flags & SWP_NOREDRAW) && changed) {
         if (wasShown)
@@ -270,8 +267,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
         if (!wasVisible)
             Send(hwnd, WM_SHOWWINDOW, TRUE, 0);
-        SetWindowPos(hwnd, HWND_TOP, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x,
-                     info.ptMaxSize.y, SWP_SHOWWINDOW | SWP_FRAMECHANGED | activate);
+        SetWindowPos(hwnd, HWND_TOP, info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxSize.x, info.ptMaxSize.y,
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED | activate);
         if (topLevel && wasMinimized)
             ShowOwnedWindows(hwnd);
         return wasVisible;

@@ -52,9 +52,7 @@ void PollSource() {
     polling = false;
 }
 
-bool InRange(UINT message, UINT min, UINT max) {
-    return (min == 0 && max == 0) || (message >= min && message <= max);
-}
+bool InRange(UINT message, UINT min, UINT max) { return (min == 0 && max == 0) || (message >= min && message <= max); }
 
 } // namespace
 
@@ -142,7 +140,9 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessage(nullptr, msg, wParam, lParam); }
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PostMessage(nullptr, msg, wParam, lParam);
+}
 
 void PostQuitMessage(int exitCode) {
     auto& q = Q();
@@ -184,8 +184,7 @@ BOOL PeekMessage(LPMSG out, HWND hwnd, UINT min, UINT max, UINT flags) {
     if (!have && InRange(WM_PAINT, min, max))
         have = FindPaintMessage(hwnd, found, remove);
     if (!have)
-        have = TakeDueTimer(hwnd, found, remove, InRange(WM_TIMER, min, max),
-                            InRange(kSystemTimerMessage, min, max));
+        have = TakeDueTimer(hwnd, found, remove, InRange(WM_TIMER, min, max), InRange(kSystemTimerMessage, min, max));
     if (!have) {
         // Looking takes a moment: on the virtual clock a loop that polls until
         // GetTickCount says enough time has passed ends as it does in real time.
@@ -297,8 +296,8 @@ BOOL TranslateMessage(const MSG* msg) {
     auto& q = Q();
     {
         std::lock_guard lock(q.mutex);
-        q.posted.push_front(MSG{msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                                static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
+        q.posted.push_front(MSG{msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<WPARAM>(ch),
+                                msg->lParam, msg->time, msg->pt});
     }
     NoteQueueChange();
     return TRUE;

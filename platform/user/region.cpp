@@ -7,8 +7,7 @@ namespace platform::user {
 bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT RectIntersection(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (RectEmpty(r))
         return RECT{0, 0, 0, 0};
     return r;
@@ -120,8 +119,7 @@ bool RectRegion::Contains(POINT pt) const {
 }
 
 bool RectRegion::Intersects(const RECT& r) const {
-    return std::any_of(rects_.begin(), rects_.end(),
-                       [&](const RECT& e) { return !RectEmpty(RectIntersection(e, r)); });
+    return std::any_of(rects_.begin(), rects_.end(), [&](const RECT& e) { return !RectEmpty(RectIntersection(e, r)); });
 }
 
 RECT RectRegion::Bounds() const {

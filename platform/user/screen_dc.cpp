@@ -5,8 +5,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/png.h"
 #include "platform/gdi/dc_internal.h"
-#include "platform/user/desktop.h"
 #include "platform/user.h"
+#include "platform/user/desktop.h"
 
 namespace platform::user {
 

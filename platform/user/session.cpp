@@ -1,8 +1,8 @@
 // Tearing the desktop down between tests, and the layer's own instance.
+#include "platform/user/commdlg/common.h"
 #include "platform/user/cursors.h"
 #include "platform/user/desktop.h"
 #include "platform/user/input_state.h"
-#include "platform/user/commdlg/common.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
 

@@ -50,8 +50,8 @@ struct Window {
     bool frameNeeded = false;
     bool internalPaint = false;
     bool destroying = false;
-    bool activeCaption = false; // as the last WM_NCACTIVATE said
-    bool hiddenWithOwner = false; // hidden because its owner was minimized
+    bool activeCaption = false;      // as the last WM_NCACTIVATE said
+    bool hiddenWithOwner = false;    // hidden because its owner was minimized
     bool restoreToMaximized = false; // minimized from the maximized state
 };
 

@@ -1,6 +1,6 @@
 // Window classes: registration, lookup by name (without regard to case) or atom.
-#include "platform/user/window.h"
 #include "platform/user/controls/control.h"
+#include "platform/user/window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -129,9 +129,9 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR name, WNDCLASS* out) {
     const WindowClass* c = Lookup(name);
     if (!c || !out)
         return FALSE;
-    *out = WNDCLASS{c->style,  c->proc,       static_cast<int>(c->classExtra.size()),
-                    c->windowExtra, c->instance, c->icon,
-                    c->cursor, c->background, c->menuNameText.empty() ? c->menuName : c->menuNameText.c_str(),
+    *out = WNDCLASS{c->style,       c->proc,       static_cast<int>(c->classExtra.size()),
+                    c->windowExtra, c->instance,   c->icon,
+                    c->cursor,      c->background, c->menuNameText.empty() ? c->menuName : c->menuNameText.c_str(),
                     c->name.c_str()};
     return TRUE;
 }

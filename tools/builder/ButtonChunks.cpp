@@ -110,16 +110,19 @@ Picture Draw(const ButtonGroup& g, Look look, const BitmapFont& font) {
       double t = static_cast<double>(y) / (g.height - 1);
       double shade = look == Look::Up ? 235 - 60 * t : 150 + 40 * t;
       auto s = static_cast<std::uint8_t>(shade);
-      p.at(x, y) = {s, static_cast<std::uint8_t>(std::min(255.0, shade + 8)), static_cast<std::uint8_t>(std::min(255.0, shade + 20))};
+      p.at(x, y) = {s, static_cast<std::uint8_t>(std::min(255.0, shade + 8)),
+                    static_cast<std::uint8_t>(std::min(255.0, shade + 20))};
     }
   }
-  if (look == Look::Up || look == Look::Down) DrawGlyph(p, g.folder, font, look == Look::Down ? 1 : 0, look == Look::Down ? 1 : 0);
+  if (look == Look::Up || look == Look::Down)
+    DrawGlyph(p, g.folder, font, look == Look::Down ? 1 : 0, look == Look::Down ? 1 : 0);
   return p;
 }
 
 Bytes GreyMask(const Picture& p) {
   Palette grey{};
-  for (int i = 0; i < 256; ++i) grey[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
+  for (int i = 0; i < 256; ++i)
+    grey[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
   std::vector<std::uint8_t> levels;
   for (const Rgb& c : p.pixels) levels.push_back(c.r);
   return EncodeDib8Indices(p.width, p.height, levels, grey);
@@ -137,17 +140,17 @@ Bytes Leaf(const ButtonGroup& g, const std::string& suffix, const BitmapFont& fo
 
 const std::vector<ButtonGroup>& ButtonGroups() {
   static const std::vector<ButtonGroup> groups = {
-      {2100, "zoomin", kZoom, kWide, kHigh},          {2110, "zoomout", kZoom, kWide, kHigh},
-      {2119, "arr", kArrowSide, kWide, kHigh},        {2128, "arl", kArrowSide, kWide, kHigh},
-      {2137, "aru", kOneMask, kWide, kHigh},          {2146, "ard", kOneMask, kWide, kHigh},
-      {2155, "mpin", kDefault, kWide, kHigh},         {2164, "info", kOneMask, kWide, kHigh},
-      {2173, "goback", kOneMask, kWide, kHigh},       {2200, "ear", kDefault, kWide, kHigh},
-      {2209, "splay", kSuperplay, kWide, kHigh},      {2217, "link", kLink, kWide, kHigh},
-      {2226, "play", kDefault, kWide, kHigh},         {2262, "pdsplay", kDoubledView, kWide, kHigh},
-      {2271, "pdzin", kDoubledView, kWide, kHigh},    {2280, "pdzout", kDoubledView, kWide, kHigh},
-      {2289, "pcrdfwd", kDefault, kWide, kHigh},      {2298, "pcrdbck", kDefault, kWide, kHigh},
-      {2400, "countries", kDefault, kWide, kHigh},    {2409, "game1", kDefault, kWide, kQuizHigh},
-      {2418, "game2", kDefault, kWide, kQuizHigh},    {2427, "game3", kDefault, kWide, kQuizHigh}};
+      {2100, "zoomin", kZoom, kWide, kHigh},       {2110, "zoomout", kZoom, kWide, kHigh},
+      {2119, "arr", kArrowSide, kWide, kHigh},     {2128, "arl", kArrowSide, kWide, kHigh},
+      {2137, "aru", kOneMask, kWide, kHigh},       {2146, "ard", kOneMask, kWide, kHigh},
+      {2155, "mpin", kDefault, kWide, kHigh},      {2164, "info", kOneMask, kWide, kHigh},
+      {2173, "goback", kOneMask, kWide, kHigh},    {2200, "ear", kDefault, kWide, kHigh},
+      {2209, "splay", kSuperplay, kWide, kHigh},   {2217, "link", kLink, kWide, kHigh},
+      {2226, "play", kDefault, kWide, kHigh},      {2262, "pdsplay", kDoubledView, kWide, kHigh},
+      {2271, "pdzin", kDoubledView, kWide, kHigh}, {2280, "pdzout", kDoubledView, kWide, kHigh},
+      {2289, "pcrdfwd", kDefault, kWide, kHigh},   {2298, "pcrdbck", kDefault, kWide, kHigh},
+      {2400, "countries", kDefault, kWide, kHigh}, {2409, "game1", kDefault, kWide, kQuizHigh},
+      {2418, "game2", kDefault, kWide, kQuizHigh}, {2427, "game3", kDefault, kWide, kQuizHigh}};
   return groups;
 }
 

@@ -10,8 +10,8 @@ namespace builder {
 namespace {
 
 constexpr Rgb kFace{192, 192, 192}, kLight{255, 255, 255}, kShadow{128, 128, 128}, kInk{0, 0, 0};
-constexpr Rgb kMenuKey{255, 0, 255};       // transparent in the Display menu's icons
-constexpr Rgb kThumbKey{255, 255, 255};    // transparent in the thumbs
+constexpr Rgb kMenuKey{255, 0, 255};     // transparent in the Display menu's icons
+constexpr Rgb kThumbKey{255, 255, 255};  // transparent in the thumbs
 constexpr Rgb kOrange{244, 147, 70}, kDarkOrange{160, 80, 0}, kRed{255, 0, 0};
 constexpr int kFaceSize = 16;
 
@@ -94,8 +94,8 @@ void AddDibResources(ResourceList& out, const BitmapFont& font, const Palette& p
   };
   // The doubled view's buttons: (up, down) faces.
   const std::map<std::pair<int, int>, Art> buttons = {
-      {{250, 251}, {0, "close"}},   {{256, 254}, {0, "in"}},     {{252, 253}, {0, "out"}},
-      {{257, 255}, {0, "forward"}}, {{258, 259}, {0, "globe"}},  {{260, 261}, {0, "grid"}},
+      {{250, 251}, {0, "close"}},   {{256, 254}, {0, "in"}},      {{252, 253}, {0, "out"}},
+      {{257, 255}, {0, "forward"}}, {{258, 259}, {0, "globe"}},   {{260, 261}, {0, "grid"}},
       {{262, 263}, {302, nullptr}}, {{264, 265}, {308, nullptr}}, {{275, 266}, {303, nullptr}},
       {{267, 268}, {304, nullptr}}, {{269, 270}, {305, nullptr}}, {{271, 272}, {313, nullptr}},
       {{273, 274}, {306, nullptr}}};
@@ -104,8 +104,8 @@ void AddDibResources(ResourceList& out, const BitmapFont& font, const Palette& p
     add(static_cast<std::uint16_t>(ids.second), ButtonFace(art, true, font));
   }
   // The Display menu's icons, 276-287, in the menu's order.
-  const Art menu[] = {{0, "globe"}, {0, "grid"},      {302, nullptr}, {308, nullptr}, {303, nullptr}, {304, nullptr},
-                      {305, nullptr}, {313, nullptr}, {306, nullptr}, {0, "superplay"}, {0, "in"},   {0, "out"}};
+  const Art menu[] = {{0, "globe"},   {0, "grid"},    {302, nullptr}, {308, nullptr},   {303, nullptr}, {304, nullptr},
+                      {305, nullptr}, {313, nullptr}, {306, nullptr}, {0, "superplay"}, {0, "in"},      {0, "out"}};
   for (int i = 0; i < 12; ++i) add(static_cast<std::uint16_t>(276 + i), MenuIcon(menu[i], font));
   // Thumbs: 288 pointer over a box that holds a text, 289 narrow pointer, 290 red disc.
   Picture wide(32, 32, kThumbKey);

@@ -1,5 +1,7 @@
 #include "tools/builder/ChunkFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -8,8 +10,6 @@
 #include <iterator>
 #include <set>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Chunk/ChunkTypes.h"
@@ -23,7 +23,8 @@ constexpr std::size_t kNameField = 32;
 std::size_t Check(const ChunkTree& node) {
   if (node.type.size() != 4) throw std::invalid_argument("chunk type must be four characters: " + node.type);
   if (node.name.size() >= kNameField) throw std::invalid_argument("chunk name too long: " + node.name);
-  if (!node.children.empty() && !node.payload.empty()) throw std::invalid_argument("container with a payload: " + node.name);
+  if (!node.children.empty() && !node.payload.empty())
+    throw std::invalid_argument("container with a payload: " + node.name);
   if (node.recordSize == 0 || node.payload.size() % node.recordSize) {
     throw std::invalid_argument("payload of " + node.name + " is not whole records");
   }

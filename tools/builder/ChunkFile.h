@@ -19,7 +19,9 @@ struct ChunkTree {
   std::uint32_t recordSize = 1;
   std::vector<ChunkTree> children;
 
-  static ChunkTree Container(std::string type, std::string name) { return {std::move(type), std::move(name), {}, 1, {}}; }
+  static ChunkTree Container(std::string type, std::string name) {
+    return {std::move(type), std::move(name), {}, 1, {}};
+  }
   static ChunkTree Leaf(std::string type, std::string name, Bytes payload, std::uint32_t recordSize = 1) {
     return {std::move(type), std::move(name), std::move(payload), recordSize, {}};
   }

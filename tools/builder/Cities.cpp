@@ -29,9 +29,8 @@ std::string ShortCountry(const std::string& country) {
 }  // namespace
 
 const std::vector<CityAnchor>& FixedCityIds() {
-  static const std::vector<CityAnchor> anchors = {{"Bombay", 387},         {"London", 1722}, {"Moscow", 1997},
-                                                   {"New York", 2113},     {"San Francisco", 2634},
-                                                   {"Tokyo", 3056}};
+  static const std::vector<CityAnchor> anchors = {{"Bombay", 387},    {"London", 1722},        {"Moscow", 1997},
+                                                  {"New York", 2113}, {"San Francisco", 2634}, {"Tokyo", 3056}};
   return anchors;
 }
 

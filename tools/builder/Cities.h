@@ -2,10 +2,9 @@
 // that, in name order, the cities the program knows by number land on their ids.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/builder/PlaceKinds.h"
 
@@ -21,7 +20,7 @@ struct CityAnchor {
 const std::vector<CityAnchor>& FixedCityIds();
 
 struct CityCandidate {
-  NamedPlace place;          // quantity = population, extra = symbol class
+  NamedPlace place;  // quantity = population, extra = symbol class
   std::string country;
 };
 

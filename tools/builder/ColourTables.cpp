@@ -63,9 +63,9 @@ Bytes BuildBlendTables(const Palette& palette) {
 
 Bytes BuildPoliticalClut(const std::array<Rgb, 256>& colours) {
   Bytes out;
-  PutU32BE(out, 0);      // seed
-  PutU16BE(out, 0);      // flags
-  PutU16BE(out, 255);    // entries - 1
+  PutU32BE(out, 0);    // seed
+  PutU16BE(out, 0);    // flags
+  PutU16BE(out, 255);  // entries - 1
   for (int i = 0; i < 256; ++i) {
     PutU16BE(out, static_cast<std::uint16_t>(i));
     PutU16BE(out, static_cast<std::uint16_t>(colours[i].r * 257));

@@ -19,9 +19,9 @@ namespace {
 
 FamilyKind ParseKind(const std::string& s) {
   static const std::map<std::string, FamilyKind> kinds = {
-      {"region", FamilyKind::Region},       {"territory", FamilyKind::Territory}, {"special", FamilyKind::Special},
-      {"reserved", FamilyKind::Reserved},   {"composite", FamilyKind::Composite}, {"alias", FamilyKind::Alias},
-      {"group", FamilyKind::Group},         {"continent", FamilyKind::Continent}, {"world", FamilyKind::World}};
+      {"region", FamilyKind::Region},     {"territory", FamilyKind::Territory}, {"special", FamilyKind::Special},
+      {"reserved", FamilyKind::Reserved}, {"composite", FamilyKind::Composite}, {"alias", FamilyKind::Alias},
+      {"group", FamilyKind::Group},       {"continent", FamilyKind::Continent}, {"world", FamilyKind::World}};
   auto it = kinds.find(s);
   if (it == kinds.end()) throw std::runtime_error("unknown country-family kind " + s);
   return it->second;
@@ -58,7 +58,8 @@ class FamilyBuilder {
         states_(sources.readJson("us-atlas/states-10m.json"), "states") {
     for (const auto& c : countries_) byCode_[c.value("cca3", "")] = &c;
     for (const FamilyEntry& e : family_) {
-      if ((e.kind == FamilyKind::Region || e.kind == FamilyKind::Territory) && !e.code.empty()) idOfCode_[e.code] = e.id;
+      if ((e.kind == FamilyKind::Region || e.kind == FamilyKind::Territory) && !e.code.empty())
+        idOfCode_[e.code] = e.id;
     }
   }
 
@@ -329,8 +330,8 @@ class FamilyBuilder {
 }  // namespace
 
 bool IsGroupKind(FamilyKind k) {
-  return k == FamilyKind::Composite || k == FamilyKind::Alias || k == FamilyKind::Group ||
-         k == FamilyKind::Continent || k == FamilyKind::World;
+  return k == FamilyKind::Composite || k == FamilyKind::Alias || k == FamilyKind::Group || k == FamilyKind::Continent ||
+         k == FamilyKind::World;
 }
 
 const std::vector<std::pair<int, int>>& CompositeClickValues() {

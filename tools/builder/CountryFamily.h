@@ -39,7 +39,7 @@ struct FamilyEntry {
   std::string code;  // ISO alpha-3, US-xx or UK-xxx; empty for none
   int parent = 0;
   std::optional<std::pair<double, double>> position;  // (latitude, longitude) given by the table
-  std::vector<std::string> members;                    // codes or ids, groups only
+  std::vector<std::string> members;                   // codes or ids, groups only
 };
 
 // Composites, aliases, groups, continents and the world: the kinds with member lists.

@@ -9,13 +9,13 @@
 #include "tools/builder/Cities.h"
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
+#include "tools/builder/DibFile.h"
 #include "tools/builder/FactTables.h"
 #include "tools/builder/FileHierarchy.h"
-#include "tools/builder/DibFile.h"
 #include "tools/builder/FontRaster.h"
+#include "tools/builder/InstallFolder.h"
 #include "tools/builder/MapPinLists.h"
 #include "tools/builder/MiniIcons.h"
-#include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/ResourcePack.h"
@@ -66,9 +66,9 @@ std::vector<NamedPlace> States(const std::vector<FamilyEntry>& family, const Res
 
 void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace> states, const BuildOptions& options,
                  const Sources& sources) {
-  PinSources s{&places.cities,     &places.mountains, &places.oceanDepths,          &places.rivers,
-               &places.seasAndLakes, &places.volcanoes, std::move(states), options.facts / "pins.tsv",
-               sources.path("svg-country-flags/png100px")};
+  PinSources s{&places.cities,    &places.mountains,          &places.oceanDepths,
+               &places.rivers,    &places.seasAndLakes,       &places.volcanoes,
+               std::move(states), options.facts / "pins.tsv", sources.path("svg-country-flags/png100px")};
   auto lists = BuildPinLists(s);
   for (const char* stem : kPinListNames) {
     auto it = lists.find(stem);
@@ -103,8 +103,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
 
   auto family = ReadCountryFamily(options.facts / "countryfamily.tsv");
   AddCountryFamily(data.resources, family, sources);
-  data.files[kPoliticalClutFile] =
-      BuildPoliticalClut(PoliticalColours(family, sources, palette));
+  data.files[kPoliticalClutFile] = BuildPoliticalClut(PoliticalColours(family, sources, palette));
 
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
   AddPinLists(data, places, States(family, data.resources), options, sources);
@@ -127,7 +126,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kHelpFile] = ToBytes(HelpFileText());
   // The layouts of the globe and city movies, which tools/movies renders.
   for (auto& tile : movies::LayoutResources(options.profile == Profile::Full ? movies::LayoutSize::Full
-                                                                              : movies::LayoutSize::Quick)) {
+                                                                             : movies::LayoutSize::Quick)) {
     data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
                        std::move(tile.bytes));
   }

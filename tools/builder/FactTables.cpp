@@ -19,12 +19,13 @@ std::vector<NamedPlace> ReadFactTable(const std::filesystem::path& file, std::ui
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     std::string name, lat, lon, quantity;
-    bool ok = std::getline(fields, name, '\t') && std::getline(fields, lat, '\t') &&
-              std::getline(fields, lon, '\t') && std::getline(fields, quantity);
+    bool ok = std::getline(fields, name, '\t') && std::getline(fields, lat, '\t') && std::getline(fields, lon, '\t') &&
+              std::getline(fields, quantity);
     auto macName = ok ? Utf8ToMacRoman(name) : std::nullopt;
     if (!macName) throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": bad line");
     try {
-      places.push_back({*macName, std::stod(lat), std::stod(lon), static_cast<std::uint32_t>(std::stoul(quantity)), extra});
+      places.push_back(
+          {*macName, std::stod(lat), std::stod(lon), static_cast<std::uint32_t>(std::stoul(quantity)), extra});
     } catch (const std::exception&) {
       throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": bad number");
     }
@@ -34,12 +35,50 @@ std::vector<NamedPlace> ReadFactTable(const std::filesystem::path& file, std::ui
 }
 
 std::vector<NamedPlace> ChooseVolcanoes(const nlohmann::json& volcanoes, int count) {
-  static const std::vector<std::string> kFamous = {
-      "Etna", "Vesuvius", "Stromboli", "Fuji", "Kilauea", "Mauna Loa", "Krakatau", "Pinatubo", "Tambora",
-      "Erebus", "Katla", "Grímsvötn", "Popocatepetl", "Paricutin", "Cotopaxi", "Kilimanjaro", "Nyiragongo",
-      "Rainier", "Shasta", "Yellowstone", "Mayon", "Taal", "Merapi", "Sakura-jima", "Santorini", "Pelee",
-      "Soufrière Hills", "Ruapehu", "Kliuchevskoi", "Elbrus", "Ararat", "Damavand", "Erta Ale", "Ol Doinyo Lengai",
-      "Chimborazo", "Ojos del Salado", "Arenal", "Masaya", "Fuego", "Colima", "Tenerife", "Fogo", "Toba", "Rabaul"};
+  static const std::vector<std::string> kFamous = {"Etna",
+                                                   "Vesuvius",
+                                                   "Stromboli",
+                                                   "Fuji",
+                                                   "Kilauea",
+                                                   "Mauna Loa",
+                                                   "Krakatau",
+                                                   "Pinatubo",
+                                                   "Tambora",
+                                                   "Erebus",
+                                                   "Katla",
+                                                   "Grímsvötn",
+                                                   "Popocatepetl",
+                                                   "Paricutin",
+                                                   "Cotopaxi",
+                                                   "Kilimanjaro",
+                                                   "Nyiragongo",
+                                                   "Rainier",
+                                                   "Shasta",
+                                                   "Yellowstone",
+                                                   "Mayon",
+                                                   "Taal",
+                                                   "Merapi",
+                                                   "Sakura-jima",
+                                                   "Santorini",
+                                                   "Pelee",
+                                                   "Soufrière Hills",
+                                                   "Ruapehu",
+                                                   "Kliuchevskoi",
+                                                   "Elbrus",
+                                                   "Ararat",
+                                                   "Damavand",
+                                                   "Erta Ale",
+                                                   "Ol Doinyo Lengai",
+                                                   "Chimborazo",
+                                                   "Ojos del Salado",
+                                                   "Arenal",
+                                                   "Masaya",
+                                                   "Fuego",
+                                                   "Colima",
+                                                   "Tenerife",
+                                                   "Fogo",
+                                                   "Toba",
+                                                   "Rabaul"};
   struct Candidate {
     NamedPlace place;
     int rank;

@@ -10,8 +10,8 @@ inline constexpr std::size_t kFileHierarchyEntrySize = 66;
 
 // The built-in pin lists under "mappins", in the order of the table.
 inline constexpr const char* kPinListNames[] = {"cities",   "mountain", "oceandep", "rivers",   "lakes",
-                                               "volcanoe", "us_state", "plates",   "extinct",  "habitlos",
-                                               "nuclear",  "oilpol",   "overfish", "populati", "toxic"};
+                                                "volcanoe", "us_state", "plates",   "extinct",  "habitlos",
+                                                "nuclear",  "oilpol",   "overfish", "populati", "toxic"};
 
 // Entries {i16 child count; char[32] segment; char[32] name on disk}: "buttons" as
 // BUTTONS.CHK, the folder "mappins" as MAPPINS with one .PIN file per pin list, then

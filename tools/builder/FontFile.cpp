@@ -228,7 +228,7 @@ Bytes EncodeFon(const std::vector<BitmapFont>& fonts, const std::string& moduleN
   PutU16LE(ne, 0);  // movable entries
   PutU16LE(ne, kAlignShift);
   PutU16LE(ne, static_cast<std::uint16_t>(fnts.size() + 1));
-  PutU8(ne, 2);     // Windows
+  PutU8(ne, 2);  // Windows
   PutU8(ne, 0);
   PutU16LE(ne, 0);
   PutU16LE(ne, 0);

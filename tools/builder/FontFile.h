@@ -18,12 +18,12 @@ struct Glyph {
 };
 
 struct BitmapFont {
-  std::string faceName;      // e.g. "Terrox 10"
+  std::string faceName;  // e.g. "Terrox 10"
   std::string copyright;
-  int points = 0;            // nominal size at 96 dots per inch
-  int ascent = 0;            // rows above the base line, the base line's row included
-  int height = 0;            // rows of every glyph
-  int internalLeading = 0;   // rows of the height above the em square (accents)
+  int points = 0;           // nominal size at 96 dots per inch
+  int ascent = 0;           // rows above the base line, the base line's row included
+  int height = 0;           // rows of every glyph
+  int internalLeading = 0;  // rows of the height above the em square (accents)
   int externalLeading = 0;
   int weight = 400;
   bool italic = false;

@@ -15,7 +15,7 @@ struct FaceSpec {
   std::filesystem::path outlineFont;  // a .ttf
   int emPixels = 0;                   // the character height the program asks for
   int weight = 400;
-  int emboldenPixels = 0;             // extra stroke width on top of the outline font's
+  int emboldenPixels = 0;  // extra stroke width on top of the outline font's
 };
 
 // The faces the program creates by name: "Terrox 10", "Terrox 11", "TerroxB 11" and

@@ -105,5 +105,4 @@ void DrawSymbol(Picture& p, int id, const BitmapFont& font) {
   }
 }
 
-
 }  // namespace builder

@@ -67,7 +67,8 @@ Picture FlagPicture(const std::filesystem::path& file) {
 void AddPicture(Pin& pin, const std::string& entry, const std::filesystem::path& flagFolder, const std::string& where) {
   auto dot = entry.rfind('.');
   std::string code = entry.substr(0, dot), ext = dot == std::string::npos ? "" : entry.substr(dot);
-  if (code.empty() || (ext != ".bmp" && ext != ".jpg")) throw std::runtime_error(where + ": picture is not <code>.bmp or <code>.jpg");
+  if (code.empty() || (ext != ".bmp" && ext != ".jpg"))
+    throw std::runtime_error(where + ": picture is not <code>.bmp or <code>.jpg");
   Picture flag = FlagPicture(flagFolder / (code + ".png"));
   if (ext == ".bmp") {
     pin.pictureType = "WBMP";
@@ -136,7 +137,8 @@ std::vector<ChunkTree> PinFileChunks(const std::vector<Pin>& pins) {
     Bytes text(p.text.begin(), p.text.end());
     text.push_back(0);
     mpin.children.push_back(ChunkTree::Leaf("TEXT", stem + "TEXT", std::move(text)));
-    if (!p.pictureType.empty()) mpin.children.push_back(ChunkTree::Leaf(p.pictureType, stem + p.pictureType, p.picture));
+    if (!p.pictureType.empty())
+      mpin.children.push_back(ChunkTree::Leaf(p.pictureType, stem + p.pictureType, p.picture));
     top.push_back(std::move(mpin));
   }
   return top;
@@ -155,8 +157,8 @@ std::map<std::string, std::vector<Pin>> BuildPinLists(const PinSources& s) {
     return WithSeparators(p.quantity) + " m below the sea surface.";
   });
   lists["rivers"] = FromPlaces(*s.rivers, kRiverIcon, [](const NamedPlace& p) {
-    return WithSeparators(p.quantity) + " km (" + WithSeparators(static_cast<std::uint64_t>(p.quantity * 0.621371192237334)) +
-           " miles) long.";
+    return WithSeparators(p.quantity) + " km (" +
+           WithSeparators(static_cast<std::uint64_t>(p.quantity * 0.621371192237334)) + " miles) long.";
   });
   std::vector<NamedPlace> lakes;
   for (const NamedPlace& p : *s.seasAndLakes) {
@@ -166,9 +168,8 @@ std::map<std::string, std::vector<Pin>> BuildPinLists(const PinSources& s) {
     }
   }
   lists["lakes"] = FromPlaces(lakes, kLakeIcon, [](const NamedPlace&) { return std::string("A lake."); });
-  lists["volcanoe"] = FromPlaces(*s.volcanoes, kVolcanoIcon, [](const NamedPlace& p) {
-    return WithSeparators(p.quantity) + " m high.";
-  });
+  lists["volcanoe"] = FromPlaces(*s.volcanoes, kVolcanoIcon,
+                                 [](const NamedPlace& p) { return WithSeparators(p.quantity) + " m high."; });
   for (const NamedPlace& state : s.states) {
     lists["us_state"].push_back(FromPlace(state, kPlainIcon, "A state of the United States."));
   }

@@ -39,9 +39,9 @@ struct PinSources {
   const std::vector<NamedPlace>* rivers;
   const std::vector<NamedPlace>* seasAndLakes;
   const std::vector<NamedPlace>* volcanoes;
-  std::vector<NamedPlace> states;      // name and position of each state
-  std::filesystem::path factFile;      // facts/pins.tsv
-  std::filesystem::path flagFolder;    // flag pictures, <code>.png
+  std::vector<NamedPlace> states;    // name and position of each state
+  std::filesystem::path factFile;    // facts/pins.tsv
+  std::filesystem::path flagFolder;  // flag pictures, <code>.png
 };
 
 // Every list by its file stem ("cities", "mountain", ...).

@@ -14,10 +14,9 @@ namespace {
 struct Run {
   int firstCell, lastCell, firstId;
 };
-constexpr Run kRuns[] = {{0, 2, 128},      {3, 3, 132},       {4, 7, 150},       {8, 33, 196},
-                         {34, 58, 300},    {59, 157, 1001},   {158, 181, 1101},  {182, 299, 1126},
-                         {300, 363, 1245}, {364, 414, 1320},  {415, 417, 1373},  {418, 427, 1378},
-                         {428, 428, 2304}, {429, 449, 325}};
+constexpr Run kRuns[] = {{0, 2, 128},      {3, 3, 132},      {4, 7, 150},      {8, 33, 196},     {34, 58, 300},
+                         {59, 157, 1001},  {158, 181, 1101}, {182, 299, 1126}, {300, 363, 1245}, {364, 414, 1320},
+                         {415, 417, 1373}, {418, 427, 1378}, {428, 428, 2304}, {429, 449, 325}};
 
 constexpr Rgb kWhite{255, 255, 255}, kDarkGrey{64, 64, 64}, kSea{51, 102, 204}, kGreen{0, 153, 0};
 
@@ -68,14 +67,16 @@ void GroupGlobe(Picture& p) {
 std::vector<std::int16_t> MiniIconIds() {
   std::vector<std::int16_t> ids;
   for (const Run& r : kRuns) {
-    for (int c = r.firstCell; c <= r.lastCell; ++c) ids.push_back(static_cast<std::int16_t>(r.firstId + c - r.firstCell));
+    for (int c = r.firstCell; c <= r.lastCell; ++c)
+      ids.push_back(static_cast<std::int16_t>(r.firstId + c - r.firstCell));
   }
   return ids;
 }
 
 std::vector<std::int16_t> PinIconIds() {
   std::vector<std::int16_t> ids;
-  for (int n = 0; n < kPinIconNumbers; ++n) ids.push_back(static_cast<std::int16_t>(n <= 13 ? 300 + n : n <= 39 ? 196 + n - 14 : 325 + n - 40));
+  for (int n = 0; n < kPinIconNumbers; ++n)
+    ids.push_back(static_cast<std::int16_t>(n <= 13 ? 300 + n : n <= 39 ? 196 + n - 14 : 325 + n - 40));
   return ids;
 }
 
@@ -88,7 +89,8 @@ Bytes IdTable(const std::vector<std::int16_t>& ids) {
 std::vector<std::uint8_t> BuildMiniIconStrip(const std::vector<FamilyEntry>& family, const Sources& sources,
                                              const BitmapFont& font, const Palette& palette) {
   std::map<std::string, std::string> alpha2;
-  for (const auto& c : sources.readJson("world-countries/countries.json")) alpha2[c.value("cca3", "")] = c.value("cca2", "");
+  for (const auto& c : sources.readJson("world-countries/countries.json"))
+    alpha2[c.value("cca3", "")] = c.value("cca2", "");
   // Colours map to the nearest entry other than the key, so no icon gets a hole.
   Palette noKey = palette;
   noKey[kIndexMagenta] = Rgb{0, 0, 0};

@@ -17,12 +17,12 @@ using Palette = std::array<Rgb, 256>;
 
 // Indices the program uses by value.
 inline constexpr int kIndexBlack = 0;
-inline constexpr int kIndexPureGreen = 47;   // the cross-hair green of 24-bit frames
-inline constexpr int kIndexStatsSea = 53;    // sea on the 8-bit statistics globe
-inline constexpr int kIndexNoData = 247;     // statistics ramp entry 1
+inline constexpr int kIndexPureGreen = 47;  // the cross-hair green of 24-bit frames
+inline constexpr int kIndexStatsSea = 53;   // sea on the 8-bit statistics globe
+inline constexpr int kIndexNoData = 247;    // statistics ramp entry 1
 inline constexpr int kIndexRed = 249;
 inline constexpr int kIndexYellow = 251;
-inline constexpr int kIndexMagenta = 253;    // transparent key of the mini icons
+inline constexpr int kIndexMagenta = 253;  // transparent key of the mini icons
 inline constexpr int kIndexWhite = 255;
 inline constexpr int kIndexHighlightOrange = 240;  // selected Display menu items (244,147,70)
 inline constexpr int kIndexLightBlue = 241;        // (100,156,202)

@@ -1,11 +1,11 @@
 #include "tools/builder/Picture.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-
-#include <png.h>
 
 namespace builder {
 
@@ -140,7 +140,8 @@ Picture Resample(const Picture& src, int w, int h) {
           ++n;
         }
       }
-      out.at(x, y) = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n), static_cast<std::uint8_t>(b / n)};
+      out.at(x, y) = {static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                      static_cast<std::uint8_t>(b / n)};
     }
   }
   return out;

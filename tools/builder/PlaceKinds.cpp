@@ -20,9 +20,8 @@ void PutPlaceRecord(Bytes& out, std::int32_t lat, std::int32_t lon, std::uint32_
 }
 
 void SortPlacesByName(std::vector<NamedPlace>& places) {
-  std::stable_sort(places.begin(), places.end(), [](const NamedPlace& a, const NamedPlace& b) {
-    return NameSortKey(a.name) < NameSortKey(b.name);
-  });
+  std::stable_sort(places.begin(), places.end(),
+                   [](const NamedPlace& a, const NamedPlace& b) { return NameSortKey(a.name) < NameSortKey(b.name); });
   for (std::size_t i = 1; i < places.size(); ++i) {
     if (places[i].name == places[i - 1].name) throw std::runtime_error("two places named " + places[i].name);
   }

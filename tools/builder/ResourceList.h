@@ -35,7 +35,9 @@ class ResourceList {
  public:
   // Adds a resource; a second resource with the same type and name is a builder fault.
   void add(ResourceKey type, ResourceKey name, Bytes data);
-  void addRcdata(std::uint16_t id, Bytes data) { add(ResourceKey::Number(kRtRcdata), ResourceKey::Number(id), std::move(data)); }
+  void addRcdata(std::uint16_t id, Bytes data) {
+    add(ResourceKey::Number(kRtRcdata), ResourceKey::Number(id), std::move(data));
+  }
 
   const Bytes* find(const ResourceKey& type, const ResourceKey& name) const;
   const Bytes* findRcdata(std::uint16_t id) const {

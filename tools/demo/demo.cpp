@@ -62,8 +62,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         g_button = CreateWindowEx(0, "DemoButton", "", WS_CHILD | WS_VISIBLE, kButtonRect.left, kButtonRect.top,
                                   kButtonRect.right - kButtonRect.left, kButtonRect.bottom - kButtonRect.top, hwnd,
-                                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kButtonId)), nullptr,
-                                  nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kButtonId)), nullptr, nullptr);
         SetTimer(hwnd, kTimerId, kTimerPeriod, nullptr);
         if (g_closeAfterMs)
             SetTimer(hwnd, kCloseTimerId, g_closeAfterMs, nullptr);

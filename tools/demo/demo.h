@@ -26,7 +26,7 @@ constexpr COLORREF kBarColour = RGB(192, 0, 0);
 
 struct Options {
     bool headless = false;
-    std::string screenshot; // written before the headless run ends
+    std::string screenshot;    // written before the headless run ends
     unsigned closeAfterMs = 0; // closes the window by itself after this long (0: never)
 };
 

@@ -39,8 +39,8 @@ int CityMapPixelsAcross(const CityMapLayout& layout, int tileSize) {
 }
 
 std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const ClickValueMap& land,
-                                         const CityMapLayout& layout, std::size_t level, int col, int row,
-                                         int tileSize, const std::vector<std::uint8_t>& palTable) {
+                                         const CityMapLayout& layout, std::size_t level, int col, int row, int tileSize,
+                                         const std::vector<std::uint8_t>& palTable) {
   const CityLevel& l = layout.levels.at(level);
   const int across = std::max(l.rows, l.cols);
   const std::size_t stride = static_cast<std::size_t>((tileSize + 3) / 4 * 4);
@@ -85,7 +85,8 @@ void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sourc
   std::vector<std::vector<std::uint8_t>> rendered(tiles.size());
   ParallelFor(static_cast<int>(tiles.size()), threads, [&](int i) {
     const Tile& t = tiles[static_cast<std::size_t>(i)];
-    rendered[static_cast<std::size_t>(i)] = RenderCityTile(sources, land, layout, t.level, t.col, t.row, tileSize, palTable);
+    rendered[static_cast<std::size_t>(i)] =
+        RenderCityTile(sources, land, layout, t.level, t.col, t.row, tileSize, palTable);
   });
 
   platform::AviVideoSettings video;

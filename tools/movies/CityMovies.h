@@ -28,8 +28,8 @@ int CityMapPixelsAcross(const CityMapLayout& layout, int tileSize);
 // Tile (col, row) of `level` as a bottom-up 8-bit DIB in the palette (through the
 // 5-6-5 lookup table `palTable`); `land` is the click map of the city's area.
 std::vector<std::uint8_t> RenderCityTile(const EarthSources& sources, const ClickValueMap& land,
-                                         const CityMapLayout& layout, std::size_t level, int col, int row,
-                                         int tileSize, const std::vector<std::uint8_t>& palTable);
+                                         const CityMapLayout& layout, std::size_t level, int col, int row, int tileSize,
+                                         const std::vector<std::uint8_t>& palTable);
 
 void WriteCityMovie(const std::filesystem::path& file, const EarthSources& sources, const ClickValueMap& land,
                     const CityMapLayout& layout, int tileSize, const builder::Palette& palette, int threads);

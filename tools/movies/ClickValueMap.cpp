@@ -70,11 +70,13 @@ std::vector<std::pair<std::string, std::vector<Ring>>> TopoJsonRings(const nlohm
   return shapes;
 }
 
-ClickValueMap::ClickValueMap(int width, int height)
-    : ClickValueMap(width, height, kWholeWorld) {}
+ClickValueMap::ClickValueMap(int width, int height) : ClickValueMap(width, height, kWholeWorld) {}
 
 ClickValueMap::ClickValueMap(int width, int height, const GeoArea& area)
-    : width_(width), height_(height), area_(area), wraps_(area.spanLongitude >= 360.0),
+    : width_(width),
+      height_(height),
+      area_(area),
+      wraps_(area.spanLongitude >= 360.0),
       values_(static_cast<std::size_t>(width) * height, kClickSea) {
   if (width <= 0 || height <= 0 || area.spanLongitude <= 0 || area.spanLatitude <= 0) {
     throw std::invalid_argument("bad click map size");
@@ -241,7 +243,8 @@ ClickValueMap BuildClickValueMap(const std::vector<builder::FamilyEntry>& family
     if (builder::IsStateCode(code)) stateOfFips[builder::StateFipsCode(code)] = id;
   }
   for (const auto& [fips, rings] : TopoJsonRings(sources.readJson("us-atlas/states-10m.json"), "states")) {
-    if (auto it = stateOfFips.find(fips); it != stateOfFips.end()) map.fill(rings, static_cast<std::uint8_t>(it->second));
+    if (auto it = stateOfFips.find(fips); it != stateOfFips.end())
+      map.fill(rings, static_cast<std::uint8_t>(it->second));
   }
   return map;
 }

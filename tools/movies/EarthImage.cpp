@@ -1,19 +1,21 @@
 #include "tools/movies/EarthImage.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include <jpeglib.h>
-
 namespace movies {
 
 EarthImage::EarthImage(int width, int height, int channels)
-    : width_(width), height_(height), channels_(channels),
+    : width_(width),
+      height_(height),
+      channels_(channels),
       pixels_(static_cast<std::size_t>(width) * height * channels, 0) {
   if (width <= 0 || height <= 0 || (channels != 1 && channels != 3)) throw std::invalid_argument("bad picture size");
 }

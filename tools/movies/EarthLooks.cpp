@@ -33,7 +33,8 @@ RgbF Physical(const EarthSources& s, double lat, double lon) {
 }
 
 RgbF Temperature(const EarthSources& s, double lat, double lon, float july) {
-  const float g = s.temperatureDecember.sampleLevel(lat, lon) * (1 - july) + s.temperatureJuly.sampleLevel(lat, lon) * july;
+  const float g =
+      s.temperatureDecember.sampleLevel(lat, lon) * (1 - july) + s.temperatureJuly.sampleLevel(lat, lon) * july;
   return s.temperature.at(g / 255.f);
 }
 
@@ -103,8 +104,8 @@ EarthSources ReadEarthSources(const std::filesystem::path& mapData, int reliefLe
   s.cityLights = ReadJpegImage(earth / "citylights" / "citylights.jpg");
   // Averaged down to half size: the frames see the relief from afar, and the average
   // keeps the tiles' JPEG noise out of the hill shading.
-  s.relief = ReadTiledJpegImage(earth / "srtm" / std::to_string(reliefLevel), 1 << reliefLevel, 2 << reliefLevel)
-                 .halved();
+  s.relief =
+      ReadTiledJpegImage(earth / "srtm" / std::to_string(reliefLevel), 1 << reliefLevel, 2 << reliefLevel).halved();
   // The climate maps have a border column at their west edge; it takes its neighbour's values.
   auto climate = [&](const char* name) {
     EarthImage image = ReadJpegImage(earth / name / (std::string(name) + ".jpg"));
@@ -127,7 +128,7 @@ EarthSources ReadEarthSources(const std::filesystem::path& mapData, int reliefLe
 float JulyWeight(int month) {
   month = ((month % 12) + 12) % 12;
   if (month >= 6 && month <= 11) return 1.f - (month - 6) / 5.f;  // July to December
-  return (month + 1) / 7.f;  // December to July: January is one month on
+  return (month + 1) / 7.f;                                       // December to July: January is one month on
 }
 
 RgbF LookColour(const EarthSources& s, Look look, double lat, double lon, int step, int steps) {
@@ -170,8 +171,8 @@ RgbF LookColour(const EarthSources& s, Look look, double lat, double lon, int st
     }
     case Look::Precipitation: {
       const float july = JulyWeight(step);
-      const float level = s.precipitationDecember.sampleLevel(lat, lon) * (1 - july) +
-                          s.precipitationJuly.sampleLevel(lat, lon) * july;
+      const float level =
+          s.precipitationDecember.sampleLevel(lat, lon) * (1 - july) + s.precipitationJuly.sampleLevel(lat, lon) * july;
       return s.precipitation.at(level / 255.f);
     }
     case Look::Wind: {

@@ -32,11 +32,11 @@ struct CityLevel {
 
 struct CityMapLayout {
   int tileId = 0;
-  std::string movie;   // file name in the movie folder
-  std::string city;    // English name, for the README and logs
-  double latitude = 0; // map centre, degrees
+  std::string movie;    // file name in the movie folder
+  std::string city;     // English name, for the README and logs
+  double latitude = 0;  // map centre, degrees
   double longitude = 0;
-  double spanDegrees = 0; // the map's height in degrees of latitude
+  double spanDegrees = 0;  // the map's height in degrees of latitude
   std::vector<CityLevel> levels;
 
   std::int32_t firstFrame(std::size_t level) const;

@@ -84,9 +84,10 @@ std::vector<std::uint8_t> RenderGlobeFrame(const EarthSources& sources, const Gl
   const int bits = content.clickValues ? 8 : 24;
   const std::size_t stride = DibStride(size, bits);
   std::vector<std::uint8_t> dib(stride * static_cast<std::size_t>(size), 0);
-  const Look look = content.looks.empty()
-                        ? Look::TrueColour
-                        : content.looks[std::min<std::size_t>(static_cast<std::size_t>(frame.rect), content.looks.size() - 1)];
+  const Look look =
+      content.looks.empty()
+          ? Look::TrueColour
+          : content.looks[std::min<std::size_t>(static_cast<std::size_t>(frame.rect), content.looks.size() - 1)];
   for (int y = 0; y < size; ++y) {
     std::uint8_t* row = &dib[stride * static_cast<std::size_t>(size - 1 - y)];  // bottom-up
     for (int x = 0; x < size; ++x) {
@@ -197,8 +198,8 @@ void CheckMovie(const std::filesystem::path& file, long frames, int size, int bi
     const auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(m.decoder, n));
     if (!dib) fail("frame " + std::to_string(n) + " does not decode");
     if (dib->biBitCount != bits || dib->biWidth != size || dib->biHeight != size) {
-      fail("frame " + std::to_string(n) + " is " + std::to_string(dib->biWidth) + " x " + std::to_string(dib->biHeight) +
-           " at " + std::to_string(dib->biBitCount) + " bits");
+      fail("frame " + std::to_string(n) + " is " + std::to_string(dib->biWidth) + " x " +
+           std::to_string(dib->biHeight) + " at " + std::to_string(dib->biBitCount) + " bits");
     }
   }
 }

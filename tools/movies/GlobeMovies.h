@@ -28,16 +28,16 @@ std::vector<CellFrame> DescriptionFrames(const GlobeDescription& description, in
 
 // What a movie's frames are drawn with.
 struct MovieContent {
-  std::vector<Look> looks;  // by rectangle index (the last one for the rest)
-  bool clickValues = false; // the country-id movie: 8-bit click values instead of a look
-  int steps = 1;            // frames per cell: the steps of a look that changes with time
+  std::vector<Look> looks;   // by rectangle index (the last one for the rest)
+  bool clickValues = false;  // the country-id movie: 8-bit click values instead of a look
+  int steps = 1;             // frames per cell: the steps of a look that changes with time
 };
 
 struct GlobeMovie {
   std::string file;  // name in the movie folder
   int tileId = 0;
-  int mode = 0;      // a display mode using it, for its frames per cell
-  int size = 312;    // frame width and height
+  int mode = 0;    // a display mode using it, for its frames per cell
+  int size = 312;  // frame width and height
   MovieContent content;
 };
 

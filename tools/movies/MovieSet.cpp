@@ -23,11 +23,12 @@ void BuildMovies(const MovieOptions& options) {
   const builder::Sources sources(options.sources);
   const auto family = builder::ReadCountryFamily(options.facts / "countryfamily.tsv");
   log("reading the imagery");
-  EarthSources earth =
-      ReadEarthSources(options.mapData, full ? 3 : 2, BuildClickValueMap(family, sources, full ? 8192 : 4096, full ? 4096 : 2048));
+  EarthSources earth = ReadEarthSources(options.mapData, full ? 3 : 2,
+                                        BuildClickValueMap(family, sources, full ? 8192 : 4096, full ? 4096 : 2048));
 
   RenderSettings settings;
-  settings.threads = options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  settings.threads =
+      options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.palette = builder::BuildAppPalette();
   const std::filesystem::path folder = options.out / kMovieFolder;
   std::filesystem::create_directories(folder);

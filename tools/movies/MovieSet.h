@@ -13,9 +13,9 @@ struct MovieOptions {
   std::filesystem::path sources;  // the builder's node_modules (country and state maps)
   std::filesystem::path facts;    // the builder's facts folder (the country family)
   std::filesystem::path mapData = "/usr/share/marble/data";
-  std::filesystem::path out;      // the install folder; movies go to its "avi" folder
+  std::filesystem::path out;  // the install folder; movies go to its "avi" folder
   LayoutSize size = LayoutSize::Quick;
-  int threads = 0;                // 0: one per core
+  int threads = 0;  // 0: one per core
   std::function<void(const std::string&)> log;
 };
 

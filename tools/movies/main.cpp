@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
     }
   }
   if (options.sources.empty() || options.facts.empty() || options.out.empty()) return Usage();
-  options.log = [](const std::string& line) { std::printf("terrox-movies: %s\n", line.c_str()); std::fflush(stdout); };
+  options.log = [](const std::string& line) {
+    std::printf("terrox-movies: %s\n", line.c_str());
+    std::fflush(stdout);
+  };
   try {
     movies::BuildMovies(options);
   } catch (const std::exception& e) {

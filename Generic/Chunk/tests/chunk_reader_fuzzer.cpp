@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ChunkReadData(c, buffer.data(), length);
             ChunkMgrReleaseChunk(manager, c);
         }
-        if (Chunk* first = ChunkGetChildByIndex(fold, 0); first && manager->DropDataBelow(first) &&
-                                                           ChunkMgrHoldChunk(manager, first))
+        if (Chunk* first = ChunkGetChildByIndex(fold, 0);
+            first && manager->DropDataBelow(first) && ChunkMgrHoldChunk(manager, first))
             ChunkMgrReleaseChunk(manager, first);
     }
     ChunkMgrDeleteChunk(manager, fold);

@@ -70,8 +70,9 @@ TEST(ChunkTypeTable, ExtensionsMapBothWays) {
         const char* extension;
         const char* type;
     };
-    for (const Case& c : {Case{"jpg", "JPEG"}, Case{"JPG", "JPEG"}, Case{"bmp", "WBMP"}, Case{"txt", "SGML"},
-                          Case{"wav", "AUDI"}, Case{"pdr", "POFL"}, Case{"gif", nullptr}, Case{"jpgjpgjpgjpg", nullptr}}) {
+    for (const Case& c :
+         {Case{"jpg", "JPEG"}, Case{"JPG", "JPEG"}, Case{"bmp", "WBMP"}, Case{"txt", "SGML"}, Case{"wav", "AUDI"},
+          Case{"pdr", "POFL"}, Case{"gif", nullptr}, Case{"jpgjpgjpgjpg", nullptr}}) {
         const char* type = ExtensionToChunkType(c.extension);
         if (!c.type)
             EXPECT_EQ(nullptr, type) << c.extension;
@@ -86,8 +87,8 @@ TEST(ChunkTypeTable, ExtensionsMapBothWays) {
 TEST(ChunkTestFiles, ContainerWithTwoLeavesHasTheDocumentedLayout) {
     // One container with leaves of 10 and 20 bytes: sizes 166, 50, 60; bodies at 176;
     // payloads at 272 and 330; 350 bytes in all.
-    const Bytes file = BuildChunkFile(
-        {Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})});
+    const Bytes file =
+        BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})});
     ASSERT_EQ(350u, file.size());
     EXPECT_EQ(8u + 3 * 48, GetBE32(file, 20));
     EXPECT_EQ(166u, GetBE32(file, 32 + 4));

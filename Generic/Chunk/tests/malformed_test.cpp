@@ -14,7 +14,8 @@ using namespace chunktest;
 namespace {
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 Bytes Good() {
@@ -40,7 +41,7 @@ Bytes Nested(int depth) {
     return BuildChunkFile({chunk});
 }
 
-constexpr std::size_t kFirstEntry = 32;      // the first index entry
+constexpr std::size_t kFirstEntry = 32;       // the first index entry
 constexpr std::size_t kSecondEntry = 32 + 48; // the second
 
 } // namespace
@@ -79,7 +80,8 @@ TEST_P(MalformedIndexTest, EveryDamagedFileIsRefusedAndChangesNothing) {
         {"a size below the header", Patch32(Good(), kSecondEntry + 4, 39), "size below its header"},
         {"a payload past the end", Patch32(Good(), kSecondEntry + 4, 0xFFFFFFF0), "runs past the end of the file"},
         {"a truncated body", Cut(Good(), Good().size() - 3), "runs past the end of the file"},
-        {"child counts past the end of the index", Patch32(Good(), kFirstEntry + 12, 7), "more children than the index"},
+        {"child counts past the end of the index", Patch32(Good(), kFirstEntry + 12, 7),
+         "more children than the index"},
         {"top-level count asking for more", Patch32(Good(), 24, 4), "ask for more than"},
         {"a name without a terminator", noEnd, "has no end"},
         {"chunks nested too deep", Nested(100), "nested more than"},
@@ -91,7 +93,8 @@ TEST_P(MalformedIndexTest, EveryDamagedFileIsRefusedAndChangesNothing) {
         const std::string path = Put("bad.pin", c.bytes);
         EXPECT_EQ(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold)) << c.what;
         const auto errors = TakeErrors();
-        EXPECT_TRUE(Contains(errors, c.reason)) << c.what << ": " << (errors.empty() ? "nothing queued" : errors.back());
+        EXPECT_TRUE(Contains(errors, c.reason))
+            << c.what << ": " << (errors.empty() ? "nothing queued" : errors.back());
         EXPECT_EQ(0u, ChunkGetChildCount(fold)) << c.what;
         EXPECT_EQ(nullptr, ChunkGetChildByIndex(fold, 0)) << c.what;
         EXPECT_EQ(1, ChunkIsRuntime(fold)) << c.what;

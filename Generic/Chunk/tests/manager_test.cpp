@@ -18,7 +18,8 @@ using namespace chunktest;
 namespace {
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 } // namespace
@@ -327,8 +328,9 @@ TEST_F(ManagerTest, ALoadedFileCopiedByTheWriterKeepsItsBytes) {
 }
 
 TEST_F(ManagerTest, LoadingBelowHoldsAndReadsTheListedTypes) {
-    Chunk* fold = Load("below", BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "words"), Leaf("JPEG", "j", "jpg")}),
-                                                Folder("MPIN", "q", {Leaf("TEXT", "t", "more")})}));
+    Chunk* fold =
+        Load("below", BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "words"), Leaf("JPEG", "j", "jpg")}),
+                                      Folder("MPIN", "q", {Leaf("TEXT", "t", "more")})}));
     const char types[1][4] = {{'T', 'E', 'X', 'T'}};
     ASSERT_EQ(1, ChunkMgrLoadChunkBelow(manager, fold, types, 1));
     Chunk* t1 = ChunkFindChild(ChunkGetChildByIndex(fold, 0), "TEXT");

@@ -11,7 +11,8 @@ using namespace chunktest;
 
 namespace {
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 } // namespace
 
@@ -27,8 +28,9 @@ TEST_F(ReaderTest, APathIsSetOnceAndAtMost260Characters) {
 }
 
 TEST_F(ReaderTest, WalksTheIndexAndReadsPayloads) {
-    const std::string path = Put("doc.chk", BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)),
-                                                                                   Leaf("DATA", "b", Bytes(20, 2))})}));
+    const std::string path = Put(
+        "doc.chk",
+        BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})}));
     ChunkFile file(nullptr);
     ASSERT_EQ(1, file.SetPath(path.c_str()));
     ASSERT_EQ(1, file.Open());
@@ -63,8 +65,8 @@ TEST_F(ReaderTest, WalksTheIndexAndReadsPayloads) {
 
 TEST_F(ReaderTest, VersionFlagsAndIndexMagicAreNotChecked) {
     Bytes bytes = BuildChunkFile({Leaf("DATA", "a", "x")});
-    PutBE32(bytes, 8, 2);                        // version
-    bytes[16] = 'X';                             // index magic
+    PutBE32(bytes, 8, 2); // version
+    bytes[16] = 'X';      // index magic
     ChunkFile file(nullptr);
     ASSERT_EQ(1, file.SetPath(Put("v2.chk", bytes).c_str()));
     EXPECT_EQ(1, file.Open());

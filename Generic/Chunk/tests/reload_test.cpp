@@ -17,12 +17,14 @@ using namespace chunktest;
 namespace {
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 Bytes NestedFile() {
-    return BuildChunkFile({Folder("DOCU", "a", {Leaf("DATA", "a1", "one"), Folder("DOCU", "a2", {Leaf("TEXT", "t", "deep")})}),
-                           Leaf("HREF", "link", "../a/a1"), Leaf("DATA", "b", "bee")});
+    return BuildChunkFile(
+        {Folder("DOCU", "a", {Leaf("DATA", "a1", "one"), Folder("DOCU", "a2", {Leaf("TEXT", "t", "deep")})}),
+         Leaf("HREF", "link", "../a/a1"), Leaf("DATA", "b", "bee")});
 }
 
 } // namespace
@@ -42,7 +44,7 @@ TEST_F(ReloadTest, DroppedChunksStayInTheTreeAndReadTheirDataAgainWhenHeld) {
     EXPECT_EQ(before - 5 * kChunkDataMemory, manager->MemoryInUse());
     EXPECT_EQ(0, ChunkIsLoaded(a));
     EXPECT_EQ(0, ChunkIsLoaded(t));
-    EXPECT_EQ(3u, ChunkGetChildCount(fold)); // the chunks themselves stay
+    EXPECT_EQ(3u, ChunkGetChildCount(fold));            // the chunks themselves stay
     EXPECT_EQ(nullptr, ChunkGetChildByName(fold, "a")); // names went with the data
     EXPECT_EQ(fold, manager->ParentOf(a));
 
@@ -162,19 +164,21 @@ TEST_F(ReloadTest, ARunningManagerTakesANewConfigurationAndReportsIt) {
 TEST_F(ReloadTest, TheDumpListsTheHeadersAndEveryIndexEntryIndented) {
     ChunkFile file(nullptr);
     ASSERT_EQ(1, file.SetPath(Put("dump.chk", BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1))}),
-                                                              Leaf("TEXT", "t", "")})).c_str()));
+                                                              Leaf("TEXT", "t", "")}))
+                                  .c_str()));
     ASSERT_EQ(1, file.Open());
     char* text = file.DumpToText();
     ASSERT_NE(nullptr, text);
-    EXPECT_EQ(std::string("######## File Header ########\r\n"
-                          "type   = QORC\r\ncount   = 8\r\nversion = 1\r\nflags            = 0\r\n\r\n"
-                          "######## File Index #########\r\n"
-                          "type   = INDX\r\ncount            = 152\r\ntop level chunks = 2\r\ntotal chunks     = 3\r\n\r\n"
-                          "type   = DOCU\r\ncount   = 98\r\nid      = 0\r\nflags   = 1\r\nname    = \"doc\"\r\n\r\n"
-                          "    type   = DATA\r\n    count   = 50\r\n    id      = 0\r\n    flags   = 0\r\n"
-                          "    name    = \"a\"\r\n\r\n"
-                          "type   = TEXT\r\ncount   = 40\r\nid      = 0\r\nflags   = 0\r\nname    = \"t\"\r\n\r\n"),
-              text);
+    EXPECT_EQ(
+        std::string("######## File Header ########\r\n"
+                    "type   = QORC\r\ncount   = 8\r\nversion = 1\r\nflags            = 0\r\n\r\n"
+                    "######## File Index #########\r\n"
+                    "type   = INDX\r\ncount            = 152\r\ntop level chunks = 2\r\ntotal chunks     = 3\r\n\r\n"
+                    "type   = DOCU\r\ncount   = 98\r\nid      = 0\r\nflags   = 1\r\nname    = \"doc\"\r\n\r\n"
+                    "    type   = DATA\r\n    count   = 50\r\n    id      = 0\r\n    flags   = 0\r\n"
+                    "    name    = \"a\"\r\n\r\n"
+                    "type   = TEXT\r\ncount   = 40\r\nid      = 0\r\nflags   = 0\r\nname    = \"t\"\r\n\r\n"),
+        text);
     const std::string whole = text;
     MemFree(text);
 

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 void* Records(const Bytes& bytes) {
@@ -108,8 +109,9 @@ TEST_F(WriterTest, WritesTheGoldenBytesOfAContainerWithTwoLeaves) {
     ASSERT_EQ(1, ChunkWriterWrite(writer));
     const Bytes file = ReadBytes(path);
     EXPECT_EQ(350u, file.size());
-    EXPECT_EQ(BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})}),
-              file);
+    EXPECT_EQ(
+        BuildChunkFile({Folder("DOCU", "doc", {Leaf("DATA", "a", Bytes(10, 1)), Leaf("DATA", "b", Bytes(20, 2))})}),
+        file);
     EXPECT_EQ(file.size() + 48, ChunkWriterGetFileSize(writer));
 }
 
@@ -219,7 +221,8 @@ TEST_F(WriterTest, NamesAreUniqueAmongSiblings) {
     const std::string long31(31, 'x');
     ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, Container("MPIN", long31.c_str())));
     ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, Container("MPIN", "Paris1")));
-    for (const Case& c : {Case{"Paris", "Paris2"}, Case{"Rome", "Rome"}, Case{long31 + "yy", std::string(28, 'x') + "1"}}) {
+    for (const Case& c :
+         {Case{"Paris", "Paris2"}, Case{"Rome", "Rome"}, Case{long31 + "yy", std::string(28, 'x') + "1"}}) {
         char out[32];
         ChunkWriterMakeUniqueName(writer, nullptr, c.name.c_str(), out);
         EXPECT_EQ(c.unique, out) << c.name;
@@ -263,7 +266,7 @@ protected:
     void SetUp() override {
         WriterTest::SetUp();
         path = Put("PINS.PIN", BuildChunkFile({Leaf("PDAT", "pin_data", Bytes{0, 0, 0, 0}),
-                                                Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")})}));
+                                               Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")})}));
         fold = NewFold("PINS.PIN");
         ASSERT_NE(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, path.c_str(), fold));
         writer = ChunkWriterCreate(path.c_str());
@@ -289,7 +292,8 @@ TEST_F(WriteViaTempTest, ReplacesTheLoadedFileAndUnloadsIt) {
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(nullptr, ChunkGetChildByName(ChunkMgrGetRoot(manager), "PINS.PIN"));
     EXPECT_TRUE(manager->OpenFiles().empty() && manager->ClosedFiles().empty());
-    EXPECT_EQ(BuildChunkFile({Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")}), Leaf("DATA", "extra", Bytes(5, 5))}),
+    EXPECT_EQ(BuildChunkFile(
+                  {Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old text")}), Leaf("DATA", "extra", Bytes(5, 5))}),
               ReadBytes(path));
 }
 
@@ -312,10 +316,12 @@ TEST_F(WriteViaTempTest, AReadOnlyDestinationKeepsTheTemporaryFileAndTheLoadedCh
 TEST_F(WriterTest, APinFileIsOpenedSavedOverItselfAndOpenedAgain) {
     Bytes records(4 + 44, 0); // a count of 1 and one record
     records[3] = 1;
-    const std::string path = Put("MINE.PIN", BuildChunkFile({Leaf("PDAT", "pin_data", records),
-                                                              Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old")})}));
+    const std::string path =
+        Put("MINE.PIN",
+            BuildChunkFile({Leaf("PDAT", "pin_data", records), Folder("MPIN", "Rome", {Leaf("TEXT", "text", "old")})}));
     const Bytes stored = ReadBytes(path);
-    ASSERT_EQ(Bytes({'Q', 'O', 'R', 'C'}), Bytes(stored.begin(), stored.begin() + 4)); // a chunk file, not the older text form
+    ASSERT_EQ(Bytes({'Q', 'O', 'R', 'C'}),
+              Bytes(stored.begin(), stored.begin() + 4)); // a chunk file, not the older text form
 
     Chunk* base = ChunkMgrGetChunk(manager, nullptr, "qorchunk://terrox97/mappins");
     ASSERT_NE(nullptr, base);
@@ -346,8 +352,9 @@ TEST_F(WriterTest, APinFileIsOpenedSavedOverItselfAndOpenedAgain) {
         ChunkWriterMakeUniqueName(writer, nullptr, pinName, unique);
         ChunkNode* pin = Container("MPIN", unique);
         ASSERT_EQ(1, ChunkWriterAddChild(writer, nullptr, pin));
-        ChunkNode* text = std::string(pinName) == "Rome" ? ChunkNodeCreateFromChunk(manager, ChunkFindChild(rome, "TEXT"))
-                                                         : DataNode("TEXT", "text", Bytes{'n', 'e', 'w'});
+        ChunkNode* text = std::string(pinName) == "Rome"
+                              ? ChunkNodeCreateFromChunk(manager, ChunkFindChild(rome, "TEXT"))
+                              : DataNode("TEXT", "text", Bytes{'n', 'e', 'w'});
         ASSERT_EQ(1, ChunkWriterAddChild(writer, pin, text));
     }
     EXPECT_GT(ChunkWriterGetFileSize(writer), 0u);

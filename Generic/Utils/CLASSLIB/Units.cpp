@@ -16,31 +16,31 @@ constexpr UnitRow kUnits[kUnitCount] = {
     {6, UnitSystemImperial, kDimensionMass, 0.028375}, // ounce
     {7, UnitSystemImperial, kDimensionMass, 0.454},    // pound
     {8, UnitSystemNeither, kDimensionNone, 0.000001},
-    {9, UnitSystemImperial, kDimensionMass, 908},        // short ton
-    {10, UnitSystemMetric, kDimensionLength, 0.001},     // millimetre
-    {11, UnitSystemMetric, kDimensionLength, 0.01},      // centimetre
-    {12, UnitSystemMetric, kDimensionLength, 1000},      // kilometre
-    {13, UnitSystemImperial, kDimensionLength, 0.0254},  // inch
-    {14, UnitSystemImperial, kDimensionLength, 0.3048},  // foot
+    {9, UnitSystemImperial, kDimensionMass, 908},       // short ton
+    {10, UnitSystemMetric, kDimensionLength, 0.001},    // millimetre
+    {11, UnitSystemMetric, kDimensionLength, 0.01},     // centimetre
+    {12, UnitSystemMetric, kDimensionLength, 1000},     // kilometre
+    {13, UnitSystemImperial, kDimensionLength, 0.0254}, // inch
+    {14, UnitSystemImperial, kDimensionLength, 0.3048}, // foot
     {15, UnitSystemNeither, kDimensionNone, 0.000001},
-    {16, UnitSystemImperial, kDimensionLength, 1609.344}, // mile
-    {17, UnitSystemNeither, kDimensionTime, 60},          // minute
-    {18, UnitSystemNeither, kDimensionTime, 3600},        // hour
-    {19, UnitSystemNeither, kDimensionTime, 86400},       // day
-    {20, UnitSystemNeither, kDimensionTime, 604800},      // week
-    {21, UnitSystemNeither, kDimensionTime, 31557600},    // year of 365.25 days
-    {22, UnitSystemMetric, kDimensionArea, 0.0001},       // square centimetre
-    {23, UnitSystemMetric, kDimensionArea, 1},            // square metre
-    {24, UnitSystemMetric, kDimensionArea, 10000},        // hectare
-    {25, UnitSystemMetric, kDimensionArea, 1000000},      // square kilometre
-    {26, UnitSystemImperial, kDimensionArea, 0.00064516}, // square inch
-    {27, UnitSystemImperial, kDimensionArea, 0.09290304}, // square foot
-    {28, UnitSystemImperial, kDimensionArea, 0.83612736}, // square yard
+    {16, UnitSystemImperial, kDimensionLength, 1609.344},   // mile
+    {17, UnitSystemNeither, kDimensionTime, 60},            // minute
+    {18, UnitSystemNeither, kDimensionTime, 3600},          // hour
+    {19, UnitSystemNeither, kDimensionTime, 86400},         // day
+    {20, UnitSystemNeither, kDimensionTime, 604800},        // week
+    {21, UnitSystemNeither, kDimensionTime, 31557600},      // year of 365.25 days
+    {22, UnitSystemMetric, kDimensionArea, 0.0001},         // square centimetre
+    {23, UnitSystemMetric, kDimensionArea, 1},              // square metre
+    {24, UnitSystemMetric, kDimensionArea, 10000},          // hectare
+    {25, UnitSystemMetric, kDimensionArea, 1000000},        // square kilometre
+    {26, UnitSystemImperial, kDimensionArea, 0.00064516},   // square inch
+    {27, UnitSystemImperial, kDimensionArea, 0.09290304},   // square foot
+    {28, UnitSystemImperial, kDimensionArea, 0.83612736},   // square yard
     {29, UnitSystemImperial, kDimensionArea, 4046.8564224}, // acre
     {30, UnitSystemNeither, kDimensionNone, 1},
-    {31, UnitSystemMetric, kDimensionSpeed, 1},           // metre per second
-    {32, UnitSystemMetric, kDimensionSpeed, 1 / 3.6},     // kilometre per hour
-    {33, UnitSystemImperial, kDimensionSpeed, 0.44704},   // mile per hour
+    {31, UnitSystemMetric, kDimensionSpeed, 1},         // metre per second
+    {32, UnitSystemMetric, kDimensionSpeed, 1 / 3.6},   // kilometre per hour
+    {33, UnitSystemImperial, kDimensionSpeed, 0.44704}, // mile per hour
 };
 
 constexpr int kNameBufferSize = 100;

@@ -10,11 +10,11 @@
 // A dimension packs three signed 8-bit exponents: mass in bits 0-7, length in bits 8-15,
 // time in bits 16-23.
 constexpr std::int32_t kDimensionNone = 0;
-constexpr std::int32_t kDimensionMass = 0x1;         // kilogram
-constexpr std::int32_t kDimensionLength = 0x100;     // metre
-constexpr std::int32_t kDimensionArea = 0x200;       // square metre
-constexpr std::int32_t kDimensionTime = 0x10000;     // second
-constexpr std::int32_t kDimensionSpeed = 0xFF0100;   // metre per second
+constexpr std::int32_t kDimensionMass = 0x1;       // kilogram
+constexpr std::int32_t kDimensionLength = 0x100;   // metre
+constexpr std::int32_t kDimensionArea = 0x200;     // square metre
+constexpr std::int32_t kDimensionTime = 0x10000;   // second
+constexpr std::int32_t kDimensionSpeed = 0xFF0100; // metre per second
 
 enum UnitSystem : std::int16_t { UnitSystemNeither = 0, UnitSystemMetric = 1, UnitSystemImperial = 2 };
 

@@ -1,6 +1,6 @@
 // The message boxes of the severities.
-#include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorBox.h"
+#include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorStack.h"
 
 #include <cstdlib>

@@ -52,8 +52,8 @@ const char* AppendConversion(std::string& out, const char* start) {
     }
 
     const char conversion = *p;
-    const bool lengthFits = length.empty() || IsIntegerConversion(conversion) ||
-                            (length == "L" && std::strchr("eEfFgGaA", conversion));
+    const bool lengthFits =
+        length.empty() || IsIntegerConversion(conversion) || (length == "L" && std::strchr("eEfFgGaA", conversion));
     if (!IsKnownConversion(conversion) || !lengthFits) {
         // Not a conversion this handler obeys: print the '%' itself and carry on after it.
         out += "%%";

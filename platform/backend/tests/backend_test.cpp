@@ -19,10 +19,18 @@ TEST(DesktopMode, ReadsSizeAndDepthAndRejectsTheRest) {
         int width, height, bits;
     };
     const Case cases[] = {
-        {"800x600", true, 800, 600, 24},  {"640x480", true, 640, 480, 24}, {"640X480x8", true, 640, 480, 8},
-        {"1024x768x24", true, 1024, 768, 24}, {"800x600x16", false, 0, 0, 0}, {"800", false, 0, 0, 0},
-        {"x600", false, 0, 0, 0},         {"800x", false, 0, 0, 0},         {"800x600y", false, 0, 0, 0},
-        {"0x600", false, 0, 0, 0},        {"-5x600", false, 0, 0, 0},       {"99999x600", false, 0, 0, 0},
+        {"800x600", true, 800, 600, 24},
+        {"640x480", true, 640, 480, 24},
+        {"640X480x8", true, 640, 480, 8},
+        {"1024x768x24", true, 1024, 768, 24},
+        {"800x600x16", false, 0, 0, 0},
+        {"800", false, 0, 0, 0},
+        {"x600", false, 0, 0, 0},
+        {"800x", false, 0, 0, 0},
+        {"800x600y", false, 0, 0, 0},
+        {"0x600", false, 0, 0, 0},
+        {"-5x600", false, 0, 0, 0},
+        {"99999x600", false, 0, 0, 0},
         {"", false, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,7 @@ namespace {
 std::vector<MSG> g_seen;
 
 LRESULT Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_QUERYENDSESSION ||
-        msg == WM_DESTROY)
+    if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_CHAR || msg == WM_QUERYENDSESSION || msg == WM_DESTROY)
         g_seen.push_back(MSG{hwnd, msg, wParam, lParam, 0, {}});
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -106,8 +105,12 @@ TEST_F(SdlDesktop, TypedTextGivesTheLayoutsCharactersInTheProgramsCodePage) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"a", {'a'}},           {"\xC3\xA9", {0xE9}},          {"\xE2\x82\xAC", {0x80}} /* euro sign */,
-        {"\xC4\x85", {}} /* not in the code page */, {"a\xC3\xBC?", {'a', 0xFC, '?'}}, {"", {}},
+        {"a", {'a'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC", {0x80}} /* euro sign */,
+        {"\xC4\x85", {}} /* not in the code page */,
+        {"a\xC3\xBC?", {'a', 0xFC, '?'}},
+        {"", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::backend::TextCharacters(c.utf8), c.expected) << c.utf8;

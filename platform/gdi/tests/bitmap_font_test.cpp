@@ -37,36 +37,36 @@ std::vector<std::uint8_t> TinyFnt(int height = kHeight) {
     w.U16(0x0200); // version 2
     w.U32(0);      // file size, patched below
     for (int i = 0; i < 60; ++i)
-        w.U8(0); // copyright
-    w.U16(0);              // raster font
-    w.U16(8);              // points
-    w.U16(96);             // vertical resolution
-    w.U16(96);             // horizontal resolution
-    w.U16(kAscent);        // ascent
-    w.U16(1);              // internal leading
-    w.U16(0);              // external leading
-    w.U8(0);               // italic
-    w.U8(0);               // underline
-    w.U8(0);               // strike out
-    w.U16(400);            // weight
-    w.U8(0);               // ANSI character set
-    w.U16(0);              // variable width
-    w.U16(height);         // pixel height
+        w.U8(0);    // copyright
+    w.U16(0);       // raster font
+    w.U16(8);       // points
+    w.U16(96);      // vertical resolution
+    w.U16(96);      // horizontal resolution
+    w.U16(kAscent); // ascent
+    w.U16(1);       // internal leading
+    w.U16(0);       // external leading
+    w.U8(0);        // italic
+    w.U8(0);        // underline
+    w.U8(0);        // strike out
+    w.U16(400);     // weight
+    w.U8(0);        // ANSI character set
+    w.U16(0);       // variable width
+    w.U16(height);  // pixel height
     w.U8(VARIABLE_PITCH | FF_SWISS);
-    w.U16(7);              // average width
-    w.U16(8);              // maximum width
-    w.U8('A');             // first character
-    w.U8('B');             // last character
-    w.U8(0);               // default character, from the first
-    w.U8(0);               // break character
-    w.U16(2);              // bytes per row of the whole strike
-    w.U32(0);              // device name
+    w.U16(7);  // average width
+    w.U16(8);  // maximum width
+    w.U8('A'); // first character
+    w.U8('B'); // last character
+    w.U8(0);   // default character, from the first
+    w.U8(0);   // break character
+    w.U16(2);  // bytes per row of the whole strike
+    w.U32(0);  // device name
     const std::size_t faceAt = w.bytes.size();
-    w.U32(0);              // face name offset, patched
-    w.U32(0);              // bits pointer
+    w.U32(0); // face name offset, patched
+    w.U32(0); // bits pointer
     const std::size_t bitsAt = w.bytes.size();
-    w.U32(0);              // bits offset, patched
-    w.U8(0);               // reserved
+    w.U32(0); // bits offset, patched
+    w.U8(0);  // reserved
     // Character table: width and offset of 'A', 'B' and the closing entry.
     const std::uint32_t table = static_cast<std::uint32_t>(w.bytes.size());
     const std::uint32_t glyphs = table + 3 * 4;
@@ -135,9 +135,9 @@ TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
     EXPECT_EQ(widths[1], 8);
     SetBkMode(dc.dc, TRANSPARENT);
     TextOut(dc.dc, 1, 1, "AB", 2);
-    EXPECT_EQ(GetPixel(dc.dc, 1, 1), RGB(0, 0, 0));  // 'A' is solid
+    EXPECT_EQ(GetPixel(dc.dc, 1, 1), RGB(0, 0, 0)); // 'A' is solid
     EXPECT_EQ(GetPixel(dc.dc, 6, 10), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(dc.dc, 7, 1), RGB(0, 0, 0));  // 'B' starts after 6 pixels: its top edge
+    EXPECT_EQ(GetPixel(dc.dc, 7, 1), RGB(0, 0, 0));       // 'B' starts after 6 pixels: its top edge
     EXPECT_EQ(GetPixel(dc.dc, 9, 5), RGB(255, 255, 255)); // 'B' is hollow
     EXPECT_EQ(GetPixel(dc.dc, 0, 0), RGB(255, 255, 255));
     SelectObject(dc.dc, old);

@@ -99,8 +99,8 @@ TEST(Bitmaps, BitmapBitsAreTopDownWordAlignedRows) {
 
 TEST(DibCalls, GetDIBitsTwoPassFillsTheHeaderThenTheBits) {
     DibDc src(3, 2, 24);
-    SetPixel(src.dc, 0, 0, RGB(0, 0, 255));   // top row
-    SetPixel(src.dc, 0, 1, RGB(255, 0, 0));   // bottom row
+    SetPixel(src.dc, 0, 0, RGB(0, 0, 255)); // top row
+    SetPixel(src.dc, 0, 1, RGB(255, 0, 0)); // bottom row
     HDC screen = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateBitmap(3, 2, 1, 24, nullptr);
     HGDIOBJ old = SelectObject(screen, bmp);

@@ -36,12 +36,9 @@ TEST(Fonts, WindowsFaceNamesMapToMetricCompatibleFaces) {
         DWORD family;
         const char* expected;
     } cases[] = {
-        {"Arial", FF_SWISS, "Liberation Sans"},
-        {"MS Sans Serif", FF_SWISS, "Liberation Sans"},
-        {"Helv", FF_SWISS, "Liberation Sans"},
-        {"Times New Roman", FF_ROMAN, "Liberation Serif"},
-        {"No Such Face", FF_ROMAN, "Liberation Serif"},
-        {"No Such Face", FF_SWISS, "Liberation Sans"},
+        {"Arial", FF_SWISS, "Liberation Sans"},         {"MS Sans Serif", FF_SWISS, "Liberation Sans"},
+        {"Helv", FF_SWISS, "Liberation Sans"},          {"Times New Roman", FF_ROMAN, "Liberation Serif"},
+        {"No Such Face", FF_ROMAN, "Liberation Serif"}, {"No Such Face", FF_SWISS, "Liberation Sans"},
         {"DejaVu Sans", FF_SWISS, "DejaVu Sans"},
     };
     for (const Case& c : cases) {

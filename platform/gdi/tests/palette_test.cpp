@@ -183,8 +183,8 @@ TEST_F(EightBitScreen, PicturesDrawnAfterAPaletteChangeMatchTheNewPalette) {
     std::vector<std::uint8_t> other = block;
     auto* lp = reinterpret_cast<LOGPALETTE*>(other.data());
     for (int i = 10; i < 246; ++i)
-        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i / 2),
-                                          PC_RESERVED};
+        lp->palPalEntry[i] =
+            PALETTEENTRY{static_cast<BYTE>(255 - i), static_cast<BYTE>(i), static_cast<BYTE>(i / 2), PC_RESERVED};
     HPALETTE second = CreatePalette(lp);
     gdi_test::DibDc truecolour(1, 1, 24);
     truecolour.Fill(RGB(100, 155, 50)); // entry 100 of the first palette

@@ -150,8 +150,8 @@ TEST(Shapes, PatternBrushTilesItsBitmap) {
     HBRUSH brush = CreatePatternBrush(pattern);
     DeleteObject(pattern); // the brush keeps its own copy
     DibDc dc(4, 2, 24);
-    SetTextColor(dc.dc, kRed);  // 0 bits
-    SetBkColor(dc.dc, kBlue);   // 1 bits
+    SetTextColor(dc.dc, kRed); // 0 bits
+    SetBkColor(dc.dc, kBlue);  // 1 bits
     RECT r{0, 0, 4, 2};
     FillRect(dc.dc, &r, brush);
     EXPECT_EQ(Row(dc.dc, 0, 4), "rbrb");

@@ -15,8 +15,8 @@ TEST(SurfaceDc, DrawsAtItsOriginInsideItsVisibleRegion) {
     FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(SetPixel(dc, 0, 0, kRed), kRed);
     EXPECT_EQ(Screen().Get(10, 5), 0xFF0000u);
-    EXPECT_EQ(Screen().Get(9, 5), 0u);      // left of the window
-    EXPECT_EQ(Screen().Get(15, 6), 0u);     // the covered part
+    EXPECT_EQ(Screen().Get(9, 5), 0u);  // left of the window
+    EXPECT_EQ(Screen().Get(15, 6), 0u); // the covered part
     EXPECT_EQ(Screen().Get(14, 14), 0xFFFFFFu);
     EXPECT_EQ(GetPixel(dc, 6, 0), CLR_INVALID);
     RECT box{};

@@ -47,14 +47,14 @@ constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
 constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 
 // The standard controls of a file dialog template.
-constexpr int edt1 = 0x0480;  // 1152: the file name
-constexpr int lst1 = 0x0460;  // 1120: the files
-constexpr int lst2 = 0x0461;  // 1121: the folders
-constexpr int stc1 = 0x0440;  // 1088: the current folder
-constexpr int cmb1 = 0x0470;  // 1136: the file types
-constexpr int cmb2 = 0x0471;  // 1137: the drives
+constexpr int edt1 = 0x0480;    // 1152: the file name
+constexpr int lst1 = 0x0460;    // 1120: the files
+constexpr int lst2 = 0x0461;    // 1121: the folders
+constexpr int stc1 = 0x0440;    // 1088: the current folder
+constexpr int cmb1 = 0x0470;    // 1136: the file types
+constexpr int cmb2 = 0x0471;    // 1137: the drives
 constexpr int pshHelp = 0x040E; // 1038
-constexpr int chx1 = 0x0410;  // 1040: read only
+constexpr int chx1 = 0x0410;    // 1040: read only
 
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);

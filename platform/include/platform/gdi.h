@@ -387,19 +387,17 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 // ---- Bitmaps.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section,
-                         DWORD offset);
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* bmi, UINT usage);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* bmi,
+                       UINT usage);
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, LPVOID bits);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT usage);
-int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi,
-              UINT usage);
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan,
-                      UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage);
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
+int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* bmi, UINT usage);
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* bmi, UINT usage);
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colours);
 UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colours);
 // A device bitmap in the screen's format from a bitmap resource (a packed DIB, found by
@@ -408,8 +406,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 // ---- Raster operations.
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xSrc, int ySrc, DWORD rop);
-BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
-                DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 COLORREF GetPixel(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
@@ -467,15 +464,14 @@ int FrameRect(HDC hdc, const RECT* r, HBRUSH brush);
 BOOL InvertRect(HDC hdc, const RECT* r);
 
 // ---- Fonts and text.
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, LPCSTR face);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirect(const LOGFONT* lf);
 int AddFontResource(LPCSTR fileName);
 BOOL RemoveFontResource(LPCSTR fileName);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                const INT* dx);
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx);
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size);
 BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm);
@@ -489,10 +485,10 @@ namespace platform::gdi {
 template <typename H> inline HGDIOBJ ToObject(H h) { return reinterpret_cast<HGDIOBJ>(h); }
 } // namespace platform::gdi
 
-#define TERROX_GDI_TYPED_CALLS(H)                                                                            \
-    inline HGDIOBJ SelectObject(HDC hdc, H h) { return SelectObject(hdc, platform::gdi::ToObject(h)); }      \
-    inline BOOL DeleteObject(H h) { return DeleteObject(platform::gdi::ToObject(h)); }                       \
-    inline int GetObject(H h, int size, LPVOID out) { return GetObject(platform::gdi::ToObject(h), size, out); } \
+#define TERROX_GDI_TYPED_CALLS(H)                                                                                      \
+    inline HGDIOBJ SelectObject(HDC hdc, H h) { return SelectObject(hdc, platform::gdi::ToObject(h)); }                \
+    inline BOOL DeleteObject(H h) { return DeleteObject(platform::gdi::ToObject(h)); }                                 \
+    inline int GetObject(H h, int size, LPVOID out) { return GetObject(platform::gdi::ToObject(h), size, out); }       \
     inline DWORD GetObjectType(H h) { return GetObjectType(platform::gdi::ToObject(h)); }
 TERROX_GDI_TYPED_CALLS(HBITMAP)
 TERROX_GDI_TYPED_CALLS(HBRUSH)

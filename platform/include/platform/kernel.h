@@ -129,8 +129,8 @@ void Sleep(DWORD dwMilliseconds);
 // matched without regard to case. A null section lists the section names, a null key
 // the section's keys, each terminated, with a final extra terminator; a list cut to
 // the buffer returns nSize - 2. A value cut to the buffer returns nSize - 1.
-DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                              DWORD nSize, LPCSTR lpFileName);
+DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize,
+                              LPCSTR lpFileName);
 // The value's leading decimal number (a leading "-" allowed); 0 when it has none, the
 // default when the key is missing.
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
@@ -179,7 +179,7 @@ constexpr int MAX_PATH = 260;
 // buffer is too small.
 DWORD GetCurrentDirectory(DWORD nBufferLength, LPSTR lpBuffer);
 UINT GetWindowsDirectory(LPSTR lpBuffer, UINT uSize);
-UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize); // the Windows folder too
+UINT GetSystemDirectory(LPSTR lpBuffer, UINT uSize);    // the Windows folder too
 DWORD GetTempPath(DWORD nBufferLength, LPSTR lpBuffer); // ends in "\"
 // Cut to the buffer; returns nSize when cut.
 DWORD GetModuleFileName(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
@@ -191,8 +191,8 @@ UINT GetDriveType(LPCSTR lpRootPathName);
 // At most 2 GB, as Windows 95 reports it.
 BOOL GetDiskFreeSpace(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
                       LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters);
-int _getdrive();          // 1 = A:
-int _chdrive(int drive);  // 0 on success, -1 when the drive does not exist
+int _getdrive();         // 1 = A:
+int _chdrive(int drive); // 0 on success, -1 when the drive does not exist
 
 // ---- C runtime files (host O_ flags; O_BINARY and O_TEXT are 0 here).
 #ifndef O_BINARY
@@ -298,7 +298,7 @@ void UnmapDrive(char letter); // not the current drive
 void SyncCurrentDriveWithHost();
 bool SetCurrentFolder(std::string_view windowsPath);
 std::string CurrentFolderWindowsPath(); // "C:\dir"
-int CurrentDrive(); // 0 = A:
+int CurrentDrive();                     // 0 = A:
 bool ChangeDrive(int index);
 UINT DriveType(int index);
 // fopen, remove and rename over Windows paths. Text mode (no "b") reads CR LF as LF and

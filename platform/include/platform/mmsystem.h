@@ -116,8 +116,8 @@ UINT waveOutGetNumDevs();
 // Opens the output for a PCM format (1 or 2 channels, 8 or 16 bits). With
 // CALLBACK_WINDOW the window gets MM_WOM_OPEN now, MM_WOM_DONE for each buffer played
 // and MM_WOM_CLOSE at the close; buffers play at once unless the output is paused.
-MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWORD_PTR dwCallback,
-                     DWORD_PTR dwInstance, DWORD fdwOpen);
+MMRESULT waveOutOpen(LPHWAVEOUT phwo, UINT uDeviceID, LPCWAVEFORMATEX pwfx, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
+                     DWORD fdwOpen);
 // WAVERR_STILLPLAYING while buffers are queued (reset first).
 MMRESULT waveOutClose(HWAVEOUT hwo);
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, LPWAVEHDR pwh, UINT cbwh);

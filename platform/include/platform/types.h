@@ -68,8 +68,8 @@ using LPBOOL = BOOL*;
 // one of the layer's handle tables; it is never the address of an object and is never
 // dereferenced. The pointer type gives NULL comparisons and casts the way the program
 // writes them, and keeps each kind of handle a distinct type.
-#define TERROX_DECLARE_HANDLE(name)                                                                          \
-    struct name##__;                                                                                         \
+#define TERROX_DECLARE_HANDLE(name)                                                                                    \
+    struct name##__;                                                                                                   \
     using name = name##__*
 
 TERROX_DECLARE_HANDLE(HWND);
@@ -97,12 +97,8 @@ using HANDLE = void*;
 using HFILE = int;
 
 // Builds a handle of kind H from its table index, and reads the index back.
-template <typename H> constexpr H HandleFromIndex(std::uintptr_t index) {
-    return reinterpret_cast<H>(index);
-}
-template <typename H> inline std::uintptr_t HandleIndex(H handle) {
-    return reinterpret_cast<std::uintptr_t>(handle);
-}
+template <typename H> constexpr H HandleFromIndex(std::uintptr_t index) { return reinterpret_cast<H>(index); }
+template <typename H> inline std::uintptr_t HandleIndex(H handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 // ---- Word and colour helpers.
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }

@@ -2,8 +2,8 @@
 // decompressor, DrawDib and the MCI movie window. See win.h.
 #pragma once
 
-#include "platform/types.h"
 #include "platform/mmsystem.h"
+#include "platform/types.h"
 #include "platform/user.h"
 
 #include <cstdint>
@@ -232,7 +232,9 @@ inline LONG MCIWndGetError(HWND h) { return static_cast<LONG>(SendMessage(h, MCI
 inline LONG MCIWndSetPalette(HWND h, HPALETTE p) {
     return static_cast<LONG>(SendMessage(h, MCIWNDM_SETPALETTE, reinterpret_cast<WPARAM>(p), 0));
 }
-inline HPALETTE MCIWndGetPalette(HWND h) { return reinterpret_cast<HPALETTE>(SendMessage(h, MCIWNDM_GETPALETTE, 0, 0)); }
+inline HPALETTE MCIWndGetPalette(HWND h) {
+    return reinterpret_cast<HPALETTE>(SendMessage(h, MCIWNDM_GETPALETTE, 0, 0));
+}
 inline UINT MCIWndRealize(HWND h, BOOL background) {
     return static_cast<UINT>(SendMessage(h, MCIWNDM_REALIZE, static_cast<WPARAM>(background), 0));
 }

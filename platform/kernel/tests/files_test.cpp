@@ -13,7 +13,8 @@ namespace {
 class Files : public testing::Test {
 protected:
     Files() {
-        folder.Write("Data/Sub/File.TXT", "line one\r\nline two\r\n\x1A" "after eof");
+        folder.Write("Data/Sub/File.TXT", "line one\r\nline two\r\n\x1A"
+                                          "after eof");
         folder.Write("dibs/Pic.BMP", "BM");
         folder.Write("Caf\xC3\xA9.txt", "utf8 name"); // "Café.txt" as Linux stores it
     }
@@ -34,7 +35,7 @@ TEST_F(Files, PathsMapWithoutRegardToCase) {
         {win + "\\DIBS\\pic.bmp", Host("dibs/Pic.BMP")},
         {"c:" + win.substr(2) + "\\dibs", Host("dibs")},
         {"data\\NewFile.txt", Host("Data/NewFile.txt")}, // a new name keeps its spelling
-        {"caf\xC9.TXT", Host("Caf\xC3\xA9.txt")},         // Windows-1252 "cafÉ" finds the UTF-8 name
+        {"caf\xC9.TXT", Host("Caf\xC3\xA9.txt")},        // Windows-1252 "cafÉ" finds the UTF-8 name
         {"C:\\..\\..", "/"},                             // ".." stops at the root
         {"Q:\\anything", ""},                            // no such drive
     };

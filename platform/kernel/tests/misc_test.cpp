@@ -31,9 +31,11 @@ TEST(MulDiv, RoundsAndRefuses) {
     struct Case {
         int a, b, c, result;
     } cases[] = {
-        {12, 96, 72, 16},         {10, 1, 4, 3},          {-10, 1, 4, -3},       {10, -1, 4, -3},
-        {9, 1, 4, 2},             {1, 1, 0, -1},          {INT_MAX, 2, 1, -1},   {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
-        {-12, -96, 72, 16},       {INT_MIN, 1, 1, INT_MIN},
+        {12, 96, 72, 16},    {10, 1, 4, 3},
+        {-10, 1, 4, -3},     {10, -1, 4, -3},
+        {9, 1, 4, 2},        {1, 1, 0, -1},
+        {INT_MAX, 2, 1, -1}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {-12, -96, 72, 16},  {INT_MIN, 1, 1, INT_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + "*" + std::to_string(c.b) + "/" + std::to_string(c.c));

@@ -77,8 +77,8 @@ TEST(PrivateProfile, ListsOfKeysAndSections) {
         std::string listed;
     } cases[] = {
         {"Installed", 64, 5, std::string("a\0bb\0\0", 6)},
-        {"installed", 6, 5, std::string("a\0bb\0\0", 6)},   // exactly fits
-        {"Installed", 5, 3, std::string("a\0b\0\0", 5)},    // cut: nSize - 2, two terminators
+        {"installed", 6, 5, std::string("a\0bb\0\0", 6)}, // exactly fits
+        {"Installed", 5, 3, std::string("a\0b\0\0", 5)},  // cut: nSize - 2, two terminators
         {"Installed", 4, 2, std::string("a\0\0\0", 4)},
         {"Installed", 2, 0, std::string("\0\0", 2)},
         {"Empty", 64, 0, std::string("\0\0", 2)},
@@ -105,7 +105,7 @@ TEST(PrivateProfile, IntegerRules) {
         INT def;
         int result;
     } cases[] = {
-        {"Volume", 1, 4}, {"Zone", 0, -8}, {"Word", 5, 0}, {"Mixed", 5, 12},
+        {"Volume", 1, 4}, {"Zone", 0, -8}, {"Word", 5, 0},      {"Mixed", 5, 12},
         {"Empty", 5, 0},  {"Plus", 0, 7},  {"Missing", -8, -8},
     };
     for (const auto& c : cases) {

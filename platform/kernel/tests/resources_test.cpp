@@ -1,8 +1,8 @@
 // Resources compiled from sample.rc by the build and linked into this test program, and
 // .res images made by the writer or damaged on purpose.
-#include "platform/win.h"
 #include "platform/kernel/ResTemplates.h"
 #include "platform/kernel/ResWriter.h"
+#include "platform/win.h"
 
 #include "sample_ids.h"
 
@@ -74,12 +74,11 @@ TEST(EmbeddedResources, LoadStringReadsStringTables) {
         int length;
         const char* text;
     } cases[] = {
-        {1, 64, 5, "Hello"},
-        {IDS_CAFE, 64, 10, "Caf\xE9 cr\xE8me"}, // UTF-16 back to Windows-1252
-        {IDS_BLANK, 64, 1, " "},               // one blank is not missing
-        {900, 9, 8, "qorchunk"},               // cut to the buffer
-        {2, 64, 0, ""},                        // an empty slot of a present block
-        {5000, 64, 0, ""},                     // no block at all
+        {1, 64, 5, "Hello"},     {IDS_CAFE, 64, 10, "Caf\xE9 cr\xE8me"}, // UTF-16 back to Windows-1252
+        {IDS_BLANK, 64, 1, " "},                                         // one blank is not missing
+        {900, 9, 8, "qorchunk"},                                         // cut to the buffer
+        {2, 64, 0, ""},                                                  // an empty slot of a present block
+        {5000, 64, 0, ""},                                               // no block at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -178,7 +177,8 @@ TEST(EmbeddedResources, IconAndCursorGroupsNameTheirImages) {
     ASSERT_EQ(cursor->entries.size(), 1u);
     EXPECT_TRUE(cursor->cursor);
     EXPECT_EQ(cursor->entries[0].height, 1);
-    const auto parsed = platform::ParseCursorImage(platform::ResourceBytes(RT_CURSOR, MAKEINTRESOURCE(cursor->entries[0].id)));
+    const auto parsed =
+        platform::ParseCursorImage(platform::ResourceBytes(RT_CURSOR, MAKEINTRESOURCE(cursor->entries[0].id)));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->hotX, 1);
     EXPECT_EQ(parsed->hotY, 0);
@@ -261,7 +261,12 @@ TEST(HostileResFiles, DamagedImagesAddNothing) {
         {"header too small for the names", withU32(36, 32)},
         {"cut in the second header", std::vector<BYTE>(valid.begin(), valid.begin() + second + 6)},
         {"cut in the second data", std::vector<BYTE>(valid.begin(), valid.end() - 4)},
-        {"trailing bytes", [&] { auto b = valid; b.push_back(7); return b; }()},
+        {"trailing bytes",
+         [&] {
+             auto b = valid;
+             b.push_back(7);
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +284,9 @@ TEST(HostileResFiles, DamagedImagesAddNothing) {
 
 TEST(HostileTemplates, CutTemplatesAreRefusedWithoutOverrun) {
     for (LPCSTR type : {RT_MENU, RT_DIALOG, RT_ACCELERATOR}) {
-        const auto name = type == RT_MENU ? "MENU_APPW" : type == RT_DIALOG ? MAKEINTRESOURCE(IDD_ABOUT) : MAKEINTRESOURCE(136);
+        const auto name = type == RT_MENU     ? "MENU_APPW"
+                          : type == RT_DIALOG ? MAKEINTRESOURCE(IDD_ABOUT)
+                                              : MAKEINTRESOURCE(136);
         const auto full = platform::ResourceBytes(type, name);
         ASSERT_FALSE(full.empty());
         for (std::size_t n = 0; n < full.size(); ++n) {

@@ -29,7 +29,8 @@ std::vector<BYTE> MovieBytes(AviCodec codec, int bits, int frames = 4) {
 
 std::size_t Find(const std::vector<BYTE>& b, const char* fourcc, std::size_t from = 0) {
     for (std::size_t i = from; i + 4 <= b.size(); ++i)
-        if (std::memcmp(b.data() + i, fourcc, 4) == 0) return i;
+        if (std::memcmp(b.data() + i, fourcc, 4) == 0)
+            return i;
     return std::string::npos;
 }
 
@@ -38,8 +39,10 @@ std::size_t Find(const std::vector<BYTE>& b, const char* fourcc, std::size_t fro
 int DecodeAll(std::vector<BYTE> bytes, HRESULT* openResult = nullptr) {
     PAVIFILE file = nullptr;
     const HRESULT hr = platform::media::OpenAviFile(platform::media::MemorySource(std::move(bytes)), &file);
-    if (openResult) *openResult = hr;
-    if (hr != AVIERR_OK) return -1;
+    if (openResult)
+        *openResult = hr;
+    if (hr != AVIERR_OK)
+        return -1;
     int decoded = 0;
     PAVISTREAM s = nullptr;
     if (AVIFileGetStream(file, &s, streamtypeVIDEO, 0) == AVIERR_OK) {
@@ -48,9 +51,11 @@ int DecodeAll(std::vector<BYTE> bytes, HRESULT* openResult = nullptr) {
         want.biBitCount = 24;
         for (LPBITMAPINFOHEADER w : {static_cast<LPBITMAPINFOHEADER>(nullptr), &want}) {
             PGETFRAME pg = AVIStreamGetFrameOpen(s, w);
-            if (pg == nullptr) continue;
+            if (pg == nullptr)
+                continue;
             int here = 0;
-            for (LONG f = 0; f < AVIStreamLength(s); ++f) here += AVIStreamGetFrame(pg, f) != nullptr;
+            for (LONG f = 0; f < AVIStreamLength(s); ++f)
+                here += AVIStreamGetFrame(pg, f) != nullptr;
             decoded = std::max(decoded, here);
             AVIStreamGetFrameClose(pg);
         }
@@ -95,7 +100,7 @@ TEST(AviHostile, IndexWithFileOffsetsIsAccepted) {
 TEST(AviHostile, IndexEntriesOutsideTheFileFailThatFrameOnly) {
     std::vector<BYTE> b = MovieBytes(AviCodec::Raw, 8);
     const std::size_t idx = Find(b, "idx1");
-    WriteU32(b.data() + idx + 8 + 16 * 2 + 8, 0x7FFFFF00); // frame 2 far past the end
+    WriteU32(b.data() + idx + 8 + 16 * 2 + 8, 0x7FFFFF00);  // frame 2 far past the end
     WriteU32(b.data() + idx + 8 + 16 * 3 + 12, 0xFFFFFFF0); // frame 3 with a huge size
     PAVIFILE file = nullptr;
     ASSERT_EQ(platform::media::OpenAviFile(platform::media::MemorySource(b), &file), AVIERR_OK);
@@ -121,7 +126,7 @@ TEST(AviHostile, BadHeadersAreRefusedWithACode) {
         const char* what;
         std::size_t at;
         DWORD value;
-        bool opens;      // the file opens (the fault shows when decoding)
+        bool opens; // the file opens (the fault shows when decoding)
     };
     const Case cases[] = {
         {"not an AVI form", 8, MAKEFOURCC('W', 'A', 'V', 'E'), false},
@@ -182,7 +187,8 @@ TEST(AviHostile, RandomByteDamageNeverBreaksTheReader) {
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (int round = 0; round < 400; ++round) {
         std::vector<BYTE> b = good;
-        for (int k = 0; k < 1 + round % 5; ++k) b[next() % b.size()] = static_cast<BYTE>(next() >> 24);
+        for (int k = 0; k < 1 + round % 5; ++k)
+            b[next() % b.size()] = static_cast<BYTE>(next() >> 24);
         DecodeAll(b);
     }
 }

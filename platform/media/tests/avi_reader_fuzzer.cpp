@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (LONG i = 0; i < 4; ++i) {
         PAVISTREAM s = nullptr;
-        if (AVIFileGetStream(file, &s, 0, i) != AVIERR_OK) break;
+        if (AVIFileGetStream(file, &s, 0, i) != AVIERR_OK)
+            break;
         AVISTREAMINFO info{};
         AVIStreamInfo(s, &info, sizeof(info));
         LONG size = 0;
@@ -27,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             want.biPlanes = 1;
             want.biBitCount = bits;
             PGETFRAME pg = AVIStreamGetFrameOpen(s, bits == 0 ? nullptr : &want);
-            if (pg == nullptr) continue;
-            for (LONG f : {LONG{0}, length - 1, length / 2, LONG{1}}) AVIStreamGetFrame(pg, f);
+            if (pg == nullptr)
+                continue;
+            for (LONG f : {LONG{0}, length - 1, length / 2, LONG{1}})
+                AVIStreamGetFrame(pg, f);
             AVIStreamGetFrameClose(pg);
         }
         AVIStreamRelease(s);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -41,8 +41,10 @@ struct Stream {
         }
     }
     ~Stream() {
-        if (video) AVIStreamRelease(video);
-        if (file) AVIFileRelease(file);
+        if (video)
+            AVIStreamRelease(video);
+        if (file)
+            AVIFileRelease(file);
         AVIFileExit();
     }
 };
@@ -136,14 +138,16 @@ TEST(AviFrames, JpegFlatAreasStayClose) {
     platform::AviWriter w;
     ASSERT_TRUE(w.open(path, v));
     std::vector<BYTE> px(WIDTHBYTES(64 * 24) * 64);
-    for (std::size_t i = 0; i < px.size(); i += 3) px[i] = 200, px[i + 1] = 100, px[i + 2] = 50;
+    for (std::size_t i = 0; i < px.size(); i += 3)
+        px[i] = 200, px[i + 1] = 100, px[i + 2] = 50;
     ASSERT_TRUE(w.addFrame(px.data()));
     ASSERT_TRUE(w.close());
     Stream s(path);
     PGETFRAME pg = AVIStreamGetFrameOpen(s.video, nullptr);
     ASSERT_NE(pg, nullptr);
     const BYTE* b = Bits(AVIStreamGetFrame(pg, 0));
-    for (std::size_t i = 0; i < px.size(); ++i) ASSERT_NEAR(b[i], px[i], 2) << i;
+    for (std::size_t i = 0; i < px.size(); ++i)
+        ASSERT_NEAR(b[i], px[i], 2) << i;
     AVIStreamGetFrameClose(pg);
 }
 
@@ -178,7 +182,8 @@ TEST(AviFrames, TwentyFourBitFramesConvertToEightThroughTheApplicationTable) {
 
     // A table that names each 5-6-5 colour by its top bits, so the expected index is known.
     std::vector<BYTE> table(65536);
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<BYTE>((i >> 8) ^ (i & 0xFF));
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<BYTE>((i >> 8) ^ (i & 0xFF));
     const auto pal = media_test::TestPalette();
     platform::SetFrameColourTable(table.data(), pal.data());
     PGETFRAME pg = AVIStreamGetFrameOpen(s.video, &want);
@@ -298,7 +303,8 @@ TEST(AviFiles, StreamOpensFromFileWithWindowsPathsInAnyCase) {
     const std::string path = WriteTestMovie("CaseMovie.avi", Settings(8, AviCodec::Raw), 2);
     std::string odd = path.substr(0, path.size() - 13) + "casemovie.AVI";
     for (char& c : odd)
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     PAVISTREAM video = nullptr;
     ASSERT_EQ(AVIStreamOpenFromFile(&video, odd.c_str(), streamtypeVIDEO, 0, 0, nullptr), AVIERR_OK);
     EXPECT_EQ(AVIStreamLength(video), 2);
@@ -317,7 +323,8 @@ TEST(AviFiles, SoundTrackReadsAcrossChunks) {
     a.samplesPerSec = 11025;
     a.bitsPerSample = 16;
     std::vector<BYTE> pcm(4 * 1001);
-    for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<BYTE>(i * 31 + i / 256);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<BYTE>(i * 31 + i / 256);
     const std::string path = WriteTestMovie("sound.avi", Settings(8, AviCodec::Rle8), 5, &a, &pcm);
     ASSERT_FALSE(path.empty());
     Stream s(path);
@@ -388,8 +395,6 @@ TEST(AviWriterChecks, InvalidSettingsAreRefusedAndPartialFilesRemoved) {
     EXPECT_FALSE(w.open("/nonexistent_dir/x.avi", Settings(8, AviCodec::Raw)));
 }
 
-TEST(AviFiles, VersionIsNotTheOneWithTheDecoderPositionHack) {
-    EXPECT_NE(HIWORD(VideoForWindowsVersion()), 0x010A);
-}
+TEST(AviFiles, VersionIsNotTheOneWithTheDecoderPositionHack) { EXPECT_NE(HIWORD(VideoForWindowsVersion()), 0x010A); }
 
 } // namespace

@@ -50,9 +50,11 @@ std::vector<BYTE> SmallDib() {
     h.biBitCount = 8;
     h.biClrUsed = 256;
     std::memcpy(dib.data(), &h, sizeof(h));
-    for (int i = 0; i < 256; ++i) dib[40 + 4 * i + 2] = static_cast<BYTE>(i);
+    for (int i = 0; i < 256; ++i)
+        dib[40 + 4 * i + 2] = static_cast<BYTE>(i);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) dib[40 + 1024 + static_cast<std::size_t>(2 - y) * 4 + x] = static_cast<BYTE>(10 * y + x);
+        for (int x = 0; x < 4; ++x)
+            dib[40 + 1024 + static_cast<std::size_t>(2 - y) * 4 + x] = static_cast<BYTE>(10 * y + x);
     return dib;
 }
 

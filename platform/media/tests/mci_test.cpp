@@ -17,7 +17,7 @@ const HWND kMain = HandleFromIndex<HWND>(5);
 const HWND kOther = HandleFromIndex<HWND>(9);
 
 class Mci : public media_test::MediaClock {
-  protected:
+protected:
     void SetUp() override {
         MediaClock::SetUp();
         wav = media_test::TempPath("tune.wav");
@@ -31,7 +31,8 @@ class Mci : public media_test::MediaClock {
         MCI_OPEN_PARMS p{};
         p.lpstrElementName = path.c_str();
         const MCIERROR e = mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&p));
-        if (err) *err = e;
+        if (err)
+            *err = e;
         return e == 0 ? p.wDeviceID : 0;
     }
     MCIERROR play(MCIDEVICEID id, DWORD flags, HWND callback = kMain, DWORD from = 0, DWORD to = 0) {
@@ -234,8 +235,9 @@ TEST_F(Mci, MovieDeviceKeepsFrameTimeAndPlaysItsSoundTrack) {
     HBITMAP bmp = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, bmp);
     MCI_DGV_UPDATE_PARMS up{0, RECT{8, 8, 24, 24}, dc};
-    EXPECT_EQ(mciSendCommand(id, MCI_UPDATE, MCI_WAIT | MCI_DGV_UPDATE_HDC | MCI_DGV_RECT, reinterpret_cast<DWORD_PTR>(&up)),
-              0u);
+    EXPECT_EQ(
+        mciSendCommand(id, MCI_UPDATE, MCI_WAIT | MCI_DGV_UPDATE_HDC | MCI_DGV_RECT, reinterpret_cast<DWORD_PTR>(&up)),
+        0u);
     const std::vector<BYTE> frame = media_test::TestFrame(16, 16, 8, 3);
     const auto pal = media_test::TestPalette();
     const BYTE* px = static_cast<const BYTE*>(bits);

@@ -23,7 +23,7 @@ struct Posted {
 
 // Catches the layer's messages and runs on the virtual clock.
 class MediaClock : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::UseVirtualClock(true);
         platform::SetMediaMessageSink([this](HWND h, UINT m, WPARAM w, LPARAM l) { posted.push_back({h, m, w, l}); });
@@ -57,7 +57,8 @@ inline std::vector<BYTE> WaveBytes(WORD channels, DWORD rate, WORD bits, std::si
     PutU16(b, bits);
     four("data");
     PutU32(b, static_cast<DWORD>(dataBytes));
-    for (std::size_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<BYTE>(i));
+    for (std::size_t i = 0; i < dataBytes; ++i)
+        b.push_back(static_cast<BYTE>(i));
     return b;
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 class MediaLoop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::UseVirtualClock(true);
         WNDCLASS wc{};
@@ -42,7 +42,8 @@ class MediaLoop : public ::testing::Test {
     static MSG Next() {
         MSG m{};
         for (int turns = 0; turns < 1000; ++turns) {
-            if (!GetMessage(&m, nullptr, 0, 0) || m.message != WM_PAINT) return m;
+            if (!GetMessage(&m, nullptr, 0, 0) || m.message != WM_PAINT)
+                return m;
             DispatchMessage(&m);
         }
         return MSG{};
@@ -111,7 +112,8 @@ TEST_F(MediaLoop, WaveOutBuffersComeBackToTheCallbackWindowInOrder) {
     std::vector<std::uint64_t> at;
     while (got.size() < 3) {
         const MSG m = Next();
-        if (m.message == WM_QUIT) break;
+        if (m.message == WM_QUIT)
+            break;
         got.emplace_back(m.message, m.lParam);
         at.push_back(platform::ClockMilliseconds() - start);
     }
@@ -122,7 +124,8 @@ TEST_F(MediaLoop, WaveOutBuffersComeBackToTheCallbackWindowInOrder) {
     EXPECT_EQ(at[1], 50u);
     EXPECT_EQ(at[2], 100u);
     EXPECT_TRUE(h[1].dwFlags & WHDR_DONE);
-    for (WAVEHDR& hdr : h) EXPECT_EQ(waveOutUnprepareHeader(out, &hdr, sizeof(hdr)), 0u);
+    for (WAVEHDR& hdr : h)
+        EXPECT_EQ(waveOutUnprepareHeader(out, &hdr, sizeof(hdr)), 0u);
     EXPECT_EQ(waveOutClose(out), 0u);
 }
 

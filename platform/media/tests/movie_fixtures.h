@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace media_test {
 
 // A folder of this test process (ctest runs tests in parallel processes), removed at exit.
 inline const std::filesystem::path& TempDir() {
     struct Dir {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("terrox_media_" + std::to_string(::getpid()));
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("terrox_media_" + std::to_string(::getpid()));
         Dir() { std::filesystem::create_directories(path); }
         ~Dir() {
             std::error_code ec;
@@ -57,7 +57,8 @@ inline std::vector<BYTE> TestFrame(int w, int h, int bits, int f) {
             const bool noisy = y >= h / 3 && y < h / 2;
             const BYTE v = noisy ? static_cast<BYTE>(seed >> 16) : static_cast<BYTE>((x / 8 + y / 8 + f) * 13);
             BYTE* p = px.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * (bits / 8);
-            for (int c = 0; c < bits / 8; ++c) p[c] = static_cast<BYTE>(v + c * 50);
+            for (int c = 0; c < bits / 8; ++c)
+                p[c] = static_cast<BYTE>(v + c * 50);
         }
     return px;
 }
@@ -68,16 +69,19 @@ inline std::string WriteTestMovie(const std::string& name, platform::AviVideoSet
                                   const std::vector<BYTE>* pcm = nullptr) {
     const std::string path = TempPath(name);
     platform::AviWriter w;
-    if (!w.open(path, v, audio)) return {};
+    if (!w.open(path, v, audio))
+        return {};
     for (int f = 0; f < frames; ++f) {
-        if (!w.addFrame(TestFrame(v.width, v.height, v.bitsPerPixel, f).data())) return {};
+        if (!w.addFrame(TestFrame(v.width, v.height, v.bitsPerPixel, f).data()))
+            return {};
         if (pcm != nullptr) {
             // Interleave the sound in uneven pieces so reads cross chunk boundaries.
             const std::size_t block = static_cast<std::size_t>(audio->channels) * (audio->bitsPerSample / 8);
             const std::size_t piece = (pcm->size() / block / static_cast<std::size_t>(frames)) * block;
             const std::size_t from = piece * static_cast<std::size_t>(f);
             const std::size_t to = f + 1 == frames ? pcm->size() : from + piece;
-            if (!w.addAudio({pcm->data() + from, to - from})) return {};
+            if (!w.addAudio({pcm->data() + from, to - from}))
+                return {};
         }
     }
     return w.close() ? path : std::string();

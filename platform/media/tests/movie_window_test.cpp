@@ -14,7 +14,8 @@ namespace {
 std::vector<UINT> g_modes; // MCIWNDM_NOTIFYMODE values the parent received
 
 LRESULT CALLBACK ParentProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (msg == MCIWNDM_NOTIFYMODE) g_modes.push_back(static_cast<UINT>(l));
+    if (msg == MCIWNDM_NOTIFYMODE)
+        g_modes.push_back(static_cast<UINT>(l));
     return DefWindowProc(h, msg, w, l);
 }
 
@@ -25,19 +26,22 @@ std::string FlatMovie() {
     v.width = v.height = 16;
     v.rate = 10;
     v.codec = platform::AviCodec::Rle8;
-    for (int i = 0; i < 256; ++i) v.palette[i] = RGBQUAD{0, 0, static_cast<BYTE>(std::min(255, 20 * i)), 0};
+    for (int i = 0; i < 256; ++i)
+        v.palette[i] = RGBQUAD{0, 0, static_cast<BYTE>(std::min(255, 20 * i)), 0};
     const std::string path = media_test::TempPath("flat.avi");
     platform::AviWriter w;
-    if (!w.open(path, v)) return {};
+    if (!w.open(path, v))
+        return {};
     for (int f = 0; f < 10; ++f) {
         std::vector<BYTE> px(16 * 16, static_cast<BYTE>(f + 1));
-        if (!w.addFrame(px.data())) return {};
+        if (!w.addFrame(px.data()))
+            return {};
     }
     return w.close() ? path : std::string();
 }
 
 class MovieWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::UseVirtualClock(true);
         WNDCLASS wc{};
@@ -64,14 +68,17 @@ class MovieWindowTest : public ::testing::Test {
     static void Command(HWND movie, WORD id) {
         PostMessage(movie, WM_COMMAND, MAKEWPARAM(id, 0), 0);
         MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&m);
     }
     // Runs the message loop until the scripted input is used up and nothing is queued.
     static void RunScript() {
         MSG m;
         for (int guard = 0; guard < 1000; ++guard) {
-            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-            if (platform::PendingScriptedInput() == 0) return;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessage(&m);
+            if (platform::PendingScriptedInput() == 0)
+                return;
             WaitMessage();
         }
     }
@@ -87,8 +94,8 @@ class MovieWindowTest : public ::testing::Test {
 TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
     const std::string path = FlatMovie();
     ASSERT_FALSE(path.empty());
-    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR,
-                              path.c_str());
+    HWND movie =
+        MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR, path.c_str());
     ASSERT_NE(movie, nullptr);
     RECT r{};
     GetClientRect(movie, &r);
@@ -104,7 +111,8 @@ TEST_F(MovieWindowTest, PlaysInPlaceAndTellsItsParent) {
     EXPECT_STREQ(text, "playing");
     MSG m;
     for (int guard = 0; guard < 10000 && (g_modes.empty() || g_modes.back() != MCI_MODE_STOP); ++guard) {
-        if (!GetMessage(&m, nullptr, 0, 0)) break;
+        if (!GetMessage(&m, nullptr, 0, 0))
+            break;
         DispatchMessage(&m);
     }
     ASSERT_FALSE(g_modes.empty());
@@ -146,8 +154,8 @@ TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "WhiteUnder";
     RegisterClass(&wc);
-    HWND under = CreateWindowEx(0, "WhiteUnder", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND under =
+        CreateWindowEx(0, "WhiteUnder", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(under);
     UpdateWindow(under);
     ASSERT_EQ(RedAt(nullptr, 30, 30), 255);
@@ -191,7 +199,8 @@ TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
     }
     EXPECT_TRUE(notified);
     EXPECT_EQ(looks, 2);
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
     EXPECT_EQ(RedAt(nullptr, 30, 30), 255) << "the screen shows the windows again after the play";
     DestroyWindow(movie);
     DestroyWindow(under);
@@ -201,8 +210,8 @@ TEST_F(MovieWindowTest, FullScreenPlayFillsTheScreenAndNotifiesTheMovieWindow) {
 // it; the movie window still tells its parent of each mode and forgets a closed device.
 TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
     const std::string path = FlatMovie();
-    HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR,
-                              path.c_str());
+    HWND movie =
+        MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE | MCIWNDF_NOTIFYMODE | MCIWNDF_NOPLAYBAR, path.c_str());
     ASSERT_NE(movie, nullptr);
     const UINT id = MCIWndGetDeviceID(movie);
     MCI_PLAY_PARMS p{reinterpret_cast<DWORD_PTR>(parent), 0, 0};
@@ -215,13 +224,15 @@ TEST_F(MovieWindowTest, CommandsSentToTheDeviceDirectlyAreWatchedToo) {
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(m.wParam, MCI_NOTIFY_SUCCESSFUL);
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
     EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_PLAY, MCI_MODE_STOP}));
     EXPECT_EQ(RedAt(movie, 5, 5), 200) << "the frames were shown in the window";
 
     g_modes.clear();
     ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, 0, 0), 0u);
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&m);
     EXPECT_EQ(g_modes, (std::vector<UINT>{MCI_MODE_NOT_READY}));
     EXPECT_EQ(MCIWndGetDeviceID(movie), 0u);
     EXPECT_EQ(MCIWndGetMode(movie, nullptr, 0), static_cast<LONG>(MCI_MODE_NOT_READY));
@@ -244,7 +255,7 @@ TEST_F(MovieWindowTest, PlayBarButtonPlaysAndStopsAndTheTrackSeeks) {
 
     struct Layout {
         DWORD style;
-        int trackLeft; // the track's first pixel: just right of the buttons
+        int trackLeft;            // the track's first pixel: just right of the buttons
         int menuEdge, menuMiddle; // red where the menu button's left edge and arrow would be
     };
     const Layout layouts[] = {
@@ -356,7 +367,8 @@ TEST_F(MovieWindowTest, VolumeCommandsSetTheMoviesOwnGain) {
     v.rate = 10;
     const platform::AviAudioSettings a{1, 11025, 16};
     std::vector<BYTE> pcm;
-    for (int i = 0; i < 11025; ++i) platform::media::PutU16(pcm, 8000); // one second of a flat level
+    for (int i = 0; i < 11025; ++i)
+        platform::media::PutU16(pcm, 8000); // one second of a flat level
     const std::string path = media_test::WriteTestMovie("sound.avi", v, 10, &a, &pcm);
     ASSERT_FALSE(path.empty());
     HWND movie = MCIWndCreate(parent, nullptr, WS_CHILD | WS_VISIBLE, path.c_str());
@@ -370,13 +382,14 @@ TEST_F(MovieWindowTest, VolumeCommandsSetTheMoviesOwnGain) {
         const DWORD volume = platform::media::kMovieVolumes[i];
         SCOPED_TRACE(volume);
         Command(movie, static_cast<WORD>(platform::media::kMovieVolumeFirst + i));
-        ASSERT_EQ(mciSendCommand(MCIWndGetDeviceID(movie), MCI_STATUS, MCI_STATUS_ITEM,
-                                 reinterpret_cast<DWORD_PTR>(&st)),
-                  0u);
+        ASSERT_EQ(
+            mciSendCommand(MCIWndGetDeviceID(movie), MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&st)),
+            0u);
         EXPECT_EQ(st.dwReturn, volume);
         std::vector<std::int16_t> mixed(2 * 8);
         out.mix(mixed.data(), 8);
-        for (std::int16_t sample : mixed) EXPECT_NEAR(sample, 8000.0 * volume / 1000, 1.0);
+        for (std::int16_t sample : mixed)
+            EXPECT_NEAR(sample, 8000.0 * volume / 1000, 1.0);
     }
     EXPECT_EQ(out.volume(), programGain);
     MCI_DGV_SETAUDIO_PARMS loud{};

@@ -3,8 +3,8 @@
 #include "media_clock.h"
 #include "movie_fixtures.h"
 #include "platform/media/audio_output.h"
-#include "platform/media/wave_file.h"
 #include "platform/media/bytes.h"
+#include "platform/media/wave_file.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,7 @@ TEST_F(WaveOut, BuffersComeBackWhenPlayedAndPauseHoldsThem) {
     const HWND wnd = HandleFromIndex<HWND>(42);
     const WAVEFORMATEX f = Format8k();
     HWAVEOUT h = nullptr;
-    ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &f, reinterpret_cast<DWORD_PTR>(wnd), 0, CALLBACK_WINDOW),
-              MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &f, reinterpret_cast<DWORD_PTR>(wnd), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].msg, MM_WOM_OPEN);
     EXPECT_EQ(posted[0].hwnd, wnd);
@@ -138,7 +137,8 @@ TEST_F(WaveOut, ResetReturnsEveryBufferAndStartsThePositionAgain) {
     advance(60); // the first is done by 50 ms
     ASSERT_EQ(waveOutReset(h), MMSYSERR_NOERROR);
     ASSERT_EQ(posted.size(), 4u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(posted[static_cast<std::size_t>(i) + 1].lParam, reinterpret_cast<LPARAM>(&w[i]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(posted[static_cast<std::size_t>(i) + 1].lParam, reinterpret_cast<LPARAM>(&w[i]));
     MMTIME t{};
     t.wType = TIME_BYTES;
     waveOutGetPosition(h, &t, sizeof(t));
@@ -191,7 +191,8 @@ namespace {
 TEST_F(WaveOut, MixerResamplesAndAppliesTheGain) {
     platform::media::Voice voice({1, 11025, 16});
     std::vector<BYTE> pcm;
-    for (int i = 0; i < 11025; ++i) media_test::PutU16(pcm, static_cast<WORD>(i * 2)); // a rising ramp
+    for (int i = 0; i < 11025; ++i)
+        media_test::PutU16(pcm, static_cast<WORD>(i * 2)); // a rising ramp
     voice.queue(pcm.data(), pcm.size(), 0);
     auto& out = platform::media::AudioOutput::instance();
     std::vector<std::int16_t> mixed(2 * 8);

@@ -72,7 +72,8 @@ DialogTemplate BuiltInTemplate(bool save) {
         TemplateItem("Static", "List Files of &Type:", -1, SS_LEFT, 6, 104, 90, 9),
         TemplateItem("ComboBox", "", cmb1, CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 6, 114, 90, 36),
         TemplateItem("Static", "Dri&ves:", -1, SS_LEFT, 110, 104, 92, 9),
-        TemplateItem("ComboBox", "", cmb2, CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 110, 114, 92, 68),
+        TemplateItem("ComboBox", "", cmb2, CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 110, 114, 92,
+                     68),
         TemplateItem("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 208, 6, 50, 14),
         TemplateItem("Button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 208, 24, 50, 14),
         TemplateItem("Button", "&Help", pshHelp, BS_PUSHBUTTON | WS_TABSTOP, 208, 46, 50, 14),
@@ -216,7 +217,8 @@ void Accept(HWND dlg, FileDialog& d) {
         path += std::string(".") + d.ofn->lpstrDefExt;
     const DWORD flags = d.ofn->Flags;
     if (!FolderExists(FolderOf(path))) {
-        Ask(dlg, path + "\nPath does not exist.\nPlease verify the correct path was given.", MB_OK | MB_ICONEXCLAMATION);
+        Ask(dlg, path + "\nPath does not exist.\nPlease verify the correct path was given.",
+            MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const bool exists = FileExists(path);
@@ -287,7 +289,8 @@ void Command(HWND dlg, FileDialog& d, WORD id, WORD code) {
             char drive[8] = {};
             SendDlgItemMessage(dlg, cmb2, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(drive));
             if (drive[0]) {
-                d.folder = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])))) + ":\\";
+                d.folder =
+                    std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])))) + ":\\";
                 ShowFolder(dlg, d);
             }
         }
@@ -329,7 +332,8 @@ void RunScripted(HWND dlg, FileDialog& d) {
         if (S().answers.empty() || S().answers.front().cancel) {
             if (!S().answers.empty())
                 S().answers.pop_front();
-            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
             if (!d.ended)
                 End(dlg, d, false);
             break;
@@ -372,7 +376,8 @@ BOOL Run(LPOPENFILENAME ofn, bool save) {
         const bool disable = owner && IsWindowEnabled(owner);
         if (disable)
             EnableWindow(owner, FALSE);
-        const HWND dlg = CreateDialogFromTemplate(instance, tmpl, owner, &FileDialogProc, reinterpret_cast<LPARAM>(&d), true);
+        const HWND dlg =
+            CreateDialogFromTemplate(instance, tmpl, owner, &FileDialogProc, reinterpret_cast<LPARAM>(&d), true);
         if (dlg)
             RunScripted(dlg, d);
         if (disable)

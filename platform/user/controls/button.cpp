@@ -40,8 +40,8 @@ void DrawOwner(HWND b, HDC hdc, const ButtonState& s, UINT action) {
     dis.CtlID = static_cast<UINT>(ControlId(b));
     dis.itemID = 0;
     dis.itemAction = action;
-    dis.itemState = (s.pushed ? ODS_SELECTED : 0u) | (s.focused ? ODS_FOCUS : 0u) |
-                    (IsWindowEnabled(b) ? 0u : ODS_DISABLED);
+    dis.itemState =
+        (s.pushed ? ODS_SELECTED : 0u) | (s.focused ? ODS_FOCUS : 0u) | (IsWindowEnabled(b) ? 0u : ODS_DISABLED);
     dis.hwndItem = b;
     dis.hDC = hdc;
     GetClientRect(b, &dis.rcItem);
@@ -94,8 +94,8 @@ void DrawCheckOrRadio(HWND b, HDC hdc, const ButtonState& s, RECT r, bool radio)
                 InflateRect(&inner, -3, -3);
                 FillRect(hdc, &inner, GetSysColorBrush(COLOR_GRAYTEXT));
             } else {
-                const POINT mark[] = {{box.left + 3, box.top + 6}, {box.left + 5, box.top + 9},
-                                      {box.left + 10, box.top + 3}};
+                const POINT mark[] = {
+                    {box.left + 3, box.top + 6}, {box.left + 5, box.top + 9}, {box.left + 10, box.top + 3}};
                 Polyline(hdc, mark, 3);
             }
         }
@@ -124,8 +124,8 @@ void DrawGroupBox(HWND b, HDC hdc, RECT r) {
     DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
     if (!text.empty()) {
         RECT label{r.left + 8, r.top, r.left + 8 + extent.cx + 4, r.top + extent.cy};
-        ExtTextOut(hdc, label.left + 2, label.top, ETO_OPAQUE, &label, text.c_str(),
-                   static_cast<UINT>(text.size()), nullptr);
+        ExtTextOut(hdc, label.left + 2, label.top, ETO_OPAQUE, &label, text.c_str(), static_cast<UINT>(text.size()),
+                   nullptr);
     }
 }
 

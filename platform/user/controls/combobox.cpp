@@ -38,9 +38,7 @@ RECT ButtonRect(HWND c) {
     return r;
 }
 
-int CurrentSelection(const ComboState& s) {
-    return static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0));
-}
+int CurrentSelection(const ComboState& s) { return static_cast<int>(SendMessage(s.list, LB_GETCURSEL, 0, 0)); }
 
 std::string ItemText(const ComboState& s, int index) {
     const auto len = SendMessage(s.list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -98,7 +96,8 @@ void Paint(HWND c, ComboState& s) {
             dis.hwndItem = c;
             dis.hDC = hdc;
             dis.rcItem = field;
-            dis.itemData = sel >= 0 ? static_cast<ULONG_PTR>(SendMessage(s.list, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0)) : 0;
+            dis.itemData =
+                sel >= 0 ? static_cast<ULONG_PTR>(SendMessage(s.list, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0)) : 0;
             SendMessage(GetParent(c), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         } else if (sel >= 0) {
             RECT text = field;
@@ -143,15 +142,14 @@ void RunDropDown(HWND c) {
         }
         if (!(s = States().Find(c)))
             return;
-        const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
-                           m.message == WM_RBUTTONDOWN;
+        const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_NCLBUTTONDOWN || m.message == WM_RBUTTONDOWN;
         if (press && m.hwnd != s->list && !IsChild(s->list, m.hwnd)) {
             CloseUp(c, *s, false);
             // A press on the combo box itself only closes it.
             if (m.hwnd == c || IsChild(c, m.hwnd))
                 return;
-        } else if (m.message == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE || m.wParam == VK_F4 ||
-                                               m.wParam == VK_TAB)) {
+        } else if (m.message == WM_KEYDOWN &&
+                   (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE || m.wParam == VK_F4 || m.wParam == VK_TAB)) {
             CloseUp(c, *s, m.wParam != VK_ESCAPE);
             continue;
         } else if (m.message == WM_KEYDOWN || m.message == WM_CHAR) {
@@ -171,8 +169,7 @@ void DropDown(HWND c, ComboState& s) {
     GetWindowRect(c, &r);
     const int count = std::max<int>(1, static_cast<int>(SendMessage(s.list, LB_GETCOUNT, 0, 0)));
     const int height = std::min(count, kVisibleItems) * s.itemHeight + 2;
-    SetWindowPos(s.list, HWND_TOPMOST, r.left, r.bottom, r.right - r.left, height,
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(s.list, HWND_TOPMOST, r.left, r.bottom, r.right - r.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     s.dropped = true;
     SendMessage(s.list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, CurrentSelection(s))), 0);
     InvalidateRect(c, nullptr, FALSE);
@@ -218,8 +215,8 @@ void Create(HWND c, ComboState& s, const CREATESTRUCT& cs) {
         HWND top = c;
         while (GetWindowLong(top, GWL_STYLE) & WS_CHILD)
             top = GetParent(top);
-        s.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle | WS_POPUP, 0, 0,
-                                cs.cx, s.itemHeight * kVisibleItems, top, nullptr, cs.hInstance, c);
+        s.list = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", listStyle | WS_POPUP, 0, 0, cs.cx,
+                                s.itemHeight * kVisibleItems, top, nullptr, cs.hInstance, c);
     }
     if (s.list)
         SendMessage(s.list, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(s.itemHeight), 0));
@@ -461,9 +458,11 @@ LRESULT CALLBACK ComboBoxProc(HWND c, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETEDITSEL:
         return s->edit ? SendMessage(s->edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
-        return s->edit ? SendMessage(s->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)))),
-                                     static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam))))
-                       : CB_ERR;
+        return s->edit
+                   ? SendMessage(s->edit, EM_SETSEL,
+                                 static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam)))),
+                                 static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam))))
+                   : CB_ERR;
     default:
         if (const LRESULT lb = FromList(msg)) {
             const LRESULT r = SendMessage(s->list, static_cast<UINT>(lb), wParam, lParam);

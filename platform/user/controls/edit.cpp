@@ -81,8 +81,8 @@ void Relayout(HWND e, EditState& s) {
         delimiter = [&](int i) {
             return s.wordBreak(const_cast<char*>(t.data()), i, static_cast<int>(t.size()), WB_ISDELIMITER) != 0;
         };
-    s.text.Layout(wrap, area.right - area.left,
-                  [&](const char* p, int n) { return Width(s, e, p, n); }, delimiter);
+    s.text.Layout(
+        wrap, area.right - area.left, [&](const char* p, int n) { return Width(s, e, p, n); }, delimiter);
 }
 
 int VisibleLines(HWND e, const EditState& s) {
@@ -139,7 +139,8 @@ int AlignOffset(HWND e, const EditState& s, const EditLine& l) {
     if (Multi(e))
         return 0;
     const RECT area = TextArea(e);
-    const int room = std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, s.text.Text().data() + l.start, l.length));
+    const int room =
+        std::max(0, static_cast<int>(area.right - area.left) - Width(s, e, s.text.Text().data() + l.start, l.length));
     if (StyleOf(e) & ES_CENTER)
         return room / 2;
     if (StyleOf(e) & ES_RIGHT)
@@ -216,7 +217,8 @@ void Paint(HWND e, EditState& s) {
             const RECT sel{sx, y, sx + Width(s, e, t.data() + a, b - a), y + s.lineHeight};
             FillRect(hdc, &sel, GetSysColorBrush(COLOR_HIGHLIGHT));
             const COLORREF old = SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-            const std::string part = shown.substr(static_cast<std::size_t>(a - l.start), static_cast<std::size_t>(b - a));
+            const std::string part =
+                shown.substr(static_cast<std::size_t>(a - l.start), static_cast<std::size_t>(b - a));
             TextOut(hdc, sx, y, part.c_str(), static_cast<int>(part.size()));
             SetTextColor(hdc, old);
         }
@@ -295,7 +297,10 @@ int WordEdge(HWND e, const EditState& s, int from, bool right) {
         return s.wordBreak(const_cast<char*>(t.data()), from, static_cast<int>(t.size()), right ? WB_RIGHT : WB_LEFT);
     (void)e;
     int i = from;
-    auto blank = [&](int k) { return t[static_cast<std::size_t>(k)] == ' ' || t[static_cast<std::size_t>(k)] == '\r' || t[static_cast<std::size_t>(k)] == '\n'; };
+    auto blank = [&](int k) {
+        return t[static_cast<std::size_t>(k)] == ' ' || t[static_cast<std::size_t>(k)] == '\r' ||
+               t[static_cast<std::size_t>(k)] == '\n';
+    };
     if (right) {
         while (i < static_cast<int>(t.size()) && !blank(i))
             ++i;
@@ -330,7 +335,10 @@ void KeyDown(HWND e, EditState& s, int vk) {
             s.text.MoveCaret(s.text.SelStart(), false);
         else
             s.text.MoveCaret(ctrl ? WordEdge(e, s, caret, false)
-                                  : caret - ((caret >= 2 && s.text.Text().compare(static_cast<std::size_t>(caret - 2), 2, "\r\n") == 0) ? 2 : 1),
+                                  : caret - ((caret >= 2 && s.text.Text().compare(static_cast<std::size_t>(caret - 2),
+                                                                                  2, "\r\n") == 0)
+                                                 ? 2
+                                                 : 1),
                              shift);
         break;
     case VK_RIGHT:
@@ -688,8 +696,7 @@ LRESULT CALLBACK EditProc(HWND e, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         SetCapture(e);
         s->tracking = true;
-        s->text.MoveCaret(CharFromPoint(e, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
-                          (wParam & MK_SHIFT) != 0);
+        s->text.MoveCaret(CharFromPoint(e, *s, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
         CaretMoved(e, *s);
         return 0;
     case WM_MOUSEMOVE:

@@ -64,7 +64,8 @@ void EditText::Layout(bool wrap, int width, const Measure& measure, const std::f
     const int n = Length();
     int start = 0;
     auto delimiter = [&](int i) {
-        return isDelimiter ? isDelimiter(i) : (text_[static_cast<std::size_t>(i)] == ' ' || text_[static_cast<std::size_t>(i)] == '\t');
+        return isDelimiter ? isDelimiter(i)
+                           : (text_[static_cast<std::size_t>(i)] == ' ' || text_[static_cast<std::size_t>(i)] == '\t');
     };
     for (;;) {
         int end = start;

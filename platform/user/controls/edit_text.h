@@ -12,8 +12,8 @@
 namespace platform::user::controls {
 
 struct EditLine {
-    int start = 0;  // index of the first character
-    int length = 0; // characters shown, without the break
+    int start = 0;     // index of the first character
+    int length = 0;    // characters shown, without the break
     bool soft = false; // ends in a wrap, not in CR LF
 };
 

@@ -114,8 +114,8 @@ void DrawItem(HWND lb, HDC hdc, const ListState& s, int index, UINT action, HBRU
         dis.CtlID = static_cast<UINT>(ControlId(s.notifyTarget ? s.notifyTarget : lb));
         dis.itemID = static_cast<UINT>(index);
         dis.itemAction = action;
-        dis.itemState = (selected ? ODS_SELECTED : 0u) | (focus ? ODS_FOCUS : 0u) |
-                        (IsWindowEnabled(lb) ? 0u : ODS_DISABLED);
+        dis.itemState =
+            (selected ? ODS_SELECTED : 0u) | (focus ? ODS_FOCUS : 0u) | (IsWindowEnabled(lb) ? 0u : ODS_DISABLED);
         dis.hwndItem = lb;
         dis.hDC = hdc;
         dis.rcItem = empty ? ItemRect(lb, s, s.top) : r;
@@ -341,7 +341,8 @@ void CharTyped(HWND lb, ListState& s, char c) {
     if (!KeepsText(StyleOf(lb)) || c < ' ')
         return;
     const char text[2] = {c, '\0'};
-    const LRESULT found = Find(lb, s, static_cast<WPARAM>(s.current < 0 ? -1 : s.current), reinterpret_cast<LPARAM>(text), false);
+    const LRESULT found =
+        Find(lb, s, static_cast<WPARAM>(s.current < 0 ? -1 : s.current), reinterpret_cast<LPARAM>(text), false);
     if (found != LB_ERR)
         UserSelect(lb, s, static_cast<int>(found), false);
 }

@@ -308,8 +308,7 @@ void TrackWindowScrollBar(HWND hwnd, LRESULT hit, POINT screen) {
     const int thickness = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
     const RECT bar = vertical ? RECT{client.right, client.top, client.right + thickness, client.bottom}
                               : RECT{client.left, client.bottom, client.right, client.bottom + thickness};
-    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0, hwnd,
-                   vertical ? SB_VERT : SB_HORZ},
+    Track(Tracking{hwnd, static_cast<UINT>(vertical ? WM_VSCROLL : WM_HSCROLL), 0, hwnd, vertical ? SB_VERT : SB_HORZ},
           hwnd, bar, vertical, screen);
 }
 
@@ -424,8 +423,7 @@ namespace {
 
 // The client area changes with the bars shown.
 void RedrawFrame(HWND hwnd) {
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A new range or position only repaints the bars.

@@ -1,8 +1,8 @@
 // The common dialogs: the file dialog with the program's template and hook (answered
 // from the script and with scripted keys), its checks, and the print dialog.
 #include "controls_ids.h"
-#include "recorder.h"
 #include "platform/kernel/tests/TempFolder.h"
+#include "recorder.h"
 
 #include <cstring>
 #include <string>
@@ -118,9 +118,9 @@ protected:
 
 TEST_F(CommonDialogTest, TheHookSeesTheDialogAndCanRefuseTheOk) {
     OPENFILENAME ofn = PinDialog(IDD_PINSAVE);
-    platform::QueueFileDialogAnswer("   ");                                      // refused: empty
-    platform::QueueFileDialogAnswer("a_name_much_too_long_for_a_pin_file");      // refused, with a box
-    platform::QueueFileDialogAnswer("  lima.txt");                               // becomes lima.pin
+    platform::QueueFileDialogAnswer("   ");                                 // refused: empty
+    platform::QueueFileDialogAnswer("a_name_much_too_long_for_a_pin_file"); // refused, with a box
+    platform::QueueFileDialogAnswer("  lima.txt");                          // becomes lima.pin
     ASSERT_TRUE(GetSaveFileName(&ofn));
     EXPECT_EQ(hook.initParam, reinterpret_cast<LPARAM>(&ofn));
     EXPECT_EQ(hook.files, (std::vector<std::string>{"alps.pin", "andes.pin"}));
@@ -197,8 +197,8 @@ TEST_F(CommonDialogTest, TheBuiltInDialogRunsOnScriptedKeys) {
     file[0] = '\0';
     // The name field has the focus and starts with the pattern, all selected. A folder's
     // name takes the dialog into it.
-    for (int vk : std::initializer_list<int>{'O', 'L', 'D', VK_RETURN, 'K', 'E', 'E', 'P', VK_OEM_PERIOD, 'P', 'I',
-                                             'N', VK_RETURN})
+    for (int vk : std::initializer_list<int>{'O', 'L', 'D', VK_RETURN, 'K', 'E', 'E', 'P', VK_OEM_PERIOD, 'P', 'I', 'N',
+                                             VK_RETURN})
         platform::ScriptKeyPress(vk, 5);
     ASSERT_TRUE(GetOpenFileName(&ofn));
     EXPECT_EQ(std::string(file), pins + "\\old\\keep.pin");

@@ -16,7 +16,7 @@ protected:
     // order of groups is the order of creation.
     HWND Control(HWND parent, const char* cls, DWORD style, int id, int x, int y, int w, int h, const char* text = "") {
         const HWND made = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                                      reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+                                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
         SetWindowPos(made, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return made;
     }
@@ -28,7 +28,7 @@ TEST_F(ControlsTest, SystemClassesAreFoundWithoutRegardToCase) {
     const struct {
         const char* asked;
         const char* reported;
-    } cases[] = {{"button", "Button"}, {"STATIC", "Static"}, {"Edit", "Edit"},
+    } cases[] = {{"button", "Button"},   {"STATIC", "Static"},     {"Edit", "Edit"},
                  {"listbox", "ListBox"}, {"ComboBox", "ComboBox"}, {"scrollbar", "ScrollBar"}};
     for (const auto& c : cases) {
         const HWND h = Control(top, c.asked, 0, 1, 0, 0, 50, 20);
@@ -343,12 +343,7 @@ TEST_F(ControlsTest, HeldScrollBarRepeatsItsCode) {
          825,
          SB_LINEDOWN,
          4},
-        {"a page press pauses off the track too",
-         PageArea,
-         {{425, OffTheBar}, {710, PageArea}},
-         825,
-         SB_PAGEDOWN,
-         4},
+        {"a page press pauses off the track too", PageArea, {{425, OffTheBar}, {710, PageArea}}, 825, SB_PAGEDOWN, 4},
     };
     for (const bool control : {true, false}) {
         for (const auto& c : cases) {
@@ -458,7 +453,7 @@ TEST_F(ControlsTest, DropDownListSelectsWithTheMouse) {
     EXPECT_TRUE(Commands().empty());
 
     const int h = static_cast<int>(SendMessage(cb, CB_GETITEMHEIGHT, 0, 0));
-    platform::ScriptClick(50, 20);                      // drops the list below the field
+    platform::ScriptClick(50, 20);                     // drops the list below the field
     platform::ScriptClick(50, 30 + 2 * h + h / 2, 50); // the third item
     Drain();
     EXPECT_EQ(SendMessage(cb, CB_GETCURSEL, 0, 0), 2);

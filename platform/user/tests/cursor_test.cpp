@@ -51,9 +51,26 @@ std::vector<BYTE> IconImage() {
 }
 
 std::vector<BYTE> IconGroup(WORD imageId, DWORD imageBytes) {
-    std::vector<BYTE> g = {0, 0, 1, 0, 1, 0,               // reserved, type 1 (icon), one entry
-                           8, 8, 0, 0, 1, 0, 24, 0,         // 8x8, planes 1, 24 bits
-                           BYTE(imageBytes), BYTE(imageBytes >> 8), 0, 0, BYTE(imageId), BYTE(imageId >> 8)};
+    std::vector<BYTE> g = {0,
+                           0,
+                           1,
+                           0,
+                           1,
+                           0, // reserved, type 1 (icon), one entry
+                           8,
+                           8,
+                           0,
+                           0,
+                           1,
+                           0,
+                           24,
+                           0, // 8x8, planes 1, 24 bits
+                           BYTE(imageBytes),
+                           BYTE(imageBytes >> 8),
+                           0,
+                           0,
+                           BYTE(imageId),
+                           BYTE(imageId >> 8)};
     return g;
 }
 
@@ -113,9 +130,26 @@ std::vector<BYTE> CursorImage() {
 TEST_F(Cursors, AResourceCursorIsShownByItsImageWithItsHotSpot) {
     const auto image = CursorImage();
     platform::RegisterResource(RT_CURSOR, MAKEINTRESOURCE(921), image);
-    const std::vector<BYTE> group = {0, 0, 2, 0, 1, 0,          // reserved, type 2 (cursor), one entry
-                                     8, 0, 16, 0, 1, 0, 24, 0,  // width 8, height 16 (both halves), planes, bits
-                                     BYTE(image.size()), 0, 0, 0, 921 & 0xFF, 921 >> 8};
+    const std::vector<BYTE> group = {0,
+                                     0,
+                                     2,
+                                     0,
+                                     1,
+                                     0, // reserved, type 2 (cursor), one entry
+                                     8,
+                                     0,
+                                     16,
+                                     0,
+                                     1,
+                                     0,
+                                     24,
+                                     0, // width 8, height 16 (both halves), planes, bits
+                                     BYTE(image.size()),
+                                     0,
+                                     0,
+                                     0,
+                                     921 & 0xFF,
+                                     921 >> 8};
     platform::RegisterResource(RT_GROUP_CURSOR, MAKEINTRESOURCE(920), group);
     const HCURSOR cursor = LoadCursor(HandleFromIndex<HINSTANCE>(0x400000), MAKEINTRESOURCE(920));
     ASSERT_NE(cursor, nullptr);
@@ -181,8 +215,8 @@ TEST_F(Cursors, TheMainWindowGivesTheDesktopWindowItsTitleAndIcon) {
     EXPECT_EQ(expected->argb[0], 0xFFFF0000u);
     EXPECT_EQ(expected->argb[7], 0u);
 
-    const HWND main = CreateWindowEx(0, "WithIcon", "Atlas", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                     nullptr, nullptr);
+    const HWND main =
+        CreateWindowEx(0, "WithIcon", "Atlas", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
     auto* desktop = platform::backend::ScriptOf(platform::user::TheBackend());
     ASSERT_NE(desktop, nullptr);
     ShowWindow(main, SW_SHOW);

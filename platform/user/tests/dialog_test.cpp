@@ -187,8 +187,8 @@ TEST_F(DialogTest, ItemTextAndNumbers) {
         BOOL ok;
         UINT value;
     } cases[] = {{" 42 ", FALSE, TRUE, 42},       {"-7", TRUE, TRUE, static_cast<UINT>(-7)},
-                 {"-7", FALSE, FALSE, 0},        {"12a", FALSE, FALSE, 0},
-                 {"", FALSE, FALSE, 0},          {"4294967295", FALSE, TRUE, 4294967295u},
+                 {"-7", FALSE, FALSE, 0},         {"12a", FALSE, FALSE, 0},
+                 {"", FALSE, FALSE, 0},           {"4294967295", FALSE, TRUE, 4294967295u},
                  {"4294967296", FALSE, FALSE, 0}, {"2147483648", TRUE, FALSE, 0}};
     for (const auto& c : cases) {
         SetDlgItemText(dlg, IDC_NAME, c.text);

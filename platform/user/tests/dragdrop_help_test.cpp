@@ -1,6 +1,6 @@
 // Dropped files reach the window that accepts them; the help window shows a help file.
-#include "recorder.h"
 #include "platform/kernel/tests/TempFolder.h"
+#include "recorder.h"
 
 #include <string>
 

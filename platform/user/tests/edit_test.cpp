@@ -234,7 +234,9 @@ TEST_F(EditTest, AlignedTextPlacesTheCaretWhereTheTextIs) {
     const HWND right = Edit(ES_RIGHT);
     for (HWND e : {left, centred, right})
         SetWindowText(e, "abcd");
-    auto x = [](HWND e, int index) { return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0)); };
+    auto x = [](HWND e, int index) {
+        return GET_X_LPARAM(SendMessage(e, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+    };
     EXPECT_LT(x(left, 0), x(centred, 0));
     EXPECT_LT(x(centred, 0), x(right, 0));
     for (HWND e : {left, centred, right}) {

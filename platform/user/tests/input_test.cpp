@@ -189,8 +189,7 @@ TEST_F(Input, ActivationMovesBetweenTopLevelWindowsWithItsMessages) {
         if (l.msg == WM_MOUSEACTIVATE || l.msg == WM_ACTIVATE || l.msg == WM_NCACTIVATE)
             seq.emplace_back(l.hwnd, l.msg);
     const std::vector<std::pair<HWND, UINT>> expected = {
-        {top, WM_MOUSEACTIVATE}, {other, WM_NCACTIVATE}, {other, WM_ACTIVATE},
-        {top, WM_NCACTIVATE},    {top, WM_ACTIVATE},
+        {top, WM_MOUSEACTIVATE}, {other, WM_NCACTIVATE}, {other, WM_ACTIVATE}, {top, WM_NCACTIVATE}, {top, WM_ACTIVATE},
     };
     EXPECT_EQ(seq, expected);
     const auto act = recorder.Only(WM_ACTIVATE);
@@ -300,10 +299,10 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     auto* desktop = platform::backend::ScriptOf(platform::user::TheBackend());
     ASSERT_NE(desktop, nullptr);
     const HWND second = Top(400, 300, 100, 100);
-    const HWND owned = CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
-                                      nullptr, nullptr);
-    const HWND palette = CreateWindowEx(0, "Logged", "palette", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr,
-                                        nullptr, nullptr);
+    const HWND owned =
+        CreateWindowEx(0, "Logged", "owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    const HWND palette =
+        CreateWindowEx(0, "Logged", "palette", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
     Drain();
     ShowWindow(owned, SW_HIDE);
     SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);

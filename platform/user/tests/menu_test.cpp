@@ -59,8 +59,10 @@ TEST_F(MenuTest, GrayedAndDisabledAreDifferentStates) {
         UINT previous;
         UINT state;
     } steps[] = {
-        {10, MF_GRAYED, MF_ENABLED, MF_GRAYED},      {10, MF_DISABLED, MF_GRAYED, MF_DISABLED},
-        {10, MF_ENABLED, MF_DISABLED, MF_ENABLED},   {1, MF_GRAYED | MF_BYPOSITION, MF_ENABLED, MF_GRAYED},
+        {10, MF_GRAYED, MF_ENABLED, MF_GRAYED},
+        {10, MF_DISABLED, MF_GRAYED, MF_DISABLED},
+        {10, MF_ENABLED, MF_DISABLED, MF_ENABLED},
+        {1, MF_GRAYED | MF_BYPOSITION, MF_ENABLED, MF_GRAYED},
         {11, MF_GRAYED | MF_DISABLED, MF_GRAYED, MF_GRAYED | MF_DISABLED},
     };
     for (const auto& s : steps) {
@@ -361,9 +363,7 @@ TEST_F(SystemMenuTest, ItemsAreGreyedForTheStylesAndState) {
         Drain();
         EXPECT_TRUE(SysCommands().empty());
         const HMENU system = GetSystemMenu(w, FALSE);
-        auto state = [&](UINT id) {
-            return GetMenuState(system, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED);
-        };
+        auto state = [&](UINT id) { return GetMenuState(system, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED); };
         EXPECT_EQ(state(SC_RESTORE), c.restore);
         EXPECT_EQ(state(SC_MOVE), G) << "moving with the keyboard is not offered";
         EXPECT_EQ(state(SC_SIZE), G);
@@ -374,9 +374,8 @@ TEST_F(SystemMenuTest, ItemsAreGreyedForTheStylesAndState) {
         recorder.Clear();
     }
     // A dialog box's menu has only Move and Close.
-    const HWND dialog =
-        CreateWindowEx(WS_EX_DLGMODALFRAME, "Logged", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10,
-                       200, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "Logged", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10,
+                                       10, 200, 100, nullptr, nullptr, nullptr, nullptr);
     const HMENU small = GetSystemMenu(dialog, FALSE);
     ASSERT_EQ(GetMenuItemCount(small), 2);
     EXPECT_EQ(GetMenuItemID(small, 0), static_cast<UINT>(SC_MOVE));
@@ -480,8 +479,8 @@ TEST_F(SystemMenuTest, TheKeyboardStepsFromTheBarOntoTheSystemMenu) {
             EXPECT_EQ(selected, c.selected);
         }
         const bool sysCommand = c.chosen >= SC_SIZE; // the lowest system command
-        EXPECT_EQ(CommandIds(), c.chosen && !sysCommand ? std::vector<WORD>{static_cast<WORD>(c.chosen)}
-                                                        : std::vector<WORD>{});
+        EXPECT_EQ(CommandIds(),
+                  c.chosen && !sysCommand ? std::vector<WORD>{static_cast<WORD>(c.chosen)} : std::vector<WORD>{});
         EXPECT_EQ(SysCommands(), sysCommand ? std::vector<WPARAM>{c.chosen} : std::vector<WPARAM>{});
         if (IsWindow(w))
             DestroyWindow(w);

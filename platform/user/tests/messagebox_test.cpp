@@ -11,7 +11,7 @@ struct BoxCase {
 
 TEST(MessageBox, UnscriptedBoxTakesFirstButtonOfItsSet) {
     const BoxCase cases[] = {
-        {MB_OK, IDOK},       {MB_OKCANCEL, IDOK},          {MB_YESNO | MB_ICONHAND, IDYES},
+        {MB_OK, IDOK},           {MB_OKCANCEL, IDOK},       {MB_YESNO | MB_ICONHAND, IDYES},
         {MB_YESNOCANCEL, IDYES}, {MB_RETRYCANCEL, IDRETRY}, {MB_ABORTRETRYIGNORE, IDABORT},
     };
     platform::ClearMessageBoxScript();

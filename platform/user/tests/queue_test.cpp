@@ -199,8 +199,8 @@ TEST_F(Queue, TranslateMessagePutsTheCharacterNext) {
     for (const auto& l : recorder.log)
         if (l.msg >= WM_KEYFIRST && l.msg <= WM_KEYLAST)
             keys.push_back(l.msg);
-    const std::vector<UINT> expected = {WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP, WM_KEYDOWN, WM_CHAR,
-                                        WM_KEYUP,   WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP};
+    const std::vector<UINT> expected = {WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP,   WM_KEYDOWN, WM_CHAR,
+                                        WM_KEYUP,   WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR,    WM_KEYUP};
     EXPECT_EQ(keys, expected);
 }
 

@@ -21,8 +21,11 @@ TEST_F(Relations, WindowFromPointFindsTheDeepestShownEnabledWindow) {
         HWND expected;
     };
     const Case cases[] = {
-        {{40, 40}, child},        {{17, 17}, grandchild}, {{120, 20}, back} /* hidden */,
-        {{120, 120}, back} /* disabled */, {{250, 50}, front} /* the front window covers back */,
+        {{40, 40}, child},
+        {{17, 17}, grandchild},
+        {{120, 20}, back} /* hidden */,
+        {{120, 120}, back} /* disabled */,
+        {{250, 50}, front} /* the front window covers back */,
         {{500, 500}, GetDesktopWindow()},
     };
     for (const Case& c : cases)
@@ -62,7 +65,8 @@ TEST_F(Relations, WalkingChildrenSiblingsAndOwners) {
     EXPECT_EQ(seen, (std::vector<HWND>{a, inner, b}));
     seen.clear();
     EnumChildWindows(
-        top, [](HWND h, LPARAM lp) -> BOOL {
+        top,
+        [](HWND h, LPARAM lp) -> BOOL {
             reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
             return FALSE;
         },

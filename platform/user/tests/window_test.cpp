@@ -39,8 +39,8 @@ TEST_F(Windows, CreateStructCarriesTheArgumentsAndRefusalsFailCreation) {
         }
         return false;
     };
-    const HWND ok = CreateWindowEx(WS_EX_TOPMOST, "Logged", "named", WS_POPUP, 1, 2, 30, 40, nullptr, nullptr,
-                                   nullptr, &param);
+    const HWND ok =
+        CreateWindowEx(WS_EX_TOPMOST, "Logged", "named", WS_POPUP, 1, 2, 30, 40, nullptr, nullptr, nullptr, &param);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(seen.x, 1);
     EXPECT_EQ(seen.y, 2);
@@ -72,7 +72,7 @@ TEST_F(Windows, DestroySendsDestroyParentFirstThenNcDestroyChildrenFirst) {
             order.emplace_back(l.hwnd, l.msg);
     // Children are listed front to back; the oldest child (a) is in front.
     const std::vector<std::pair<HWND, UINT>> expected = {
-        {top, WM_DESTROY},   {a, WM_DESTROY},   {a1, WM_DESTROY}, {b, WM_DESTROY},
+        {top, WM_DESTROY},  {a, WM_DESTROY},   {a1, WM_DESTROY},  {b, WM_DESTROY},
         {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {top, WM_NCDESTROY},
     };
     EXPECT_EQ(order, expected);
@@ -111,8 +111,7 @@ TEST_F(Windows, OverlappedWindowsGetACaptionAndCloseDestroysByDefault) {
 TEST_F(Windows, LongsRelationsAndSubclassing) {
     const HWND owner = Top(0, 0, 100, 100);
     const HINSTANCE inst = HandleFromIndex<HINSTANCE>(0x400000);
-    const HWND popup =
-        CreateWindowEx(0, "Logged", "p", WS_POPUP, 0, 0, 10, 10, owner, nullptr, inst, nullptr);
+    const HWND popup = CreateWindowEx(0, "Logged", "p", WS_POPUP, 0, 0, 10, 10, owner, nullptr, inst, nullptr);
     const HWND child = Child(owner, 1234, 0, 0, 10, 10);
     EXPECT_EQ(GetWindowLong(popup, GWL_HINSTANCE), reinterpret_cast<LONG_PTR>(inst));
     EXPECT_EQ(GetWindowLong(popup, GWL_HWNDPARENT), reinterpret_cast<LONG_PTR>(owner));
@@ -191,8 +190,8 @@ TEST_F(Windows, GeometryOfFramesCaptionsAndMenus) {
     for (const Case& c : cases) {
         RECT r{0, 0, 100, 100};
         AdjustWindowRectEx(&r, c.style, c.menu, c.exStyle);
-        EXPECT_TRUE(EqualRect(&r, &c.expected)) << std::hex << c.style << " " << r.left << "," << r.top << ","
-                                                << r.right << "," << r.bottom;
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << std::hex << c.style << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
     const HWND top = Top(50, 40, 206, 125, WS_CAPTION | WS_SYSMENU);
     RECT client, window;
@@ -327,8 +326,7 @@ TEST_F(Windows, ClassDataIsReadAndChangedThroughTheClass) {
     const HWND w = Top(0, 0, 10, 10, WS_POPUP, "Extended");
     EXPECT_EQ(GetClassLong(w, GCL_STYLE), CS_HREDRAW | CS_VREDRAW);
     const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
-    EXPECT_EQ(reinterpret_cast<HCURSOR>(SetClassLong(w, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(wait))),
-              wcx.hCursor);
+    EXPECT_EQ(reinterpret_cast<HCURSOR>(SetClassLong(w, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(wait))), wcx.hCursor);
     ASSERT_TRUE(GetClassInfo(nullptr, "Extended", &info));
     EXPECT_EQ(info.hCursor, wait) << "the change is the class's, for every window of it";
     // The window's extra bytes hold a pointer-sized value.

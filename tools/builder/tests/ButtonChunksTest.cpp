@@ -37,7 +37,8 @@ TEST(ButtonChunks, EveryNameOfEveryGroupIsAPictureOfTheGroupsSize) {
       if (suffix.ends_with("mask")) {
         ASSERT_EQ(dib.bits, 8) << "masks are 8-bit";
         for (int k = 0; k < 256; ++k) {
-          EXPECT_EQ(dib.palette[k], (Rgb{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k)}));
+          EXPECT_EQ(dib.palette[k],
+                    (Rgb{static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k)}));
         }
         int live = 0;
         for (auto level : dib.indices) live += level > 7;

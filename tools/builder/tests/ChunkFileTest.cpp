@@ -1,7 +1,6 @@
-#include "tools/builder/ChunkFile.h"
-
 #include <gtest/gtest.h>
 
+#include "tools/builder/ChunkFile.h"
 #include "tools/builder/tests/ChunkReader.h"
 
 namespace builder {

@@ -58,7 +58,8 @@ class ChunkFileReader {
     std::uint32_t flags = GetU32BE(&f_[at + 12]);
     c.name = std::string(reinterpret_cast<const char*>(&f_[at + 16]));
     // The body repeats the header.
-    EXPECT_TRUE(std::equal(f_.begin() + static_cast<std::ptrdiff_t>(at), f_.begin() + static_cast<std::ptrdiff_t>(at + 48),
+    EXPECT_TRUE(std::equal(f_.begin() + static_cast<std::ptrdiff_t>(at),
+                           f_.begin() + static_cast<std::ptrdiff_t>(at + 48),
                            f_.begin() + static_cast<std::ptrdiff_t>(payloadAt_)))
         << c.name;
     payloadAt_ += kChunkHeaderSize;

@@ -1,6 +1,6 @@
-#include "tools/builder/Cities.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/builder/Cities.h"
 
 namespace builder {
 namespace {

@@ -66,7 +66,7 @@ TEST_F(ColourFiles, ThePoliticalColoursSetNeighboursApart) {
     if (e.kind == FamilyKind::Region) id[e.code] = e.id;
   }
   const std::pair<const char*, const char*> borders[] = {
-      {"FRA", "ESP"}, {"ESP", "PRT"}, {"BRA", "ARG"}, {"IND", "CHN"}, {"EGY", "LBY"},
+      {"FRA", "ESP"}, {"ESP", "PRT"}, {"BRA", "ARG"},   {"IND", "CHN"},   {"EGY", "LBY"},
       {"KEN", "TZA"}, {"RUS", "MNG"}, {"MEX", "US-TX"}, {"CAN", "US-WA"}, {"RUS", "CHN"}};
   for (auto [a, b] : borders) {
     ASSERT_TRUE(id.count(a) && id.count(b)) << a << " " << b;

@@ -1,8 +1,7 @@
-#include "tools/builder/ColourTables.h"
-
 #include <gtest/gtest.h>
 
 #include "tools/builder/Bytes.h"
+#include "tools/builder/ColourTables.h"
 
 namespace builder {
 namespace {

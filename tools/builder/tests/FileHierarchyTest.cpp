@@ -1,8 +1,8 @@
-#include "tools/builder/FileHierarchy.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tools/builder/FileHierarchy.h"
 
 namespace builder {
 namespace {
@@ -30,8 +30,8 @@ TEST(FileHierarchy, ListsTheButtonFileAndTheFifteenPinListsThenTheEndEntry) {
   EXPECT_EQ(entries[1].children, 15);
   EXPECT_EQ(entries[1].segment, "mappins");
   EXPECT_EQ(entries[1].diskName, "MAPPINS");
-  const char* pins[] = {"cities", "mountain", "oceandep", "rivers",  "lakes",   "volcanoe", "us_state", "plates",
-                        "extinct", "habitlos", "nuclear", "oilpol", "overfish", "populati", "toxic"};
+  const char* pins[] = {"cities",  "mountain", "oceandep", "rivers", "lakes",    "volcanoe", "us_state", "plates",
+                        "extinct", "habitlos", "nuclear",  "oilpol", "overfish", "populati", "toxic"};
   for (int i = 0; i < 15; ++i) {
     const Entry& e = entries[static_cast<std::size_t>(2 + i)];
     EXPECT_EQ(e.children, 0);

@@ -1,8 +1,7 @@
-#include "tools/builder/FontFile.h"
-
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
+#include "tools/builder/FontFile.h"
 #include FT_FREETYPE_H
 
 #include "platform/gdi.h"
@@ -47,7 +46,7 @@ TEST(EncodeFnt, WritesHeaderTableBitsAndFaceName) {
   EXPECT_EQ(GetU16LE(table + 4), 9);
   std::uint16_t a = GetU16LE(table + 2), b = GetU16LE(table + 6);
   EXPECT_EQ(GetU32LE(&fnt[113]), a);
-  EXPECT_EQ(b, a + 2);  // one byte column of two rows
+  EXPECT_EQ(b, a + 2);          // one byte column of two rows
   EXPECT_EQ(fnt[a], 0xA0);      // row 0 of A: x.x
   EXPECT_EQ(fnt[a + 1], 0x40);  // row 1: .x.
   EXPECT_EQ(fnt[b], 0x80);      // B's first column, row 0
@@ -82,13 +81,15 @@ class FreeTypeLibrary {
 // name, its one size and the very pixels rasterised.
 TEST(EncodeFon, FreeTypeReadsEveryFaceBack) {
   std::vector<BitmapFont> fonts;
-  for (const FaceSpec& wanted : TerroxFaces("/usr/share/fonts/truetype/liberation2")) fonts.push_back(RasteriseFace(wanted));
+  for (const FaceSpec& wanted : TerroxFaces("/usr/share/fonts/truetype/liberation2"))
+    fonts.push_back(RasteriseFace(wanted));
   Bytes fon = EncodeFon(fonts, "TERROXFT");
   FreeTypeLibrary ft;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     SCOPED_TRACE(fonts[i].faceName);
     FT_Face face = nullptr;
-    ASSERT_EQ(FT_New_Memory_Face(ft.get(), fon.data(), static_cast<FT_Long>(fon.size()), static_cast<FT_Long>(i), &face), 0);
+    ASSERT_EQ(
+        FT_New_Memory_Face(ft.get(), fon.data(), static_cast<FT_Long>(fon.size()), static_cast<FT_Long>(i), &face), 0);
     EXPECT_EQ(face->num_faces, static_cast<FT_Long>(fonts.size()));
     EXPECT_STREQ(face->family_name, fonts[i].faceName.c_str());
     ASSERT_EQ(face->num_fixed_sizes, 1);

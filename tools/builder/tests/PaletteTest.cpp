@@ -1,8 +1,8 @@
-#include "tools/builder/Palette.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "tools/builder/Palette.h"
 
 namespace builder {
 namespace {
@@ -12,11 +12,16 @@ TEST(AppPalette, FixedIndicesHoldTheirColours) {
   struct Case {
     int index;
     Rgb colour;
-  } cases[] = {{kIndexBlack, {0, 0, 0}},          {kIndexWhite, {255, 255, 255}},
-               {kIndexRed, {255, 0, 0}},          {kIndexYellow, {255, 255, 0}},
-               {kIndexPureGreen, {0, 255, 0}},    {kIndexMagenta, {255, 0, 255}},
-               {kIndexHighlightOrange, {244, 147, 70}}, {kIndexLightBlue, {100, 156, 202}},
-               {kIndexNoData, {160, 160, 164}},   {7, {192, 192, 192}}};
+  } cases[] = {{kIndexBlack, {0, 0, 0}},
+               {kIndexWhite, {255, 255, 255}},
+               {kIndexRed, {255, 0, 0}},
+               {kIndexYellow, {255, 255, 0}},
+               {kIndexPureGreen, {0, 255, 0}},
+               {kIndexMagenta, {255, 0, 255}},
+               {kIndexHighlightOrange, {244, 147, 70}},
+               {kIndexLightBlue, {100, 156, 202}},
+               {kIndexNoData, {160, 160, 164}},
+               {7, {192, 192, 192}}};
   for (const Case& c : cases) EXPECT_EQ(p[c.index], c.colour) << "index " << c.index;
 }
 
@@ -24,8 +29,8 @@ TEST(AppPalette, TheFixedColoursAreTheirOwnNearestEntries) {
   // The program draws with these indices and also looks their colours up: a lookup must
   // come back to the same index, so no earlier entry may repeat the colour.
   Palette p = BuildAppPalette();
-  for (int index : {kIndexBlack, kIndexWhite, kIndexRed, kIndexYellow, kIndexPureGreen, kIndexMagenta,
-                    kIndexStatsSea, kIndexNoData, kIndexHighlightOrange, kIndexLightBlue}) {
+  for (int index : {kIndexBlack, kIndexWhite, kIndexRed, kIndexYellow, kIndexPureGreen, kIndexMagenta, kIndexStatsSea,
+                    kIndexNoData, kIndexHighlightOrange, kIndexLightBlue}) {
     EXPECT_EQ(NearestPaletteIndex(p, p[index]), index);
   }
 }

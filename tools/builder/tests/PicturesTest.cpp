@@ -44,9 +44,9 @@ TEST_F(Pictures, IconTablesHoldTheFixedRuns) {
   ASSERT_EQ(ids.size(), 450u);
   struct Case {
     int cell, id;
-  } cases[] = {{0, 128}, {2, 130}, {3, 132}, {4, 150}, {8, 196}, {33, 221}, {34, 300}, {58, 324}, {59, 1001},
-               {157, 1099}, {158, 1101}, {182, 1126}, {299, 1243}, {300, 1245}, {363, 1308}, {364, 1320},
-               {414, 1370}, {415, 1373}, {418, 1378}, {427, 1387}, {428, 2304}, {429, 325}, {449, 345}};
+  } cases[] = {{0, 128},    {2, 130},    {3, 132},    {4, 150},    {8, 196},    {33, 221},   {34, 300},   {58, 324},
+               {59, 1001},  {157, 1099}, {158, 1101}, {182, 1126}, {299, 1243}, {300, 1245}, {363, 1308}, {364, 1320},
+               {414, 1370}, {415, 1373}, {418, 1378}, {427, 1387}, {428, 2304}, {429, 325},  {449, 345}};
   for (const Case& c : cases) EXPECT_EQ(ids[static_cast<std::size_t>(c.cell)], c.id) << "cell " << c.cell;
   EXPECT_EQ(std::set<std::int16_t>(ids.begin(), ids.end()).size(), ids.size()) << "each id in one cell";
   auto pins = table(kPinIconTableId);
@@ -91,7 +91,8 @@ TEST_F(Pictures, DibResourcesAreComplete8BitFilesOfTheirSizes) {
   const Palette palette = BuildAppPalette();
   for (int id = kFirstDibId; id <= kLastDibId; ++id) {
     SCOPED_TRACE(id);
-    const Bytes* b = data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id)));
+    const Bytes* b =
+        data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id)));
     ASSERT_NE(b, nullptr);
     DibView dib = ReadDib(*b);
     EXPECT_EQ(dib.bits, 8);
@@ -108,7 +109,9 @@ TEST_F(Pictures, DibResourcesAreComplete8BitFilesOfTheirSizes) {
   }
   // An up face and its down face differ.
   auto face = [&](int id) {
-    return ReadDib(*data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id)))).indices;
+    return ReadDib(
+               *data_->resources.find(ResourceKey::Text(kDibType), ResourceKey::Number(static_cast<std::uint16_t>(id))))
+        .indices;
   };
   EXPECT_NE(face(250), face(251));
   EXPECT_NE(face(275), face(266));

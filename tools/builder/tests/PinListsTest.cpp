@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/media/jpeg_frames.h"
-
 #include "tools/builder/FileHierarchy.h"
 #include "tools/builder/MapPinLists.h"
 #include "tools/builder/tests/ChunkReader.h"
@@ -61,7 +60,8 @@ TEST(PinLists, EveryListOfTheHierarchyIsAPinFileWithTextForEachPin) {
       const ReadChunk& mpin = reader.topLevel[i + 1];
       EXPECT_EQ(mpin.type, "MPIN");
       EXPECT_TRUE(names.insert(mpin.name).second) << "MPIN names are unique: " << mpin.name;
-      EXPECT_EQ(mpin.name.substr(0, std::min<std::size_t>(name.size(), 29)), name.substr(0, std::min<std::size_t>(name.size(), 29)));
+      EXPECT_EQ(mpin.name.substr(0, std::min<std::size_t>(name.size(), 29)),
+                name.substr(0, std::min<std::size_t>(name.size(), 29)));
       ASSERT_FALSE(mpin.children.empty());
       const ReadChunk& text = mpin.children[0];
       EXPECT_EQ(text.type, "TEXT");

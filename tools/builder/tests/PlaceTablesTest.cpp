@@ -197,7 +197,8 @@ TEST_F(PlaceTables, CountryFamilyRecordsNamesAndIndexTable) {
   EXPECT_EQ(name(320, kPlaceCountries), "United States");
   EXPECT_EQ(name(321, kPlaceCountries), "United Kingdom");
   EXPECT_EQ(name(kWorldId, kPlaceCountries), "The World");
-  EXPECT_EQ(getNameIndexFromPlaceID(nullptr, 329, kPlaceCountries), getNameIndexFromPlaceID(nullptr, 80, kPlaceCountries));
+  EXPECT_EQ(getNameIndexFromPlaceID(nullptr, 329, kPlaceCountries),
+            getNameIndexFromPlaceID(nullptr, 80, kPlaceCountries));
   // The three kinds of the family share one name table.
   EXPECT_EQ(GetPlaceName(nullptr, 5, kPlaceContinents), GetPlaceName(nullptr, 5, kPlaceCountries));
   for (int id = 309; id <= 319; ++id) {

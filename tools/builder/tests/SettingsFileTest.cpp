@@ -1,8 +1,6 @@
 // The generated settings file read as the program reads it, through the platform's
 // private-profile calls: the home location names the generated London record, and every
 // install folder it names is one the builder creates.
-#include "tools/builder/InstallFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +10,7 @@
 #include "tools/builder/Angles.h"
 #include "tools/builder/Cities.h"
 #include "tools/builder/DataSet.h"
+#include "tools/builder/InstallFolder.h"
 #include "tools/builder/tests/GeneratedData.h"
 
 namespace builder {
@@ -61,11 +60,16 @@ TEST_F(SettingsFile, PreferencesAndSoundsHoldTheirDefaults) {
     const char* section;
     const char* key;
     int value;
-  } cases[] = {{"Preferences", "Flying globe movements", 0},      {"Preferences", "Flying globe zooms", 0},
-               {"Preferences", "Continuous slave update", 0},     {"Preferences", "Continuous gridlines update", 0},
-               {"Preferences", "Metric measurement units", 0},    {"Preferences", "Picon delay", 10},
-               {"Preferences", "Show stars", 1},                  {"Preferences", "Time Zone", 0},
-               {"Sounds", "Music", 1},                            {"Sounds", "Narration", 1},
+  } cases[] = {{"Preferences", "Flying globe movements", 0},
+               {"Preferences", "Flying globe zooms", 0},
+               {"Preferences", "Continuous slave update", 0},
+               {"Preferences", "Continuous gridlines update", 0},
+               {"Preferences", "Metric measurement units", 0},
+               {"Preferences", "Picon delay", 10},
+               {"Preferences", "Show stars", 1},
+               {"Preferences", "Time Zone", 0},
+               {"Sounds", "Music", 1},
+               {"Sounds", "Narration", 1},
                {"Sounds", "Volume", 4}};
   for (const Case& c : cases) EXPECT_EQ(number(c.section, c.key), c.value) << c.section << " " << c.key;
   EXPECT_EQ(text("Others", "QORStretchBlt"), "FALSE");
@@ -79,10 +83,9 @@ TEST_F(SettingsFile, PreferencesAndSoundsHoldTheirDefaults) {
 }
 
 TEST_F(SettingsFile, EveryInstallFolderExists) {
-  std::map<std::string, std::string> folders = {{"bitmaps", "dibs"}, {"jpegs", "."},    {"sounds", "sounds"},
-                                                {"stats", "stats"},  {"avi", "avi"},    {"pins", "."},
-                                                {"help", "help"},    {"postcard", "."}, {"game", "."},
-                                                {"chunks", "chunks"}};
+  std::map<std::string, std::string> folders = {
+      {"bitmaps", "dibs"}, {"jpegs", "."},   {"sounds", "sounds"}, {"stats", "stats"}, {"avi", "avi"},
+      {"pins", "."},       {"help", "help"}, {"postcard", "."},    {"game", "."},      {"chunks", "chunks"}};
   for (const auto& [key, folder] : folders) {
     EXPECT_EQ(text("InstallPaths", key.c_str()), folder) << key;
     EXPECT_TRUE(std::filesystem::is_directory(root_ / folder)) << folder;

@@ -1,6 +1,6 @@
-#include "tools/builder/TopoJson.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/builder/TopoJson.h"
 
 namespace builder {
 namespace {

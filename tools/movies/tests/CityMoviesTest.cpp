@@ -28,8 +28,9 @@ TEST(CityMovies, ALandmarkShowsInTheTileAndPixelTheLevelsNumberingGive) {
   // All sea but a small island near the map's north-east.
   ClickValueMap land(400, 400, area);
   const double lat = london.latitude + 0.17, lon = london.longitude + 0.2;
-  land.fill({{{lon - 0.01, lat - 0.005}, {lon + 0.01, lat - 0.005}, {lon + 0.01, lat + 0.005}, {lon - 0.01, lat + 0.005}}},
-            7);
+  land.fill(
+      {{{lon - 0.01, lat - 0.005}, {lon + 0.01, lat - 0.005}, {lon + 0.01, lat + 0.005}, {lon - 0.01, lat + 0.005}}},
+      7);
   const auto palTable = builder::BuildPalTable(builder::BuildAppPalette());
   for (std::size_t level = 0; level < london.levels.size(); ++level) {
     const int across = london.levels[level].cols;

@@ -46,7 +46,7 @@ TEST(ClickValueMap, ShapesCrossingTheDateLineAndRoundAPoleFillTheRightSide) {
 
 TEST(ClickValueMap, APartOfTheWorldHasItsOwnPixelsAndClampsAtItsEdges) {
   ClickValueMap map(100, 100, GeoArea{0, 1, 1, 1});  // 0-1 E, 0-1 N at 0.01 degrees
-  map.fill({Box(-5, 0.5, 0.25, 0.75)}, 9);  // reaches beyond the area's west edge
+  map.fill({Box(-5, 0.5, 0.25, 0.75)}, 9);           // reaches beyond the area's west edge
   EXPECT_EQ(map.valueAt(0.6, 0.1), 9);
   EXPECT_EQ(map.valueAt(0.6, 0.3), kClickSea);
   EXPECT_EQ(map.valueAt(0.6, -3), 9);  // beyond the edge: the edge pixel
@@ -115,9 +115,9 @@ TEST_F(RealClickValues, PlacesGetTheirCountrysClickValue) {
     int value;
   };
   const Place places[] = {
-      {"Paris", 48.86, 2.35, IdOf("FRA")},        {"Nairobi", -1.29, 36.82, IdOf("KEN")},
-      {"Brasilia", -15.79, -47.88, IdOf("BRA")},  {"Chukotka", 66.0, -172.0, IdOf("RUS")},
-      {"Chita", 52.0, 113.5, IdOf("RUS")},        {"South Pole", -89.5, 0.0, IdOf("ATA")},
+      {"Paris", 48.86, 2.35, IdOf("FRA")},         {"Nairobi", -1.29, 36.82, IdOf("KEN")},
+      {"Brasilia", -15.79, -47.88, IdOf("BRA")},   {"Chukotka", 66.0, -172.0, IdOf("RUS")},
+      {"Chita", 52.0, 113.5, IdOf("RUS")},         {"South Pole", -89.5, 0.0, IdOf("ATA")},
       {"Birmingham", 52.48, -1.9, IdOf("UK-ENG")}, {"Inverness", 57.48, -4.22, IdOf("UK-SCT")},
       {"Austin", 30.27, -97.74, IdOf("US-TX")},    {"Sacramento", 38.58, -121.49, IdOf("US-CA")},
       {"mid-Pacific", 0.0, -150.0, kClickSea},     {"mid-Atlantic", 30.0, -40.0, kClickSea},

@@ -123,8 +123,11 @@ TEST(CityLayouts, ZmCyResourcesHoldTheLevelsAndTheirFirstFrames) {
     std::vector<std::int32_t> first;
     std::int32_t frames;
   };
-  const Case cases[] = {{28100, {0, 1, 5, 21}, 85}, {28101, {0, 1, 5}, 30}, {28102, {0, 1, 5}, 21},
-                        {28103, {0, 1}, 10},        {28104, {0, 1, 5}, 21}};
+  const Case cases[] = {{28100, {0, 1, 5, 21}, 85},
+                        {28101, {0, 1, 5}, 30},
+                        {28102, {0, 1, 5}, 21},
+                        {28103, {0, 1}, 10},
+                        {28104, {0, 1, 5}, 21}};
   std::set<int> seen;
   for (const CityMapLayout& city : CityMapLayouts()) seen.insert(city.tileId);
   EXPECT_EQ(seen, (std::set<int>{28100, 28101, 28102, 28103, 28104}));

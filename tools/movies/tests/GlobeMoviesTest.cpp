@@ -73,7 +73,8 @@ TEST(GlobeFrames, ClickValuesAreTheCountryAtEachPixelsLatitudeAndLongitude) {
   EarthSources s = PlainSources();
   // Two "countries" as rings, one with a lake.
   s.clicks.fill({{{-10, 40}, {30, 40}, {30, 60}, {-10, 60}}}, 7);
-  s.clicks.fill({{{100, -40}, {150, -40}, {150, -10}, {100, -10}}, {{120, -30}, {130, -30}, {130, -20}, {120, -20}}}, 9);
+  s.clicks.fill({{{100, -40}, {150, -40}, {150, -10}, {100, -10}}, {{120, -30}, {130, -30}, {130, -20}, {120, -20}}},
+                9);
   const GlobeDescription d = MakeGlobeDescription(16100, LayoutSize::Quick);
   const MovieContent content{{}, true};
   int land = 0;
@@ -106,7 +107,8 @@ TEST(GlobeMovies, MoviesReadBackWithTheirDescriptionsFramesSizesAndDepths) {
   RenderSettings settings;
   settings.threads = 3;
   settings.palette = builder::BuildAppPalette();
-  const GlobeMovie looks{"looks.avi", 16102, kLocatorGlobeMode, 64, {{Look::TrueColour, Look::Physical, Look::ShadedRelief}}};
+  const GlobeMovie looks{
+      "looks.avi", 16102, kLocatorGlobeMode, 64, {{Look::TrueColour, Look::Physical, Look::ShadedRelief}}};
   const GlobeMovie clicks{"clicks.avi", 16102, kLocatorGlobeMode, 64, {{}, true}};
   WriteGlobeMovie(TempPath(looks.file), s, d, looks, settings);
   WriteGlobeMovie(TempPath(clicks.file), s, d, clicks, settings);

@@ -180,11 +180,8 @@ TEST(ValueTest, StringHashes) {
         const char* text;
         int hash;
     } const cases[] = {
-        {"", 0},
-        {"sea", 1602291},
-        {"\xE9", 7657},
-        {"a", 97},
-        {"\xFF\xFF", 982911}, // (2^32 - 1) mod 8388593 = 7679; 7679 * 128 - 1
+        {"", 0},   {"sea", 1602291},     {"\xE9", 7657},
+        {"a", 97}, {"\xFF\xFF", 982911}, // (2^32 - 1) mod 8388593 = 7679; 7679 * 128 - 1
     };
     for (const auto& c : cases)
         EXPECT_EQ(String(c.text).hash(), c.hash) << c.text;

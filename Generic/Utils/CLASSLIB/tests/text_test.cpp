@@ -41,7 +41,9 @@ TEST(ConvertTextTest, BothWays) {
         {"Windows lone CRs", "A\r\rB", 3, 2, "A\r\rB"},
         {"Windows LFs", "A\n\nB\n", 3, 2, "A\r\rB\r"},
         {"apostrophe to Mac", "it's", 3, 2, "it\xD5s"},
-        {"hyphen and grave to Mac", "a-b`", 3, 2, "a\xD1" "b\xD4"},
+        {"hyphen and grave to Mac", "a-b`", 3, 2,
+         "a\xD1"
+         "b\xD4"},
         {"Mac i circumflex", "\x94", 2, 3, "\xCE"},
         {"Mac quotes and dash", "\xD2x\xD3\xD5\xD1", 2, 3, "\"x\"'-"},
         {"Mac unmapped stays", "\x80\xD0", 2, 3, "\x80\xD0"},
@@ -109,7 +111,9 @@ TEST(TextUtilsTest, MacToAnsiInPlaceAndCopy) {
 TEST(TextUtilsTest, MacToAnsiBufferDropsZerosAndSaysTheLength) {
     char data[] = {'a', '\0', '\x8E', '\0', 'b', 'z'};
     EXPECT_EQ(MacToAnsiBuffer(data, 5), 3u);
-    EXPECT_EQ(std::string(data, 6), std::string("a\xE9" "b\0\0z", 6));
+    EXPECT_EQ(std::string(data, 6), std::string("a\xE9"
+                                                "b\0\0z",
+                                                6));
 }
 
 TEST(TextUtilsTest, CollapseLineBreaks) {
@@ -117,11 +121,7 @@ TEST(TextUtilsTest, CollapseLineBreaks) {
         const char* src;
         const char* expected;
     } const cases[] = {
-        {"a\r\r\rb", "a\rb"},
-        {"a\n\nb", "a\nb"},
-        {"a\r\nb\r\n", "a\r\nb\r\n"},
-        {"a\r\r\n\nb", "a\r\nb"},
-        {"", ""},
+        {"a\r\r\rb", "a\rb"}, {"a\n\nb", "a\nb"}, {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\r\r\n\nb", "a\r\nb"}, {"", ""},
     };
     for (const auto& c : cases) {
         char dst[32];
@@ -162,8 +162,11 @@ TEST(TextUtilsTest, FitTextEllipsis) {
         int width;
         const char* expected;
     } const cases[] = {
-        {"Madagascar", 10, "Madagascar"}, {"Madagascar", 9, "Madaga..."}, {"Madagascar", 4, "M..."},
-        {"Madagascar", 2, "..."},         {"", 0, ""},
+        {"Madagascar", 10, "Madagascar"},
+        {"Madagascar", 9, "Madaga..."},
+        {"Madagascar", 4, "M..."},
+        {"Madagascar", 2, "..."},
+        {"", 0, ""},
     };
     for (const auto& c : cases) {
         char text[32];
@@ -175,7 +178,8 @@ TEST(TextUtilsTest, FitTextEllipsis) {
 
 TEST(TextUtilsTest, FitTextEllipsisInAFont) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH, "Arial");
+    HFONT font =
+        CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH, "Arial");
     HGDIOBJ old = SelectObject(dc, font);
     auto width = [dc](const char* s) {
         SIZE e{};
@@ -198,7 +202,7 @@ TEST(TextUtilsTest, TrimTrailingZeros) {
         const char* text;
         const char* expected;
     } const cases[] = {
-        {"2.50", "2.5"}, {"2.0", "2.0"}, {"10.00", "10.0"}, {"7", "7"},  {"7.000", "7.0"},
+        {"2.50", "2.5"}, {"2.0", "2.0"}, {"10.00", "10.0"}, {"7", "7"},      {"7.000", "7.0"},
         {"100", "100"},  {"", ""},       {".0", ".0"},      {"3.10", "3.1"},
     };
     for (const auto& c : cases) {

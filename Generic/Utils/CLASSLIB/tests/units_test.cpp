@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
-#include <limits>
 
 namespace {
 
@@ -40,9 +40,17 @@ TEST_F(UnitsTest, TableRows) {
         std::int32_t dimension;
         double factor;
     } const cases[] = {
-        {0, 0, 0, 1},          {1, 1, 0x1, 1},         {6, 2, 0x1, 0.028375},  {9, 2, 0x1, 908},
-        {14, 2, 0x100, 0.3048}, {16, 2, 0x100, 1609.344}, {21, 0, 0x10000, 31557600}, {25, 1, 0x200, 1000000},
-        {29, 2, 0x200, 4046.8564224}, {32, 1, 0xFF0100, 1 / 3.6}, {33, 2, 0xFF0100, 0.44704},
+        {0, 0, 0, 1},
+        {1, 1, 0x1, 1},
+        {6, 2, 0x1, 0.028375},
+        {9, 2, 0x1, 908},
+        {14, 2, 0x100, 0.3048},
+        {16, 2, 0x100, 1609.344},
+        {21, 0, 0x10000, 31557600},
+        {25, 1, 0x200, 1000000},
+        {29, 2, 0x200, 4046.8564224},
+        {32, 1, 0xFF0100, 1 / 3.6},
+        {33, 2, 0xFF0100, 0.44704},
     };
     for (const auto& c : cases) {
         const UnitRow& row = table->rows[c.id];

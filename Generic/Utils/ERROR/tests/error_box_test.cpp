@@ -103,7 +103,8 @@ TEST_F(ErrorBox, ErrorWithFreeTextShowsTwoBlanksAndTheMessage) {
 
     platform::ClearMessageBoxLog();
     Error(3005, 0, "dib Cache size too small (%d entries)", 3);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"  dib Cache size too small (3 entries)\nThe program must quit.", kAdvice}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"  dib Cache size too small (3 entries)\nThe program must quit.", kAdvice}));
 }
 
 TEST_F(ErrorBox, ErrorWithACodeFillsItsText) {
@@ -112,7 +113,8 @@ TEST_F(ErrorBox, ErrorWithACodeFillsItsText) {
     platform::ClearMessageBoxLog();
     Answer({IDYES});
     Error(3006, 1, "statdata.sts");
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Could not read from file statdata.sts.\nDo you want to continue?"}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Could not read from file statdata.sts.\nDo you want to continue?"}));
 }
 
 TEST_F(ErrorBox, ShowReturnsTheAnswer) {
@@ -132,7 +134,8 @@ TEST_F(ErrorBox, ShowReturnsTheAnswer) {
 TEST_F(ErrorBox, ReportNamesTheSourceAndLine) {
     Answer({IDYES});
     EXPECT_EQ(ErrorReport("JPEG/JPGTERROX", 42, "bad marker %d in %s", 7, "a%n.jpg"), 1);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"JPEG/JPGTERROX, line 42 : bad marker 7 in a%n.jpg\nDo you want to continue?"}));
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
+                              "JPEG/JPGTERROX, line 42 : bad marker 7 in a%n.jpg\nDo you want to continue?"}));
     platform::ClearMessageBoxLog();
     Answer({IDNO});
     EXPECT_EQ(ErrorReport("DIB", 7, "short"), 0);
@@ -145,8 +148,8 @@ TEST_F(ErrorBox, ReportOfALongMessageStaysWithinItsBuffer) {
     const std::string source(300, 's');
     ErrorReport(source.c_str(), 1, "%s", std::string(300, 'm').c_str());
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, source + ", line 1 : " + std::string(370 - source.size() - 11, 'm') +
-                                   "...\nDo you want to continue?");
+    EXPECT_EQ(Boxes()[0].text,
+              source + ", line 1 : " + std::string(370 - source.size() - 11, 'm') + "...\nDo you want to continue?");
 }
 
 } // namespace

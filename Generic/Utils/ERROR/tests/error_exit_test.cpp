@@ -29,13 +29,10 @@ void* NoHeap(void* block, std::size_t bytes) {
 
 TEST_F(ErrorExit, FatalErrorExitsWithMinusOne) {
     EXPECT_EXIT(Error(3000, 0, "globe.res"), testing::ExitedWithCode(kExitMinusOne), "");
-    EXPECT_EXIT(Error(3005, 0, "dib Cache size too small (%d entries)", 3), testing::ExitedWithCode(kExitMinusOne),
-                "");
+    EXPECT_EXIT(Error(3005, 0, "dib Cache size too small (%d entries)", 3), testing::ExitedWithCode(kExitMinusOne), "");
 }
 
-TEST_F(ErrorExit, MemoryAllocationFailureAborts) {
-    EXPECT_EXIT(Error(3001, 0), testing::KilledBySignal(SIGABRT), "");
-}
+TEST_F(ErrorExit, MemoryAllocationFailureAborts) { EXPECT_EXIT(Error(3001, 0), testing::KilledBySignal(SIGABRT), ""); }
 
 TEST_F(ErrorExit, RefusingToContinueExits) {
     EXPECT_EXIT(
