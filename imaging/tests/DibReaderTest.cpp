@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace imgtest;
 using ::testing::HasSubstr;
 
@@ -178,8 +180,9 @@ TEST_F(DibReaderTest, DataCutShortGivesNullWithoutAReport) {
 
 TEST_F(DibReaderTest, FileReaderStaysWithinItsLimitAndReadsFromThePosition) {
     const Bytes bmp = BuildBmp(Plain());
-    Bytes file = {'x', 'y', 'z'};
-    file.insert(file.end(), bmp.begin(), bmp.end());
+    Bytes file(3 + bmp.size());
+    std::copy_n("xyz", 3, file.begin());
+    std::copy(bmp.begin(), bmp.end(), file.begin() + 3);
     const std::string path = TempPath("limited.bmp");
     WriteFile(path, file);
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -119,8 +120,9 @@ TEST_F(JpegTest, HugeDimensionsAreRefusedBeforeAnythingIsAllocated) {
 
 TEST_F(JpegTest, FilesDecodeFromTheirPositionWhichIsPutBack) {
     const Bytes jpeg = EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100));
-    Bytes file = {'a', 'b'};
-    file.insert(file.end(), jpeg.begin(), jpeg.end());
+    Bytes file(2 + jpeg.size());
+    std::copy_n("ab", 2, file.begin());
+    std::copy(jpeg.begin(), jpeg.end(), file.begin() + 2);
     const std::string path = TempPath("in.jpg");
     WriteFile(path, file);
     std::FILE* f = std::fopen(path.c_str(), "rb");

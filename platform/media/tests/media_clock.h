@@ -43,7 +43,10 @@ protected:
 inline std::vector<BYTE> WaveBytes(WORD channels, DWORD rate, WORD bits, std::size_t dataBytes, WORD tag = 1) {
     std::vector<BYTE> b;
     const WORD align = static_cast<WORD>(channels * bits / 8);
-    auto four = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    auto four = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<BYTE>(s[i]));
+    };
     four("RIFF");
     PutU32(b, static_cast<DWORD>(36 + dataBytes));
     four("WAVE");

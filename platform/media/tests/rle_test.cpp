@@ -3,6 +3,7 @@
 #include "platform/media/rle.h"
 #include "platform/win.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -75,7 +76,8 @@ namespace {
 
 // An RLE8 packed DIB in one buffer: header, `colours` entries, then the data.
 std::vector<BYTE> RleDib(int w, int h, const std::vector<BYTE>& data, DWORD colours = 2) {
-    std::vector<BYTE> b(40 + 4 * colours);
+    const std::size_t header = 40 + 4 * static_cast<std::size_t>(colours);
+    std::vector<BYTE> b(header + data.size());
     BITMAPINFOHEADER hdr{};
     hdr.biSize = 40;
     hdr.biWidth = w;
@@ -87,7 +89,7 @@ std::vector<BYTE> RleDib(int w, int h, const std::vector<BYTE>& data, DWORD colo
     hdr.biClrUsed = colours;
     std::memcpy(b.data(), &hdr, sizeof(hdr));
     b[40 + 4] = 0xFF; // colour 1 is blue
-    b.insert(b.end(), data.begin(), data.end());
+    std::copy(data.begin(), data.end(), b.begin() + static_cast<std::ptrdiff_t>(header));
     return b;
 }
 
