@@ -393,14 +393,11 @@ LRESULT BlendButton::ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT BlendButton::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
-    if (blendPressBusy)
+    return RunUnlessBusy(blendPressBusy, [&]() -> LRESULT {
+        if (wholeRectangle || isLive(LOWORD(lParam), HIWORD(lParam)))
+            return onHit(wParam, lParam);
         return 0;
-    blendPressBusy = 1;
-    LRESULT result = 0;
-    if (wholeRectangle || isLive(LOWORD(lParam), HIWORD(lParam)))
-        result = onHit(wParam, lParam);
-    blendPressBusy = 0;
-    return result;
+    });
 }
 
 LRESULT BlendButton::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -121,12 +121,7 @@ BOOL BitmapButton::CreateW(HWND parent, DWORD style, const WindowRect& rect) {
 void BitmapButton::setState(int state) { SendMessageIfWindow(getHwnd(), BM_SETSTATE, static_cast<WPARAM>(state), 0); }
 
 LRESULT BitmapButton::ProcessLeftBD(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (bitmapPressBusy)
-        return 0;
-    bitmapPressBusy = 1;
-    LRESULT result = DefaultProc(msg, wParam, lParam);
-    bitmapPressBusy = 0;
-    return result;
+    return RunUnlessBusy(bitmapPressBusy, [&] { return DefaultProc(msg, wParam, lParam); });
 }
 
 HBITMAP BitmapButton::chooseFace(UINT action, UINT state) const {
@@ -284,17 +279,15 @@ void DibToggleButton::setState(int on) {
 }
 
 LRESULT DibToggleButton::ProcessLeftBD(UINT, WPARAM, LPARAM) {
-    if (togglePressBusy)
-        return 0;
-    togglePressBusy = 1;
-    HWND parent = getParentHwnd();
-    PostMessage(parent, WM_COMMAND, CommandOf(id), reinterpret_cast<LPARAM>(getHwnd()));
-    SetFocus(parent);
-    takeState(state ? 0 : 1);
-    RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    togglePressBusy = 0;
-    return 0;
+    return RunUnlessBusy(togglePressBusy, [&] {
+        HWND parent = getParentHwnd();
+        PostMessage(parent, WM_COMMAND, CommandOf(id), reinterpret_cast<LPARAM>(getHwnd()));
+        SetFocus(parent);
+        takeState(state ? 0 : 1);
+        RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return LRESULT{0};
+    });
 }
 
 LRESULT DibToggleButton::ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -109,3 +109,15 @@ public:
 
     BOOL CreateW(HWND parent, HFONT font, const char* text, DWORD style, const WindowRect& r);
 };
+
+// Runs a control's mouse handler unless a call of it is already running, which answers 0
+// instead: the handlers pump messages (default processing, redraws, dialogs) and must not
+// be entered again from inside. `busy` is the handler's flag, shared by its class.
+template <typename Body> LRESULT RunUnlessBusy(int& busy, Body body) {
+    if (busy)
+        return 0;
+    busy = 1;
+    const LRESULT result = body();
+    busy = 0;
+    return result;
+}

@@ -266,16 +266,14 @@ void EditListBox::selectFirstBeginningWith(const char* text) {
 void EditListBox::selectAllOfField() { SendMessage(search.getHwnd(), EM_SETSEL, 0, -1); }
 
 LRESULT EditListBox::ProcessLeftBU(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (editListReleaseBusy)
-        return 0;
-    editListReleaseBusy = 1;
-    char text[80];
-    if (!placeholder && selectedText(text, 79))
-        SetWindowText(search.getHwnd(), text);
-    LRESULT result = DefaultProc(msg, wParam, lParam);
-    selectAllOfField();
-    editListReleaseBusy = 0;
-    return result;
+    return RunUnlessBusy(editListReleaseBusy, [&] {
+        char text[80];
+        if (!placeholder && selectedText(text, 79))
+            SetWindowText(search.getHwnd(), text);
+        const LRESULT result = DefaultProc(msg, wParam, lParam);
+        selectAllOfField();
+        return result;
+    });
 }
 
 LRESULT EditListBox::Process_ERASEBKGND(UINT, WPARAM wParam, LPARAM) {

@@ -212,21 +212,11 @@ BOOL BitmapListBox::CreateW(HWND parent, WindowRect rect) {
 }
 
 LRESULT BitmapListBox::ProcessLeftBD(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (listPressBusy)
-        return 0;
-    listPressBusy = 1;
-    LRESULT result = DefaultProc(msg, wParam, lParam);
-    listPressBusy = 0;
-    return result;
+    return RunUnlessBusy(listPressBusy, [&] { return DefaultProc(msg, wParam, lParam); });
 }
 
 LRESULT BitmapListBox::ProcessLeftBU(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (listReleaseBusy)
-        return 0;
-    listReleaseBusy = 1;
-    LRESULT result = DefaultProc(msg, wParam, lParam);
-    listReleaseBusy = 0;
-    return result;
+    return RunUnlessBusy(listReleaseBusy, [&] { return DefaultProc(msg, wParam, lParam); });
 }
 
 BOOL BitmapListBox::drawItem(DRAWITEMSTRUCT* item) {

@@ -4,6 +4,8 @@
 #include "framework/Dispatch.h"
 #include "framework/Registry.h"
 
+#include <functional>
+
 namespace {
 
 // The procedure of a system-like control class: logs what reaches it.
@@ -219,6 +221,25 @@ TEST_F(Children, TheBareChildCreationIsReportedAndStillMadeOnce) {
     // A "ChildClass" window's unhandled messages reach DefWindowProc through the override.
     EXPECT_TRUE(SendMessage(bare.getHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("bare")));
     EXPECT_FALSE(bare.CreateW(parent.getHwnd(), nullptr));
+}
+
+TEST(RunUnlessBusy, AHandlerEnteredFromInsideItselfAnswersZeroAndRunsOnce) {
+    int busy = 0;
+    int runs = 0;
+    LRESULT inner = -1;
+    std::function<LRESULT()> handler = [&]() -> LRESULT {
+        return RunUnlessBusy(busy, [&]() -> LRESULT {
+            ++runs;
+            inner = handler(); // as when the handler's own processing pumps the same press again
+            return 7;
+        });
+    };
+    EXPECT_EQ(handler(), 7);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(busy, 0) << "the flag is clear again for the next press";
+    EXPECT_EQ(handler(), 7);
+    EXPECT_EQ(runs, 2);
 }
 
 } // namespace
