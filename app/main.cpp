@@ -1,6 +1,4 @@
-#include <cstdio>
+// The program's entry: everything happens in WinMain.
+#include "app/Startup.h"
 
-int main() {
-    std::puts("Terrox: the program is not assembled yet; there is nothing to show.");
-    return 0;
-}
+int main() { return WinMain(HandleFromIndex<HINSTANCE>(1), nullptr, nullptr, SW_SHOWNORMAL); }

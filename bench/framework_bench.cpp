@@ -1,7 +1,7 @@
 // The framework's message path: every message of the program is looked up in the window
 // registry (newest first) and routed to its handler, so its cost grows with the number of
 // registered windows the lookup passes.
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
 #include "framework/Pumps.h"
 #include "framework/Registry.h"

@@ -4,7 +4,7 @@
 #include "Generic/Utils/CLASSLIB/Integer.h"
 #include "Generic/Utils/CLASSLIB/Iterator.h"
 #include "Generic/Utils/ERROR/Error.h"
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 
 #include <iostream>
 #include <vector>

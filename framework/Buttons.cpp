@@ -1,6 +1,6 @@
 #include "framework/Buttons.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
 #include "framework/MainWindowLink.h"
 #include "framework/Pumps.h"

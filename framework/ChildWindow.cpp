@@ -1,7 +1,7 @@
 #include "framework/ChildWindow.h"
 
 #include "Generic/Utils/ERROR/Error.h"
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
 #include "framework/Registry.h"
 

@@ -1,6 +1,6 @@
 #include "framework/Dispatch.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Registry.h"
 #include "media/AviAudioStream.h"
 

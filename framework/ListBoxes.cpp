@@ -2,7 +2,7 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
 #include "framework/WidgetHelpers.h"
 #include "globe/places/PlaceDatabase.h"

@@ -1,6 +1,6 @@
 #include "framework/Pumps.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 
 #include <array>
 

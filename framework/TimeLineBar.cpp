@@ -1,7 +1,7 @@
 #include "framework/TimeLineBar.h"
 
 #include "Generic/Utils/ERROR/Error.h"
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
 #include "framework/TIMEBAR.h"
 #include "framework/WidgetHelpers.h"

@@ -1,6 +1,6 @@
 #include "framework/WObj.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Registry.h"
 #include "media/LogBrush.h"
 

@@ -6,6 +6,6 @@ GlobeRecord* gCurrentGlobe = nullptr;
 POINT GlobeFrameOrigin() {
     if (theMainWindow && theMainWindow->pixelDoubleViewRunning)
         return {0, 0};
-    const int offset = theMainWindow ? theMainWindow->smallScreenOffset : 0;
+    const int offset = theMainWindow ? theMainWindow->screenOffset() : 0;
     return {44, 108 - offset};
 }

@@ -43,9 +43,12 @@ public:
     PlaceLabelQueue* labelQueue = nullptr;
     int pixelDoubleShift = 0; // 1 while the pixel-doubled view runs
     int pixelDoubleViewRunning = 0;
-    int smallScreenOffset = 0; // caption and menu height on 480-line screens, else 0
     int modeDistanceFlag = 0;
     int modeInfoTextFlag = 0;
+
+    // The caption and menu height on 480-line screens, else 0; the main window reads it
+    // from the start-up layout.
+    virtual int screenOffset() const { return 0; }
 
     // ---- Steps.
     // Fetches the frame of the mode's globe movie into the cursor and applies the mode's

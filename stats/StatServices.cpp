@@ -14,6 +14,8 @@ const std::uint8_t* GetShadedStatLookupTable() {
     return gLookup;
 }
 
+bool HasShadedStatLookupTable() { return gLookup != nullptr; }
+
 void SetShadedStatLookupTable(const std::uint8_t* table) { gLookup = table; }
 
 std::uint16_t CanonicalCountryID(std::uint16_t countryId) { return countryId == 329 ? 80 : countryId; }

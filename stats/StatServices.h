@@ -8,6 +8,8 @@
 // The 256-entry table of ramp indices per click value, or null (reported) when the
 // statistics globe has none.
 const std::uint8_t* GetShadedStatLookupTable();
+// Whether the statistics globe shows a statistic, so that its table can be asked for.
+bool HasShadedStatLookupTable();
 // The statistics globe sets its table (null: none) when it shows a statistic.
 void SetShadedStatLookupTable(const std::uint8_t* table);
 

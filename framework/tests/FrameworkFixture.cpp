@@ -1,6 +1,6 @@
 #include "framework/tests/FrameworkFixture.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
 #include "framework/Registry.h"
 

@@ -20,7 +20,7 @@ constexpr int kCityCursor = 179;
 } // namespace
 
 CityMap::CityMap(int tileId, const char* moviePath, HWND window, HINSTANCE instance) : window_(window) {
-    top_ = 109 - (theMainWindow ? theMainWindow->smallScreenOffset : 0);
+    top_ = 109 - (theMainWindow ? theMainWindow->screenOffset() : 0);
     cursor = LoadCursor(instance, MAKEINTRESOURCE(kCityCursor));
     drawDib_ = DrawDibOpenAndSetPalette(AppPaletteHandle());
     markerSwitch = (GetKeyState(VK_CONTROL) & 0x8000) != 0;

@@ -5,6 +5,7 @@
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
 #include "imaging/ImagingHost.h"
+#include "platform/kernel.h"
 #include "platform/vfw.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ bool WorldClockReady() { return gClock.ready; }
 
 bool LoadBlendTables() {
     const std::string path = imaging::DataFileName("blends.sts");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = platform::WinFopen(path.c_str(), "rb");
     if (!f) {
         GlobeError(false, "Missing data file (%s)", path.c_str());
         return false;

@@ -13,6 +13,7 @@
 #include "imaging/DibRows.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/RegionTracers.h"
+#include "platform/kernel.h"
 #include "platform/vfw.h"
 #include "stats/StatServices.h"
 
@@ -52,7 +53,7 @@ BYTE PaletteIndexOf(BYTE r, BYTE g, BYTE b) {
 
 bool LoadPoliticalColours(bool screen8) {
     const std::string path = imaging::DataFileName("POLICLUT.STS");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = platform::WinFopen(path.c_str(), "rb");
     if (!f) {
         GlobeError(false, "Political map CLUT not available");
         return false;

@@ -222,7 +222,7 @@ void PixelDoubleWindow::run() {
     destroyButtons();
     DestroyWindow(hwnd);
     setHwnd(nullptr);
-    const int top = 108 - (main_ ? main_->smallScreenOffset : 0);
+    const int top = 108 - (main_ ? main_->screenOffset() : 0);
     if (main_)
         main_->globePosition = {44, top};
     if (gCurrentGlobe) {

@@ -1,0 +1,101 @@
+#include "app/AppLink.h"
+
+#include "app/DataFiles.h"
+#include "app/StartupGlobals.h"
+#include "app/TerroxWin.h"
+#include "framework/BltTransparent.h"
+#include "framework/ListBoxes.h"
+#include "framework/MainWindowLink.h"
+#include "globe/WaitCursor.h"
+#include "globe/labels/LabelBox.h"
+#include "globe/labels/LabelDrawing.h"
+#include "globe/labels/LabelText.h"
+#include "globe/places/SelectedPlace.h"
+#include "imaging/ImagingHost.h"
+#include "imaging/minicons.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+namespace {
+
+constexpr COLORREF kIconKey = RGB(255, 0, 255);
+constexpr int kPlaceListId = 2;
+
+// A place symbol is its 16x16 mini icon centred on the place, its magenta key left out.
+bool DrawPlaceSymbol(HDC dc, int iconId, int x, int y) {
+    HBITMAP icon = GetMiniIcon(iconId);
+    if (!icon)
+        return false;
+    BltTransparent(dc, icon, x - 8, y - 8, kIconKey);
+    DeleteObject(icon);
+    return true;
+}
+
+HWND PlaceListWindow() {
+    Base_WObj* list = theTerroxWin ? theTerroxWin->controlAt(kPlaceListId) : nullptr;
+    return list ? list->getHwnd() : nullptr;
+}
+
+int PlaceListSelection() {
+    HWND list = PlaceListWindow();
+    return list ? static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)) : -1;
+}
+
+bool PlaceListItemData(int index, LPARAM* data) {
+    HWND list = PlaceListWindow();
+    if (!list)
+        return false;
+    const LRESULT value = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (value == LB_ERR)
+        return false;
+    *data = value;
+    return true;
+}
+
+const MainPlacesList kPlacesList{&PlaceListSelection, &PlaceListItemData};
+
+} // namespace
+
+void InstallProgramLinks() {
+    imaging::Host host;
+    host.screenBitsPerPixel = [] { return screenBitsPerPixel; };
+    host.fileName = [](const char* name) { return DataPath(name); };
+    host.mainWindowExists = [] { return theTerroxWin != nullptr; };
+    imaging::SetHost(std::move(host));
+}
+
+void ClearProgramLinks() { imaging::SetHost(imaging::Host{}); }
+
+void InstallMainWindowLinks(TerroxWin* win) {
+    framework::MainWindowLink link;
+    link.window = [win] { return win->getHwnd(); };
+    link.backgroundBitmap = [win] { return win->backgroundBitmap(); };
+    link.displayMode = [win] { return win->currentMode(); };
+    link.displayType = [win] { return win->submode(); };
+    link.selectedPlace = [win] { return win->getSelectedCountry(); };
+    link.currentPicon = [](RECT*) { return false; };
+    link.terrox10Font = [win] { return win->terrox10Font(); };
+    link.terroxB11Font = [win] { return win->terroxB11Font(); };
+    link.terroxXB11Font = [] { return TerroxXB11FontHandle(); };
+    link.control = [win](int id) -> Base_WObj* { return win->controlAt(id); };
+    link.fillCountryListBox = [](Control* listBox, int, int placeType) {
+        FillPlaceListBox(listBox, placeType);
+        return 1;
+    };
+    framework::SetMainWindowLink(std::move(link));
+
+    SetMainPlacesList(&kPlacesList);
+    SetPlaceLabelFont(win->terrox10Font());
+    SetLabelScreenDepth(GetScreenBitsPerPixel());
+    SetPlaceSymbolDrawer(&DrawPlaceSymbol);
+}
+
+void InstallWindowHandleLinks(TerroxWin* win) { SetCaptureNestedWindow(win->getHwnd()); }
+
+void ClearMainWindowLinks() {
+    framework::SetMainWindowLink(framework::MainWindowLink{});
+    SetMainPlacesList(nullptr);
+    SetPlaceLabelFont(nullptr);
+    SetPlaceSymbolDrawer(nullptr);
+    SetCaptureNestedWindow(nullptr);
+}

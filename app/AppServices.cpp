@@ -1,5 +1,0 @@
-#include "app/AppServices.h"
-
-HINSTANCE appInstance = nullptr;
-
-HINSTANCE GetAppInstance() { return appInstance; }

@@ -1,0 +1,186 @@
+// The program as a user meets it, headless on the test data set: start-up through the
+// splash, the main window's layout, every display mode of the mode table by its command,
+// screenshots checked against the background and globe pictures, and a clean close.
+#include "app/ModeTables.h"
+#include "app/Startup.h"
+#include "app/StartupGlobals.h"
+#include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
+#include "imaging/AppPalette.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "platform/winuser/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TestDataFolder() {
+    if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
+        return env;
+#ifdef TERROX_TEST_DATA_DIR
+    return TERROX_TEST_DATA_DIR;
+#else
+    return {};
+#endif
+}
+
+fs::path ScreenshotFolder() {
+#ifdef TERROX_SCREENSHOT_DIR
+    return TERROX_SCREENSHOT_DIR;
+#else
+    return fs::temp_directory_path();
+#endif
+}
+
+// A fresh working folder that reads the test data set in place: its folders and files are
+// linked, and the settings file, which the program writes, is a copy.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const fs::path& data) {
+        std::random_device random;
+        do {
+            folder_ = fs::temp_directory_path() / ("terrox_program_" + std::to_string(random()));
+        } while (!fs::create_directory(folder_));
+        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+            const fs::path target = folder_ / entry.path().filename();
+            if (entry.path().filename() == "tx97_95.log")
+                fs::copy_file(entry.path(), target);
+            else if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), target);
+            else
+                fs::create_symlink(entry.path(), target);
+        }
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        platform::SyncCurrentDriveWithHost();
+        platform::SetWindowsFolder((folder_ / "windows").string());
+    }
+    ~ProgramFolder() {
+        fs::current_path(previous_);
+        platform::SyncCurrentDriveWithHost();
+        platform::SetWindowsFolder("");
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+private:
+    fs::path folder_;
+    fs::path previous_;
+};
+
+HINSTANCE ProgramInstance() { return HandleFromIndex<HINSTANCE>(1); }
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = TestDataFolder();
+        if (data_.empty() || !fs::exists(data_ / "tx97_95.log"))
+            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
+        platform::UseHeadlessDesktop();
+        folder_ = std::make_unique<ProgramFolder>(data_);
+    }
+    void TearDown() override {
+        StartupCleanup();
+        platform::ResetDesktop();
+        folder_.reset();
+    }
+
+    // Client point of the main window to screen.
+    static POINT OnScreen(int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(hMainWindow, &p);
+        return p;
+    }
+    static void Screenshot(const std::string& name) {
+        fs::create_directories(ScreenshotFolder());
+        EXPECT_TRUE(platform::SaveScreenshot((ScreenshotFolder() / (name + ".png")).string()));
+    }
+    // The background picture's colour at a client point, as the screen shows it.
+    static COLORREF BackgroundPixel(int x, int y) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, theTerroxWin->backgroundBitmap());
+        const COLORREF colour = GetPixel(memory, x, y);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    }
+
+    fs::path data_;
+    std::unique_ptr<ProgramFolder> folder_;
+};
+
+TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    ASSERT_NE(theTerroxWin, nullptr);
+    ASSERT_TRUE(IsWindowVisible(hMainWindow));
+    EXPECT_EQ(hSplashWindow, nullptr);
+    EXPECT_EQ(theTerroxWin->currentMode(), 2000);
+
+    // A 640x480 client area centred on the 800x600 desktop.
+    RECT client;
+    GetClientRect(hMainWindow, &client);
+    EXPECT_EQ(client.right - client.left, 640);
+    EXPECT_EQ(client.bottom - client.top, 480);
+    RECT outer;
+    GetWindowRect(hMainWindow, &outer);
+    EXPECT_EQ(outer.left, 400 - (outer.right - outer.left) / 2);
+    EXPECT_EQ(outer.top, 300 - (outer.bottom - outer.top) / 2);
+
+    UpdateWindow(hMainWindow);
+    Screenshot("mode-2000");
+    // The background shows outside the globe, the globe movie inside its box.
+    const POINT corner = OnScreen(10, 10);
+    EXPECT_EQ(platform::ScreenPixel(corner.x, corner.y), BackgroundPixel(10, 10));
+    const POINT centre = OnScreen(44 + 156, 108 + 156);
+    EXPECT_NE(platform::ScreenPixel(centre.x, centre.y), BackgroundPixel(44 + 156, 108 + 156));
+
+    std::set<int> opened;
+    for (const ModeName& mode : ModeNameTable()) {
+        // The quiz needs its game object, which the quiz itself makes.
+        if (mode.id == 2004)
+            continue;
+        platform::ClearMessageBoxLog();
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
+        if (FindModeSetup(mode.id)) {
+            EXPECT_EQ(theTerroxWin->currentMode(), mode.id) << mode.text;
+            EXPECT_TRUE(theTerroxWin->isModeReady()) << mode.text;
+            opened.insert(mode.id);
+        } else {
+            // A mode without parameters says so and leaves the mode that was shown.
+            ASSERT_FALSE(platform::MessageBoxLog().empty()) << mode.id;
+            EXPECT_EQ(platform::MessageBoxLog().back().caption, "Changing Mode");
+            EXPECT_EQ(platform::MessageBoxLog().back().text, "Mode : " + std::to_string(mode.id) + " not yet implemented.");
+            EXPECT_TRUE(theTerroxWin->isModeReady());
+        }
+        if (mode.id == 2001 || mode.id == 2002 || mode.id == 2108 || mode.id == 2502 || mode.id == 2701) {
+            UpdateWindow(hMainWindow);
+            Screenshot("mode-" + std::to_string(mode.id));
+            EXPECT_EQ(platform::ScreenPixel(corner.x, corner.y), BackgroundPixel(10, 10)) << mode.id;
+        }
+    }
+    EXPECT_GE(opened.size(), 40u);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
+TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
+    platform::ScriptCloseRequest(20000);
+    EXPECT_EQ(WinMain(ProgramInstance(), nullptr, nullptr, SW_SHOWNORMAL), 0);
+}
+
+} // namespace
