@@ -1,0 +1,43 @@
+// The fixture of the sound and movie tests: a fresh folder of this test, the virtual clock,
+// a main window whose MCI notifications the test catches, the error handler set up to
+// return, and small WAV and AVI files written into the folder.
+#pragma once
+
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+
+#include "platform/win.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class MediaFixture : public ErrorFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves the virtual clock on and posts what falls due.
+    void advance(std::uint64_t ms);
+    // A path in the test's folder.
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A mono 8-bit 8000 Hz wave file lasting `ms` milliseconds.
+    std::string writeWave(const std::string& name, int ms) const;
+    // An 8-bit movie of `frames` frames of w x h at `fps` frames per second.
+    std::string writeMovie(const std::string& name, int frames, int w, int h, int fps) const;
+
+    // The MM_MCINOTIFY codes posted since the last call, then forgets them.
+    std::vector<WPARAM> notifications();
+    // Every message the layer posted, oldest first.
+    struct Posted {
+        HWND hwnd;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Posted> posted;
+    HWND main = nullptr;
+
+private:
+    std::filesystem::path dir_;
+};
