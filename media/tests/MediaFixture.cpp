@@ -18,6 +18,14 @@ void PutU32(std::vector<BYTE>& b, std::uint32_t v) {
 }
 void PutTag(std::vector<BYTE>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
+std::vector<MediaFixture::Posted>* mainLog = nullptr;
+
+LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (mainLog != nullptr && (msg == MM_MCINOTIFY || msg == WM_COMMAND))
+        mainLog->push_back({hwnd, msg, wParam, lParam});
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 std::filesystem::path FreshFolder() {
     std::random_device random;
     for (;;) {
@@ -32,10 +40,16 @@ std::filesystem::path FreshFolder() {
 void MediaFixture::SetUp() {
     ErrorFixture::SetUp();
     dir_ = FreshFolder();
+    // The settings file is named relative to the current folder: the test's own.
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectory(MAX_PATH, previous);
+    previousFolder_ = previous;
+    SetCurrentDirectory(dir_.string().c_str());
+    mainLog = &mainMessages;
     platform::UseVirtualClock(true);
     platform::SetMediaMessageSink([this](HWND h, UINT m, WPARAM w, LPARAM l) { posted.push_back({h, m, w, l}); });
     WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
+    wc.lpfnWndProc = MainProc;
     wc.lpszClassName = "MediaTestMain";
     RegisterClass(&wc);
     main = CreateWindowEx(0, "MediaTestMain", "main", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
@@ -43,6 +57,7 @@ void MediaFixture::SetUp() {
     framework::MainWindowLink link;
     link.window = [this] { return main; };
     framework::SetMainWindowLink(std::move(link));
+    SetFocus(main);
 }
 
 void MediaFixture::TearDown() {
@@ -52,6 +67,8 @@ void MediaFixture::TearDown() {
     platform::SetMediaMessageSink({});
     platform::ResetDesktop();
     platform::UseVirtualClock(false);
+    mainLog = nullptr;
+    SetCurrentDirectory(previousFolder_.c_str());
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     ErrorFixture::TearDown();

@@ -1,4 +1,5 @@
-// The fixture of the sound and movie tests: a fresh folder of this test, the virtual clock,
+// The fixture of the sound and movie tests: a fresh folder of this test made the current
+// one, the virtual clock,
 // a main window whose MCI notifications the test catches, the error handler set up to
 // return, and small WAV and AVI files written into the folder.
 #pragma once
@@ -13,6 +14,14 @@
 #include <vector>
 
 class MediaFixture : public ErrorFixture {
+public:
+    struct Posted {
+        HWND hwnd;
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,15 +38,12 @@ protected:
     // The MM_MCINOTIFY codes posted since the last call, then forgets them.
     std::vector<WPARAM> notifications();
     // Every message the layer posted, oldest first.
-    struct Posted {
-        HWND hwnd;
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
     std::vector<Posted> posted;
+    // MM_MCINOTIFY and WM_COMMAND messages the main window received.
+    std::vector<Posted> mainMessages;
     HWND main = nullptr;
 
 private:
     std::filesystem::path dir_;
+    std::string previousFolder_;
 };
