@@ -123,7 +123,7 @@ std::string MediaFixture::writeMovie(const std::string& name, int frames, int w,
         return {};
     const std::size_t stride = (static_cast<std::size_t>(w) + 3) / 4 * 4;
     for (int f = 0; f < frames; ++f) {
-        std::vector<BYTE> rows(stride * static_cast<std::size_t>(h), static_cast<BYTE>(f * 16));
+        std::vector<BYTE> rows(stride * static_cast<std::size_t>(h), static_cast<BYTE>((f + 1) * 16));
         if (!writer.addFrame(rows.data()))
             return {};
     }
