@@ -110,7 +110,8 @@ std::string MediaFixture::writeWave(const std::string& name, int ms) const {
     return file;
 }
 
-std::string MediaFixture::writeMovie(const std::string& name, int frames, int w, int h, int fps) const {
+std::string MediaFixture::writeMovie(const std::string& name, int frames, int w, int h, int fps,
+                                     const std::function<BYTE(int)>& value) const {
     platform::AviVideoSettings v;
     v.width = w;
     v.height = h;
@@ -123,7 +124,8 @@ std::string MediaFixture::writeMovie(const std::string& name, int frames, int w,
         return {};
     const std::size_t stride = (static_cast<std::size_t>(w) + 3) / 4 * 4;
     for (int f = 0; f < frames; ++f) {
-        std::vector<BYTE> rows(stride * static_cast<std::size_t>(h), static_cast<BYTE>((f + 1) * 16));
+        std::vector<BYTE> rows(stride * static_cast<std::size_t>(h),
+                               value ? value(f) : static_cast<BYTE>((f + 1) * 16));
         if (!writer.addFrame(rows.data()))
             return {};
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,11 @@ protected:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     // A mono 8-bit 8000 Hz wave file lasting `ms` milliseconds.
     std::string writeWave(const std::string& name, int ms) const;
-    // An 8-bit movie of `frames` frames of w x h at `fps` frames per second.
-    std::string writeMovie(const std::string& name, int frames, int w, int h, int fps) const;
+    // An 8-bit movie of `frames` frames of w x h at `fps` frames per second, frame f filled
+    // with palette index value(f), by default 16 (f + 1). Index i shows as RGB(0, i, i).
+    std::string writeMovie(const std::string& name, int frames, int w, int h, int fps,
+                           const std::function<BYTE(int)>& value = {}) const;
+    static COLORREF IndexColour(BYTE i) { return RGB(0, i, i); }
 
     // The MM_MCINOTIFY codes posted since the last call, then forgets them.
     std::vector<WPARAM> notifications();
