@@ -1,6 +1,9 @@
 #include "media/tests/MediaFixture.h"
 
+#include "app/AppServices.h"
+#include "framework/Dispatch.h"
 #include "framework/MainWindowLink.h"
+#include "framework/Registry.h"
 #include "platform/media/avi_writer.h"
 
 #include <fstream>
@@ -60,11 +63,19 @@ void MediaFixture::SetUp() {
     SetFocus(main);
 }
 
+void MediaFixture::startFramework() {
+    ResetWindowRegistry();
+    appInstance = HandleFromIndex<HINSTANCE>(1);
+    ASSERT_NE(RegisterWObjClass(), 0);
+    ASSERT_NE(RegisterChildClass(), 0);
+}
+
 void MediaFixture::TearDown() {
     mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
     framework::SetMainWindowLink({});
     DestroyWindow(main);
     platform::SetMediaMessageSink({});
+    ResetWindowRegistry();
     platform::ResetDesktop();
     platform::UseVirtualClock(false);
     mainLog = nullptr;

@@ -27,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Sets up the window framework: appInstance, its two classes and an empty registry.
+    void startFramework();
     // Moves the virtual clock on and posts what falls due.
     void advance(std::uint64_t ms);
     // A path in the test's folder.

@@ -1,14 +1,10 @@
 // The ozone time line: its dates, the frames of the three sets drawn over the globe, the
 // date bar stepping them, and the play loop ended by clicks and commands.
 #include "media/OzoneMovie.h"
-#include "framework/Dispatch.h"
-#include "framework/Registry.h"
 #include "imaging/DIB.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "media/tests/MediaFixture.h"
-
-#include "app/AppServices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +17,7 @@ class OzoneMovieTest : public MediaFixture {
 protected:
     void SetUp() override {
         MediaFixture::SetUp();
-        ResetWindowRegistry();
-        appInstance = HandleFromIndex<HINSTANCE>(1);
-        ASSERT_NE(RegisterWObjClass(), 0);
-        ASSERT_NE(RegisterChildClass(), 0);
+        startFramework();
         RegisterThumbs();
         imaging::Host host;
         host.fileName = [this](const char* name) { return path(name); };
@@ -36,7 +29,6 @@ protected:
         DeleteOzoneMovie();
         SetOzoneMovieLink({});
         imaging::SetHost({});
-        ResetWindowRegistry();
         MediaFixture::TearDown();
     }
     // The slider thumbs the date bar draws: white, 32 x 32, 16 x 32 and 16 x 16.
