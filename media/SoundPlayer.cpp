@@ -103,7 +103,14 @@ SoundPlayer::SoundPlayer(std::string settingsFile) : settingsFile_(std::move(set
 }
 
 SoundPlayer::~SoundPlayer() {
-    stop();
+    // The program's player goes with the static objects, after the main window and perhaps
+    // after its link: the last commands name no callback window.
+    if (deviceId_ != 0) {
+        MCI_GENERIC_PARMS none{0};
+        mciSendCommand(deviceId_, MCI_STOP, 0, reinterpret_cast<DWORD_PTR>(&none));
+        mciSendCommand(deviceId_, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&none));
+    }
+    current_.reset();
     queue_.clear();
     if (savedVolumeValid_)
         waveOutSetVolume(nullptr, savedVolume_);

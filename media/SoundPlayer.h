@@ -60,7 +60,8 @@ public:
     // Ends a hold; the sound resumes when no counted pause is left.
     int endHold();
     // The main window's answer to a successful MM_MCINOTIFY: closes the device and plays
-    // the sound again when it repeats, else the oldest queued request.
+    // the sound again when it repeats, else the oldest queued request. Movies notify the
+    // main window too: their notifications carry another device id (lParam) than device().
     void onPlayDone();
     // The file of the current sound, or null.
     const char* currentFileName() const;

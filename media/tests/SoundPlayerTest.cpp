@@ -136,12 +136,18 @@ TEST_F(SoundPlayerTest, AnEntryOffTheTableAtStartReportsOnceAndGivesLevelFour) {
     EXPECT_NE(texts[0].find("volEntryToVol(9)"), std::string::npos);
 }
 
-TEST_F(SoundPlayerTest, TheGainReadAtStartIsPutBackAtTheEnd) {
+TEST_F(SoundPlayerTest, TheEndClosesTheSoundAndPutsBackTheGainReadAtStart) {
     waveOutSetVolume(nullptr, 0x00FF00FF);
     make().setVolume(10);
     EXPECT_EQ(gain(), 0xFFFFFFFFu);
+    player->playSound(tune.c_str(), 0, 1, SoundTypeMusic);
+    const MCIDEVICEID id = player->device();
+    ASSERT_NE(id, 0u);
     player.reset();
     EXPECT_EQ(gain(), 0x00FF00FFu);
+    MCI_STATUS_PARMS p{};
+    p.dwItem = MCI_STATUS_MODE;
+    EXPECT_NE(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&p)), 0u);
 }
 
 TEST_F(SoundPlayerTest, SettingTheLevelWritesItsEntryAndTheGain) {
