@@ -79,6 +79,8 @@ public:
     virtual ~TimeLineMovie() = default;
     virtual int frameCount() const = 0;
     virtual int framesPerSecond() const = 0;
+    // The time one frame shows: movies of less than a frame a second keep their exact rate.
+    virtual int frameMilliseconds() const { return 1000 / (framesPerSecond() > 0 ? framesPerSecond() : 1); }
     virtual int narrationPlaying() const = 0;
     virtual void drawFrame(int frame, const RECT* clip) = 0;
     virtual void toggleSound() = 0;

@@ -100,10 +100,7 @@ int TimeLineBar::thumbLeft() const {
     return centre - thumbWidth / 2;
 }
 
-int TimeLineBar::frameDelay() const {
-    const int fps = movie ? movie->framesPerSecond() : 0;
-    return 1000 / std::max(fps, 1);
-}
+int TimeLineBar::frameDelay() const { return movie ? std::max(movie->frameMilliseconds(), 1) : 1000; }
 
 RECT TimeLineBar::stripRect() const {
     return {track.left - thumbWidth / 2, bar.top, track.right + thumbWidth / 2, bar.top + thumbHeight};
