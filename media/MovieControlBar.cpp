@@ -1,7 +1,7 @@
 #include "media/MovieControlBar.h"
 
 #include "Generic/Utils/ERROR/Error.h"
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
 #include "framework/Pumps.h"

@@ -1,6 +1,6 @@
 #include "media/tests/MediaFixture.h"
 
-#include "app/AppServices.h"
+#include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
 #include "framework/MainWindowLink.h"
 #include "framework/Registry.h"
