@@ -224,6 +224,29 @@ TEST_F(RealClickValues, LakesAreWaterAndTheirShoresLand) {
   for (const Place& p : places) EXPECT_EQ(map_->valueAt(p.lat, p.lon), p.value) << p.what;
 }
 
+// The fact tables' positions against the map: seas, lakes and ocean depths on water,
+// mountains and the chosen points of rivers on land, which catches a slip of sign or
+// digit. The 1:50m lakes leave out Lake Vostok (under the ice) and Lake Eyre (a salt
+// flat most years).
+TEST_F(RealClickValues, TheFactTablesPlacesLieOnWaterOrLand) {
+  struct Table {
+    const char* file;
+    bool water;
+    int fewest;
+  } tables[] = {{"seaslakes.tsv", true, 171},
+                {"oceandepths.tsv", true, 27},
+                {"mountains.tsv", false, 175},
+                {"rivers.tsv", false, 404}};
+  for (const Table& t : tables) {
+    const auto places = builder::ReadFactTable(std::string(TERROX_DATA_FACTS "/") + t.file, 0);
+    EXPECT_GE(places.size(), static_cast<std::size_t>(t.fewest)) << t.file;
+    for (const auto& p : places) {
+      if (p.name == "Lake Vostok" || p.name == "Lake Eyre") continue;
+      EXPECT_EQ(map_->valueAt(p.latitude, p.longitude) == kClickSea, t.water) << t.file << ": " << p.name;
+    }
+  }
+}
+
 TEST_F(RealClickValues, ThePhysicalAndShadedLooksDrawLakesAsWater) {
   const std::filesystem::path mapData = TERROX_MAP_DATA;
   if (!std::filesystem::exists(mapData / "maps/earth/srtm/0")) GTEST_SKIP() << "map data not installed";
