@@ -185,6 +185,15 @@ class RealClickValues : public ::testing::Test {
     ADD_FAILURE() << "no region " << code;
     return -1;
   }
+  // A position and the click value expected there.
+  struct Place {
+    const char* what;
+    double lat, lon;
+    int value;
+  };
+  static void ExpectValues(const std::vector<Place>& places) {
+    for (const Place& p : places) EXPECT_EQ(map_->valueAt(p.lat, p.lon), p.value) << p.what;
+  }
   static std::vector<builder::FamilyEntry>* family_;
   static ClickValueMap* map_;
 };
@@ -192,36 +201,35 @@ std::vector<builder::FamilyEntry>* RealClickValues::family_ = nullptr;
 ClickValueMap* RealClickValues::map_ = nullptr;
 
 TEST_F(RealClickValues, PlacesGetTheirCountrysClickValue) {
-  struct Place {
-    const char* what;
-    double lat, lon;
-    int value;
-  };
-  const Place places[] = {
-      {"Paris", 48.86, 2.35, IdOf("FRA")},         {"Nairobi", -1.29, 36.82, IdOf("KEN")},
-      {"Brasilia", -15.79, -47.88, IdOf("BRA")},   {"Chukotka", 66.0, -172.0, IdOf("RUS")},
-      {"Chita", 52.0, 113.5, IdOf("RUS")},         {"South Pole", -89.5, 0.0, IdOf("ATA")},
-      {"Birmingham", 52.48, -1.9, IdOf("UK-ENG")}, {"Inverness", 57.48, -4.22, IdOf("UK-SCT")},
-      {"Austin", 30.27, -97.74, IdOf("US-TX")},    {"Sacramento", 38.58, -121.49, IdOf("US-CA")},
-      {"mid-Pacific", 0.0, -150.0, kClickSea},     {"mid-Atlantic", 30.0, -40.0, kClickSea},
-  };
-  for (const Place& p : places) EXPECT_EQ(map_->valueAt(p.lat, p.lon), p.value) << p.what;
+  ExpectValues({
+      {"Paris", 48.86, 2.35, IdOf("FRA")},
+      {"Nairobi", -1.29, 36.82, IdOf("KEN")},
+      {"Brasilia", -15.79, -47.88, IdOf("BRA")},
+      {"Chukotka", 66.0, -172.0, IdOf("RUS")},
+      {"Chita", 52.0, 113.5, IdOf("RUS")},
+      {"South Pole", -89.5, 0.0, IdOf("ATA")},
+      {"Birmingham", 52.48, -1.9, IdOf("UK-ENG")},
+      {"Inverness", 57.48, -4.22, IdOf("UK-SCT")},
+      {"Austin", 30.27, -97.74, IdOf("US-TX")},
+      {"Sacramento", 38.58, -121.49, IdOf("US-CA")},
+      {"mid-Pacific", 0.0, -150.0, kClickSea},
+      {"mid-Atlantic", 30.0, -40.0, kClickSea},
+  });
 }
 
 TEST_F(RealClickValues, LakesAreWaterAndTheirShoresLand) {
-  struct Place {
-    const char* what;
-    double lat, lon;
-    int value;
-  };
-  const Place places[] = {
-      {"Lake Michigan", 43.5, -87.0, kClickSea},      {"Lake Superior, US part", 47.3, -87.0, kClickSea},
-      {"Lake Erie, US part", 41.8, -81.8, kClickSea}, {"Lake Superior, Canadian part", 48.2, -87.5, kClickSea},
-      {"Lake Victoria", -1.0, 33.0, kClickSea},       {"Lake Tanganyika", -6.0, 29.5, kClickSea},
-      {"Lake Baikal", 53.5, 108.0, kClickSea},        {"Great Bear Lake", 66.0, -121.0, kClickSea},
-      {"Chicago", 41.85, -87.75, IdOf("US-IL")},      {"Kampala", 0.35, 32.6, IdOf("UGA")},
-  };
-  for (const Place& p : places) EXPECT_EQ(map_->valueAt(p.lat, p.lon), p.value) << p.what;
+  ExpectValues({
+      {"Lake Michigan", 43.5, -87.0, kClickSea},
+      {"Lake Superior, US part", 47.3, -87.0, kClickSea},
+      {"Lake Erie, US part", 41.8, -81.8, kClickSea},
+      {"Lake Superior, Canadian part", 48.2, -87.5, kClickSea},
+      {"Lake Victoria", -1.0, 33.0, kClickSea},
+      {"Lake Tanganyika", -6.0, 29.5, kClickSea},
+      {"Lake Baikal", 53.5, 108.0, kClickSea},
+      {"Great Bear Lake", 66.0, -121.0, kClickSea},
+      {"Chicago", 41.85, -87.75, IdOf("US-IL")},
+      {"Kampala", 0.35, 32.6, IdOf("UGA")},
+  });
 }
 
 // The fact tables' positions against the map: seas, lakes and ocean depths on water,
