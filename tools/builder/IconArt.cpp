@@ -58,12 +58,12 @@ void DrawSymbol(Picture& p, int id, const BitmapFont& font) {
   }
   switch (id) {
     case 300:  // town: 6 x 6
-      FillRect(p, 0, 0, 6, 6, kWhite);
-      FrameRect(p, 0, 0, 6, 6, kBlack);
+      FillRect(p, 5, 5, 6, 6, kWhite);
+      FrameRect(p, 5, 5, 6, 6, kBlack);
       break;
     case 301:  // city: 6 x 8
-      FillRect(p, 0, 0, 6, 8, kRed);
-      FrameRect(p, 0, 0, 6, 8, kBlack);
+      FillRect(p, 5, 4, 6, 8, kRed);
+      FrameRect(p, 5, 4, 6, 8, kBlack);
       break;
     case 302:  // capital
       FillDisc(p, 2, 2, 12, kBlack);
@@ -84,9 +84,9 @@ void DrawSymbol(Picture& p, int id, const BitmapFont& font) {
       }
       break;
     case 306:  // volcano: 14 x 12
-      FillTriangle(p, 6, 3, 6, 9, kBrown);
-      FillRect(p, 5, 2, 3, 3, kRed);
-      FillRect(p, 6, 0, 1, 2, kDarkGrey);
+      FillTriangle(p, 7, 5, 6, 9, kBrown);
+      FillRect(p, 6, 4, 3, 3, kRed);
+      FillRect(p, 7, 2, 1, 2, kDarkGrey);
       break;
     case 308:  // plain pin: 10 x 10
       FillDisc(p, 0, 0, 10, kBlack);

@@ -8,8 +8,9 @@
 namespace builder {
 
 // Draws the symbol of mini icon `iconId` into a 16 x 16 picture, over what is there.
-// Symbols smaller than the cell (the city sizes, the volcano, the plain pin) sit in its
-// top-left corner, as the label code measures them.
+// The symbols of places sit centred in the cell, which the label code centres on the
+// place; the plain pin's head keeps to the top-left corner, where the pin button adds
+// its stem below it.
 void DrawSymbol(Picture& p, int iconId, const BitmapFont& font);
 
 }  // namespace builder

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -66,6 +68,83 @@ std::vector<std::pair<std::string, std::vector<Ring>>> TopoJsonRings(const nlohm
       }
     }
     shapes.emplace_back(g.at("id").get<std::string>(), std::move(rings));
+  }
+  return shapes;
+}
+
+namespace {
+
+// A big-endian reader over the bytes of a polygon file.
+class PolygonFileReader {
+ public:
+  explicit PolygonFileReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  bool atEnd() const { return at_ >= bytes_.size(); }
+  std::uint32_t unsignedBytes(int n) {
+    if (bytes_.size() - at_ < static_cast<std::size_t>(n)) throw std::runtime_error("polygon file ends too soon");
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | bytes_[at_++];
+    return v;
+  }
+  int signed16() { return static_cast<std::int16_t>(unsignedBytes(2)); }
+  int signed8() { return static_cast<std::int8_t>(unsignedBytes(1)); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+// A run of nodes in half arc-minutes: absolute ones, each followed by nodes given as
+// small steps from it.
+Ring ReadNodes(PolygonFileReader& in) {
+  const std::uint32_t absolute = in.unsignedBytes(4);
+  Ring ring;
+  for (std::uint32_t n = 0; n < absolute; ++n) {
+    const int lat = in.signed16(), lon = in.signed16(), relative = in.signed16();
+    ring.emplace_back(lon / 120.0, lat / 120.0);
+    for (int r = 0; r < relative; ++r) {
+      const int dLat = in.signed8(), dLon = in.signed8();
+      ring.emplace_back((lon + dLon) / 120.0, (lat + dLat) / 120.0);
+    }
+  }
+  return ring;
+}
+
+}  // namespace
+
+std::vector<std::vector<Ring>> ReadPolygonFile(const std::filesystem::path& file) {
+  // Version 2: a header (version byte, shape count, colour flag), then per piece a kind
+  // (0 line, 1 ring, 2 outer ring, 3 hole, 4 several pieces) and its placemark number.
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw std::runtime_error("cannot open " + file.string());
+  PolygonFileReader in(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(stream), {}));
+  if (in.unsignedBytes(1) != 2) throw std::runtime_error(file.string() + ": not a version 2 polygon file");
+  const std::uint32_t pieces = in.unsignedBytes(4);
+  const bool colours = in.unsignedBytes(1) != 0;
+  std::vector<std::vector<Ring>> shapes;
+  std::uint32_t previousMark = 0;
+  auto addPiece = [&](std::uint32_t kind, Ring ring) {
+    if (kind == 0) return;
+    if (kind == 3 && !shapes.empty()) {
+      shapes.back().push_back(std::move(ring));
+    } else {
+      shapes.push_back({std::move(ring)});
+    }
+  };
+  for (std::uint32_t piece = 0; piece < pieces && !in.atEnd(); ++piece) {
+    const std::uint32_t kind = in.unsignedBytes(1), mark = in.unsignedBytes(4);
+    if (mark != previousMark && colours) in.unsignedBytes(1);
+    previousMark = mark;
+    if (kind > 4) throw std::runtime_error(file.string() + ": unknown piece kind " + std::to_string(kind));
+    if (kind != 4) {
+      addPiece(kind, ReadNodes(in));
+      continue;
+    }
+    const std::uint32_t count = in.unsignedBytes(1);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::uint32_t innerKind = in.unsignedBytes(1);
+      in.unsignedBytes(4);  // the placemark again
+      addPiece(innerKind, ReadNodes(in));
+    }
   }
   return shapes;
 }
@@ -204,7 +283,8 @@ void ClickValueMap::split(std::uint8_t from, const std::vector<std::tuple<double
 }
 
 ClickValueMap BuildClickValueMap(const std::vector<builder::FamilyEntry>& family, const builder::Sources& sources,
-                                 int width, int height, const GeoArea& area) {
+                                 const std::vector<std::vector<Ring>>& lakes, int width, int height,
+                                 const GeoArea& area) {
   using builder::FamilyKind;
   ClickValueMap map(width, height, area);
   std::map<std::string, std::string> codeOfNumeric;
@@ -246,6 +326,8 @@ ClickValueMap BuildClickValueMap(const std::vector<builder::FamilyEntry>& family
     if (auto it = stateOfFips.find(fips); it != stateOfFips.end())
       map.fill(rings, static_cast<std::uint8_t>(it->second));
   }
+  // The country shapes hold their lakes; the lakes are water, drawn and clicked as the sea.
+  for (const auto& lake : lakes) map.fill(lake, kClickSea);
   return map;
 }
 

@@ -1,10 +1,11 @@
 // The click values of the whole world as a plate carrée raster: for each pixel the
 // click region of the country drawn there (1-255), 100 for land of a small territory
-// or of no listed region, and 125 for open sea. The country-id movie samples it
+// or of no listed region, and 125 for open sea and lakes. The country-id movie samples it
 // through the globe camera, so a click on a globe frame reads the country drawn there.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
@@ -29,6 +30,14 @@ struct GeoArea {
   double west = -180, north = 90, spanLongitude = 360, spanLatitude = 180;
 };
 inline constexpr GeoArea kWholeWorld{};
+
+// The shapes of a polygon file of the map data (".pn2": Natural Earth layers such as
+// the lakes), each as its outer ring followed by its holes; line strings are left out.
+// Throws on a file it cannot read or that ends inside a shape.
+std::vector<std::vector<Ring>> ReadPolygonFile(const std::filesystem::path& file);
+
+// The lakes of the map data folder, Natural Earth's at 1:50m.
+inline constexpr const char* kLakeFile = "naturalearth/ne_50m_lakes.pn2";
 
 class ClickValueMap {
  public:
@@ -66,8 +75,10 @@ inline constexpr std::uint8_t kClickSmallTerritory = 100;
 
 // The map of the generated country family: countries from world-atlas's 50m map, the
 // US states from us-atlas, the parts of the United Kingdom split from its shape by
-// their positions; width x height pixels over the area.
+// their positions, and the lakes drawn over them as water; width x height pixels over
+// the area.
 ClickValueMap BuildClickValueMap(const std::vector<builder::FamilyEntry>& family, const builder::Sources& sources,
-                                 int width, int height, const GeoArea& area = kWholeWorld);
+                                 const std::vector<std::vector<Ring>>& lakes, int width, int height,
+                                 const GeoArea& area = kWholeWorld);
 
 }  // namespace movies

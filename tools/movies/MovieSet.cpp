@@ -23,8 +23,10 @@ void BuildMovies(const MovieOptions& options) {
   const builder::Sources sources(options.sources);
   const auto family = builder::ReadCountryFamily(options.facts / "countryfamily.tsv");
   log("reading the imagery");
-  EarthSources earth = ReadEarthSources(options.mapData, full ? 3 : 2,
-                                        BuildClickValueMap(family, sources, full ? 8192 : 4096, full ? 4096 : 2048));
+  const auto lakes = ReadPolygonFile(options.mapData / kLakeFile);
+  EarthSources earth =
+      ReadEarthSources(options.mapData, full ? 3 : 2,
+                       BuildClickValueMap(family, sources, lakes, full ? 8192 : 4096, full ? 4096 : 2048));
 
   RenderSettings settings;
   settings.threads =
@@ -40,7 +42,7 @@ void BuildMovies(const MovieOptions& options) {
     log("rendering " + city.movie);
     const int tileSize = CityTileSize(options.size);
     const int across = CityMapPixelsAcross(city, tileSize);
-    const ClickValueMap land = BuildClickValueMap(family, sources, across, across, CityMapArea(city));
+    const ClickValueMap land = BuildClickValueMap(family, sources, lakes, across, across, CityMapArea(city));
     WriteCityMovie(folder / city.movie, earth, land, city, tileSize, settings.palette, settings.threads);
   }
   const auto seconds =

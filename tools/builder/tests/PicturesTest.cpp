@@ -2,6 +2,8 @@
 // resources and the doubled view's stripes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "tools/builder/ButtonFaces.h"
@@ -30,12 +32,27 @@ class Pictures : public GeneratedDataTest {
     }
     return -1;
   }
-  static int InkInCell(const DibView& strip, int cell, int w = 16, int h = 16) {
-    int x0 = cell % 25 * 16, y0 = cell / 25 * 16, ink = 0;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) ink += strip.index(x0 + x, y0 + y) != kIndexMagenta;
+  // The ink of a cell inside the box of w x h at (x, y) of the cell.
+  static int InkInCell(const DibView& strip, int cell, int w = 16, int h = 16, int x = 0, int y = 0) {
+    int x0 = cell % 25 * 16 + x, y0 = cell / 25 * 16 + y, ink = 0;
+    for (int dy = 0; dy < h; ++dy) {
+      for (int dx = 0; dx < w; ++dx) ink += strip.index(x0 + dx, y0 + dy) != kIndexMagenta;
     }
     return ink;
+  }
+  struct Box {
+    int left = 16, top = 16, right = -1, bottom = -1;  // inclusive
+  };
+  static Box InkBox(const DibView& strip, int cell) {
+    Box b;
+    int x0 = cell % 25 * 16, y0 = cell / 25 * 16;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        if (strip.index(x0 + x, y0 + y) == kIndexMagenta) continue;
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+      }
+    }
+    return b;
   }
 };
 
@@ -75,14 +92,22 @@ TEST_F(Pictures, TheStripHasFlagsSymbolsAndTransparentGaps) {
     EXPECT_GT(InkInCell(strip, CellOf(ids, 1000 + country)), 100) << "country " << country;
   }
   EXPECT_EQ(InkInCell(strip, CellOf(ids, 1103)), 0);
-  // Symbols smaller than a cell keep to their size in its top-left corner.
+  // The symbols of places keep to their size, centred in the cell as the label centres
+  // the cell on the place; the plain pin's head keeps to the top-left corner, where the
+  // pin button draws its stem below it.
   struct Small {
     int id, w, h;
-  } smalls[] = {{300, 6, 6}, {301, 6, 8}, {306, 14, 12}, {308, 10, 10}};
+    bool centred;
+  } smalls[] = {{300, 6, 6, true}, {301, 6, 8, true}, {306, 14, 12, true}, {308, 10, 10, false}};
   for (const Small& s : smalls) {
     int cell = CellOf(ids, s.id);
-    EXPECT_GT(InkInCell(strip, cell, s.w, s.h), 0) << s.id;
-    EXPECT_EQ(InkInCell(strip, cell), InkInCell(strip, cell, s.w, s.h)) << s.id << " draws outside its size";
+    int x = s.centred ? (16 - s.w) / 2 : 0, y = s.centred ? (16 - s.h) / 2 : 0;
+    EXPECT_GT(InkInCell(strip, cell, s.w, s.h, x, y), 0) << s.id;
+    EXPECT_EQ(InkInCell(strip, cell), InkInCell(strip, cell, s.w, s.h, x, y)) << s.id << " draws outside its box";
+    if (!s.centred) continue;
+    Box ink = InkBox(strip, cell);
+    EXPECT_LE(std::abs(ink.left + ink.right - 15), 1) << s.id << " is off centre across";
+    EXPECT_LE(std::abs(ink.top + ink.bottom - 15), 1) << s.id << " is off centre down";
   }
   for (int id = 196; id <= 221; ++id) EXPECT_GT(InkInCell(strip, CellOf(ids, id)), 50) << id;
 }

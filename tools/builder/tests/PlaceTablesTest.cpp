@@ -100,10 +100,10 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {{"cities", kPlaceCities, kCityKind, 3409},
-                           {"mountains", kPlaceMountains, kMountainKind, 0},
+                           {"mountains", kPlaceMountains, kMountainKind, 175},
                            {"ocean depths", kPlaceOceanDepths, kOceanDepthKind, 27},
-                           {"rivers", kPlaceRivers, kRiverKind, 0},
-                           {"seas and lakes", kPlaceSeasAndLakes, kSeaLakeKind, 0},
+                           {"rivers", kPlaceRivers, kRiverKind, 404},
+                           {"seas and lakes", kPlaceSeasAndLakes, kSeaLakeKind, 171},
                            {"volcanoes", kPlaceVolcanoes, kVolcanoKind, 59}};
 
 TEST_F(PlaceTables, EveryPlainKindIsConsistentAcrossItsSixTables) {
