@@ -305,6 +305,14 @@ TerroxWin::~TerroxWin() {
 
 int TerroxWin::screenOffset() const { return GetSmallScreenOffset(); }
 
+MainWindowPreferences TerroxWin::currentPreferences() const {
+    MainWindowPreferences now;
+    now.flyingGlobeZooms = gPreferences.flyingGlobeZooms;
+    now.continuousGridlinesUpdate = gPreferences.continuousGridlinesUpdate;
+    now.metricMeasurementUnits = gPreferences.metricMeasurementUnits;
+    return now;
+}
+
 HBITMAP TerroxWin::loadPictureAsBitmap(const std::string& path, int skipRows) {
     HDIB dib = ReadPicture(path);
     if (!dib) {

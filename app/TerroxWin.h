@@ -128,6 +128,7 @@ public:
 
     // ---- MainWindowServices: what the globe code asks of the main window.
     int screenOffset() const override;
+    MainWindowPreferences currentPreferences() const override;
     AviFrameCursor* getModeSpecificAVIFrame(AviFrameCursor* cursor, std::int32_t frame) override;
     void updateGlobeFeatureList(HDC dc, GlobeRecord* globe, int what) override;
     void drawGlobe(HDC dc) override;

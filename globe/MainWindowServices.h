@@ -36,7 +36,10 @@ public:
     PlaceType displayType = 3;
     std::uint32_t featureBits = 0; // kFeature... bits (labels/LabelPlotter.h)
     int globeFeaturesShown = 1;
+    // The preferences the globe code follows: currentPreferences() gives them. The main
+    // window answers from the program's own preferences; stand-ins set this field.
     MainWindowPreferences preferences;
+    virtual MainWindowPreferences currentPreferences() const { return preferences; }
     std::int32_t currentFrame = 0;
     AviFrameCursor* frameCursor = nullptr;
     DistMeasure* distanceMeasure = nullptr;

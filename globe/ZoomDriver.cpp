@@ -48,8 +48,8 @@ int ZoomGlobeToward(MainWindowServices* win, int level, int flags) {
     const bool out = level < globe->zoomLevel;
     while (CanStep(globe, !out) && globe->zoomLevel != level) {
         const int before = globe->zoomLevel;
-        if (win->preferences.flyingGlobeZooms)
-            ZoomGlobeStep(win, out ? 0 : 1, flags, 0, win->preferences.continuousGridlinesUpdate);
+        if (win->currentPreferences().flyingGlobeZooms)
+            ZoomGlobeStep(win, out ? 0 : 1, flags, 0, win->currentPreferences().continuousGridlinesUpdate);
         else
             ZoomGlobeOneStep(globe, out ? 0 : 1);
         if (globe->zoomLevel == before)
@@ -67,7 +67,7 @@ int ZoomGlobeTo(MainWindowServices* win, int level, int flags) {
     const bool out = level < globe->zoomLevel;
     ZoomGlobeToward(win, out ? level + 1 : level - 1, flags);
     if (CanStep(globe, !out) && globe->zoomLevel != level) {
-        const int grid = win->preferences.continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
+        const int grid = win->currentPreferences().continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
         ZoomGlobeStep(win, out ? 0 : 1, flags | kRedrawDistance, 1, grid);
     } else {
         HDC dc = win->getGlobeDC();
@@ -83,8 +83,8 @@ void ZoomGlobeOutFully(MainWindowServices* win, int flags) {
         return;
     while (globe->canZoomOut && globe->zoomLevel >= 2) {
         const int before = globe->zoomLevel;
-        if (win->preferences.flyingGlobeZooms)
-            ZoomGlobeStep(win, 0, flags, 0, win->preferences.continuousGridlinesUpdate);
+        if (win->currentPreferences().flyingGlobeZooms)
+            ZoomGlobeStep(win, 0, flags, 0, win->currentPreferences().continuousGridlinesUpdate);
         else
             ZoomGlobeOneStep(globe, 0);
         if (globe->zoomLevel == before)

@@ -80,7 +80,7 @@ std::string DisplayDistance(MainWindowServices* win, const DistanceInfo* startIn
         GlobeError(false, "DisplayDistance - found endInfo to be NULL.");
         return {};
     }
-    const bool metric = win && win->preferences.metricMeasurementUnits;
+    const bool metric = win && win->currentPreferences().metricMeasurementUnits;
     std::string text = BuildDistanceText(*startInfo, endInfo, angle, metric);
     if (win)
         win->showInfoText(text.c_str());
