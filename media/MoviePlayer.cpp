@@ -8,6 +8,7 @@
 #include "media/AviAudio.h"
 #include "media/AviErrorText.h"
 #include "media/MovieControlBar.h"
+#include "media/VideoTrack.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -71,11 +72,7 @@ MoviePlayer::~MoviePlayer() {
 
 RECT MoviePlayer::movieRect() const { return RECT{x, y, x + zoom * width, y + zoom * height}; }
 
-DWORD MoviePlayer::frameMilliseconds() const {
-    if (rate == 0)
-        return 1000;
-    return static_cast<DWORD>(std::clamp<std::uint64_t>(1000ull * scale / rate, 1, 60000));
-}
+DWORD MoviePlayer::frameMilliseconds() const { return FrameMilliseconds(rate, scale); }
 
 LONG MoviePlayer::sampleAtFrame(long long n) const {
     if (rate == 0)

@@ -3,10 +3,8 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/Pumps.h"
 #include "framework/WObj.h"
-#include "imaging/AviFrames.h"
 #include "imaging/DibTypes.h"
 #include "imaging/ImagingHost.h"
-#include "media/AviErrorText.h"
 
 #include <algorithm>
 #include <array>
@@ -137,44 +135,12 @@ OzoneMovie::OzoneMovie() : dateBar(&bar), bar(OzoneDates().data(), kDateCount, 0
     if (bar.getHwnd())
         ShowWindow(bar.getHwnd(), SW_SHOW);
 
-    const std::string file = imaging::DataFileName(kOzoneMovieFile);
-    const HRESULT opened =
-        AVIStreamOpenFromFile(&stream, file.c_str(), streamtypeVIDEO, 0, OF_SHARE_DENY_WRITE, nullptr);
-    if (opened != AVIERR_OK) {
-        stream = nullptr;
-        Error(3005, 1, "%s on file %s", AviErrorText(opened), kOzoneMovieFile);
-        return;
-    }
-    AVISTREAMINFO info{};
-    AVIStreamInfo(stream, &info, sizeof(info));
-    rate = info.dwRate;
-    scale = info.dwScale;
-    frameCount = static_cast<int>(info.dwLength);
-    frameDecoder = QOR_AVIStreamOpenFrame(stream, 8);
-    if (frameDecoder == nullptr) {
-        AVIStreamRelease(stream);
-        stream = nullptr;
-        Error(3005, 0, "Cannot open time line movie");
-        return;
-    }
-    drawDib = DrawDibOpenAndSetPalette(GetAppPalette());
+    track.open(imaging::DataFileName(kOzoneMovieFile).c_str(), kOzoneMovieFile);
 }
 
 OzoneMovie::~OzoneMovie() {
     bar.listener = nullptr;
     bar.DestroyW();
-    if (drawDib)
-        DrawDibClose(drawDib);
-    if (frameDecoder)
-        AVIStreamGetFrameClose(frameDecoder);
-    if (stream)
-        AVIStreamRelease(stream);
-}
-
-DWORD OzoneMovie::frameMilliseconds() const {
-    if (rate == 0 || scale == 0)
-        return 1000;
-    return static_cast<DWORD>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(1000ull * scale / rate, 60000)));
 }
 
 void OzoneMovie::setFrame(int index) {
@@ -187,9 +153,9 @@ void OzoneMovie::setFrame(int index) {
 bool OzoneMovie::drawFrame(int i, const RECT* clip) {
     if (i < 0 || i > kLastFrame)
         return true;
-    if (frameDecoder == nullptr || drawDib == nullptr)
+    if (!track.isOpen() || track.drawDib == nullptr)
         return false;
-    auto* dib = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(frameDecoder, i + ozoneSetOffset));
+    BITMAPINFOHEADER* dib = track.frame(i + ozoneSetOffset);
     if (dib == nullptr) {
         ozonePlaying = 0;
         return false;
@@ -207,7 +173,7 @@ bool OzoneMovie::drawFrame(int i, const RECT* clip) {
     HRGN region = CreateRectRgnIndirect(&area);
     SelectClipRgn(dc, region);
     DeleteObject(region);
-    DrawDibDraw(drawDib, dc, frame.left, frame.top, w, h, dib, DibBits(dib), 0, 0, w, h, 0);
+    DrawDibDraw(track.drawDib, dc, frame.left, frame.top, w, h, dib, DibBits(dib), 0, 0, w, h, 0);
     ReleaseDC(mainWindow, dc);
     return true;
 }

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "framework/TIMEBAR.h"
-
-#include "platform/vfw.h"
+#include "media/VideoTrack.h"
 
 #include <functional>
 #include <vector>
@@ -46,15 +45,11 @@ public:
     // it cannot be decoded.
     bool drawFrame(int i, const RECT* clip);
     // The time a frame shows, from the exact rate.
-    DWORD frameMilliseconds() const;
+    DWORD frameMilliseconds() const { return track.frameMilliseconds(); }
 
     DateBar* dateBar;
     DateBar bar;
-    PAVISTREAM stream = nullptr;
-    PGETFRAME frameDecoder = nullptr;
-    HDRAWDIB drawDib = nullptr;
-    DWORD rate = 0, scale = 0;
-    int frameCount = 0;
+    VideoTrack track;
     int currentFrame = 0;
     int running = 0;
 };

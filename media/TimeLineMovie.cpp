@@ -1,13 +1,8 @@
 #include "media/TimeLineMovie.h"
 
 #include "Generic/Utils/ERROR/Error.h"
-#include "imaging/AviFrames.h"
 #include "imaging/DibTypes.h"
-#include "media/AviErrorText.h"
 #include "media/SoundPlayer.h"
-
-#include <algorithm>
-#include <cstdint>
 
 namespace media {
 
@@ -17,60 +12,27 @@ TimeLineMovie::TimeLineMovie(const char* moviePath, const char* narrationPath, P
         Error(3005, 0, "Invalid window handle passed to TimeLineMovie constructor.");
         return;
     }
-    const HRESULT opened = AVIStreamOpenFromFile(&stream, moviePath, streamtypeVIDEO, 0, OF_SHARE_DENY_WRITE, nullptr);
-    if (opened != AVIERR_OK) {
-        stream = nullptr;
-        Error(3005, 1, "%s on file %s", AviErrorText(opened), moviePath);
-    } else {
-        AVISTREAMINFO info{};
-        AVIStreamInfo(stream, &info, sizeof(info));
-        rate = info.dwRate;
-        scale = info.dwScale;
-        frames = static_cast<int>(info.dwLength);
-        frameDecoder = QOR_AVIStreamOpenFrame(stream, 8);
-        if (frameDecoder == nullptr) {
-            AVIStreamRelease(stream);
-            stream = nullptr;
-            Error(3005, 0, "Cannot open time line movie");
-        } else {
-            drawDib = DrawDibOpenAndSetPalette(GetAppPalette());
-        }
-    }
+    track.open(moviePath, moviePath);
     narrationOn = soundPlayer.narrationOff ? 0 : 1;
 }
 
-TimeLineMovie::~TimeLineMovie() {
-    soundPlayer.stop();
-    if (drawDib)
-        DrawDibClose(drawDib);
-    if (frameDecoder)
-        AVIStreamGetFrameClose(frameDecoder);
-    if (stream)
-        AVIStreamRelease(stream);
-}
+TimeLineMovie::~TimeLineMovie() { soundPlayer.stop(); }
 
-int TimeLineMovie::framesPerSecond() const { return scale != 0 ? static_cast<int>(rate / scale) : 0; }
-
-int TimeLineMovie::frameMilliseconds() const {
-    // The rate is a fraction: a movie of one frame every two seconds waits 2000 ms.
-    if (rate == 0 || scale == 0)
-        return 1000;
-    return static_cast<int>(std::min<std::uint64_t>(1000ull * scale / rate, 0x7FFFFFFF));
-}
+int TimeLineMovie::framesPerSecond() const { return track.scale != 0 ? static_cast<int>(track.rate / track.scale) : 0; }
 
 void TimeLineMovie::drawFrame(int frame, const RECT* clip) {
     // A movie that did not open was reported when it was made: it draws nothing.
-    if (frameDecoder == nullptr || window == nullptr || drawDib == nullptr)
+    if (!track.isOpen() || window == nullptr || track.drawDib == nullptr)
         return;
-    auto* dib = static_cast<BITMAPINFOHEADER*>(AVIStreamGetFrame(frameDecoder, frame));
+    BITMAPINFOHEADER* dib = track.frame(frame);
     if (dib == nullptr) {
         Error(3005, 1, "Cannot load Time Line Movie frame");
         return;
     }
     HDC dc = GetDC(window);
     if (dc == nullptr) {
-        DrawDibClose(drawDib);
-        drawDib = nullptr;
+        DrawDibClose(track.drawDib);
+        track.drawDib = nullptr;
         return;
     }
     if (clip != nullptr) {
@@ -79,7 +41,7 @@ void TimeLineMovie::drawFrame(int frame, const RECT* clip) {
         DeleteObject(region);
     }
     const int w = static_cast<int>(dib->biWidth), h = static_cast<int>(dib->biHeight);
-    DrawDibDraw(drawDib, dc, x, y, w * zoom, h * zoom, dib, DibBits(dib), 0, 0, w, h, 0);
+    DrawDibDraw(track.drawDib, dc, x, y, w * zoom, h * zoom, dib, DibBits(dib), 0, 0, w, h, 0);
     ReleaseDC(window, dc);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/MainWindowLink.h"
+#include "media/VideoTrack.h"
 
 #include "platform/vfw.h"
 
@@ -21,29 +22,25 @@ public:
     TimeLineMovie(const TimeLineMovie&) = delete;
     TimeLineMovie& operator=(const TimeLineMovie&) = delete;
 
-    int frameCount() const override { return frames; }
+    int frameCount() const override { return track.frameCount; }
     // Whole frames per second (0 below one); frameMilliseconds keeps the exact rate.
     int framesPerSecond() const override;
-    int frameMilliseconds() const override;
+    int frameMilliseconds() const override { return static_cast<int>(track.frameMilliseconds()); }
     int narrationPlaying() const override { return narrationOn; }
     // Draws frame n at the corner, `zoom` times its size, within `clip` when given.
     void drawFrame(int frame, const RECT* clip) override;
     // Starts the narration, or stops the player's sound, alternately.
     void toggleSound() override;
 
-    bool isOpen() const { return frameDecoder != nullptr; }
+    bool isOpen() const { return track.isOpen(); }
 
 private:
     int x, y;
-    PAVISTREAM stream = nullptr;
-    PGETFRAME frameDecoder = nullptr;
-    int frames = 0;
-    DWORD rate = 0, scale = 0;
+    VideoTrack track;
     std::string narrationFile;
     HWND window;
     int zoom;
     int narrationOn = 0;
-    HDRAWDIB drawDib = nullptr;
 };
 
 } // namespace media

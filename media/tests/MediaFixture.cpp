@@ -121,24 +121,41 @@ std::string MediaFixture::writeWave(const std::string& name, int ms) const {
     return file;
 }
 
+namespace {
+
+std::string WriteMovie(const std::string& file, int frames, platform::AviVideoSettings v,
+                       const std::function<BYTE(int)>& value) {
+    for (int i = 0; i < 256; ++i)
+        v.palette[static_cast<std::size_t>(i)] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), 0, 0};
+    platform::AviWriter writer;
+    if (!writer.open(file, v))
+        return {};
+    const std::size_t stride = (static_cast<std::size_t>(v.width) + 3) / 4 * 4;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<BYTE> rows(stride * static_cast<std::size_t>(v.height),
+                               value ? value(f) : static_cast<BYTE>((f + 1) * 16));
+        if (!writer.addFrame(rows.data()))
+            return {};
+    }
+    return writer.close() ? file : std::string();
+}
+
+} // namespace
+
 std::string MediaFixture::writeMovie(const std::string& name, int frames, int w, int h, int fps,
                                      const std::function<BYTE(int)>& value) const {
     platform::AviVideoSettings v;
     v.width = w;
     v.height = h;
     v.rate = static_cast<DWORD>(fps);
-    for (int i = 0; i < 256; ++i)
-        v.palette[static_cast<std::size_t>(i)] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), 0, 0};
-    const std::string file = path(name);
-    platform::AviWriter writer;
-    if (!writer.open(file, v))
-        return {};
-    const std::size_t stride = (static_cast<std::size_t>(w) + 3) / 4 * 4;
-    for (int f = 0; f < frames; ++f) {
-        std::vector<BYTE> rows(stride * static_cast<std::size_t>(h),
-                               value ? value(f) : static_cast<BYTE>((f + 1) * 16));
-        if (!writer.addFrame(rows.data()))
-            return {};
-    }
-    return writer.close() ? file : std::string();
+    return WriteMovie(path(name), frames, v, value);
+}
+
+std::string MediaFixture::writeMovieAtRate(const std::string& name, int frames, DWORD rate, DWORD scale) const {
+    platform::AviVideoSettings v;
+    v.width = 8;
+    v.height = 8;
+    v.rate = rate;
+    v.scale = scale;
+    return WriteMovie(path(name), frames, v, {});
 }

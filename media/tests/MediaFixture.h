@@ -39,6 +39,8 @@ protected:
     // with palette index value(f), by default 16 (f + 1). Index i shows as RGB(0, i, i).
     std::string writeMovie(const std::string& name, int frames, int w, int h, int fps,
                            const std::function<BYTE(int)>& value = {}) const;
+    // A movie of 8 x 8 frames at `rate` / `scale` frames a second.
+    std::string writeMovieAtRate(const std::string& name, int frames, DWORD rate, DWORD scale) const;
     static COLORREF IndexColour(BYTE i) { return RGB(0, i, i); }
 
     // The MM_MCINOTIFY codes posted since the last call, then forgets them.

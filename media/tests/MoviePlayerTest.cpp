@@ -130,18 +130,7 @@ TEST_F(MoviePlayerTest, AClickEndsThePlayWhereItIs) {
 }
 
 TEST_F(MoviePlayerTest, AMovieOfLessThanAFrameASecondPlaysAtItsOwnPace) {
-    platform::AviVideoSettings v;
-    v.width = 8;
-    v.height = 8;
-    v.rate = 1;
-    v.scale = 2;
-    platform::AviWriter w;
-    const std::string slow = path("slow.avi");
-    ASSERT_TRUE(w.open(slow, v));
-    std::vector<BYTE> rows(64, 5);
-    for (int f = 0; f < 3; ++f)
-        ASSERT_TRUE(w.addFrame(rows.data()));
-    ASSERT_TRUE(w.close());
+    const std::string slow = writeMovieAtRate("slow.avi", 3, 1, 2);
     MoviePlayer& p = make(0, slow);
     EXPECT_EQ(p.framesPerSecond, 0);
     EXPECT_EQ(p.frameMilliseconds(), 2000u);

@@ -1,9 +1,8 @@
 // The ozone time line: its dates, the frames of the three sets drawn over the globe, the
 // date bar stepping them, and the play loop ended by clicks and commands.
 #include "media/OzoneMovie.h"
-#include "imaging/DIB.h"
+#include "framework/tests/WidgetFixture.h"
 #include "imaging/ImagingHost.h"
-#include "imaging/tests/ImagingTestSupport.h"
 #include "media/tests/MediaFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +17,11 @@ protected:
     void SetUp() override {
         MediaFixture::SetUp();
         startFramework();
-        RegisterThumbs();
+        // The slider thumbs the date bar draws, as the control tests make them.
+        struct Thumbs : WidgetTest {
+            using WidgetTest::RegisterThumbs;
+        };
+        Thumbs::RegisterThumbs();
         imaging::Host host;
         host.fileName = [this](const char* name) { return path(name); };
         imaging::SetHost(std::move(host));
@@ -30,21 +33,6 @@ protected:
         SetOzoneMovieLink({});
         imaging::SetHost({});
         MediaFixture::TearDown();
-    }
-    // The slider thumbs the date bar draws: white, 32 x 32, 16 x 32 and 16 x 16.
-    static void RegisterThumbs() {
-        const int sizes[3][3] = {{288, 32, 32}, {289, 16, 32}, {290, 16, 16}};
-        for (const auto& [id, w, h] : sizes) {
-            imgtest::Bytes bits(static_cast<std::size_t>(((w + 3) & ~3) * h), 255);
-            HDIB dib = imgtest::NewDib(8, w, h, bits);
-            std::vector<BYTE> bytes;
-            {
-                DibLock lock(dib);
-                bytes = DibFileBytes(lock.get());
-            }
-            GlobalFree(dib);
-            platform::RegisterResource("DIB", MAKEINTRESOURCE(id), bytes);
-        }
     }
     COLORREF globePixel() const {
         HDC dc = GetDC(main);

@@ -3,7 +3,6 @@
 #include "media/TimeLineMovie.h"
 #include "media/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"
-#include "platform/media/avi_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +57,7 @@ TEST_F(TimeLineMovieTest, EachFrameIsDrawnAtTheCornerAtItsZoomWithinTheClip) {
 }
 
 TEST_F(TimeLineMovieTest, AMovieOfLessThanAFrameASecondKeepsItsExactFrameTime) {
-    platform::AviVideoSettings v;
-    v.width = 8;
-    v.height = 8;
-    v.rate = 1;
-    v.scale = 2;
-    platform::AviWriter writer;
-    const std::string slow = path("slow.avi");
-    ASSERT_TRUE(writer.open(slow, v));
-    std::vector<BYTE> rows(64, 1);
-    ASSERT_TRUE(writer.addFrame(rows.data()));
-    ASSERT_TRUE(writer.close());
+    const std::string slow = writeMovieAtRate("slow.avi", 1, 1, 2);
     media::TimeLineMovie movie(slow.c_str(), narration.c_str(), POINT{0, 0}, main, 1);
     EXPECT_EQ(movie.framesPerSecond(), 0);
     EXPECT_EQ(movie.frameMilliseconds(), 2000);
