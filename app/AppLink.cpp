@@ -13,6 +13,7 @@
 #include "globe/places/SelectedPlace.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/minicons.h"
+#include "media/SoundPlayer.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 
@@ -82,6 +83,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
         FillPlaceListBox(listBox, placeType);
         return 1;
     };
+    link.setSoundType = [](int type) { soundPlayer.setSoundType(type); };
     framework::SetMainWindowLink(std::move(link));
 
     SetMainPlacesList(&kPlacesList);

@@ -4,10 +4,10 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/DataFiles.h"
 #include "app/InfoText.h"
-#include "app/ModeView.h"
-#include "app/Settings.h"
 #include "app/ModeTables.h"
+#include "app/ModeView.h"
 #include "app/Preferences.h"
+#include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
@@ -481,8 +481,8 @@ void TerroxWin::drawLocatorGlobe(HDC dc, GlobeRecord* record) {
     if (record->outlineValid) {
         DrawSlaveGlobeOutline(dc, record);
     } else if (currentMode() == 2505) {
-        const POINT marker[] = {{534, 396 - offset}, {537, 397 - offset}, {537, 401 - offset},
-                                {533, 400 - offset}, {534, 396 - offset}};
+        const POINT marker[] = {
+            {534, 396 - offset}, {537, 397 - offset}, {537, 401 - offset}, {533, 400 - offset}, {534, 396 - offset}};
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
         HGDIOBJ oldPen = SelectObject(dc, pen);
         Polyline(dc, marker, 5);

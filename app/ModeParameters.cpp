@@ -4,6 +4,7 @@
 #include "app/DataFiles.h"
 #include "app/ModeTables.h"
 #include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
 #include "globe/GridLines.h"
 #include "globe/distance/DistanceDrawing.h"
@@ -11,7 +12,6 @@
 #include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
-#include "framework/AppInstance.h"
 
 #include <string>
 

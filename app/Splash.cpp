@@ -52,8 +52,8 @@ void layoutStartupWindow(HWND window) {
     GetClientRect(window, &client);
     const int cx = (client.right - client.left) / 2;
     const int cy = (client.bottom - client.top) / 2;
-    splashPictureRect = RECT{cx - kPictureWidth / 2, cy - kPictureHeight / 2, cx + kPictureWidth / 2,
-                             cy + kPictureHeight / 2};
+    splashPictureRect =
+        RECT{cx - kPictureWidth / 2, cy - kPictureHeight / 2, cx + kPictureWidth / 2, cy + kPictureHeight / 2};
     creditsRect = RECT{splashPictureRect.left, splashPictureRect.bottom + 16, client.right - 8,
                        splashPictureRect.bottom + 16 + 4 * 18};
 }
@@ -245,7 +245,8 @@ bool CreateStartupWindow(HINSTANCE instance) {
     }
     ErrorSetWindow(hSplashWindow);
     SetWindowPos(hSplashWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW);
-    splashFont = CreateFont(-14, 5, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    splashFont =
+        CreateFont(-14, 5, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
     layoutStartupWindow(hSplashWindow);
 
     ShowWindow(hSplashWindow, SW_SHOW);

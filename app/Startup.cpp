@@ -77,7 +77,6 @@ bool DrainMouseMessages() {
     return true;
 }
 
-
 } // namespace
 
 HWND GetAppWindow() { return hSplashWindow ? hSplashWindow : hMainWindow; }

@@ -46,7 +46,7 @@ HFONT MakeFont(int height, int weight, const char* face) {
 
 // The cursor resources of the globe and the pointer actions, in the order the globe's
 // cursor table uses them.
-constexpr std::array<int, 17> kCursorIds{123, 128, 154, 127, 124, 126, 153, 125, 171,
+constexpr std::array<int, 17> kCursorIds{123,  128, 154, 127, 124, 126, 153, 125, 171,
                                          1014, 170, 176, 175, 177, 178, 174, 160};
 
 constexpr int kPiconX = 450;

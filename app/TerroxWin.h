@@ -35,10 +35,10 @@ constexpr int kPanelLocator = 1001;
 // The current mode's settings. The mode id and submode live in the main window's globe
 // fields (displayMode, displayType); the accessors of TerroxWin name them.
 struct ModeParameters {
-    int backgroundIndex = 0;  // 0 to 65, into the background table
-    int globeKind = 0;        // 1 political, 3 environmental, 4 physical, 5 the hidden mode, else 0
-    int startSoundKind = 0;   // what starts after the transition sound
-    int savedSubmode = 3;     // the submode to come back to in the globe modes
+    int backgroundIndex = 0; // 0 to 65, into the background table
+    int globeKind = 0;       // 1 political, 3 environmental, 4 physical, 5 the hidden mode, else 0
+    int startSoundKind = 0;  // what starts after the transition sound
+    int savedSubmode = 3;    // the submode to come back to in the globe modes
     int panelKind = kPanelLocator;
     int piconsShown = 0;
     std::string globeAviPath; // full path of the mode's globe movie
@@ -187,8 +187,8 @@ private:
     int globeFrameCount = 0;
     int slaveFrameIndex = 0;
 
-    EditListBox placeList;   // control 2: the search field with the place list
-    PopList categoryList;    // control 1: the feature combo
+    EditListBox placeList; // control 2: the search field with the place list
+    PopList categoryList;  // control 1: the feature combo
     TrailMenu trailMenu;
 
     HBITMAP piconBackground = nullptr;
@@ -245,6 +245,9 @@ private:
 
     friend struct TerroxWinTestAccess;
 };
+
+// Modes 2501 to 2504 and 2506, which show a scrolling city map.
+bool IsCityMapModeWithMap(int mode);
 
 // The main window object, null before it is built and after the exit handler deleted it.
 extern TerroxWin* theTerroxWin;

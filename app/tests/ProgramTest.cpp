@@ -161,7 +161,8 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
             // A mode without parameters says so and leaves the mode that was shown.
             ASSERT_FALSE(platform::MessageBoxLog().empty()) << mode.id;
             EXPECT_EQ(platform::MessageBoxLog().back().caption, "Changing Mode");
-            EXPECT_EQ(platform::MessageBoxLog().back().text, "Mode : " + std::to_string(mode.id) + " not yet implemented.");
+            EXPECT_EQ(platform::MessageBoxLog().back().text,
+                      "Mode : " + std::to_string(mode.id) + " not yet implemented.");
             EXPECT_TRUE(theTerroxWin->isModeReady());
         }
         if (mode.id == 2001 || mode.id == 2002 || mode.id == 2108 || mode.id == 2502 || mode.id == 2701) {
