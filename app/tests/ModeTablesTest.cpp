@@ -1,3 +1,4 @@
+#include "app/AppLink.h"
 #include "app/ModeTables.h"
 #include "Generic/Utils/CLASSLIB/String.h"
 #include "app/Settings.h"
@@ -124,6 +125,8 @@ TEST_F(ModeTablesTest, PerModeFilesAndTheirReports) {
 
 TEST_F(ModeTablesTest, ScalePicturesFollowTheScreenDepth) {
     char buffer[kFileNameBufferSize];
+    // The screen depth reaches the pictures through the program's links, as at start-up.
+    InstallProgramLinks();
     screenBitsPerPixel = 24;
     EXPECT_STREQ(GetBackgroundScaleFileName(2001, buffer), "dibs\\physC24.bmp");
     EXPECT_STREQ(ModeStripName(), "fstrip24.bmp");
@@ -135,6 +138,7 @@ TEST_F(ModeTablesTest, ScalePicturesFollowTheScreenDepth) {
     const std::pair<int, int> has[] = {{2001, 1}, {2105, 1}, {2702, 1}, {2706, 1}, {2003, 0}, {2000, 0}, {2707, 0}};
     for (const auto& [id, expected] : has)
         EXPECT_EQ(HasBackgroundScale(id), expected) << id;
+    ClearProgramLinks();
 }
 
 TEST_F(ModeTablesTest, MapPinListsAndTitles) {
