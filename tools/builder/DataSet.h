@@ -11,7 +11,7 @@
 
 namespace builder {
 
-enum class Profile { Quick, Full };
+enum class Profile { Test, Quick, Full };
 
 struct BuildOptions {
   std::filesystem::path sources;  // node_modules with the packages of package.json
