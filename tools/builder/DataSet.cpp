@@ -19,6 +19,7 @@
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/ResourcePack.h"
+#include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
 #include "tools/builder/UsStates.h"
 #include "tools/movies/GlobeLayouts.h"
@@ -124,6 +125,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kHelpFile] = ToBytes(HelpFileText());
+  data.files.merge(BuildSounds(options.scratch, data.narrationStandIns));
   // The layouts of the globe and city movies, which tools/movies renders.
   const movies::LayoutSize layouts = options.profile == Profile::Full   ? movies::LayoutSize::Full
                                      : options.profile == Profile::Test ? movies::LayoutSize::Test

@@ -18,11 +18,15 @@ struct BuildOptions {
   std::filesystem::path facts;    // the builder's facts/ folder
   std::filesystem::path fonts = "/usr/share/fonts/truetype/liberation2";
   Profile profile = Profile::Quick;
+  // A folder the narration is spoken into (and removed afterwards); empty: the narration
+  // gets its stand-in without running espeak-ng.
+  std::filesystem::path scratch;
 };
 
 struct DataSet {
   ResourceList resources;
   std::map<std::string, Bytes> files;  // path inside the install folder ("stats/paltable.sts")
+  int narrationStandIns = 0;           // narrations that espeak-ng could not speak
 };
 
 // Palette files, place tables, the font file and the settings file.

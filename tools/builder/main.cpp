@@ -38,10 +38,14 @@ int main(int argc, char** argv) {
     }
   }
   if (options.sources.empty() || options.facts.empty() || out.empty()) return Usage();
+  options.scratch = out / ".speech";
   try {
     builder::DataSet data = builder::BuildDataSet(options);
     builder::CreateInstallFolders(out);
     for (const auto& [name, bytes] : data.files) builder::WriteFile(out / name, bytes);
+    if (data.narrationStandIns) {
+      std::printf("terrox-data: espeak-ng is missing: %d narrations are a chime\n", data.narrationStandIns);
+    }
     std::printf("terrox-data: %zu files and %zu resources in %s\n", data.files.size(), data.resources.all().size(),
                 out.string().c_str());
   } catch (const std::exception& e) {
