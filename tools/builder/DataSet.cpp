@@ -19,6 +19,7 @@
 #include "tools/builder/Palette.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/ResourcePack.h"
+#include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
 #include "tools/builder/UsStates.h"
 #include "tools/movies/GlobeLayouts.h"
@@ -124,9 +125,12 @@ DataSet BuildDataSet(const BuildOptions& options) {
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kHelpFile] = ToBytes(HelpFileText());
+  data.files.merge(BuildSounds(options.scratch, data.narrationStandIns));
   // The layouts of the globe and city movies, which tools/movies renders.
-  for (auto& tile : movies::LayoutResources(options.profile == Profile::Full ? movies::LayoutSize::Full
-                                                                             : movies::LayoutSize::Quick)) {
+  const movies::LayoutSize layouts = options.profile == Profile::Full   ? movies::LayoutSize::Full
+                                     : options.profile == Profile::Test ? movies::LayoutSize::Test
+                                                                        : movies::LayoutSize::Quick;
+  for (auto& tile : movies::LayoutResources(layouts)) {
     data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
                        std::move(tile.bytes));
   }

@@ -11,18 +11,22 @@
 
 namespace builder {
 
-enum class Profile { Quick, Full };
+enum class Profile { Test, Quick, Full };
 
 struct BuildOptions {
   std::filesystem::path sources;  // node_modules with the packages of package.json
   std::filesystem::path facts;    // the builder's facts/ folder
   std::filesystem::path fonts = "/usr/share/fonts/truetype/liberation2";
   Profile profile = Profile::Quick;
+  // A folder the narration is spoken into (and removed afterwards); empty: the narration
+  // gets its stand-in without running espeak-ng.
+  std::filesystem::path scratch;
 };
 
 struct DataSet {
   ResourceList resources;
   std::map<std::string, Bytes> files;  // path inside the install folder ("stats/paltable.sts")
+  int narrationStandIns = 0;           // narrations that espeak-ng could not speak
 };
 
 // Palette files, place tables, the font file and the settings file.

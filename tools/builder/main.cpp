@@ -1,5 +1,5 @@
 // terrox-data: builds the sample-data install folder from the open sources.
-//   terrox-data --sources <node_modules> --facts <facts folder> --out <install folder> [--full]
+//   terrox-data --sources <node_modules> --facts <facts folder> --out <install folder> [--full | --test]
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,7 +11,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: terrox-data --sources DIR --facts DIR --out DIR [--full]\n");
+  std::fprintf(stderr, "usage: terrox-data --sources DIR --facts DIR --out DIR [--full | --test]\n");
   return 2;
 }
 
@@ -31,15 +31,21 @@ int main(int argc, char** argv) {
       out = value();
     } else if (arg == "--full") {
       options.profile = builder::Profile::Full;
+    } else if (arg == "--test") {
+      options.profile = builder::Profile::Test;
     } else {
       return Usage();
     }
   }
   if (options.sources.empty() || options.facts.empty() || out.empty()) return Usage();
+  options.scratch = out / ".speech";
   try {
     builder::DataSet data = builder::BuildDataSet(options);
     builder::CreateInstallFolders(out);
     for (const auto& [name, bytes] : data.files) builder::WriteFile(out / name, bytes);
+    if (data.narrationStandIns) {
+      std::printf("terrox-data: espeak-ng is missing: %d narrations are a chime\n", data.narrationStandIns);
+    }
     std::printf("terrox-data: %zu files and %zu resources in %s\n", data.files.size(), data.resources.all().size(),
                 out.string().c_str());
   } catch (const std::exception& e) {

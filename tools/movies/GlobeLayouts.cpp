@@ -70,7 +70,7 @@ void ZeroNeighbours(GridRect& r) { r.north = r.south = r.east = r.west = 0; }
 // The main globe: levels 0-3 are whole-world 9 x 16 grids; the full size adds two
 // whole-world levels at 11.25 degrees (17 x 32).
 GlobeDescription MainGlobe(LayoutSize size) {
-  const int levels = size == LayoutSize::Quick ? 2 : 6;
+  const int levels = size == LayoutSize::Test ? 1 : size == LayoutSize::Quick ? 2 : 6;
   GlobeDescription d = Blank(levels);
   for (int k = 0; k < levels; ++k) {
     d.zoomTable[k] = MainGlobeZoomWord(k);
@@ -201,7 +201,7 @@ const std::vector<CityMapLayout>& CityMapLayouts() {
   return layouts;
 }
 
-int CityTileSize(LayoutSize size) { return size == LayoutSize::Quick ? 320 : 480; }
+int CityTileSize(LayoutSize size) { return size == LayoutSize::Full ? 480 : 320; }
 
 std::vector<std::uint8_t> EncodeCityDescription(const CityMapLayout& layout) {
   std::vector<std::uint8_t> out;

@@ -12,8 +12,9 @@
 
 namespace movies {
 
-// Quick: the default, a small main grid (levels 0 and 1). Full: the deeper grids.
-enum class LayoutSize { Quick, Full };
+// Quick: the default, a small main grid (levels 0 and 1). Full: the deeper grids. Test:
+// the smallest set the program runs on, for the tests (the main grid's level 0 alone).
+enum class LayoutSize { Test, Quick, Full };
 
 // Every globe description the data carries, by "TILE" id.
 inline constexpr int kGlobeTileIds[] = {16100, 16101, 16102, 16103, 16104, 16105, 16106, 16108, 16109};

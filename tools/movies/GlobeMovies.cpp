@@ -1,9 +1,11 @@
 #include "tools/movies/GlobeMovies.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -151,6 +153,28 @@ void WriteGlobeMovie(const std::filesystem::path& file, const EarthSources& sour
   platform::AviWriter writer;
   if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
 
+  if (settings.stillSteps) {
+    std::map<std::array<std::int32_t, 3>, std::size_t> cells;
+    std::vector<CellFrame> firsts;
+    for (const CellFrame& f : frames) {
+      if (cells.emplace(std::array{f.rect, f.col, f.row}, firsts.size()).second) {
+        firsts.push_back({f.rect, f.col, f.row, 0});
+      }
+    }
+    std::vector<std::vector<std::uint8_t>> rendered(firsts.size());
+    ParallelFor(static_cast<int>(firsts.size()), settings.threads, [&](int i) {
+      const auto k = static_cast<std::size_t>(i);
+      rendered[k] = RenderGlobeFrame(sources, description, firsts[k], movie.size, content);
+    });
+    for (const CellFrame& f : frames) {
+      if (!writer.addFrame(rendered[cells.at({f.rect, f.col, f.row})].data())) {
+        throw std::runtime_error(file.string() + ": " + writer.error());
+      }
+    }
+    if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+    CheckMovie(file, static_cast<long>(frames.size()), movie.size, video.bitsPerPixel);
+    return;
+  }
   // Frames are rendered a batch at a time on all threads and written in order.
   const int batch = std::max(1, settings.threads) * 8;
   std::vector<std::vector<std::uint8_t>> rendered;

@@ -52,6 +52,9 @@ struct RenderSettings {
   int threads = 1;
   int jpegQuality = 85;
   builder::Palette palette{};  // the 8-bit movies' colour table
+  // Every step of a cell shows the cell's first step: the test data's time lines stand
+  // still, and each cell is rendered once.
+  bool stillSteps = false;
 };
 
 // Renders all frames of a movie (on `threads` threads) and writes it; throws on failure.

@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "tools/builder/CountryFamily.h"
+#include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/Sources.h"
 #include "tools/movies/CityMovies.h"
 #include "tools/movies/ClickValueMap.h"
 #include "tools/movies/EarthLooks.h"
 #include "tools/movies/GlobeMovies.h"
+#include "tools/movies/ScreenPictures.h"
 
 namespace movies {
 
@@ -23,17 +25,29 @@ void BuildMovies(const MovieOptions& options) {
   const builder::Sources sources(options.sources);
   const auto family = builder::ReadCountryFamily(options.facts / "countryfamily.tsv");
   log("reading the imagery");
+  const bool test = options.size == LayoutSize::Test;
+  const int clickWidth = full ? 8192 : test ? 2048 : 4096;
   const auto lakes = ReadPolygonFile(options.mapData / kLakeFile);
-  EarthSources earth =
-      ReadEarthSources(options.mapData, full ? 3 : 2,
-                       BuildClickValueMap(family, sources, lakes, full ? 8192 : 4096, full ? 4096 : 2048));
+  EarthSources earth = ReadEarthSources(options.mapData,
+                                        full   ? 3
+                                        : test ? 1
+                                               : 2,
+                                        BuildClickValueMap(family, sources, lakes, clickWidth, clickWidth / 2));
 
   RenderSettings settings;
   settings.threads =
       options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   settings.palette = builder::BuildAppPalette();
+  settings.stillSteps = test;
   const std::filesystem::path folder = options.out / kMovieFolder;
   std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(options.out / kPictureFolder);
+  log("drawing the screen pictures");
+  const ScreenFonts fonts(options.fonts);
+  for (const auto& [name, bytes] : BuildScreenPictures(earth, fonts, settings.palette)) {
+    builder::WriteFile(options.out / kPictureFolder / name, bytes);
+  }
+  WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);
     WriteGlobeMovie(folder / movie.file, earth, MakeGlobeDescription(movie.tileId, options.size), movie, settings);

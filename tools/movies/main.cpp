@@ -1,6 +1,6 @@
 // terrox-movies: renders the globe, locator and city movies into an install folder.
 //   terrox-movies --sources <node_modules> --facts <facts folder> --out <install folder>
-//                 [--maps <map data folder>] [--full] [--jobs N]
+//                 [--maps <map data folder>] [--full | --test] [--jobs N]
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,7 +10,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full] [--jobs N]\n");
+  std::fprintf(stderr,
+               "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full | --test] [--jobs N]\n");
   return 2;
 }
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
       options.mapData = value();
     } else if (arg == "--full") {
       options.size = movies::LayoutSize::Full;
+    } else if (arg == "--test") {
+      options.size = movies::LayoutSize::Test;
     } else if (arg == "--jobs") {
       try {
         options.threads = std::stoi(value());

@@ -1,0 +1,469 @@
+#include "tools/movies/ScreenPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/media/avi_writer.h"
+#include "tools/builder/DibFile.h"
+#include "tools/builder/FontRaster.h"
+#include "tools/builder/JpegFile.h"
+
+namespace movies {
+
+using builder::Picture;
+using Colour = builder::Rgb;
+
+namespace {
+
+constexpr const char* kProduct = "Terrox '97";
+
+// The design's colours, all of them entries of the application palette so that the
+// 8-bit pictures show them unchanged.
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kLightBlue{100, 156, 202};
+constexpr Colour kOrange{244, 147, 70};
+constexpr Colour kNavy{0, 0, 51};
+constexpr Colour kPanel{0, 51, 102};
+constexpr Colour kPanelDark{0, 0, 102};
+constexpr Colour kShadow{0, 0, 0};
+constexpr Colour kGold{255, 204, 102};
+
+Colour ToRgb(RgbF c) {
+  auto b = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 255.f) + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b)};
+}
+
+Colour Mix(Colour a, Colour b, float t) {
+  auto m = [t](std::uint8_t x, std::uint8_t y) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+  };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
+// A blend of two colours as a 4 x 4 ordered dither of the two, so that an 8-bit picture
+// shows a smooth gradient between two palette entries.
+Colour Dithered(Colour a, Colour b, float t, int x, int y) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return t * 16.f > static_cast<float>(kBayer[y & 3][x & 3]) + 0.5f ? b : a;
+}
+
+// A raised frame around a box: light top-left, dark bottom-right, then a dark inner line.
+void BevelFrame(Picture& p, int x, int y, int w, int h) {
+  builder::FrameRect(p, x - 3, y - 3, w + 6, h + 6, kPanelDark);
+  for (int i = x - 2; i < x + w + 2; ++i) {
+    p.set(i, y - 2, kLightBlue);
+    p.set(i, y + h + 1, kShadow);
+  }
+  for (int j = y - 2; j < y + h + 2; ++j) {
+    p.set(x - 2, j, kLightBlue);
+    p.set(x + w + 1, j, kShadow);
+  }
+  builder::FrameRect(p, x - 1, y - 1, w + 2, h + 2, kShadow);
+}
+
+// A box that a control covers: a panel fill in its bevel.
+void PanelBox(Picture& p, int x, int y, int w, int h) {
+  builder::FillRect(p, x, y, w, h, kPanel);
+  BevelFrame(p, x, y, w, h);
+}
+
+void RingAround(Picture& p, int x, int y, int size) {
+  builder::FillDisc(p, x - 4, y - 4, size + 8, kLightBlue);
+  builder::FillDisc(p, x - 2, y - 2, size + 4, kShadow);
+}
+
+int Centred(const builder::BitmapFont& font, const std::string& text, int width) {
+  return (width - builder::TextWidth(font, text)) / 2;
+}
+
+void ShadowText(Picture& p, const builder::BitmapFont& font, const std::string& text, int x, int y, Colour c) {
+  builder::DrawText(p, font, text, x + 2, y + 2, kShadow);
+  builder::DrawText(p, font, text, x, y, c);
+}
+
+// A band of the Blue Marble's world map, darkened, across the top of a picture.
+void WorldBand(Picture& p, const EarthSources& earth, int top, int height, float light) {
+  for (int y = 0; y < height; ++y) {
+    const double latitude = 60.0 - 120.0 * (y + 0.5) / height;
+    for (int x = 0; x < p.width; ++x) {
+      const double longitude = -180.0 + 360.0 * (x + 0.5) / p.width;
+      RgbF c = earth.trueColour.empty() ? RgbF{20, 40, 90} : earth.trueColour.sample(latitude, longitude);
+      p.set(x, top + y, ToRgb({c.r * light, c.g * light, c.b * light}));
+    }
+  }
+}
+
+Picture Title(const ScreenFonts& fonts, const EarthSources& earth, const std::string& line, Colour accent,
+              unsigned seed) {
+  Picture p = StarField(kSplashWidth, kSplashHeight, seed);
+  DrawGlobe(p, earth, 80, 20, 160, 20.0, 10.0);
+  ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 184, kWhite);
+  ShadowText(p, fonts.label, line, Centred(fonts.label, line, p.width), 222, accent);
+  return p;
+}
+
+Picture StripPicture() {
+  Picture p(kStripWidth, kStripHeight, kPanel);
+  for (int y = 0; y < p.height; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(p.height);
+    for (int x = 0; x < p.width; ++x) p.at(x, y) = Dithered(kPanel, kPanelDark, t, x, y);
+  }
+  return p;
+}
+
+struct ContentsBand {
+  int top, height;
+  const char* label;
+};
+
+constexpr ContentsBand kContentsBands[15] = {
+    {0, 25, "Environmental Globe"},
+    {25, 29, "Physical Globe"},
+    {54, 27, "Political Globe"},
+    {81, 25, "Climate"},
+    {106, 27, "The Earth"},
+    {133, 21, "Mountains"},
+    {154, 19, "Biomes"},
+    {173, 20, "Cities"},
+    {193, 20, "Issue Stories"},
+    {213, 19, "Issue Globes"},
+    {232, 21, "Time Lines"},
+    {253, 26, "Picture Browser"},
+    {279, 23, "Group List"},
+    {302, 29, "Statistics"},
+    {331, 25, "Around The World"},
+};
+
+// The Contents menu picture: one band per entry with its name; the highlighted picture
+// lights the band.
+Picture ContentsPicture(const ScreenFonts& fonts, bool highlighted) {
+  Picture p(kContentsWidth, kContentsHeight, kPanel);
+  for (const ContentsBand& b : kContentsBands) {
+    const Colour fill = highlighted ? kLightBlue : kPanel;
+    builder::FillRect(p, 0, b.top, p.width, b.height, fill);
+    for (int x = 0; x < p.width; ++x) p.set(x, b.top + b.height - 1, kPanelDark);
+    const Colour ink = highlighted ? kNavy : kWhite;
+    builder::DrawText(p, fonts.heading, b.label, 18, b.top + (b.height - fonts.heading.height) / 2, ink);
+  }
+  return p;
+}
+
+struct ScaleSpec {
+  const char* stem;
+  const char *top, *bottom;
+};
+
+// A colour scale: the ramp from top (fraction 1) to bottom (0) with its two end labels.
+Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& spec, const std::function<Colour(float)>& colour) {
+  Picture p(kScaleWidth, kScaleHeight, kNavy);
+  const int top = 18, bottom = kScaleHeight - 18, x = 8, w = 16;
+  for (int y = top; y < bottom; ++y) {
+    const float f = 1.f - static_cast<float>(y - top) / static_cast<float>(bottom - top - 1);
+    builder::FillRect(p, x, y, w, 1, colour(f));
+  }
+  builder::FrameRect(p, x - 1, top - 1, w + 2, bottom - top + 2, kLightBlue);
+  builder::DrawText(p, fonts.small, spec.top, 2, 2, kWhite);
+  builder::DrawText(p, fonts.small, spec.bottom, 2, bottom + 3, kWhite);
+  return p;
+}
+
+Colour RampColour(const Ramp& ramp, float f, Colour fallback) {
+  return ramp.stops.empty() ? fallback : ToRgb(ramp.at(f));
+}
+
+std::map<std::string, Picture> ScalePictures(const ScreenFonts& fonts, const EarthSources& earth) {
+  std::map<std::string, Picture> scales;
+  const Colour grey{128, 128, 128};
+  auto tinted = [](Colour tint) { return [tint](float f) { return Mix(Colour{0, 0, 0}, tint, 0.25f + 0.75f * f); }; };
+  // Land heights above the sea's depths, as the physical globe tints them.
+  scales["physC"] = ScalePicture(fonts, {"physC", "High", "Deep"}, [&](float f) {
+    return f >= 0.3f ? RampColour(earth.land, (f - 0.3f) / 0.7f, grey) : RampColour(earth.sea, f / 0.3f * 0.3f, grey);
+  });
+  scales["meanC"] =
+      ScalePicture(fonts, {"meanC", "Hot", "Cold"}, [&](float f) { return RampColour(earth.temperature, f, grey); });
+  scales["rangC"] =
+      ScalePicture(fonts, {"rangC", "Wide", "Small"}, [&](float f) { return RampColour(earth.temperature, f, grey); });
+  scales["precC"] =
+      ScalePicture(fonts, {"precC", "Wet", "Dry"}, [&](float f) { return RampColour(earth.precipitation, f, grey); });
+  scales["oceaC"] =
+      ScalePicture(fonts, {"oceaC", "Shallow", "Deep"}, [&](float f) { return RampColour(earth.sea, 0.3f * f, grey); });
+  scales["windC"] = ScalePicture(fonts, {"windC", "High", "Low"}, tinted({102, 255, 255}));
+  scales["geosC"] = ScalePicture(fonts, {"geosC", "High", "Low"}, tinted({255, 204, 153}));
+  scales["statsc"] = ScalePicture(fonts, {"statsc", "High", "Low"}, [](float f) {
+    return Mix(Colour{51, 102, 204}, Colour{255, 51, 0}, f);
+  });
+  return scales;
+}
+
+void AddPicture(std::map<std::string, builder::Bytes>& files, const std::string& stem, const Picture& p,
+                const builder::Palette& palette, bool jpeg, bool dib24) {
+  files[stem + ".bmp"] = dib24 ? builder::EncodeDib24(p) : EncodeDib8Fast(p, palette);
+  if (jpeg) files[stem + ".jpg"] = builder::EncodeJpeg(p);
+}
+
+// Pictures drawn in the palette's colours whatever their depth.
+Picture Snapped(Picture p, const builder::Palette& palette) {
+  std::unordered_map<std::uint32_t, Colour> seen;
+  for (Colour& c : p.pixels) {
+    const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+    auto it = seen.find(key);
+    if (it == seen.end()) it = seen.emplace(key, palette[builder::NearestPaletteIndex(palette, c)]).first;
+    c = it->second;
+  }
+  return p;
+}
+
+}  // namespace
+
+const std::vector<BackgroundSpec>& Backgrounds() {
+  using L = ScreenLayout;
+  static const std::vector<BackgroundSpec> table = {
+      {0, "bgenvi", "Environmental Globe", L::Globe},
+      {1, "bgphys", "Physical Globe", L::Globe},
+      {2, "bgpoli", "Political Globe", L::Globe},
+      {3, "bgatmos", "Atmosphere", L::Globe},
+      {4, "bgbios", "Biosphere", L::Globe},
+      {5, "bgcont", "Continental Drift", L::Globe},
+      {6, "bgcrus", "Earth's Crust", L::Globe},
+      {7, "bgnigh", "Earth By Night", L::Globe},
+      {8, "bggeos", "Geosphere", L::Globe},
+      {9, "bghydros", "Hydrosphere", L::Globe},
+      {10, "bgtect", "Tectonic Plates", L::Globe},
+      {11, "bgwldc", "World Clock", L::Globe},
+      {12, "bgfalp", "The Alps", L::Movie},
+      {13, "bgfhim", "The Himalayas", L::Movie},
+      {14, "bgfroc", "The Rockies", L::Movie},
+      {15, "bgfshe", "Sheep Mountain", L::Movie},
+      {16, "bgbdes", "Desert", L::Movie},
+      {17, "bgbmed", "Mediterranean", L::Movie},
+      {18, "bgbmou", "Mountain", L::Movie},
+      {19, "bgbrnf", "Rainforest", L::Movie},
+      {20, "bgbsav", "Savanna", L::Movie},
+      {21, "bgbcon", "Coniferous Forest", L::Movie},
+      {22, "bgbtmf", "Temperate Forest", L::Movie},
+      {23, "bgbtmg", "Temperate Grassland", L::Movie},
+      {24, "bgbtun", "Tundra", L::Movie},
+      {25, "bgcbom", "Bombay", L::City},
+      {26, "bgclon", "London", L::City},
+      {27, "bgcmos", "Moscow", L::City},
+      {28, "bgcnyk", "New York", L::City},
+      {29, "bgcsnf", "San Francisco", L::City},
+      {30, "bgctok", "Tokyo", L::City},
+      {31, "bgocea", "Ocean Currents", L::Globe},
+      {32, "bgprec", "Precipitation", L::Globe},
+      {33, "bgmean", "Temperature", L::Globe},
+      {34, "bgrang", "Temperature Range", L::Globe},
+      {35, "bgwind", "Wind Patterns", L::Globe},
+      {36, "stacidra", "Acid Rain", L::Movie},
+      {37, "bgsext", "Extinction", L::Movie},
+      {38, "stglobal", "Global Warming", L::Movie},
+      {39, "bgshab", "Habitat Loss", L::Movie},
+      {40, "stnuclea", "Nuclear Power", L::Movie},
+      {41, "bgsoil", "Oil Pollution", L::Movie},
+      {42, "bgsfis", "Overfishing", L::Movie},
+      {43, "bgsozo", "Ozone Story", L::Movie},
+      {44, "bgspop", "Population", L::Movie},
+      {45, "sttoxicw", "Toxic Waste", L::Movie},
+      {46, "bgswat", "Water Use", L::Movie},
+      {47, "bgmext", "Extinction Globe", L::Globe},
+      {48, "bgmhab", "Habitat Loss Globe", L::Globe},
+      {49, "glnuclea", "Nuclear Globe", L::Globe},
+      {50, "bgmoil", "Oil Pollution Globe", L::Globe},
+      {51, "bgmfis", "Overfishing Globe", L::Globe},
+      {53, "bgmpop", "Population Globe", L::Globe},
+      {54, "gltoxicw", "Toxic Waste Globe", L::Globe},
+      {55, "tlapacid", "Acid Rain", L::TimeLine},
+      {56, "bgtara", "Aral Sea", L::TimeLine},
+      {57, "bgtpin", "Mount Pinatubo", L::TimeLine},
+      {58, "bgtozo", "Ozone Timelapse", L::TimeLine},
+      {59, "plankton", "Plankton", L::TimeLine},
+      {60, "bgtsea", "Sea Level Rise", L::TimeLine},
+      {61, "urbcairo", "Cairo", L::TimeLine},
+      {62, "bgstat", "Statistics", L::Statistics},
+      {63, "bggame", "Around The World", L::Plain},
+      {64, "bgpost", "Country View", L::Plain},
+      {65, "rttnhead", "Rotating Heads", L::Plain},
+  };
+  return table;
+}
+
+ScreenFonts::ScreenFonts(const std::filesystem::path& folder)
+    : title(builder::RasteriseFace({"Title", folder / "LiberationSans-Bold.ttf", 34, 700, 0})),
+      heading(builder::RasteriseFace({"Heading", folder / "LiberationSans-Bold.ttf", 13, 700, 0})),
+      label(builder::RasteriseFace({"Label", folder / "LiberationSans-Regular.ttf", 14, 400, 0})),
+      small(builder::RasteriseFace({"Small", folder / "LiberationSans-Regular.ttf", 10, 400, 0})) {}
+
+Picture StarField(int width, int height, unsigned seed, bool tile) {
+  Picture p(width, height, kNavy);
+  for (int y = 0; y < height; ++y) {
+    const float t = tile ? 0.f : 0.8f * static_cast<float>(y) / static_cast<float>(height);
+    for (int x = 0; x < width; ++x) p.at(x, y) = Dithered(kNavy, kShadow, t, x, y);
+  }
+  std::uint32_t state = seed * 2654435761u + 1u;
+  auto next = [&state]() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  const int stars = width * height / 180;
+  for (int i = 0; i < stars; ++i) {
+    const int x = static_cast<int>(next() % static_cast<unsigned>(width));
+    const int y = static_cast<int>(next() % static_cast<unsigned>(height));
+    const unsigned level = next() % 100;
+    const Colour c = level < 70 ? Colour{102, 102, 153} : level < 92 ? Colour{204, 204, 204} : kWhite;
+    p.set(x, y, c);
+    if (level >= 97) {  // a few bright ones with a cross
+      p.set(x + 1, y, Colour{153, 153, 204});
+      p.set(x - 1, y, Colour{153, 153, 204});
+      p.set(x, y + 1, Colour{153, 153, 204});
+      p.set(x, y - 1, Colour{153, 153, 204});
+    }
+  }
+  return p;
+}
+
+void DrawGlobe(Picture& onto, const EarthSources& earth, int x, int y, int diameter, double latitude,
+               double longitude) {
+  const double r = diameter / 2.0, lat0 = latitude * std::numbers::pi / 180.0;
+  const double sin0 = std::sin(lat0), cos0 = std::cos(lat0);
+  for (int j = 0; j < diameter; ++j) {
+    for (int i = 0; i < diameter; ++i) {
+      const double nx = (i + 0.5 - r) / r, ny = (r - j - 0.5) / r, d = nx * nx + ny * ny;
+      if (d > 1.0) continue;
+      const double nz = std::sqrt(1.0 - d);
+      const double lat = std::asin(std::clamp(ny * cos0 + nz * sin0, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+      double lon = longitude + std::atan2(nx, nz * cos0 - ny * sin0) * 180.0 / std::numbers::pi;
+      if (lon > 180.0) lon -= 360.0;
+      if (lon < -180.0) lon += 360.0;
+      RgbF c = earth.trueColour.empty() ? RgbF{30, 60, 140} : earth.trueColour.sample(lat, lon);
+      // Lit from the upper left, darker towards the rim.
+      const float light =
+          static_cast<float>(std::clamp(0.35 + 0.65 * (0.6 * nz + 0.4 * (ny - nx) * 0.7 + 0.3), 0.2, 1.1));
+      onto.set(x + i, y + j, ToRgb({c.r * light, c.g * light, c.b * light}));
+    }
+  }
+}
+
+Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth) {
+  Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(spec.index) + 7u);
+  WorldBand(p, earth, 0, 40, 0.55f);
+  for (int x = 0; x < p.width; ++x) p.set(x, 40, kLightBlue);
+  ShadowText(p, fonts.title, spec.title, kGlobeBoxX, 52, kWhite);
+  builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
+                    kGold);
+
+  const bool globe = spec.layout != ScreenLayout::Movie;
+  const int globeX = spec.layout == ScreenLayout::City ? kCityGlobeBoxX : kGlobeBoxX;
+  if (globe) {
+    PanelBox(p, globeX, kGlobeBoxY, kGlobeBoxSize, kGlobeBoxSize);
+  } else {
+    PanelBox(p, 80, 143, 320, 240);
+  }
+  switch (spec.layout) {
+    case ScreenLayout::Globe:
+      PanelBox(p, 491, 69, 137, 16);   // feature combo
+      PanelBox(p, 445, 98, 177, 138);  // place list with its search field
+      PanelBox(p, 450, 260, 160, 84);  // picture panel
+      RingAround(p, kLocatorX, kLocatorY, kLocatorSize);
+      PanelBox(p, 276, 426, 236, 14);  // info box
+      break;
+    case ScreenLayout::Statistics:
+      PanelBox(p, 0, 109, 36, 307);  // legend strip
+      PanelBox(p, 491, 69, 137, 16);
+      PanelBox(p, 445, 80, 177, 92);
+      PanelBox(p, 445, 238, 177, 156);
+      break;
+    case ScreenLayout::TimeLine:
+      PanelBox(p, 195, 434, 258, 25);  // time bar
+      PanelBox(p, 450, 260, 160, 84);
+      break;
+    case ScreenLayout::City:
+    case ScreenLayout::Movie:
+      PanelBox(p, 450, 260, 160, 84);
+      break;
+    case ScreenLayout::Plain:
+      break;
+  }
+  return p;
+}
+
+builder::Bytes EncodeDib8Fast(const Picture& picture, const builder::Palette& palette) {
+  std::unordered_map<std::uint32_t, std::uint8_t> seen;
+  std::vector<std::uint8_t> indices;
+  indices.reserve(picture.pixels.size());
+  for (const Colour& c : picture.pixels) {
+    const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+    auto it = seen.find(key);
+    if (it == seen.end()) it = seen.emplace(key, builder::NearestPaletteIndex(palette, c)).first;
+    indices.push_back(it->second);
+  }
+  return builder::EncodeDib8Indices(picture.width, picture.height, indices, palette);
+}
+
+std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& earth, const ScreenFonts& fonts,
+                                                          const builder::Palette& palette) {
+  std::map<std::string, builder::Bytes> files;
+  const Picture first = Title(fonts, earth, "A world atlas on a globe", kGold, 1);
+  const Picture second = Title(fonts, earth, "Countries, climates, cities and more", kLightBlue, 2);
+  const Picture third = Title(fonts, earth, "Made from open data", kOrange, 3);
+  AddPicture(files, "qblogo", first, palette, true, false);
+  AddPicture(files, "zvnspl", second, palette, false, false);
+  AddPicture(files, "zvnspl24", second, palette, true, true);
+  AddPicture(files, "qorlogo", third, palette, true, false);
+  AddPicture(files, "stars", StarField(128, 128, 9, true), palette, false, false);
+
+  for (const BackgroundSpec& spec : Backgrounds()) {
+    AddPicture(files, spec.stem, DrawBackground(spec, fonts, earth), palette, true, false);
+  }
+  const Picture strip = StripPicture();
+  files["fstrip8.bmp"] = EncodeDib8Fast(strip, palette);
+  files["fstrip24.bmp"] = builder::EncodeDib24(Snapped(strip, palette));
+  for (bool lit : {false, true}) {
+    const Picture contents = Snapped(ContentsPicture(fonts, lit), palette);
+    files[std::string(lit ? "contH" : "cont") + "8.bmp"] = EncodeDib8Fast(contents, palette);
+    files[std::string(lit ? "contH" : "cont") + "24.bmp"] = builder::EncodeDib24(contents);
+  }
+  for (const auto& [stem, scale] : ScalePictures(fonts, earth)) {
+    files[stem + "8.bmp"] = EncodeDib8Fast(scale, palette);
+    files[stem + "24.bmp"] = builder::EncodeDib24(scale);
+  }
+  return files;
+}
+
+void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
+                       int frames) {
+  platform::AviVideoSettings video;
+  video.width = kSplashWidth;
+  video.height = kSplashHeight;
+  video.bitsPerPixel = 24;
+  video.codec = platform::AviCodec::Jpeg;
+  video.jpegQuality = 80;
+  video.rate = 10;
+  platform::AviWriter writer;
+  if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
+  const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);
+  const int stride = (kSplashWidth * 3 + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * kSplashHeight));
+  for (int f = 0; f < frames; ++f) {
+    Picture p = stars;
+    DrawGlobe(p, earth, 70, 10, 180, 15.0, -180.0 + 360.0 * f / frames);
+    const int shown = std::min(255, 255 * (f + 1) * 3 / std::max(1, frames));  // the title fades in
+    const Colour ink = Mix(kNavy, kWhite, static_cast<float>(shown) / 255.f);
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 196, ink);
+    for (int y = 0; y < kSplashHeight; ++y) {
+      std::uint8_t* row = &dib[static_cast<std::size_t>((kSplashHeight - 1 - y) * stride)];
+      for (int x = 0; x < kSplashWidth; ++x) {
+        const Colour c = p.at(x, y);
+        row[x * 3] = c.b;
+        row[x * 3 + 1] = c.g;
+        row[x * 3 + 2] = c.r;
+      }
+    }
+    if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
+  }
+  if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+}
+
+}  // namespace movies

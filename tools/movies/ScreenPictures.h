@@ -1,0 +1,78 @@
+// The pictures of the program's screens: the splash pictures and their star tile, the
+// start-up movie, a background for every display mode, the strip behind the lists, the
+// Contents menu pictures and the colour scales drawn beside the globe. They are drawn
+// from the Blue Marble and the imagery's colour legends, in the application palette,
+// with titles in Liberation Sans.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/builder/Bytes.h"
+#include "tools/builder/Palette.h"
+#include "tools/builder/Picture.h"
+#include "tools/movies/EarthLooks.h"
+
+namespace movies {
+
+// Where a background puts its frames: the main window lays out its controls by mode.
+enum class ScreenLayout {
+  Globe,       // globe box, locator globe, picture panel, info box, place list and combo
+  City,        // the globe box moved right to x 104
+  Movie,       // the 320 x 240 movie box of the flyovers, biomes and stories
+  TimeLine,    // the globe box with the time bar below it
+  Statistics,  // the globe box, the legend strip at the left and the lists
+  Plain,       // the globe box alone
+};
+
+struct BackgroundSpec {
+  int index = 0;      // the background number the modes name
+  const char* stem;   // file name without extension, in dibs/
+  const char* title;  // the mode's name, as its menu shows it without the "&"
+  ScreenLayout layout;
+};
+
+// Every background by index; index 52 has no picture and is left out.
+const std::vector<BackgroundSpec>& Backgrounds();
+
+// Fixed places of the main window's panels, in background pixels.
+inline constexpr int kBackgroundWidth = 640, kBackgroundHeight = 480;
+inline constexpr int kGlobeBoxX = 44, kCityGlobeBoxX = 104, kGlobeBoxY = 108, kGlobeBoxSize = 312;
+inline constexpr int kLocatorX = 509, kLocatorY = 364, kLocatorSize = 64;
+inline constexpr int kSplashWidth = 320, kSplashHeight = 240;
+inline constexpr int kStripWidth = 240, kStripHeight = 300;
+inline constexpr int kContentsWidth = 163, kContentsHeight = 356;
+inline constexpr int kScaleWidth = 52, kScaleHeight = 320;
+
+// The fonts the titles are drawn in: Liberation Sans from this folder.
+struct ScreenFonts {
+  explicit ScreenFonts(const std::filesystem::path& folder);
+  builder::BitmapFont title, heading, label, small;
+};
+
+// A deterministic star field over deep blue, fading to black downwards unless it is a
+// tile that must repeat without seams.
+builder::Picture StarField(int width, int height, unsigned seed, bool tile = false);
+
+// The Blue Marble as a lit globe of the given diameter, centred on a position, over the
+// picture `onto` with its bounding box at (x, y).
+void DrawGlobe(builder::Picture& onto, const EarthSources& earth, int x, int y, int diameter, double latitude,
+               double longitude);
+
+builder::Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth);
+
+// Every picture file for dibs/, by file name ("bgenvi.jpg", "stars.bmp" ...): each
+// background as a JPEG, which the program tries first, and as an 8-bit DIB.
+std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& earth, const ScreenFonts& fonts,
+                                                          const builder::Palette& palette);
+
+// "avi/startup.avi": the globe turning under the product's title, 320 x 240 JPEG frames.
+void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
+                       int frames);
+
+// An 8-bit picture in the palette, each colour looked up once.
+builder::Bytes EncodeDib8Fast(const builder::Picture& picture, const builder::Palette& palette);
+
+}  // namespace movies

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "tools/builder/InstallFolder.h"
+#include "tools/builder/tests/DibReader.h"
+#include "tools/movies/EarthImage.h"
+#include "tools/movies/ScreenPictures.h"
+#include "tools/movies/tests/TestMovies.h"
+
+namespace movies {
+namespace {
+
+const std::filesystem::path kFonts = "/usr/share/fonts/truetype/liberation2";
+
+struct Built {
+  builder::Palette palette = builder::BuildAppPalette();
+  ScreenFonts fonts{kFonts};
+  std::map<std::string, builder::Bytes> files = BuildScreenPictures(test::PlainSources(), fonts, palette);
+};
+
+const Built& Pictures() {
+  static const Built built;
+  return built;
+}
+
+builder::DibView Dib(const std::string& name) {
+  auto it = Pictures().files.find(name);
+  EXPECT_NE(it, Pictures().files.end()) << name;
+  return it == Pictures().files.end() ? builder::DibView{} : builder::ReadDib(it->second);
+}
+
+TEST(ScreenPictures, EveryBackgroundTheModesNameIsThereOnceWithIndex52Left) {
+  std::set<int> indices;
+  std::set<std::string> stems;
+  for (const BackgroundSpec& b : Backgrounds()) {
+    indices.insert(b.index);
+    stems.insert(b.stem);
+    EXPECT_FALSE(std::string(b.title).empty());
+    EXPECT_EQ(std::string(b.title).find('&'), std::string::npos) << b.stem;
+  }
+  EXPECT_EQ(indices.size(), 65u);
+  EXPECT_EQ(stems.size(), 65u);
+  EXPECT_FALSE(indices.count(52));
+  EXPECT_EQ(*indices.rbegin(), 65);
+  // The stems of the modes that are set up, and their titles where they are fixed.
+  const std::map<int, std::pair<const char*, const char*>> modes = {
+      {0, {"bgenvi", "Environmental Globe"}}, {26, {"bgclon", "London"}},          {29, {"bgcsnf", "San Francisco"}},
+      {43, {"bgsozo", "Ozone Story"}},        {58, {"bgtozo", "Ozone Timelapse"}}, {62, {"bgstat", "Statistics"}},
+      {63, {"bggame", "Around The World"}},   {65, {"rttnhead", "Rotating Heads"}}};
+  for (const BackgroundSpec& b : Backgrounds()) {
+    auto it = modes.find(b.index);
+    if (it == modes.end()) continue;
+    EXPECT_STREQ(b.stem, it->second.first);
+    EXPECT_STREQ(b.title, it->second.second);
+  }
+}
+
+TEST(ScreenPictures, FilesHaveTheSizesAndDepthsTheProgramDrawsThemAt) {
+  struct Case {
+    std::string name;
+    int width, height, bits;
+  };
+  std::vector<Case> cases = {
+      {"qblogo.bmp", 320, 240, 8},    {"zvnspl.bmp", 320, 240, 8}, {"zvnspl24.bmp", 320, 240, 24},
+      {"qorlogo.bmp", 320, 240, 8},   {"stars.bmp", 128, 128, 8},  {"fstrip8.bmp", 240, 300, 8},
+      {"fstrip24.bmp", 240, 300, 24}, {"cont8.bmp", 163, 356, 8},  {"contH24.bmp", 163, 356, 24},
+  };
+  for (const char* scale : {"physC", "statsc", "geosC", "meanC", "rangC", "precC", "windC", "oceaC"}) {
+    cases.push_back({std::string(scale) + "8.bmp", kScaleWidth, kScaleHeight, 8});
+    cases.push_back({std::string(scale) + "24.bmp", kScaleWidth, kScaleHeight, 24});
+  }
+  for (const BackgroundSpec& b : Backgrounds()) cases.push_back({std::string(b.stem) + ".bmp", 640, 480, 8});
+  for (const Case& c : cases) {
+    const builder::DibView v = Dib(c.name);
+    EXPECT_EQ(v.width, c.width) << c.name;
+    EXPECT_EQ(v.height, c.height) << c.name;
+    EXPECT_EQ(v.bits, c.bits) << c.name;
+    if (c.bits == 8) {
+      EXPECT_EQ(v.palette, Pictures().palette) << c.name;
+    }
+  }
+  EXPECT_LE(kScaleWidth, 52) << "the repaint strip beside the globe";
+}
+
+TEST(ScreenPictures, JpegTwinsDecodeToTheSamePictureSize) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("screens-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"bgenvi.jpg", "bgstat.jpg", "rttnhead.jpg", "qblogo.jpg", "zvnspl24.jpg", "qorlogo.jpg"}) {
+    auto it = Pictures().files.find(name);
+    ASSERT_NE(it, Pictures().files.end()) << name;
+    builder::WriteFile(folder / name, it->second);
+    const EarthImage image = ReadJpegImage(folder / name);
+    EXPECT_EQ(image.width(), std::string(name).starts_with("bg") || std::string(name).starts_with("rt") ? 640 : 320);
+    EXPECT_EQ(image.channels(), 3);
+  }
+  EXPECT_FALSE(Pictures().files.count("zvnspl.jpg")) << "the 8-bit splash picture would be hidden by a JPEG";
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ScreenPictures, PanelsSitWhereTheMainWindowPutsItsControls) {
+  const builder::Palette& pal = Pictures().palette;
+  auto colour = [&](const builder::DibView& v, int x, int y) { return pal[v.index(x, y)]; };
+  const builder::Rgb panel{0, 51, 102}, black{0, 0, 0};
+  const builder::DibView globe = Dib("bgenvi.bmp");
+  EXPECT_EQ(colour(globe, 44, 108), panel);
+  EXPECT_EQ(colour(globe, 355, 419), panel);
+  EXPECT_EQ(colour(globe, 43, 200), black) << "the frame hugs the globe box";
+  EXPECT_EQ(colour(globe, 356, 200), black);
+  EXPECT_EQ(colour(globe, 276, 426), panel) << "info box";
+  EXPECT_EQ(colour(globe, 450, 260), panel) << "picture panel";
+  EXPECT_EQ(colour(globe, 541, 396), black) << "inside the locator ring";
+  const builder::DibView city = Dib("bgclon.bmp");
+  EXPECT_EQ(colour(city, 104, 108), panel);
+  EXPECT_NE(colour(city, 60, 300), panel) << "the city box starts at x 104";
+  const builder::DibView stats = Dib("bgstat.bmp");
+  EXPECT_EQ(colour(stats, 0, 109), panel) << "legend strip";
+  EXPECT_EQ(colour(stats, 35, 415), panel);
+  const builder::DibView movie = Dib("bgfalp.bmp");
+  EXPECT_EQ(colour(movie, 80, 143), panel);
+  EXPECT_EQ(colour(movie, 399, 382), panel);
+  EXPECT_NE(colour(movie, 44, 108), panel) << "no globe box behind the movie";
+}
+
+TEST(ScreenPictures, TitleIsDrawnInWhiteAboveTheGlobe) {
+  const builder::DibView v = Dib("bgphys.bmp");
+  int white = 0;
+  for (int y = 52; y < 100; ++y) {
+    for (int x = 44; x < 300; ++x) white += Pictures().palette[v.index(x, y)] == builder::Rgb{255, 255, 255};
+  }
+  EXPECT_GT(white, 300);
+}
+
+TEST(ScreenPictures, StartupMovieOpensThroughTheMovieReader) {
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("startup-" + std::to_string(::getpid()) + ".avi");
+  WriteStartupMovie(file, test::PlainSources(), Pictures().fonts, 6);
+  {
+    test::MovieReader movie(file.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_EQ(movie.length(), 6);
+    std::vector<BYTE> bits;
+    const BITMAPINFOHEADER last = movie.frame(5, bits);
+    EXPECT_EQ(last.biWidth, 320);
+    EXPECT_EQ(last.biHeight, 240);
+    EXPECT_EQ(last.biBitCount, 24);
+  }
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace movies
