@@ -118,6 +118,44 @@ TEST(AviHostile, IndexEntriesOutsideTheFileFailThatFrameOnly) {
     AVIFileRelease(file);
 }
 
+TEST(AviHostile, KeyFramesTooFarApartAreRefusedWhenTheCursorOpens) {
+    // Delta frames are rebuilt from the key frame before them; a fetch replays at most 512.
+    struct Case {
+        const char* what;
+        int frames;
+        int keyAt; // the one frame flagged as a key frame; -1 for none
+        bool opens;
+    } cases[] = {
+        {"512 frames from the first", 512, -1, true},
+        {"513 frames from the first", 513, -1, false},
+        {"a key frame in between", 1000, 500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> b = MovieBytes(AviCodec::Rle8, 8, c.frames);
+        const std::size_t idx = Find(b, "idx1");
+        ASSERT_NE(idx, std::string::npos);
+        const DWORD entries = ReadU32(b, idx + 4) / 16;
+        ASSERT_EQ(entries, static_cast<DWORD>(c.frames));
+        for (DWORD e = 0; e < entries; ++e)
+            WriteU32(b.data() + idx + 8 + 16 * e + 4,
+                     static_cast<LONG>(e) == c.keyAt ? platform::media::AVIIF_KEYFRAME : 0);
+        PAVIFILE file = nullptr;
+        ASSERT_EQ(platform::media::OpenAviFile(platform::media::MemorySource(b), &file), AVIERR_OK);
+        PAVISTREAM s = nullptr;
+        ASSERT_EQ(AVIFileGetStream(file, &s, streamtypeVIDEO, 0), AVIERR_OK);
+        PGETFRAME pg = AVIStreamGetFrameOpen(s, nullptr);
+        EXPECT_EQ(pg != nullptr, c.opens);
+        if (pg) {
+            EXPECT_NE(AVIStreamGetFrame(pg, c.frames - 1), nullptr);
+            EXPECT_NE(AVIStreamGetFrame(pg, 0), nullptr);
+            AVIStreamGetFrameClose(pg);
+        }
+        AVIStreamRelease(s);
+        AVIFileRelease(file);
+    }
+}
+
 TEST(AviHostile, BadHeadersAreRefusedWithACode) {
     const std::vector<BYTE> good = MovieBytes(AviCodec::Raw, 8);
     const std::size_t strf = Find(good, "strf") + 8;
