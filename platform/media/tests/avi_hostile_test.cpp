@@ -3,6 +3,7 @@
 #include "movie_fixtures.h"
 #include "platform/media/avi_objects.h"
 #include "platform/media/bytes.h"
+#include "platform/media/jpeg_frames.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,35 @@ TEST(AviHostile, KeyFramesTooFarApartAreRefusedWhenTheCursorOpens) {
         AVIStreamRelease(s);
         AVIFileRelease(file);
     }
+}
+
+TEST(AviHostile, JpegFramesThatEndEarlyOrClaimTooMuchAreRefused) {
+    constexpr int kSide = 64;
+    std::vector<BYTE> pattern(kSide * kSide * 3);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<BYTE>(i * 7 % 251);
+    const std::vector<BYTE> whole = platform::media::EncodeJpegFrame(pattern.data(), kSide, kSide, kSide * 3, 90);
+    ASSERT_FALSE(whole.empty());
+    std::vector<BYTE> out(pattern.size());
+    platform::media::JpegFrameDecoder decoder;
+    EXPECT_TRUE(decoder.decode(whole, kSide, kSide, out.data(), kSide * 3));
+    const std::vector<BYTE> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+    EXPECT_FALSE(decoder.decode(cut, kSide, kSide, out.data(), kSide * 3));
+
+    // A few hundred bytes cannot hold a 2048 x 2048 frame: refused before the output is touched.
+    std::vector<BYTE> claims = platform::media::EncodeJpegFrame(pattern.data(), 8, 8, kSide * 3, 90);
+    std::vector<BYTE> big(2048 * 2048 * 3, 0xAB);
+    for (std::size_t i = 0; i + 8 < claims.size(); ++i)
+        if (claims[i] == 0xFF && claims[i + 1] == 0xC0) {
+            claims[i + 5] = 0x08; // 2048 high
+            claims[i + 6] = 0x00;
+            claims[i + 7] = 0x08; // 2048 wide
+            claims[i + 8] = 0x00;
+            break;
+        }
+    EXPECT_FALSE(decoder.decode(claims, 2048, 2048, big.data(), 2048 * 3));
+    EXPECT_TRUE(std::all_of(big.begin(), big.end(), [](BYTE b) { return b == 0xAB; }));
+    EXPECT_TRUE(decoder.decode(whole, kSide, kSide, out.data(), kSide * 3)); // the decoder still works
 }
 
 TEST(AviHostile, BadHeadersAreRefusedWithACode) {
