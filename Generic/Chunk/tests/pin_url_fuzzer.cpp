@@ -6,7 +6,6 @@
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/Error.h"
-#include "Generic/Utils/ERROR/ErrorTexts.h"
 #include "platform/win.h"
 
 #include <cstdint>
@@ -17,15 +16,10 @@ namespace {
 ChunkManager* Setup(std::string* path) {
     static chunktest::TempDir dir;
     static ChunkManager* manager = [] {
-        RegisterErrorTexts();
-        ErrorInit(HandleFromIndex<HINSTANCE>(1));
-        ErrorSetNoExit(1);
+        chunktest::StartErrorsWithoutExit();
         chunktest::RegisterProgramHierarchy();
         URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
-        ChunkManagerConfig config{};
-        config.maxOpenFiles = 3;
-        config.fileListSize = 10;
-        config.memoryLimit = 100000;
+        ChunkManagerConfig config = chunktest::ProgramManagerConfig();
         return ChunkMgrCreate(&config);
     }();
     std::filesystem::create_directories(dir.path() / "MAPPINS");
