@@ -6,6 +6,7 @@
 #   build/fuzz/imaging/dib_reader_fuzzer -max_total_time=600 /tmp/seeds imaging/tests/corpus/dib_reader_fuzzer
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+tools/install-deps.sh
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Asan -DTERROX_FUZZ=ON -DTERROX_BENCH=OFF \
   >/dev/null
