@@ -35,6 +35,9 @@ function(terrox_tests NAME)
 endfunction()
 
 # terrox_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only with TERROX_FUZZ.
+#   Its seed corpus lives in tests/corpus/NAME beside the CMakeLists. The target `fuzzers`
+#   builds them all, and a CTest test labelled "fuzz" runs each over its seeds once, so a
+#   seed that crashes or trips a sanitizer fails the test run.
 function(terrox_fuzzer NAME)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   if(TERROX_FUZZ)
@@ -42,5 +45,18 @@ function(terrox_fuzzer NAME)
     target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer)
     target_link_options(${NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${NAME} PRIVATE ${F_LIBS})
+    if(NOT TARGET fuzzers)
+      add_custom_target(fuzzers)
+    endif()
+    add_dependencies(fuzzers ${NAME})
+    set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/tests/corpus/${NAME})
+    file(GLOB seeds CONFIGURE_DEPENDS ${corpus}/*)
+    if(NOT seeds)
+      message(FATAL_ERROR "fuzzer ${NAME} has no seeds in ${corpus}")
+    endif()
+    add_test(NAME fuzz_${NAME} COMMAND ${NAME} ${seeds})
+    set_tests_properties(fuzz_${NAME} PROPERTIES LABELS fuzz
+      ENVIRONMENT "TERROX_HEADLESS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/fuzz-leaks.supp"
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
 endfunction()

@@ -9,8 +9,21 @@
 
 namespace imaging {
 
+namespace {
+
+// The bytes from the file's position to its end; `limit` when the file cannot say (a pipe).
+std::uint64_t BytesToEnd(std::FILE* file, long start, std::uint64_t limit) {
+    if (start < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return limit;
+    const long end = std::ftell(file);
+    std::fseek(file, start, SEEK_SET);
+    return end < start ? 0 : static_cast<std::uint64_t>(end - start);
+}
+
+} // namespace
+
 FileDibSource::FileDibSource(std::FILE* file, std::uint64_t limit)
-    : file_(file), start_(std::ftell(file)), limit_(limit) {}
+    : file_(file), start_(std::ftell(file)), limit_(std::min(limit, BytesToEnd(file, start_, limit))) {}
 
 std::size_t FileDibSource::read(void* out, std::size_t n) {
     if (pos_ >= limit_)
@@ -258,6 +271,8 @@ DibReadResult ReadDib(DibSource& s) {
     }
     const std::uint32_t colourCount = h.bits <= 8 ? (h.clrUsed ? h.clrUsed : 1u << h.bits) : h.clrUsed;
     const std::size_t entryBytes = core ? 3 : 4;
+    if (colourCount * entryBytes > s.available())
+        return Truncated("the colour table is cut short");
     std::vector<BYTE> table(colourCount * entryBytes);
     if (!table.empty() && !ReadExactly(s, table.data(), table.size()))
         return Truncated("the colour table is cut short");
@@ -288,6 +303,8 @@ DibReadResult ReadDib(DibSource& s) {
     if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
         if (h.sizeImage == 0 || h.sizeImage > kMaxCompressedBytes)
             return Refuse("compressed size " + std::to_string(h.sizeImage) + " is not usable");
+        if (h.sizeImage > s.available())
+            return Truncated("the compressed pixels are cut short");
         std::vector<BYTE> data(h.sizeImage);
         if (!ReadExactly(s, data.data(), data.size()))
             return Truncated("the compressed pixels are cut short");
@@ -302,6 +319,8 @@ DibReadResult ReadDib(DibSource& s) {
         return DibReadResult{dib, DibReadStatus::Ok, {}};
     }
 
+    if (storedBytes > s.available())
+        return Truncated("the pixels are cut short");
     std::vector<BYTE> bits(static_cast<std::size_t>(storedBytes));
     if (!ReadExactly(s, bits.data(), bits.size()))
         return Truncated("the pixels are cut short");

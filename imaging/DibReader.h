@@ -23,15 +23,19 @@ public:
     // Moves to `offset`; false when it lies outside the data.
     virtual bool seek(std::uint64_t offset) = 0;
     virtual std::uint64_t tell() const = 0;
+    // The bytes there are from the current offset on, so a claimed size is checked before
+    // anything of that size is allocated.
+    virtual std::uint64_t available() const = 0;
 };
 
-// An open file from its current position, at most `limit` bytes.
+// An open file from its current position, at most `limit` bytes and no further than its end.
 class FileDibSource final : public DibSource {
 public:
     FileDibSource(std::FILE* file, std::uint64_t limit);
     std::size_t read(void* out, std::size_t n) override;
     bool seek(std::uint64_t offset) override;
     std::uint64_t tell() const override { return pos_; }
+    std::uint64_t available() const override { return pos_ < limit_ ? limit_ - pos_ : 0; }
 
 private:
     std::FILE* file_;
@@ -46,6 +50,7 @@ public:
     std::size_t read(void* out, std::size_t n) override;
     bool seek(std::uint64_t offset) override;
     std::uint64_t tell() const override { return pos_; }
+    std::uint64_t available() const override { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
 
 private:
     std::span<const BYTE> bytes_;

@@ -108,6 +108,8 @@ public:
 private:
     void ApplyListsAndCallbacks(const ChunkManagerConfig& c);
     Chunk* Walk(Chunk* current, std::string path, const char* url);
+    // The product chunks sit right below the root; ".." in a URL goes no higher than them.
+    bool IsProductOrRoot(const Chunk* chunk) const;
     int ExpandFromResolver(Chunk* current, const std::string& path);
     bool NextIndexEntry(ChunkFile* file, const struct IndexSource& source, std::uint32_t& cursor,
                         std::uint64_t& bodyOffset, ChunkHeader& header, std::uint64_t& payloadOffset);

@@ -8,6 +8,8 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
+#include <string_view>
+
 namespace {
 // A walk never needs more file loads than the URL has segments.
 constexpr int kMaxExpansions = 64;
@@ -60,6 +62,10 @@ Chunk* ChunkManager::GetChunkAnyType(Chunk* base, const char* url, URLRecord* re
     return Walk(current, std::move(path), url ? url : record->path.c_str());
 }
 
+bool ChunkManager::IsProductOrRoot(const Chunk* chunk) const {
+    return chunk == root_ || chunk->GetParent() == root_ || !chunk->GetParent();
+}
+
 Chunk* ChunkManager::Walk(Chunk* current, std::string path, const char* url) {
     const std::string urlText = url ? url : "";
     int expansions = 0;
@@ -68,6 +74,10 @@ Chunk* ChunkManager::Walk(Chunk* current, std::string path, const char* url) {
         const char* rest = splitter_(path.c_str(), segment);
         if (!rest)
             return nullptr; // a segment that cannot be taken (reason queued) names no chunk
+        if (std::string_view(segment) == ".." && IsProductOrRoot(current)) {
+            path = rest; // a URL reaches nothing above its product
+            continue;
+        }
         if (Chunk* child = current->GetChildByName(segment)) {
             current = child;
             path = rest;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace {
 
@@ -29,9 +31,19 @@ struct ErrorManager {
     std::longjmp(err->back, 1);
 }
 
-// Warnings and traces of the library: a damaged stream still decodes (the rest of the
-// picture is grey), and the program has nothing to ask the user about it.
-void JpegTraceMessage(j_common_ptr) {}
+// Warnings and traces of the library: a damaged stream still decodes, and the program has
+// nothing to ask the user about it. Data that ends before the picture does is an error: the
+// library would go on making the rest of the picture out of nothing, however large it claims to be.
+void JpegEmitMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        JpegErrorExit(info);
+}
+
+// Even a picture of one flat colour takes a bit per 8 x 8 block in each scan, so a stream
+// claiming far more pixels than this per byte is not a picture the bytes can hold.
+constexpr long long kMaxPixelsPerByte = 1024;
+// What a stream of unknown length (a pipe) counts as.
+constexpr long long kUnknownLength = -1;
 
 // Where the decoded rows go: the DIB being filled and, at 8 bits, the dither state.
 class DibOutput {
@@ -152,12 +164,12 @@ int TargetDepth(int depth) {
 void ReportJpeg(const std::string& why) { imaging::ReportPictureProblem("JPEG picture not decoded: " + why + "."); }
 
 // Runs the decoder over a source set up by `attach`.
-template <typename Attach> HDIB Run(const int depth, Attach attach) {
+template <typename Attach> HDIB Run(const int depth, const long long inputBytes, Attach attach) {
     jpeg_decompress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = JpegErrorExit;
-    err.pub.output_message = JpegTraceMessage;
+    err.pub.emit_message = JpegEmitMessage;
     err.pub.trace_level = 0;
     // Everything that must be released when the library jumps back lives outside the
     // jump's reach: the output is a pointer set up only after the header was read.
@@ -182,6 +194,12 @@ template <typename Attach> HDIB Run(const int depth, Attach attach) {
                    " pixels, larger than can be shown");
         return nullptr;
     }
+    if (inputBytes != kUnknownLength && pixels > kMaxPixelsPerByte * inputBytes) {
+        jpeg_destroy_decompress(&info);
+        ReportJpeg("the picture claims " + std::to_string(info.output_width) + " x " +
+                   std::to_string(info.output_height) + " pixels from only " + std::to_string(inputBytes) + " bytes");
+        return nullptr;
+    }
     output = new DibOutput(depth, static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     if (const char* why = output->start()) {
         delete output;
@@ -203,9 +221,19 @@ template <typename Attach> HDIB Run(const int depth, Attach attach) {
     return dib;
 }
 
-template <typename Attach> HDIB Decode(int requested, Attach attach) {
+template <typename Attach> HDIB Decode(int requested, long long inputBytes, Attach attach) {
     const int depth = TargetDepth(requested);
-    return depth ? Run(depth, attach) : nullptr;
+    return depth ? Run(depth, inputBytes, attach) : nullptr;
+}
+
+// The bytes from the file's position to its end, which the position keeps.
+long long BytesLeft(std::FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return kUnknownLength;
+    const long end = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return end < position ? kUnknownLength : end - position;
 }
 
 } // namespace
@@ -213,7 +241,7 @@ template <typename Attach> HDIB Decode(int requested, Attach attach) {
 HDIB DecodeJpeg(std::FILE* file, int depth) {
     if (!file)
         return nullptr;
-    return Decode(depth, [file](jpeg_decompress_struct* info) { jpeg_stdio_src(info, file); });
+    return Decode(depth, BytesLeft(file), [file](jpeg_decompress_struct* info) { jpeg_stdio_src(info, file); });
 }
 
 HDIB DecodeJpegMemory(std::span<const BYTE> bytes, int depth) {
@@ -221,7 +249,7 @@ HDIB DecodeJpegMemory(std::span<const BYTE> bytes, int depth) {
         ReportJpeg("there is no data");
         return nullptr;
     }
-    return Decode(depth, [bytes](jpeg_decompress_struct* info) {
+    return Decode(depth, static_cast<long long>(bytes.size()), [bytes](jpeg_decompress_struct* info) {
         jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     });
 }

@@ -1,6 +1,7 @@
 // The .bmp reader on good pictures of every header kind and on hostile headers: a good
 // picture comes back as a 40-byte-header DIB, bottom row first, with its colour count and
 // image size filled in; a hostile one is refused with a report and never read past.
+#include "imaging/DibReader.h"
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace imgtest;
 using ::testing::HasSubstr;
@@ -174,6 +176,70 @@ TEST_F(DibReaderTest, DataCutShortGivesNullWithoutAReport) {
     for (std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{30}, std::size_t{500}, whole.size() - 1}) {
         SCOPED_TRACE(cut);
         EXPECT_EQ(DibFromMemory(std::span<const BYTE>(whole.data(), cut)), nullptr);
+    }
+    EXPECT_TRUE(Reports().empty());
+}
+
+// Bytes in memory that remember the largest read asked of them.
+class RecordingSource final : public imaging::DibSource {
+public:
+    explicit RecordingSource(std::span<const BYTE> bytes) : inner_(bytes) {}
+    std::size_t read(void* out, std::size_t n) override {
+        largest = std::max(largest, n);
+        return inner_.read(out, n);
+    }
+    bool seek(std::uint64_t offset) override { return inner_.seek(offset); }
+    std::uint64_t tell() const override { return inner_.tell(); }
+    std::uint64_t available() const override { return inner_.available(); }
+    std::size_t largest = 0;
+
+private:
+    imaging::MemoryDibSource inner_;
+};
+
+TEST_F(DibReaderTest, ClaimedSizesMeetTheBytesThereBeforeAnythingIsAllocated) {
+    struct Case {
+        const char* name;
+        BmpLayout layout;
+    } cases[] = {
+        {"8192 x 8192 at 32 bits", With(Plain(),
+                                        [](BmpLayout& s) {
+                                            s.width = 8192;
+                                            s.height = 8192;
+                                            s.bits = 32;
+                                            s.colours.clear();
+                                        })},
+        {"RLE8 claiming 16 MB of codes", With(Plain(),
+                                              [](BmpLayout& s) {
+                                                  s.compression = BI_RLE8;
+                                                  s.sizeImage = 16 * 1024 * 1024;
+                                                  s.pixels = {0, 1};
+                                              })},
+        {"a colour table of 256 entries cut to 2", With(Plain(),
+                                                        [](BmpLayout& s) {
+                                                            s.colours.resize(2);
+                                                            s.offBits = 0;
+                                                            s.pixels.clear();
+                                                        })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = BuildBmp(c.layout);
+        RecordingSource memory(bytes);
+        const imaging::DibReadResult result = imaging::ReadDib(memory);
+        EXPECT_EQ(result.dib, nullptr);
+        EXPECT_EQ(result.status, imaging::DibReadStatus::Truncated);
+        EXPECT_LE(memory.largest, bytes.size());
+
+        // A file says how much of it there is, whatever limit its reader is given.
+        const std::string path = TempPath("claims.bmp");
+        WriteFile(path, bytes);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        imaging::FileDibSource file(f, std::numeric_limits<std::uint64_t>::max());
+        EXPECT_EQ(file.available(), bytes.size());
+        EXPECT_EQ(imaging::ReadDib(file).status, imaging::DibReadStatus::Truncated);
+        std::fclose(f);
     }
     EXPECT_TRUE(Reports().empty());
 }

@@ -48,6 +48,12 @@ std::map<CacheKey, std::unique_ptr<RealizedFont>>& Cache() {
     return cache;
 }
 
+// Once fonts were added or removed, a face name may find another file: the faces sized
+// before are never asked for again, so they go.
+void DropStaleFonts(unsigned generation) {
+    std::erase_if(Cache(), [generation](const auto& entry) { return entry.first.generation != generation; });
+}
+
 // Picks the bitmap strike nearest the wanted cell height.
 void SelectStrike(FT_Face face, int cellHeight) {
     int best = 0;
@@ -213,6 +219,8 @@ RealizedFont* FontFor(DeviceContext& dc) {
                                    lf.lfItalic != 0, lf.lfPitchAndFamily, cell ? cell : em);
     if (!file || !FreeType())
         return nullptr;
+    const unsigned generation = FontGeneration();
+    DropStaleFonts(generation);
     CacheKey key{file->path,
                  file->index,
                  cell,
@@ -222,7 +230,7 @@ RealizedFont* FontFor(DeviceContext& dc) {
                  lf.lfItalic != 0,
                  lf.lfUnderline != 0,
                  lf.lfStrikeOut != 0,
-                 FontGeneration()};
+                 generation};
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end())
@@ -246,6 +254,8 @@ RealizedFont* FontFor(DeviceContext& dc) {
     cache.emplace(std::move(key), std::move(realized));
     return raw;
 }
+
+std::size_t RealizedFontCount() { return Cache().size(); }
 
 void DropFontsOf(const std::string& path) {
     auto& cache = Cache();

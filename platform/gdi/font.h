@@ -60,6 +60,8 @@ private:
 RealizedFont* FontFor(DeviceContext& dc);
 // Forgets the sized fonts of a file (it was removed).
 void DropFontsOf(const std::string& path);
+// How many sized fonts the cache holds.
+std::size_t RealizedFontCount();
 // Unicode of a Windows-1252 byte.
 std::uint32_t UnicodeOf(unsigned char c);
 

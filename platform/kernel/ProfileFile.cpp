@@ -3,9 +3,10 @@
 #include "platform/kernel.h"
 #include "platform/kernel/KernelInternal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace platform {
@@ -63,31 +64,120 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
+// What identifies one version of a file's contents. File times on Linux move in steps of
+// milliseconds, too coarse to tell two quick writes apart, so the bytes themselves are compared;
+// reading a few kilobytes again is cheap, parsing a large file again is not.
+struct Stamp {
+    std::size_t size = 0;
+    std::size_t hash = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(std::string_view text) { return Stamp{text.size(), std::hash<std::string_view>{}(text)}; }
+
+struct CacheEntry {
+    std::string path;
+    Stamp stamp;
+    std::shared_ptr<const ProfileFile> file;
+};
+
+// The program reads a settings file and win.ini over and over; a few entries hold them all.
+constexpr std::size_t kCachedFiles = 4;
+
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<CacheEntry>& Cache() {
+    static std::vector<CacheEntry> entries;
+    return entries;
+}
+
+// Keeps the newest entry first and drops the oldest beyond the limit. Call with the lock held.
+void Remember(const std::string& path, const Stamp& stamp, std::shared_ptr<const ProfileFile> file) {
+    auto& entries = Cache();
+    std::erase_if(entries, [&](const CacheEntry& e) { return e.path == path; });
+    entries.insert(entries.begin(), CacheEntry{path, stamp, std::move(file)});
+    if (entries.size() > kCachedFiles)
+        entries.pop_back();
+}
+
+void Forget(const std::string& path) {
+    std::erase_if(Cache(), [&](const CacheEntry& e) { return e.path == path; });
+}
+
 } // namespace
 
-ProfileFile ProfileFile::Read(const std::string& hostPath) {
+std::shared_ptr<const ProfileFile> ProfileFile::Load(const std::string& hostPath) {
+    static const auto empty = std::make_shared<const ProfileFile>();
     struct stat st;
-    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
+    if (hostPath.empty())
+        return empty;
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        const std::lock_guard hold(CacheLock());
+        Forget(hostPath);
+        return errno == ENOENT || errno == ENOTDIR ? empty : nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "settings file \"%s\" is not a regular file\n", hostPath.c_str());
+        return nullptr;
+    }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileSize) {
-        std::fprintf(stderr, "settings file \"%s\" is too large to be one; it is ignored\n", hostPath.c_str());
-        return {};
+        std::fprintf(stderr, "settings file \"%s\" is too large to be one\n", hostPath.c_str());
+        return nullptr;
     }
     std::ifstream in(hostPath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text);
+    if (!in) {
+        std::fprintf(stderr, "settings file \"%s\" cannot be read\n", hostPath.c_str());
+        return nullptr;
+    }
+    // Reads to the end even when the file grew since stat(), and stops once it is past the limit.
+    std::string text;
+    for (std::size_t want = static_cast<std::size_t>(st.st_size) + 1;; want = 64 * 1024) {
+        const std::size_t had = text.size();
+        text.resize(had + want);
+        in.read(text.data() + had, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        text.resize(had + got);
+        if (got < want || text.size() > kMaxProfileSize)
+            break;
+    }
+    if (in.bad() || text.size() > kMaxProfileSize) {
+        std::fprintf(stderr, "settings file \"%s\" cannot be read\n", hostPath.c_str());
+        return nullptr;
+    }
+    const Stamp stamp = StampOf(text);
+    const std::lock_guard hold(CacheLock());
+    for (const auto& entry : Cache())
+        if (entry.path == hostPath && entry.stamp == stamp)
+            return entry.file;
+    auto file = std::make_shared<const ProfileFile>(Parse(text));
+    Remember(hostPath, stamp, file);
+    return file;
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text) {
     ProfileFile file;
+    bool endSeen = false;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = start;
         while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
-        file.lines_.emplace_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
+        Line line{std::string(text.substr(start, end - start)), LineEnd::None};
+        if (end < text.size()) {
+            if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+                line.end = LineEnd::CrLf;
+                ++end;
+            } else {
+                line.end = text[end] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+            }
+            if (!endSeen)
+                file.newEnd_ = line.end;
+            endSeen = true;
+        }
+        file.lines_.push_back(std::move(line));
         start = end + 1;
     }
     return file;
@@ -95,11 +185,11 @@ ProfileFile ProfileFile::Parse(std::string_view text) {
 
 std::optional<ProfileFile::Range> ProfileFile::Find(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i]);
+        const auto name = SectionOf(lines_[i].text);
         if (!name || !SameIgnoringCase(*name, Trim(section)))
             continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && !SectionOf(lines_[end]))
+        while (end < lines_.size() && !SectionOf(lines_[end].text))
             ++end;
         return Range{i, end};
     }
@@ -108,7 +198,7 @@ std::optional<ProfileFile::Range> ProfileFile::Find(std::string_view section) co
 
 std::optional<std::size_t> ProfileFile::FindKey(const Range& range, std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i)
-        if (const auto k = KeyOf(lines_[i]); k && SameIgnoringCase(*k, Trim(key)))
+        if (const auto k = KeyOf(lines_[i].text); k && SameIgnoringCase(*k, Trim(key)))
             return i;
     return std::nullopt;
 }
@@ -116,7 +206,7 @@ std::optional<std::size_t> ProfileFile::FindKey(const Range& range, std::string_
 std::vector<std::string> ProfileFile::SectionNames() const {
     std::vector<std::string> names;
     for (const auto& line : lines_)
-        if (const auto name = SectionOf(line))
+        if (const auto name = SectionOf(line.text))
             names.emplace_back(*name);
     return names;
 }
@@ -127,8 +217,8 @@ std::optional<std::vector<std::string>> ProfileFile::KeyLines(std::string_view s
         return std::nullopt;
     std::vector<std::string> out;
     for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (const auto k = KeyOf(lines_[i]))
-            out.emplace_back(whole ? Trim(lines_[i]) : *k);
+        if (const auto k = KeyOf(lines_[i].text))
+            out.emplace_back(whole ? Trim(lines_[i].text) : *k);
     return out;
 }
 
@@ -147,7 +237,7 @@ std::optional<std::string> ProfileFile::Value(std::string_view section, std::str
     const auto at = FindKey(*range, key);
     if (!at)
         return std::nullopt;
-    const std::string_view line = lines_[*at];
+    const std::string_view line = lines_[*at].text;
     return std::string(Unquote(Trim(line.substr(line.find('=') + 1))));
 }
 
@@ -155,23 +245,23 @@ void ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const auto range = Find(section);
     if (!range) {
-        if (!lines_.empty() && !Trim(lines_.back()).empty())
-            lines_.emplace_back();
-        lines_.push_back(std::string("[").append(Trim(section)).append("]"));
-        lines_.push_back(line);
+        if (!lines_.empty() && !Trim(lines_.back().text).empty())
+            lines_.push_back(NewLine({}));
+        lines_.push_back(NewLine(std::string("[").append(Trim(section)).append("]")));
+        lines_.push_back(NewLine(line));
         return;
     }
     if (const auto at = FindKey(*range, key)) {
         // Keep the key as the file spells it.
-        const std::string& old = lines_[*at];
-        lines_[*at] = std::string(Trim(old.substr(0, old.find('=')))) + "=" + std::string(value);
+        std::string& old = lines_[*at].text;
+        old = std::string(Trim(old.substr(0, old.find('=')))) + "=" + std::string(value);
         return;
     }
     // After the section's last non-blank line, so a blank line before the next section stays.
     std::size_t insert = range->end;
-    while (insert > range->header + 1 && Trim(lines_[insert - 1]).empty())
+    while (insert > range->header + 1 && Trim(lines_[insert - 1].text).empty())
         --insert;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), line);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), NewLine(line));
 }
 
 void ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
@@ -187,16 +277,40 @@ void ProfileFile::RemoveSection(std::string_view section) {
 }
 
 std::string ProfileFile::Text() const {
+    auto chars = [](LineEnd end) -> std::string_view {
+        switch (end) {
+        case LineEnd::CrLf:
+            return "\r\n";
+        case LineEnd::Lf:
+            return "\n";
+        case LineEnd::Cr:
+            return "\r";
+        case LineEnd::None:
+            break;
+        }
+        return {};
+    };
     std::string text;
-    for (const auto& line : lines_)
-        text += line + "\r\n";
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const bool last = i + 1 == lines_.size();
+        text.append(lines_[i].text).append(chars(lines_[i].end == LineEnd::None && !last ? newEnd_ : lines_[i].end));
+    }
     return text;
 }
 
-bool ProfileFile::Write(const std::string& hostPath) const {
-    const std::string text = Text();
-    return detail::WriteHostFileAtomically(
-        hostPath, std::span<const BYTE>(reinterpret_cast<const BYTE*>(text.data()), text.size()), nullptr);
+bool ProfileFile::Save(const std::string& hostPath, ProfileFile file) {
+    const std::string text = file.Text();
+    std::string error;
+    if (!detail::WriteHostFileAtomically(
+            hostPath, std::span<const BYTE>(reinterpret_cast<const BYTE*>(text.data()), text.size()), &error)) {
+        std::fprintf(stderr, "settings file: %s\n", error.c_str());
+        const std::lock_guard hold(CacheLock());
+        Forget(hostPath);
+        return false;
+    }
+    const std::lock_guard hold(CacheLock());
+    Remember(hostPath, StampOf(text), std::make_shared<const ProfileFile>(std::move(file)));
+    return true;
 }
 
 } // namespace platform

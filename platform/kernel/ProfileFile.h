@@ -2,6 +2,8 @@
 // and keeps everything else (comments, unknown lines, spacing) as it was.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,10 @@ namespace platform {
 
 class ProfileFile {
 public:
-    // Reads the file; a missing, unreadable or oversized file reads as empty.
-    static ProfileFile Read(const std::string& hostPath);
+    // The file as parsed, shared with a small cache that parses it again only when its size, time or
+    // identity on disk has changed. A missing file reads as empty; nullptr when a file is there but
+    // cannot be read as a settings file (not a regular file, unreadable or oversized).
+    static std::shared_ptr<const ProfileFile> Load(const std::string& hostPath);
     static ProfileFile Parse(std::string_view text);
 
     std::vector<std::string> SectionNames() const;
@@ -26,10 +30,20 @@ public:
     void RemoveKey(std::string_view section, std::string_view key);
     void RemoveSection(std::string_view section);
 
-    std::string Text() const; // lines joined with CR LF
-    bool Write(const std::string& hostPath) const;
+    // Each line with the end it was read with; lines added, and a last line that gains a successor,
+    // take the file's first line end (CR LF in a file that has none).
+    std::string Text() const;
+    // Writes the file in place of the one on disk and keeps it as the cached copy.
+    static bool Save(const std::string& hostPath, ProfileFile file);
 
 private:
+    enum class LineEnd : std::uint8_t { None, CrLf, Lf, Cr };
+    struct Line {
+        std::string text;
+        LineEnd end = LineEnd::None;
+    };
+    Line NewLine(std::string text) const { return Line{std::move(text), newEnd_}; }
+
     struct Range {
         std::size_t header; // index of the "[name]" line
         std::size_t end;    // one past the section's last line
@@ -39,7 +53,8 @@ private:
     // The keys, or the whole "key=value" lines, of a section.
     std::optional<std::vector<std::string>> KeyLines(std::string_view section, bool whole) const;
 
-    std::vector<std::string> lines_;
+    std::vector<Line> lines_;
+    LineEnd newEnd_ = LineEnd::CrLf;
 };
 
 } // namespace platform

@@ -1,10 +1,12 @@
-// The private-profile calls and win.ini, over ProfileFile. Every call reads the file
-// afresh, so a change made by another call or by hand is always seen.
+// The private-profile calls and win.ini, over ProfileFile. Every call looks at the file on
+// disk, so a change made by another call or by hand is always seen; an unchanged file is
+// not parsed again.
 #include "platform/kernel.h"
 #include "platform/kernel/KernelInternal.h"
 #include "platform/kernel/ProfileFile.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -44,6 +46,12 @@ DWORD CopyValue(std::string_view value, LPSTR out, DWORD size) {
 
 using platform::detail::ProfileHostPath;
 
+// The file for a read: one that cannot be read reads as empty.
+std::shared_ptr<const platform::ProfileFile> ForReading(LPCSTR fileName) {
+    auto file = platform::ProfileFile::Load(ProfileHostPath(fileName));
+    return file ? file : std::make_shared<const platform::ProfileFile>();
+}
+
 } // namespace
 
 namespace platform::detail {
@@ -62,12 +70,12 @@ DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefau
                               LPCSTR lpFileName) {
     if (!lpReturnedString || nSize == 0)
         return 0;
-    const auto file = platform::ProfileFile::Read(ProfileHostPath(lpFileName));
+    const auto file = ForReading(lpFileName);
     if (!lpAppName)
-        return CopyList(file.SectionNames(), lpReturnedString, nSize);
+        return CopyList(file->SectionNames(), lpReturnedString, nSize);
     if (!lpKeyName)
-        return CopyList(file.Keys(lpAppName).value_or(std::vector<std::string>{}), lpReturnedString, nSize);
-    if (const auto value = file.Value(lpAppName, lpKeyName))
+        return CopyList(file->Keys(lpAppName).value_or(std::vector<std::string>{}), lpReturnedString, nSize);
+    if (const auto value = file->Value(lpAppName, lpKeyName))
         return CopyValue(*value, lpReturnedString, nSize);
     // The default loses its trailing blanks, as on Windows.
     std::string_view def = lpDefault ? lpDefault : "";
@@ -79,7 +87,7 @@ DWORD GetPrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefau
 UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName) {
     if (!lpAppName || !lpKeyName)
         return static_cast<UINT>(nDefault);
-    const auto value = platform::ProfileFile::Read(ProfileHostPath(lpFileName)).Value(lpAppName, lpKeyName);
+    const auto value = ForReading(lpFileName)->Value(lpAppName, lpKeyName);
     if (!value)
         return static_cast<UINT>(nDefault);
     std::size_t i = 0;
@@ -95,24 +103,28 @@ UINT GetPrivateProfileInt(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCS
 DWORD GetPrivateProfileSection(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
     if (!lpReturnedString || nSize == 0 || !lpAppName)
         return 0;
-    const auto file = platform::ProfileFile::Read(ProfileHostPath(lpFileName));
-    return CopyList(file.Lines(lpAppName).value_or(std::vector<std::string>{}), lpReturnedString, nSize);
+    return CopyList(ForReading(lpFileName)->Lines(lpAppName).value_or(std::vector<std::string>{}), lpReturnedString,
+                    nSize);
 }
 
 BOOL WritePrivateProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
     if (!lpAppName)
-        return !lpKeyName && !lpString ? TRUE : FALSE; // all null only flushes, and nothing is cached
+        return !lpKeyName && !lpString ? TRUE : FALSE; // all null only flushes, and writes are never held back
     const std::string host = ProfileHostPath(lpFileName);
     if (host.empty())
         return FALSE;
-    auto file = platform::ProfileFile::Read(host);
+    // A file that is there but cannot be read is never replaced by what little this call knows.
+    const auto loaded = platform::ProfileFile::Load(host);
+    if (!loaded)
+        return FALSE;
+    platform::ProfileFile file = *loaded;
     if (!lpKeyName)
         file.RemoveSection(lpAppName);
     else if (!lpString)
         file.RemoveKey(lpAppName, lpKeyName);
     else
         file.Set(lpAppName, lpKeyName, lpString);
-    return file.Write(host) ? TRUE : FALSE;
+    return platform::ProfileFile::Save(host, std::move(file)) ? TRUE : FALSE;
 }
 
 DWORD GetProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize) {

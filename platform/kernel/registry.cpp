@@ -6,6 +6,7 @@
 #include "platform/kernel/ProfileFile.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -44,11 +45,12 @@ std::string Join(const std::string& base, LPCSTR subKey) {
     return path;
 }
 
-platform::ProfileFile Registry() {
-    return platform::ProfileFile::Read(platform::detail::ProfileHostPath(kRegistryFile));
+std::shared_ptr<const platform::ProfileFile> Registry() {
+    auto file = platform::ProfileFile::Load(platform::detail::ProfileHostPath(kRegistryFile));
+    return file ? file : std::make_shared<const platform::ProfileFile>();
 }
 
-bool KeyExists(const std::string& path) { return Registry().Keys(path).has_value(); }
+bool KeyExists(const std::string& path) { return Registry()->Keys(path).has_value(); }
 
 HKEY NewHandle(const std::string& path) {
     auto& keys = OpenKeys();
@@ -95,7 +97,7 @@ LONG RegQueryValue(HKEY hKey, LPCSTR lpSubKey, LPSTR lpValue, LPLONG lpcbValue) 
     const std::string path = Join(base, lpSubKey);
     if (!KeyExists(path))
         return ERROR_FILE_NOT_FOUND;
-    const std::string value = Registry().Value(path, kDefaultValueName).value_or("");
+    const std::string value = Registry()->Value(path, kDefaultValueName).value_or("");
     const LONG needed = static_cast<LONG>(value.size()) + 1;
     if (!lpValue) {
         if (lpcbValue)

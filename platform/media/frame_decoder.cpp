@@ -7,6 +7,7 @@
 #include "platform/media/rle.h"
 #include "platform/vfw.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_set>
@@ -21,6 +22,9 @@ constexpr LONG kMaxSide = 16384;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 // Compressed frames larger than this many times the raw frame are refused.
 constexpr std::uint64_t kMaxCompressedRatio = 4;
+// A delta-coded frame is rebuilt from the key frame before it; a stream whose key frames lie
+// further apart than this is refused, so no fetch replays more frames than this.
+constexpr std::size_t kMaxReplayedFrames = 512;
 
 enum class Codec { Rgb8, Rgb24, Rle8, Jpeg };
 
@@ -36,6 +40,19 @@ std::shared_ptr<const ColourTable>& AppColourTable() {
 std::unordered_set<const AviFrameDecoder*>& LiveDecoders() {
     static std::unordered_set<const AviFrameDecoder*> decoders;
     return decoders;
+}
+
+// The most frames a fetch replays: from the nearest key frame at or before a frame (the
+// first frame counts as one) to that frame.
+std::size_t LongestReplay(const std::vector<AviChunk>& chunks) {
+    std::size_t longest = 0;
+    std::size_t key = 0;
+    for (std::size_t f = 0; f < chunks.size(); ++f) {
+        if (chunks[f].flags & platform::media::AVIIF_KEYFRAME)
+            key = f;
+        longest = std::max(longest, f - key + 1);
+    }
+    return longest;
 }
 
 std::size_t Stride(int width, int bits) { return WIDTHBYTES(static_cast<DWORD>(width) * static_cast<DWORD>(bits)); }
@@ -199,6 +216,8 @@ HRESULT SetUpFormat(AviFrameDecoder& d, LPBITMAPINFOHEADER wanted) {
         d.topDown = h < 0;
     } else if (compression == BI_RLE8 && bits == 8 && h > 0) {
         d.codec = Codec::Rle8;
+        if (LongestReplay(s.chunks) > kMaxReplayedFrames)
+            return AVIERR_UNSUPPORTED;
     } else if ((compression == BI_MJPG || compression == BI_JPEG) && h > 0) {
         d.codec = Codec::Jpeg;
     } else {

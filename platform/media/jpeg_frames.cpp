@@ -5,6 +5,7 @@
 #include <cstdlib>
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace platform::media {
@@ -19,14 +20,24 @@ struct ErrorManager {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     std::longjmp(err->jump, 1);
 }
-// Warnings (a corrupt but readable stream) are not shown; the frame still decodes.
+// Warnings (a corrupt but readable stream) are not shown; the frame still decodes. Data that
+// ends before the frame does is an error rather than a frame finished from nothing.
 void QuietMessage(j_common_ptr) {}
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        ErrorExit(cinfo);
+}
 
 void InstallErrors(ErrorManager& err) {
     jpeg_std_error(&err.mgr);
     err.mgr.error_exit = ErrorExit;
     err.mgr.output_message = QuietMessage;
+    err.mgr.emit_message = EmitMessage;
 }
+
+// Even a frame of one flat colour takes a bit per 8 x 8 block in each scan: a frame claiming
+// far more pixels per byte than that is refused before it is decoded.
+constexpr std::size_t kMaxPixelsPerByte = 1024;
 
 } // namespace
 
@@ -51,7 +62,8 @@ JpegFrameDecoder::~JpegFrameDecoder() {
 }
 
 bool JpegFrameDecoder::decode(std::span<const BYTE> jpeg, int width, int height, BYTE* dst, std::size_t stride) {
-    if (!state_->created || jpeg.empty() || width <= 0 || height <= 0)
+    if (!state_->created || jpeg.empty() || width <= 0 || height <= 0 ||
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPixelsPerByte * jpeg.size())
         return false;
     jpeg_decompress_struct& cinfo = state_->cinfo;
     // Nothing with a destructor lives in this frame: an error longjmps back here.

@@ -10,10 +10,7 @@ void ChunkFixture::SetUp() {
     ErrorFixture::SetUp();
     chunktest::RegisterProgramHierarchy();
     URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
-    ChunkManagerConfig config{};
-    config.maxOpenFiles = 3;
-    config.fileListSize = 10;
-    config.memoryLimit = 100000;
+    ChunkManagerConfig config = chunktest::ProgramManagerConfig();
     Configure(config);
     manager = ChunkMgrCreate(&config);
 }

@@ -1,5 +1,7 @@
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorTexts.h"
 #include "platform/win.h"
 
 #include <cstdio>
@@ -154,6 +156,20 @@ std::vector<HierarchyRow> ProgramHierarchy() {
 
 void RegisterProgramHierarchy() {
     platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(16053), BuildFileHierarchy(ProgramHierarchy()));
+}
+
+ChunkManagerConfig ProgramManagerConfig() {
+    ChunkManagerConfig config{};
+    config.maxOpenFiles = 3;
+    config.fileListSize = 10;
+    config.memoryLimit = 100000;
+    return config;
+}
+
+void StartErrorsWithoutExit() {
+    RegisterErrorTexts();
+    ErrorInit(HandleFromIndex<HINSTANCE>(1));
+    ErrorSetNoExit(1);
 }
 
 } // namespace chunktest

@@ -2,6 +2,8 @@
 // and the file-hierarchy resource of the program.
 #pragma once
 
+#include "Generic/Chunk/ChunkAPI.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -59,5 +61,11 @@ Bytes BuildFileHierarchy(const std::vector<HierarchyRow>& rows);
 std::vector<HierarchyRow> ProgramHierarchy();
 // Registers the program's table as RCDATA 16053.
 void RegisterProgramHierarchy();
+
+// A chunk manager's configuration as the program makes it: 3 open files, 10 loaded closed
+// files and a budget of 100,000 bytes.
+ChunkManagerConfig ProgramManagerConfig();
+// For fuzz targets: the error texts and module set up, and no report ends the process.
+void StartErrorsWithoutExit();
 
 } // namespace chunktest

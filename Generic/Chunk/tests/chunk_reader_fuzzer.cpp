@@ -8,7 +8,6 @@
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
-#include "Generic/Utils/ERROR/ErrorTexts.h"
 #include "platform/win.h"
 
 #include <cstdint>
@@ -19,13 +18,8 @@ namespace {
 ChunkManager* Setup(std::string* path) {
     static chunktest::TempDir dir;
     static ChunkManager* manager = [] {
-        RegisterErrorTexts();
-        ErrorInit(HandleFromIndex<HINSTANCE>(1));
-        ErrorSetNoExit(1);
-        ChunkManagerConfig config{};
-        config.maxOpenFiles = 3;
-        config.fileListSize = 10;
-        config.memoryLimit = 100000;
+        chunktest::StartErrorsWithoutExit();
+        ChunkManagerConfig config = chunktest::ProgramManagerConfig();
         return ChunkMgrCreate(&config);
     }();
     *path = dir.File("fuzz.pin");

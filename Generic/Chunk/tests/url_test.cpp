@@ -154,6 +154,9 @@ TEST_F(URLTest, WalksLoadFilesAndReportWhatTheyCannotFind) {
         {"qorchunk://terrox97/mappins/cities/pin_data", "pin_data", nullptr},
         {"qortp://terrox97/buttons/zoomin/nothing", nullptr, "not found."},
         {"qortp://terrox97/buttons/zoomin/../zoomin/./zoominup8", "zoominup8", nullptr},
+        {"qortp://terrox97/..", "terrox97", nullptr}, // ".." stops at the product
+        {"qortp://terrox97/../../buttons/zoomin", "zoomin", nullptr},
+        {"qortp://terrox97/buttons/../../..", "terrox97", nullptr},
         {"qortp://terrox97/buttons/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr, "too long"},
         {"qortp://elsewhere/buttons", nullptr, "Product 'elsewhere' not known."},
         {"qortp://terrox97/atlantis", nullptr, "Failed to find chunk file for URL"},
@@ -195,6 +198,7 @@ TEST_F(URLTest, RelativeLookupsBelowALoadedFileDoNotLoadItAgain) {
     EXPECT_EQ(ChunkGetParent(ChunkGetParent(picture)), base);
     EXPECT_NE(nullptr, ChunkMgrGetChunkAnyType(manager, base, "ear"));
     EXPECT_EQ(nullptr, ChunkMgrGetChunkAnyType(manager, base, "mouth"));
+    EXPECT_EQ(ChunkGetParent(base), ChunkMgrGetChunkAnyType(manager, base, "../../.."));
     EXPECT_TRUE(Contains(TakeErrors(), "Chunk mouth not found."));
     EXPECT_EQ(base, ChunkMgrGetChunkAnyType(manager, nullptr, "qortp://terrox97/buttons"));
     EXPECT_EQ(1u, ChunkGetChildCount(ChunkGetParent(base))); // one "buttons", one file

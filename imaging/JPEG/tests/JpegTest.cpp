@@ -118,6 +118,49 @@ TEST_F(JpegTest, HugeDimensionsAreRefusedBeforeAnythingIsAllocated) {
     EXPECT_THAT(Reports()[0], HasSubstr("larger than can be shown"));
 }
 
+// Sets the size in the frame header (FFC0), which holds height and width after its length and precision.
+void ClaimSize(Bytes& jpeg, int width, int height) {
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<BYTE>(height >> 8);
+            jpeg[i + 6] = static_cast<BYTE>(height);
+            jpeg[i + 7] = static_cast<BYTE>(width >> 8);
+            jpeg[i + 8] = static_cast<BYTE>(width);
+            return;
+        }
+    FAIL() << "no frame header";
+}
+
+TEST_F(JpegTest, MorePixelsThanTheBytesCanHoldAreRefusedBeforeDecoding) {
+    // A picture of one flat colour, the most a byte can hold, still decodes.
+    const Bytes flat = EncodeJpeg(512, 512, Bytes(512 * 512 * 3, 100), 3, 100);
+    LockedDib dib(DecodeJpegMemory(flat, 24));
+    EXPECT_NE(dib.dib, nullptr);
+
+    Bytes jpeg = EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100));
+    ClaimSize(jpeg, 8000, 4000); // 32 megapixels, under the size limit, from a few hundred bytes
+    const std::string path = TempPath("claims.jpg");
+    WriteFile(path, jpeg);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(fromFile ? ReadJpegFile(path.c_str(), 24) : DecodeJpegMemory(jpeg, 24), nullptr);
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_THAT(Reports()[0], HasSubstr("claims 8000 x 4000 pixels from only"));
+    }
+}
+
+TEST_F(JpegTest, DataThatEndsBeforeThePictureIsRefused) {
+    Bytes pattern(64 * 64 * 3);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<BYTE>(i * 7 % 251);
+    const Bytes jpeg = EncodeJpeg(64, 64, pattern, 3, 90);
+    const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3));
+    EXPECT_EQ(DecodeJpegMemory(cut, 24), nullptr);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_THAT(Reports()[0], HasSubstr("Premature end of JPEG file"));
+}
+
 TEST_F(JpegTest, FilesDecodeFromTheirPositionWhichIsPutBack) {
     const Bytes jpeg = EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 100));
     Bytes file(2 + jpeg.size());

@@ -1,5 +1,6 @@
 // A Windows bitmap font (.fnt, the resource a .fon file carries) made byte by byte:
 // two characters, 'A' a solid 6x10 block and 'B' an 8-pixel-wide outline.
+#include "platform/gdi/font.h"
 #include "platform/gdi/tests/gdi_fixture.h"
 
 #include <unistd.h>
@@ -166,6 +167,32 @@ TEST(BitmapFonts, TheNearestSizeOfAFamilyIsChosen) {
     }
     RemoveFontResource(small.c_str());
     RemoveFontResource(large.c_str());
+    std::filesystem::remove_all(dir);
+}
+
+// Adding and removing a font file again and again leaves the cache of sized fonts as it was:
+// faces sized before the fonts changed, the added font's and the system's alike, go.
+TEST(BitmapFonts, AddingAndRemovingAFontFileLeavesNoFacesBehind) {
+    const auto dir = TempDir("gdi_fnt_cycle_");
+    const std::string path = WriteFont(dir, "tiny.fnt", TinyFnt());
+    DibDc dc(20, 12, 8, gdi_test::GreyTable(256));
+    std::size_t afterFirst = 0;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        ASSERT_EQ(AddFontResource(path.c_str()), 1);
+        for (const char* faceName : {"Tiny Test", "Arial"}) {
+            HFONT font = CreateFont(kHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                                    VARIABLE_PITCH | FF_SWISS, faceName);
+            HGDIOBJ old = SelectObject(dc.dc, font);
+            TextOut(dc.dc, 1, 1, "AB", 2);
+            SelectObject(dc.dc, old);
+            DeleteObject(font);
+        }
+        ASSERT_TRUE(RemoveFontResource(path.c_str()));
+        TextOut(dc.dc, 1, 1, "AB", 2); // the DC's own font, sized again after the removal
+        if (cycle == 0)
+            afterFirst = platform::gdi::RealizedFontCount();
+        EXPECT_EQ(platform::gdi::RealizedFontCount(), afterFirst) << "cycle " << cycle;
+    }
     std::filesystem::remove_all(dir);
 }
 

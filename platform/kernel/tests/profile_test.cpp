@@ -1,6 +1,8 @@
 // The private-profile rules, as tables of file contents, calls and results.
 #include "platform/win.h"
 
+#include "platform/kernel/ProfileFile.h"
+
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +210,64 @@ TEST(PrivateProfile, HostileFilesReadSafely) {
     GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, kSettings);
     EXPECT_STREQ(buffer, "dflt");
     EXPECT_EQ(WritePrivateProfileString("S", "k", "v", kSettings), FALSE);
+}
+
+TEST(PrivateProfile, WritesKeepEachLineEnd) {
+    struct Case {
+        const char* what;
+        std::string original;
+        std::string expected; // after [A] y=2
+    } cases[] = {
+        {"line feeds stay line feeds", "[A]\nx=1\n\n[B]\nz=3\n", "[A]\nx=1\ny=2\n\n[B]\nz=3\n"},
+        {"a lone carriage return stays", "[A]\rx=1\r", "[A]\rx=1\ry=2\r"},
+        {"mixed ends stay mixed; new lines take the first", "[A]\nx=1\r\n", "[A]\nx=1\r\ny=2\n"},
+        {"a last line without an end gains the file's", "[A]\nx=1", "[A]\nx=1\ny=2\n"},
+        {"a new file has CR LF", "", "[A]\r\ny=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (!c.original.empty())
+            folder.Write("tx97_95.log", c.original);
+        EXPECT_EQ(WritePrivateProfileString("A", "y", "2", kSettings), TRUE);
+        EXPECT_EQ(folder.Read("tx97_95.log"), c.expected);
+    }
+}
+
+TEST(PrivateProfile, AFileThatCannotBeReadIsNeverReplaced) {
+    TempFolder folder;
+    const std::string large = "[S]\nk=v\n" + std::string(4 * 1024 * 1024, '\n');
+    folder.Write("tx97_95.log", large);
+    char buffer[8];
+    GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, kSettings);
+    EXPECT_STREQ(buffer, "dflt");
+    EXPECT_EQ(WritePrivateProfileString("S", "k2", "v", kSettings), FALSE);
+    EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, kSettings), FALSE);
+    EXPECT_EQ(folder.Read("tx97_95.log"), large);
+}
+
+TEST(PrivateProfile, AnUnchangedFileIsParsedOnce) {
+    TempFolder folder;
+    const std::string path = folder.Path() + "/tx97_95.log";
+    folder.Write("tx97_95.log", "[S]\r\nk=1\r\n");
+    const auto first = platform::ProfileFile::Load(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(platform::ProfileFile::Load(path), first);
+
+    // Rewritten by hand at once with the same size: file times may not have moved, the text has.
+    folder.Write("tx97_95.log", "[S]\r\nk=2\r\n");
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("S", "k", 0, kSettings)), 2);
+    const auto second = platform::ProfileFile::Load(path);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(platform::ProfileFile::Load(path), second);
+
+    // The layer's own write is what the next read sees, without parsing it again.
+    ASSERT_EQ(WritePrivateProfileString("S", "k", "3", kSettings), TRUE);
+    const auto written = platform::ProfileFile::Load(path);
+    EXPECT_EQ(written->Value("S", "k"), "3");
+    EXPECT_EQ(platform::ProfileFile::Load(path), written);
+    std::filesystem::remove(path);
+    EXPECT_EQ(platform::ProfileFile::Load(path)->Value("S", "k"), std::nullopt);
 }
 
 TEST(Registry, DefaultValuesUnderClassesRoot) {

@@ -3,6 +3,7 @@
 #include "movie_fixtures.h"
 #include "platform/media/avi_objects.h"
 #include "platform/media/bytes.h"
+#include "platform/media/jpeg_frames.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,73 @@ TEST(AviHostile, IndexEntriesOutsideTheFileFailThatFrameOnly) {
     AVIStreamGetFrameClose(pg);
     AVIStreamRelease(s);
     AVIFileRelease(file);
+}
+
+TEST(AviHostile, KeyFramesTooFarApartAreRefusedWhenTheCursorOpens) {
+    // Delta frames are rebuilt from the key frame before them; a fetch replays at most 512.
+    struct Case {
+        const char* what;
+        int frames;
+        int keyAt; // the one frame flagged as a key frame; -1 for none
+        bool opens;
+    } cases[] = {
+        {"512 frames from the first", 512, -1, true},
+        {"513 frames from the first", 513, -1, false},
+        {"a key frame in between", 1000, 500, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> b = MovieBytes(AviCodec::Rle8, 8, c.frames);
+        const std::size_t idx = Find(b, "idx1");
+        ASSERT_NE(idx, std::string::npos);
+        const DWORD entries = ReadU32(b, idx + 4) / 16;
+        ASSERT_EQ(entries, static_cast<DWORD>(c.frames));
+        for (DWORD e = 0; e < entries; ++e)
+            WriteU32(b.data() + idx + 8 + 16 * e + 4,
+                     static_cast<LONG>(e) == c.keyAt ? platform::media::AVIIF_KEYFRAME : 0);
+        PAVIFILE file = nullptr;
+        ASSERT_EQ(platform::media::OpenAviFile(platform::media::MemorySource(b), &file), AVIERR_OK);
+        PAVISTREAM s = nullptr;
+        ASSERT_EQ(AVIFileGetStream(file, &s, streamtypeVIDEO, 0), AVIERR_OK);
+        PGETFRAME pg = AVIStreamGetFrameOpen(s, nullptr);
+        EXPECT_EQ(pg != nullptr, c.opens);
+        if (pg) {
+            EXPECT_NE(AVIStreamGetFrame(pg, c.frames - 1), nullptr);
+            EXPECT_NE(AVIStreamGetFrame(pg, 0), nullptr);
+            AVIStreamGetFrameClose(pg);
+        }
+        AVIStreamRelease(s);
+        AVIFileRelease(file);
+    }
+}
+
+TEST(AviHostile, JpegFramesThatEndEarlyOrClaimTooMuchAreRefused) {
+    constexpr int kSide = 64;
+    std::vector<BYTE> pattern(kSide * kSide * 3);
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<BYTE>(i * 7 % 251);
+    const std::vector<BYTE> whole = platform::media::EncodeJpegFrame(pattern.data(), kSide, kSide, kSide * 3, 90);
+    ASSERT_FALSE(whole.empty());
+    std::vector<BYTE> out(pattern.size());
+    platform::media::JpegFrameDecoder decoder;
+    EXPECT_TRUE(decoder.decode(whole, kSide, kSide, out.data(), kSide * 3));
+    const std::vector<BYTE> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3));
+    EXPECT_FALSE(decoder.decode(cut, kSide, kSide, out.data(), kSide * 3));
+
+    // A few hundred bytes cannot hold a 2048 x 2048 frame: refused before the output is touched.
+    std::vector<BYTE> claims = platform::media::EncodeJpegFrame(pattern.data(), 8, 8, kSide * 3, 90);
+    std::vector<BYTE> big(2048 * 2048 * 3, 0xAB);
+    for (std::size_t i = 0; i + 8 < claims.size(); ++i)
+        if (claims[i] == 0xFF && claims[i + 1] == 0xC0) {
+            claims[i + 5] = 0x08; // 2048 high
+            claims[i + 6] = 0x00;
+            claims[i + 7] = 0x08; // 2048 wide
+            claims[i + 8] = 0x00;
+            break;
+        }
+    EXPECT_FALSE(decoder.decode(claims, 2048, 2048, big.data(), 2048 * 3));
+    EXPECT_TRUE(std::all_of(big.begin(), big.end(), [](BYTE b) { return b == 0xAB; }));
+    EXPECT_TRUE(decoder.decode(whole, kSide, kSide, out.data(), kSide * 3)); // the decoder still works
 }
 
 TEST(AviHostile, BadHeadersAreRefusedWithACode) {
