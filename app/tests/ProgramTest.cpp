@@ -26,8 +26,8 @@ namespace {
 fs::path TestDataFolder() {
     if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
         return env;
-#ifdef TERROX_TEST_DATA_DIR
-    return TERROX_TEST_DATA_DIR;
+#ifdef TERROX_TEST_DATA
+    return TERROX_TEST_DATA;
 #else
     return {};
 #endif
@@ -83,7 +83,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = TestDataFolder();
-        if (data_.empty() || !fs::exists(data_ / "tx97_95.log"))
+        if (data_.empty() || !fs::exists(data_ / ".stamp"))
             GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
         platform::UseHeadlessDesktop();
         folder_ = std::make_unique<ProgramFolder>(data_);
