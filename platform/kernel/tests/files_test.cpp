@@ -243,7 +243,7 @@ TEST_F(Files, AtomicWritesReplaceFilesAndWriteThroughLinksAndDevices) {
     ASSERT_GE(reader, 0);
     ASSERT_TRUE(write(Host("pipe"), "piped"));
     char got[8] = {};
-    EXPECT_EQ(::read(reader, got, sizeof got), 5);
+    EXPECT_EQ(::read(reader, got, sizeof got - 1), 5);
     EXPECT_STREQ(got, "piped");
     ::close(reader);
     EXPECT_TRUE(fs::is_fifo(Host("pipe")));
