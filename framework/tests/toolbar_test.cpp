@@ -96,22 +96,14 @@ TEST_F(Tools, ToolsSitSideBySideAndCloseTheGapWhenHidden) {
     auto* last = new Tool(new TargetButton(5, false), ToolSize(10, 10), 0);
     bar.appendTool(last);
     EXPECT_EQ(X(last), 80);
-}
 
-TEST_F(Tools, RemovingAHiddenToolMovesNothing) {
-    ToolBar bar(&owner);
-    auto* a = new Tool(new TargetButton(1, false), ToolSize(20, 16), 0);
-    auto* b = new Tool(new TargetButton(2, false), ToolSize(30, 16), 0);
-    auto* c = new Tool(new TargetButton(3, false), ToolSize(40, 16), 0);
-    for (Tool* t : {a, b, c})
-        bar.addTool(t, 1);
-    ASSERT_TRUE(bar.CreateW(nullptr));
+    // A hidden tool's gap is already closed: removing it moves nothing.
     bar.hideTool(b);
-    EXPECT_EQ(X(c), 20);
+    EXPECT_EQ(X(c), 10);
     bar.removeTool(b);
-    EXPECT_EQ(bar.toolCount(), 2);
-    EXPECT_EQ(X(a), 0);
-    EXPECT_EQ(X(c), 20);
+    EXPECT_EQ(bar.toolCount(), 3);
+    EXPECT_EQ(X(c), 10);
+    EXPECT_EQ(X(last), 50);
 }
 
 TEST_F(Tools, OwnerDrawnTargetsGetUntitledOwnerDrawButtons) {
