@@ -6,6 +6,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/AppInstance.h"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -174,7 +175,11 @@ int Appw::controlCount() const {
 
 void Appw::destroyControls() {
     HBRUSH shared = getBackgroundBrush();
-    forEachControl([shared](Control* control) { control->destroyKeepBrush(shared); });
+    forEachControl([this, shared](Control* control) {
+        if (control->getBackgroundBrush() != shared)
+            forgetControlBrush(control->getBackgroundBrush());
+        control->destroyKeepBrush(shared);
+    });
 }
 
 BOOL Appw::DestroyW() {
@@ -251,12 +256,33 @@ HBRUSH Appw::setBackgroundBrush(HBRUSH brush) {
     LOGBRUSH wanted{};
     if (ReadLogBrush(brush, wanted) && (!current || !BrushesPaintAlike(current, brush))) {
         UnrealizeObject(brush);
-        forEachControl([current, &wanted](Control* control) {
+        forEachControl([this, current, &wanted](Control* control) {
+            HBRUSH had = control->getBackgroundBrush();
+            HBRUSH parentOld = current ? current : had;
+            // A brush unlike the window's is deleted by the control itself.
+            if (parentOld && had && !BrushesPaintAlike(parentOld, had))
+                forgetControlBrush(had);
             HBRUSH copy = CreateBrushIndirect(&wanted);
-            control->replaceBrush(current ? current : control->getBackgroundBrush(), copy);
+            control->replaceBrush(parentOld, copy);
+            if (copy)
+                controlBrushes_.push_back(copy);
         });
+        deleteUnusedControlBrushes();
     }
     return WindowObject_withMenu::setBackgroundBrush(brush);
+}
+
+void Appw::forgetControlBrush(HBRUSH brush) { std::erase(controlBrushes_, brush); }
+
+void Appw::deleteUnusedControlBrushes() {
+    std::vector<HBRUSH> inUse;
+    forEachControl([&inUse](Control* control) { inUse.push_back(control->getBackgroundBrush()); });
+    std::erase_if(controlBrushes_, [&inUse](HBRUSH b) {
+        if (std::find(inUse.begin(), inUse.end(), b) != inUse.end())
+            return false;
+        DeleteObject(b);
+        return true;
+    });
 }
 
 BOOL Appw::createChildControls() { return 1; }

@@ -8,6 +8,8 @@
 #include "framework/ChildWindow.h"
 #include "framework/ToolBar.h"
 
+#include <vector>
+
 class WindowObject_withMenu : public WindowObject {
 public:
     static constexpr ClassName className{"WindowObject_withMenu"};
@@ -88,6 +90,11 @@ public:
 
 private:
     template <typename Visit> void forEachControl(Visit visit) const;
+    void forgetControlBrush(HBRUSH brush);
+    // Deletes the copies made for the controls that no control selects any more.
+    void deleteUnusedControlBrushes();
 
     Dictionary controls;
+    // The brushes this window made for its controls and has not seen deleted.
+    std::vector<HBRUSH> controlBrushes_;
 };

@@ -21,10 +21,29 @@ int blendMoveBusy = 0;
 int blendToggleBusy = 0;
 
 // 1 when name i equals name 0, 2 when it equals name 1 (for i = 2), else 0.
-void SharingFlags(const char (&names)[3][64], int (&flags)[3]) {
+void SharingFlags(const std::string (&names)[3], int (&flags)[3]) {
     flags[0] = 0;
-    flags[1] = std::strcmp(names[1], names[0]) == 0 ? 1 : 0;
-    flags[2] = std::strcmp(names[2], names[0]) == 0 ? 1 : std::strcmp(names[2], names[1]) == 0 ? 2 : 0;
+    flags[1] = names[1] == names[0] ? 1 : 0;
+    flags[2] = names[2] == names[0] ? 1 : names[2] == names[1] ? 2 : 0;
+}
+
+// The whole string resource, however long; false when there is none or it is empty.
+bool LoadWholeString(HINSTANCE instance, int id, std::string& out) {
+    // A resource string holds at most 65535 characters.
+    for (std::size_t size = 256; size <= 0x10000; size *= 2) {
+        out.assign(size, '\0');
+        const int length = LoadString(instance, static_cast<UINT>(id), out.data(), static_cast<int>(size));
+        if (length <= 0) {
+            out.clear();
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < size - 1) {
+            out.resize(static_cast<std::size_t>(length));
+            return true;
+        }
+    }
+    out.resize(0xFFFF);
+    return true;
 }
 
 // A copy of the background's rectangle as a bitmap compatible with the window's DC.
@@ -171,8 +190,6 @@ HitMask BlendButton::HitMaskCopy(HDIB mask) {
 
 HDIB BlendButton::DibFromDataFile(const char* name) {
     std::string path = imaging::DataFileName(name);
-    if (path.size() > 259)
-        return nullptr;
     if (path.size() >= 3)
         path.replace(path.size() - 3, 3, "bmp");
     return DibFromFile(path.c_str());
@@ -180,9 +197,8 @@ HDIB BlendButton::DibFromDataFile(const char* name) {
 
 bool BlendButton::readNames(int pictureId, int maskId) {
     for (int i = 0; i < 3; ++i) {
-        if (LoadString(instance, static_cast<UINT>(pictureId + i), pictureNames[i], 64) == 0)
-            return false;
-        if (LoadString(instance, static_cast<UINT>(maskId + i), maskNames[i], 64) == 0)
+        if (!LoadWholeString(instance, pictureId + i, pictureNames[i]) ||
+            !LoadWholeString(instance, maskId + i, maskNames[i]))
             return false;
     }
     SharingFlags(pictureNames, pictureShared);
@@ -202,7 +218,7 @@ bool BlendButton::readChunks(ChunkManager* manager, const char* url) {
             HDIB* dibs;
             const int* shared;
             const char* name;
-        } slots[2] = {{pictures, pictureShared, pictureNames[i]}, {masks, maskShared, maskNames[i]}};
+        } slots[2] = {{pictures, pictureShared, pictureNames[i].c_str()}, {masks, maskShared, maskNames[i].c_str()}};
         for (const Slot& slot : slots) {
             if (!ok)
                 break;
@@ -226,10 +242,10 @@ bool BlendButton::readChunks(ChunkManager* manager, const char* url) {
 
 bool BlendButton::readFiles() {
     for (int i = 0; i < 3; ++i) {
-        pictures[i] = pictureShared[i] ? pictures[pictureShared[i] - 1] : DibFromDataFile(pictureNames[i]);
+        pictures[i] = pictureShared[i] ? pictures[pictureShared[i] - 1] : DibFromDataFile(pictureNames[i].c_str());
         if (!pictures[i])
             return false;
-        masks[i] = maskShared[i] ? masks[maskShared[i] - 1] : DibFromDataFile(maskNames[i]);
+        masks[i] = maskShared[i] ? masks[maskShared[i] - 1] : DibFromDataFile(maskNames[i].c_str());
         if (!masks[i])
             return false;
     }

@@ -8,6 +8,8 @@
 #include "framework/Buttons.h"
 #include "imaging/DibTypes.h"
 
+#include <string>
+
 class ChunkManager;
 
 // A private 8-bit copy of a mask with its row table, top row first.
@@ -92,8 +94,8 @@ protected:
     int maskShared[3] = {0, 0, 0};
     HDIB pictures[3] = {nullptr, nullptr, nullptr};
     HDIB masks[3] = {nullptr, nullptr, nullptr};
-    char pictureNames[3][64] = {};
-    char maskNames[3][64] = {};
+    std::string pictureNames[3];
+    std::string maskNames[3];
 };
 
 class BlendToggleButton : public BlendButton {

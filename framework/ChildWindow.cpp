@@ -19,7 +19,10 @@ ChildWindow::ChildWindow(int id_, int dialogCode_)
     : id(id_), dialogCode(dialogCode_), savedProc(nullptr), installProc(&ChildWndProc) {}
 
 LRESULT ChildWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (savedProc)
+    // A procedure that dispatches to window objects would hand the message straight back
+    // to this one: default processing then ends in the system's own.
+    const bool backToObject = savedProc == &ChildWndProc || savedProc == &WObjWndProc || savedProc == installProc;
+    if (savedProc && !backToObject)
         return CallWindowProc(savedProc, getHwnd(), msg, wParam, lParam);
     return DefWindowProc(getHwnd(), msg, wParam, lParam);
 }

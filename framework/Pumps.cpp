@@ -3,6 +3,7 @@
 #include "framework/AppInstance.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -59,7 +60,9 @@ private:
 // virtual clock of headless runs move.
 void WaitStep() { Sleep(1); }
 
-bool Before(DWORD end) { return GetTickCount() < end; }
+// Ticks are compared by their signed difference, so a wait keeps its length across the
+// wrap of the 32-bit tick count and a tick already passed ends it at once.
+bool Before(DWORD end) { return static_cast<std::int32_t>(GetTickCount() - end) < 0; }
 
 template <typename OnMessage> DWORD WaitLoop(DWORD ms, OnMessage onMessage) {
     QuitKeeper quit;

@@ -31,7 +31,8 @@ DWORD WaitDispatchingUnblocked(DWORD ms);
 // As WaitDispatchingUnblocked; a message for the program's windows whose number is in the
 // list is dispatched and ends the wait at once.
 DWORD WaitUntilMessage(DWORD ms, const int* list, short count);
-// Wait until the tick count reaches tick, touching no message; the final tick count.
+// Wait until the tick count reaches tick (at once for a tick already passed), touching no
+// message; the final tick count.
 DWORD WaitUntilTick(DWORD tick);
 // Wait ms milliseconds from now, touching no message; the final tick count.
 DWORD WaitMilliseconds(DWORD ms);

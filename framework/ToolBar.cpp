@@ -150,7 +150,9 @@ void ToolBar::removeTool(Tool* tool) {
     const int position = positionOf(tool);
     if (position < 0)
         return;
-    shiftAfter(position, -tool->width, false);
+    // A hidden tool's gap was closed when it was hidden.
+    if (tool->visible)
+        shiftAfter(position, -tool->width, false);
     tools.removeAt(position);
     delete tool;
 }

@@ -20,16 +20,17 @@ BITMAPINFOHEADER* CreatePartDIBCopy(const BITMAPINFOHEADER* lpbi, int left, int 
     const int w = right - left, h = bottom - top;
     if (w == 0 && h == 0)
         return nullptr;
-    if (w <= 0 || h <= 0) {
-        Error(3005, 0, "CreatePartDIBCopy - required rect is empty.");
-        return nullptr;
-    }
     if (left < 0 || left >= lpbi->biWidth || top < 0 || top >= lpbi->biHeight) {
         Error(3005, 0, "CreatePartDIBCopy - required rect (left,top) not on source DIB.");
         return nullptr;
     }
     if (right > lpbi->biWidth || bottom > lpbi->biHeight) {
         Error(3005, 0, "CreatePartDIBCopy - required rect (right,bottom) not on source DIB.");
+        return nullptr;
+    }
+    // A rectangle turned inside out would make a negative stride.
+    if (w <= 0 || h <= 0) {
+        Error(3005, 0, "CreatePartDIBCopy - required rect is empty.");
         return nullptr;
     }
     if (lpbi->biBitCount != 8) {

@@ -270,6 +270,9 @@ DibReadResult ReadDib(DibSource& s) {
         h.hasMasks = true;
     }
     const std::uint32_t colourCount = h.bits <= 8 ? (h.clrUsed ? h.clrUsed : 1u << h.bits) : h.clrUsed;
+    // A core header has no colour counts: all its colours are used and important.
+    if (core)
+        h.clrImportant = colourCount;
     const std::size_t entryBytes = core ? 3 : 4;
     if (colourCount * entryBytes > s.available())
         return Truncated("the colour table is cut short");

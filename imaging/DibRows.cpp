@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -149,14 +150,25 @@ void FlipDib8(BITMAPINFOHEADER* lpbi) {
     FreeLinePtrs(rows);
 }
 
+// Pixels below 8 bits are packed from the high bits of each byte: the leftmost pixel of
+// a 1-bit byte is bit 7, of a 4-bit byte the high nibble.
 int GetDIBPixel(const BITMAPINFOHEADER* lpbi, BYTE* const* rows, int x, int y) {
     const BYTE* row = rows[y];
     switch (lpbi->biBitCount) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
     case 8:
         return row[x];
     case 24: {
         const BYTE* p = row + 3 * x;
         return p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+    case 32: {
+        const BYTE* p = row + 4 * x;
+        return static_cast<int>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
     }
     default:
         return row[2 * x] | (row[2 * x + 1] << 8);
@@ -166,6 +178,17 @@ int GetDIBPixel(const BITMAPINFOHEADER* lpbi, BYTE* const* rows, int x, int y) {
 void SetDIBPixel(const BITMAPINFOHEADER* lpbi, BYTE** rows, int x, int y, int value) {
     BYTE* row = rows[y];
     switch (lpbi->biBitCount) {
+    case 1: {
+        const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
+        row[x >> 3] = static_cast<BYTE>((value & 1) ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+        break;
+    }
+    case 4: {
+        const int shift = (x & 1) ? 0 : 4;
+        BYTE& b = row[x >> 1];
+        b = static_cast<BYTE>((b & ~(0x0F << shift)) | ((value & 0x0F) << shift));
+        break;
+    }
     case 8:
         row[x] = static_cast<BYTE>(value);
         break;
@@ -173,6 +196,10 @@ void SetDIBPixel(const BITMAPINFOHEADER* lpbi, BYTE** rows, int x, int y, int va
         row[3 * x] = static_cast<BYTE>(value);
         row[3 * x + 1] = static_cast<BYTE>(value >> 8);
         row[3 * x + 2] = static_cast<BYTE>(value >> 16);
+        break;
+    case 32:
+        for (int i = 0; i < 4; ++i)
+            row[4 * x + i] = static_cast<BYTE>(static_cast<std::uint32_t>(value) >> (8 * i));
         break;
     default:
         row[2 * x] = static_cast<BYTE>(value);

@@ -196,7 +196,10 @@ int ChunkFile::ReadIndexBlock(std::uint8_t* buffer, std::uint32_t size) {
                   path_.c_str(), size);
         return 0;
     }
-    return ReadAt(buffer, size, chunkfmt::kHeadersSize);
+    if (!ReadAt(buffer, size, chunkfmt::kHeadersSize))
+        return 0;
+    chunkfmt::IndexBlockToHostOrder({buffer, size});
+    return 1;
 }
 
 int ChunkFile::ReadAt(void* buffer, std::uint32_t length, std::uint32_t offset) {

@@ -46,7 +46,8 @@ public:
     int ReadNextHeader(ChunkHeader* out);
     int ReadFirstHeader(ChunkHeader* out);
     int ReadHeaderAt(ChunkHeader* out, std::uint32_t i);
-    // The raw index (48 x chunk count bytes) from offset 32; size must be indexSize - 8.
+    // The index (48 x chunk count bytes) from offset 32, each entry turned into a ChunkHeader
+    // in host order (chunkfmt::HostOrderHeaderAt); size must be indexSize - 8.
     int ReadIndexBlock(std::uint8_t* buffer, std::uint32_t size);
     // Reads length bytes at offset; a read past the end of the file fails.
     int ReadAt(void* buffer, std::uint32_t length, std::uint32_t offset);

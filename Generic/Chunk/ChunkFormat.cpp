@@ -13,7 +13,15 @@ bool DecodeChunkHeader(std::span<const std::uint8_t> bytes, ChunkHeader& out) {
     out.id = ReadBE32(p + 8);
     out.flags = ReadBE32(p + 12);
     std::memcpy(out.name, p + 16, kNameSize);
-    return std::memchr(out.name, 0, kNameSize) != nullptr;
+    return NameIsTerminated(out);
+}
+
+void IndexBlockToHostOrder(std::span<std::uint8_t> block) {
+    for (std::size_t at = 0; at + kChunkHeaderSize <= block.size(); at += kChunkHeaderSize) {
+        ChunkHeader header{};
+        DecodeChunkHeader(block.subspan(at, kChunkHeaderSize), header);
+        std::memcpy(block.data() + at, &header, sizeof header);
+    }
 }
 
 void EncodeChunkHeader(const ChunkHeader& header, std::uint8_t out[kChunkHeaderSize]) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace chunkfmt {
 
@@ -77,9 +78,24 @@ namespace chunkfmt {
 
 inline std::uint16_t ChildCountOf(std::uint32_t flags) { return static_cast<std::uint16_t>(flags & kChildCountMask); }
 
-// Decodes a 48-byte header. Fails when the name has no terminator within its field,
-// which only a damaged or foreign file can have.
+// Whether the name ends within its field, which only a damaged or foreign file breaks.
+inline bool NameIsTerminated(const ChunkHeader& header) { return std::memchr(header.name, 0, kNameSize) != nullptr; }
+
+// Decodes a 48-byte header. Fails when the name has no terminator within its field.
 bool DecodeChunkHeader(std::span<const std::uint8_t> bytes, ChunkHeader& out);
+
+// A header in host order fills the 48 bytes of its file entry exactly, so an index block
+// converted to host order is an array of headers.
+static_assert(sizeof(ChunkHeader) == kChunkHeaderSize && std::is_trivially_copyable_v<ChunkHeader>);
+// Turns each whole 48-byte entry of an index block read from a file into a host-order
+// header in place.
+void IndexBlockToHostOrder(std::span<std::uint8_t> block);
+// The header at the start of an entry of a block converted by IndexBlockToHostOrder.
+inline ChunkHeader HostOrderHeaderAt(const std::uint8_t* entry) {
+    ChunkHeader header;
+    std::memcpy(&header, entry, sizeof header);
+    return header;
+}
 void EncodeChunkHeader(const ChunkHeader& header, std::uint8_t out[kChunkHeaderSize]);
 
 // The 32 bytes at the start of every chunk file.

@@ -33,14 +33,14 @@ struct IndexSource {
     enum class Result { Read, ReadFailed, NameWithoutEnd };
 
     Result Read(std::uint32_t entry, ChunkHeader& out) const {
+        if (block) {
+            out = chunkfmt::HostOrderHeaderAt(block->data() + std::size_t{entry} * chunkfmt::kChunkHeaderSize);
+            return chunkfmt::NameIsTerminated(out) ? Result::Read : Result::NameWithoutEnd;
+        }
         std::uint8_t bytes[chunkfmt::kChunkHeaderSize];
-        const std::uint8_t* at = bytes;
-        if (block)
-            at = block->data() + std::size_t{entry} * chunkfmt::kChunkHeaderSize;
-        else if (!file->ReadAt(bytes, sizeof bytes, chunkfmt::kHeadersSize + chunkfmt::kChunkHeaderSize * entry))
+        if (!file->ReadAt(bytes, sizeof bytes, chunkfmt::kHeadersSize + chunkfmt::kChunkHeaderSize * entry))
             return Result::ReadFailed; // the reason is queued
-        return chunkfmt::DecodeChunkHeader({at, chunkfmt::kChunkHeaderSize}, out) ? Result::Read
-                                                                                  : Result::NameWithoutEnd;
+        return chunkfmt::DecodeChunkHeader(bytes, out) ? Result::Read : Result::NameWithoutEnd;
     }
 };
 

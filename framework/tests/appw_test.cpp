@@ -189,6 +189,45 @@ TEST_F(Application, AttributeChangesFollowOnlyControlsThatHadTheOldValue) {
     DeleteObject(red);
 }
 
+// Each colour change replaces the controls' copies: the replaced copies are deleted once no
+// control selects them, and a brush the window did not make is left to its owner.
+TEST_F(Application, ReplacedControlBrushesAreDeleted) {
+    MainLike app;
+    Open(app);
+    auto live = [](HBRUSH b) { return GetObjectType(b) == OBJ_BRUSH; };
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    app.setBackgroundBrush(red);
+    const HBRUSH redThree = app.made[0]->getBackgroundBrush();
+    const HBRUSH redSeven = app.made[1]->getBackgroundBrush();
+    app.setBackgroundBrush(green);
+    EXPECT_FALSE(live(redThree));
+    EXPECT_FALSE(live(redSeven));
+    EXPECT_TRUE(live(app.made[0]->getBackgroundBrush()));
+
+    // Control 7 takes a brush of its owner's that paints like the window's.
+    const HBRUSH greenSeven = app.made[1]->getBackgroundBrush();
+    HBRUSH owners = CreateSolidBrush(RGB(0, 255, 0));
+    app.made[1]->inheritBrush(greenSeven, owners);
+    ASSERT_EQ(app.made[1]->getBackgroundBrush(), owners);
+    const HBRUSH greenThree = app.made[0]->getBackgroundBrush();
+    app.setBackgroundBrush(blue);
+    EXPECT_FALSE(live(greenThree));
+    EXPECT_FALSE(live(greenSeven)); // no control selected it any more
+    EXPECT_TRUE(live(owners));
+    for (RecControl* control : app.made)
+        EXPECT_TRUE(live(control->getBackgroundBrush()));
+
+    const HBRUSH blueThree = app.made[0]->getBackgroundBrush();
+    app.destroyControls();
+    EXPECT_FALSE(live(blueThree));
+    app.setBackgroundBrush(red); // nothing deleted twice
+    EXPECT_TRUE(live(owners));
+    for (HBRUSH b : {red, green, blue, owners})
+        DeleteObject(b);
+}
+
 TEST_F(Application, TheWindowIsKeptOnTheScreen) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     MainLike app;

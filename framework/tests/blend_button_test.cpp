@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -283,6 +284,22 @@ TEST_F(BlendButtonTest, TheFileFormReadsDataFilesWithTheBmpExtension) {
     EXPECT_EQ(PixelOf(button.upFace(), 8, 8), RGB(255, 0, 0));
     EXPECT_EQ(button.getState(), 1);
     EXPECT_EQ(button.currentFace(), button.downFace());
+}
+
+TEST_F(BlendButtonTest, PicturePathsOfAnyLengthAreRead) {
+    const std::filesystem::path deep = dir.path() / std::string(120, 'd') / std::string(100, 'e');
+    std::filesystem::create_directories(deep);
+    for (const char* name : {"roundup", "rounddown", "roundmask"})
+        std::filesystem::copy_file(dir.path() / (std::string(name) + ".bmp"), deep / (std::string(name) + ".bmp"));
+    const std::string up = (deep / "roundup.pic").string(), down = (deep / "rounddown.pic").string();
+    const std::string mask = (deep / "roundmask.msk").string();
+    ASSERT_GT(up.size(), 230u);
+    Names(up.c_str(), down.c_str(), up.c_str(), mask.c_str(), mask.c_str(), mask.c_str());
+    BlendToggleButton button(0, 42, kPictures, kMasks, background, 0, 0, palette, parent.getHwnd(), Instance(), 0, 0);
+    ASSERT_NE(button.upFace(), nullptr);
+    EXPECT_EQ(PixelOf(button.upFace(), 8, 8), RGB(255, 0, 0));
+    EXPECT_EQ(PixelOf(button.downFace(), 8, 8), RGB(0, 0, 255));
+    EXPECT_EQ(button.disabledFace(), button.upFace()); // the same long name: one face
 }
 
 TEST_F(BlendButtonTest, RebuildKeepingPicturesIgnoresNewNames) {

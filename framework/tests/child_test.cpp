@@ -223,6 +223,28 @@ TEST_F(Children, TheBareChildCreationIsReportedAndStillMadeOnce) {
     EXPECT_FALSE(bare.CreateW(parent.getHwnd(), nullptr));
 }
 
+// A plain child window subclasses the framework's own class procedure: its unhandled
+// messages still end in the system's default processing.
+TEST_F(Children, APlainChildWindowEndsItsDefaultProcessingInTheSystem) {
+    ChildWindow plain(15, 0);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), nullptr, "plain", 0, WindowRect(1, 2, 30, 40)));
+    EXPECT_EQ(plain.getSavedProc(), &ChildWndProc);
+    char text[16] = {};
+    EXPECT_EQ(GetWindowText(plain.getHwnd(), text, sizeof text), 5);
+    EXPECT_STREQ(text, "plain");
+    EXPECT_TRUE(SendMessage(plain.getHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("renamed")));
+    EXPECT_EQ(GetWindowTextLength(plain.getHwnd()), 7);
+    EXPECT_EQ(SendMessage(plain.getHwnd(), WM_USER + 7, 0, 0), 0);
+    EXPECT_EQ(SendMessage(plain.getHwnd(), WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTCLIENT);
+
+    // A child subclassing another class still chains to that class's procedure.
+    ChildWindow sys(16, 0);
+    ASSERT_TRUE(sys.CreateW(parent.getHwnd(), nullptr, "SysLike", "s", WS_CHILD, WindowRect(0, 0, 5, 5)));
+    SystemLog().clear();
+    SendMessage(sys.getHwnd(), WM_USER + 8, 0, 0);
+    EXPECT_EQ(SystemLog(), std::vector<UINT>{WM_USER + 8});
+}
+
 TEST(RunUnlessBusy, AHandlerEnteredFromInsideItselfAnswersZeroAndRunsOnce) {
     int busy = 0;
     int runs = 0;

@@ -160,12 +160,16 @@ TEST_F(Pumps, WaitsRunOnTheTickCount) {
     // A tick already passed returns at once.
     EXPECT_EQ(WaitUntilTick(start), start + 300);
 
-    // An end beyond the 32-bit wrap ends at once.
+    // Across the 32-bit wrap of the tick count each wait still lasts its interval, and a
+    // tick from before the wrap has passed.
     platform::AdvanceVirtualClock(0x100000000ull - GetTickCount() - 10);
     const DWORD nearWrap = GetTickCount();
-    EXPECT_EQ(WaitMilliseconds(100), nearWrap);
-    EXPECT_EQ(WaitDispatchingUnblocked(100), nearWrap);
-    platform::AdvanceVirtualClock(20);
+    EXPECT_EQ(WaitMilliseconds(100), nearWrap + 100);
+    EXPECT_EQ(WaitDispatchingUnblocked(100), nearWrap + 200);
+    EXPECT_EQ(WaitUntilTick(nearWrap + 250), nearWrap + 250);
+    EXPECT_LT(GetTickCount(), 1000u);
+    EXPECT_EQ(WaitUntilTick(nearWrap), nearWrap + 250);
+    EXPECT_EQ(WaitUntilTick(0xFFFFFFFFu), nearWrap + 250);
 }
 
 TEST_F(Pumps, DispatchingWaitsServeTimersAndDropBlockedInput) {

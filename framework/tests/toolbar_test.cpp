@@ -96,6 +96,14 @@ TEST_F(Tools, ToolsSitSideBySideAndCloseTheGapWhenHidden) {
     auto* last = new Tool(new TargetButton(5, false), ToolSize(10, 10), 0);
     bar.appendTool(last);
     EXPECT_EQ(X(last), 80);
+
+    // A hidden tool's gap is already closed: removing it moves nothing.
+    bar.hideTool(b);
+    EXPECT_EQ(X(c), 10);
+    bar.removeTool(b);
+    EXPECT_EQ(bar.toolCount(), 3);
+    EXPECT_EQ(X(c), 10);
+    EXPECT_EQ(X(last), 50);
 }
 
 TEST_F(Tools, OwnerDrawnTargetsGetUntitledOwnerDrawButtons) {

@@ -23,8 +23,8 @@ CityView::CityView(const CityTiles& tiles, std::int32_t size) : tiles_(tiles) {
 
 void CityView::sizeViewForLevel() {
     const CityZoomLevel& l = level();
-    // Whole tiles in the map area: a map smaller than the area is shown whole.
-    const double tilesAcross = static_cast<double>(kCityMapSize / tileSize);
+    // Tiles across the map area, a fraction when a tile is larger than the area.
+    const double tilesAcross = static_cast<double>(kCityMapSize) / tileSize;
     viewWidth = tilesAcross / l.cols;
     viewHeight = tilesAcross / l.rows;
     stepX = viewWidth / halfTile;

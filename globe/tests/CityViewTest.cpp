@@ -145,6 +145,32 @@ TEST(CityView, TheMosaicIsDrawnToFillTheMapArea) {
     EXPECT_GE(p.y + kTile, 109 + kCityMapSize);
 }
 
+// The data builder writes tiles larger than the map area: the view is the area's share of
+// a tile, so it is never empty and still scrolls and zooms.
+TEST(CityView, TilesLargerThanTheMapAreaGiveAViewThatMoves) {
+    for (const int tile : {320, 480}) {
+        SCOPED_TRACE(tile);
+        CityView v(testdata::LondonTiles(), tile);
+        EXPECT_DOUBLE_EQ(v.viewWidth, 312.0 / tile);
+        EXPECT_DOUBLE_EQ(v.viewHeight, 312.0 / tile);
+        EXPECT_GT(v.stepX, 0.0);
+        ASSERT_TRUE(v.zoomIn());
+        ASSERT_TRUE(v.zoomIn()); // 4 x 4 tiles
+        EXPECT_DOUBLE_EQ(v.viewWidth, 312.0 / tile / 4);
+        v.viewLeft = v.viewTop = 0.3;
+        v.assemble();
+        v.scroll(1, 1);
+        v.clampView();
+        EXPECT_GT(v.viewLeft, 0.3);
+        EXPECT_GT(v.viewTop, 0.3);
+        v.scroll(100000, 0);
+        v.clampView();
+        EXPECT_DOUBLE_EQ(v.viewLeft, 1 - v.viewWidth - v.stepX);
+        const POINT p = v.drawOrigin(tile, tile, 109);
+        EXPECT_LE(p.x, kCityMapLeft);
+    }
+}
+
 TEST(CityView, TestPointsOnTheFirstLevels) {
     CityView v(testdata::LondonTiles(), kTile);
     POINT pixel{};

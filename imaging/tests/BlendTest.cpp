@@ -62,6 +62,8 @@ TEST_F(BlendTest, MasksMustBeEightBit) {
 }
 
 TEST_F(BlendTest, EightBitScreensMixThroughTheLookupTable) {
+    // The screen opens with the desktop at its first DC; then it is made 8-bit.
+    ReleaseDC(nullptr, GetDC(nullptr));
     ASSERT_TRUE(platform::gdi::ConfigureScreen(64, 48, 8));
     imaging::Host host = imaging::GetHost();
     host.screenBitsPerPixel = [] { return 8; };
@@ -137,6 +139,8 @@ TEST_F(BlendTest, BlendedTextDrawsTheRowsThatExist) {
 }
 
 TEST_F(BlendTest, BlendedTextOnEightBitScreensGoesThroughTheColourTable) {
+    // The screen opens with the desktop at its first DC; then it is made 8-bit.
+    ReleaseDC(nullptr, GetDC(nullptr));
     ASSERT_TRUE(platform::gdi::ConfigureScreen(64, 48, 8));
     imaging::Host host = imaging::GetHost();
     host.screenBitsPerPixel = [] { return 8; };

@@ -66,6 +66,8 @@ TEST_F(DibCopiesTest, PartCopiesTakeTheRectangleFromTheTopLeft) {
     } refused[] = {
         {90, 90, 101, 100, "(right,bottom) not on source"},
         {-1, 0, 5, 5, "(left,top) not on source"},
+        {100, 0, 100, 5, "(left,top) not on source"}, // the corner is checked before the size
+        {0, 100, 5, 100, "(left,top) not on source"},
         {8, 5, 5, 9, "empty"}, // right < left: once a negative stride
         {5, 9, 8, 5, "empty"},
     };

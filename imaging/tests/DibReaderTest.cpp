@@ -71,6 +71,7 @@ TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
         BmpLayout layout;
         int bits;
         int colours;
+        int important;
         Bytes expect; // bottom row first
     };
     const BmpLayout plain = Plain();
@@ -100,15 +101,15 @@ TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
         s.pixels = {0x00, 0x7C, 0x1F, 0x00};
     });
     const Case cases[] = {
-        {"info header", plain, 8, 256, Pixels8()},
-        {"core header", core, 8, 256, Pixels8()},
-        {"no file header", noFileHeader, 8, 256, Pixels8()},
-        {"top-down rows are turned bottom first", topDown, 8, 256, {4, 5, 6, 0, 1, 2, 3, 0}},
-        {"4-bit with no colour count", fourBit, 4, 16, {0x12, 0x30, 0, 0}},
-        {"V5 header", v5, 8, 256, Pixels8()},
-        {"bits after a gap", gapBeforeBits, 8, 256, Pixels8()},
-        {"RLE8", rle, 8, 256, Pixels8()},
-        {"16-bit becomes 24-bit", sixteen, 24, 0, {0, 0, 255, 255, 0, 0, 0, 0}},
+        {"info header", plain, 8, 256, 0, Pixels8()},
+        {"core header: every colour is important", core, 8, 256, 256, Pixels8()},
+        {"no file header", noFileHeader, 8, 256, 0, Pixels8()},
+        {"top-down rows are turned bottom first", topDown, 8, 256, 0, {4, 5, 6, 0, 1, 2, 3, 0}},
+        {"4-bit with no colour count", fourBit, 4, 16, 0, {0x12, 0x30, 0, 0}},
+        {"V5 header", v5, 8, 256, 0, Pixels8()},
+        {"bits after a gap", gapBeforeBits, 8, 256, 0, Pixels8()},
+        {"RLE8", rle, 8, 256, 0, Pixels8()},
+        {"16-bit becomes 24-bit", sixteen, 24, 0, 0, {0, 0, 255, 255, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +120,7 @@ TEST_F(DibReaderTest, GoodHeadersOfEveryKindReadAsFortyByteDibs) {
         EXPECT_EQ(d.header.biCompression, static_cast<DWORD>(BI_RGB));
         EXPECT_GT(d.header.biHeight, 0);
         EXPECT_EQ(static_cast<int>(d.header.biClrUsed), c.colours);
+        EXPECT_EQ(static_cast<int>(d.header.biClrImportant), c.important);
         EXPECT_EQ(d.header.biSizeImage, DibStride(d.header.biWidth, c.bits) * d.header.biHeight);
         EXPECT_EQ(d.bits, c.expect);
         if (c.colours == 256) {

@@ -3,9 +3,12 @@
 #include "imaging/DibRows.h"
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
+#include "imaging/DibCopies.h"
 #include "imaging/tests/ImagingTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace imgtest;
 
@@ -73,6 +76,69 @@ TEST_F(DibRowsTest, PixelsReadAndWriteInTheirFormats) {
     EXPECT_EQ(DibBits(deep.p)[5], 0xAA);
     FreeLinePtrs(r8);
     FreeLinePtrs(r24);
+}
+
+// Each depth by its own layout, in a row exactly one stride long: the last pixel of an
+// 8-pixel row stays inside it and its neighbours keep their values.
+TEST_F(DibRowsTest, PixelsOfEveryDepthStayInTheirRow) {
+    const struct {
+        int depth;
+        int value;               // written at x = 6
+        std::vector<BYTE> bytes; // the row afterwards, starting from all ones
+    } table[] = {
+        {1, 0, {0xFD, 0xFF, 0xFF, 0xFF}},
+        {4, 0x5, {0xFF, 0xFF, 0xFF, 0x5F}},
+        {8, 0x1234, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x34, 0xFF}},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.depth);
+        BITMAPINFOHEADER h{};
+        h.biBitCount = static_cast<WORD>(c.depth);
+        std::vector<BYTE> row(c.bytes.size(), 0xFF);
+        BYTE* rows[1] = {row.data()};
+        SetDIBPixel(&h, rows, 6, 0, c.value);
+        EXPECT_EQ(row, c.bytes);
+        EXPECT_EQ(GetDIBPixel(&h, rows, 6, 0), c.value & ((1 << c.depth) - 1));
+        EXPECT_EQ(GetDIBPixel(&h, rows, 7, 0), (1 << c.depth) - 1);
+    }
+    for (const int depth : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(depth);
+        BITMAPINFOHEADER h{};
+        h.biBitCount = static_cast<WORD>(depth);
+        std::vector<BYTE> row(static_cast<std::size_t>((8 * depth + 31) / 32 * 4));
+        BYTE* rows[1] = {row.data()};
+        const int mask = depth >= 32 ? -1 : (1 << (depth > 24 ? 24 : depth)) - 1;
+        const int a = static_cast<int>(0x89ABCDEFu) & mask, b = 0x01234567 & mask;
+        SetDIBPixel(&h, rows, 7, 0, a);
+        SetDIBPixel(&h, rows, 6, 0, b);
+        EXPECT_EQ(GetDIBPixel(&h, rows, 7, 0), a);
+        EXPECT_EQ(GetDIBPixel(&h, rows, 6, 0), b);
+        EXPECT_EQ(GetDIBPixel(&h, rows, 0, 0), 0);
+    }
+    BITMAPINFOHEADER deep{};
+    deep.biBitCount = 32;
+    BYTE px[4] = {};
+    BYTE* one[1] = {px};
+    SetDIBPixel(&deep, one, 0, 0, 0x00AABBCC);
+    EXPECT_EQ(px[0], 0xCC); // blue first, as at 24 bits
+    EXPECT_EQ(px[2], 0xAA);
+}
+
+// Resampling between depths goes pixel by pixel through those layouts.
+TEST_F(DibRowsTest, StretchBetweenDepthsReadsAndWritesEachLayout) {
+    BITMAPINFOHEADER bits1{}, bits4{};
+    bits1.biBitCount = 1;
+    bits4.biBitCount = 4;
+    std::vector<BYTE> src1 = {0xA5, 0, 0, 0}; // 1 0 1 0 0 1 0 1
+    std::vector<BYTE> dst4(4, 0xEE);
+    BYTE* s[1] = {src1.data()};
+    BYTE* d[1] = {dst4.data()};
+    StretchToDib(0, 0, 8, 1, 1 << 16, 1 << 16, &bits1, s, &bits4, d);
+    EXPECT_EQ(dst4, (std::vector<BYTE>{0x10, 0x10, 0x01, 0x01}));
+    std::vector<BYTE> back(4, 0);
+    BYTE* b[1] = {back.data()};
+    StretchToDib(0, 0, 8, 1, 1 << 16, 1 << 16, &bits4, d, &bits1, b);
+    EXPECT_EQ(back, src1);
 }
 
 TEST_F(DibRowsTest, LogicalColoursForDeepAndEightBitPictures) {

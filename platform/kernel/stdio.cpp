@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -182,32 +184,85 @@ bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, s
 
 namespace detail {
 
-bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why + " \"" + host + "\": " + std::strerror(errno);
-        return false;
-    };
-    std::string temp = host + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail("cannot create a temporary file beside");
+namespace {
+
+bool WriteAll(int fd, std::span<const BYTE> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return fail("cannot write");
-        }
+        if (n <= 0)
+            return false;
         done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file a path names once its symbolic links are followed (the last link's target
+// when that does not exist yet); empty, with errno set, when a link cannot be read.
+std::string FollowLinks(std::string path) {
+    constexpr int kMaxLinks = 40;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::error_code failed;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, failed);
+        if (failed) {
+            errno = failed.value();
+            return {};
+        }
+        path = target.is_absolute() ? target.string() : (std::filesystem::path(path).parent_path() / target).string();
+    }
+    errno = ELOOP;
+    return {};
+}
+
+} // namespace
+
+// A regular file (or none) is replaced through a temporary file beside it and a rename, so
+// a reader never sees half of it. A symbolic link is followed and stays a link; a device,
+// pipe or other special file cannot be renamed over and is written in place.
+bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error) {
+    auto fail = [&](const std::string& why, const std::string& path) {
+        if (error)
+            *error = why + " \"" + path + "\": " + std::strerror(errno);
+        return false;
+    };
+    const std::string target = FollowLinks(host);
+    if (target.empty())
+        return fail("cannot follow the link", host);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // Never blocks waiting for a reader of a pipe; a folder fails to open.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return fail("cannot open", target);
+        const bool written = WriteAll(fd, bytes);
+        const int writeErrno = errno;
+        const bool closed = ::close(fd) == 0;
+        if (!written)
+            errno = writeErrno;
+        return written && closed ? true : fail("cannot write", target);
+    }
+    std::string temp = target + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail("cannot create a temporary file beside", target);
+    if (!WriteAll(fd, bytes)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = savedErrno;
+        return fail("cannot write", target);
     }
     ::fchmod(fd, 0644);
     const bool synced = ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!synced || !closed || ::rename(temp.c_str(), host.c_str()) != 0) {
+    if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int savedErrno = errno;
         ::unlink(temp.c_str());
-        return fail("cannot replace");
+        errno = savedErrno;
+        return fail("cannot replace", target);
     }
     return true;
 }

@@ -102,7 +102,10 @@ backend::Backend& TheBackend() {
     ConfigureScreenFor(actual);
     Window& desktop = Desktop();
     desktop.rect = desktop.client = RECT{0, 0, actual.width, actual.height};
+    // Painted at once, as a desktop is before any program runs, so that what is drawn on
+    // the screen from now on stays until something covers it.
     ChangeUpdate(desktop, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    PaintDesktop();
     // A cursor set before the desktop opened shows now.
     if (GetCursor())
         ShowPointer();

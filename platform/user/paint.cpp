@@ -1,4 +1,5 @@
 // The painting calls: invalidation, BeginPaint/EndPaint, window DCs.
+#include "platform/user/desktop.h"
 #include "platform/user/nonclient.h"
 #include "platform/user/queue.h"
 #include "platform/user/screen_dc.h"
@@ -22,6 +23,9 @@ std::map<HDC, DcRecord>& OpenDcs() {
 } // namespace
 
 HDC OpenWindowDC(HWND hwnd, const RectRegion* restrictTo, bool wholeWindow, bool forceClipChildren) {
+    // The desktop's DC draws on the screen, which opens with the backend.
+    if (!hwnd)
+        TheBackend();
     Window* w = hwnd ? Find(hwnd) : &Desktop();
     if (!w)
         return nullptr;

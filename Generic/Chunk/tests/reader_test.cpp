@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace chunktest;
 
@@ -71,4 +73,29 @@ TEST_F(ReaderTest, VersionFlagsAndIndexMagicAreNotChecked) {
     ASSERT_EQ(1, file.SetPath(Put("v2.chk", bytes).c_str()));
     EXPECT_EQ(1, file.Open());
     EXPECT_EQ(1, file.GetChunkCount());
+}
+
+TEST_F(ReaderTest, TheIndexBlockComesInHostOrder) {
+    TestChunk leaf = Leaf("DATA", "a", Bytes(10, 1));
+    leaf.id = 0x01020304;
+    leaf.appFlags = 0xABCD;
+    const std::string path = Put("ids.chk", BuildChunkFile({Folder("DOCU", "doc", {leaf})}));
+    ChunkFile file(nullptr);
+    ASSERT_EQ(1, file.SetPath(path.c_str()));
+    ASSERT_EQ(1, file.Open());
+    ASSERT_EQ(1, file.StartIndex());
+    std::vector<std::uint8_t> block(file.GetIndexBlockSize());
+    ASSERT_EQ(1, file.ReadIndexBlock(block.data(), static_cast<std::uint32_t>(block.size())));
+    const ChunkHeader folder = chunkfmt::HostOrderHeaderAt(block.data());
+    EXPECT_EQ(0, std::memcmp(folder.type, "DOCU", 4));
+    EXPECT_EQ(40u + 8 + 50, folder.size);
+    EXPECT_EQ(1u, folder.flags); // one child
+    const ChunkHeader data = chunkfmt::HostOrderHeaderAt(block.data() + 48);
+    EXPECT_EQ(50u, data.size);
+    EXPECT_EQ(0x01020304u, data.id);
+    EXPECT_EQ(0xABCD0000u, data.flags);
+    EXPECT_STREQ("a", data.name);
+
+    EXPECT_EQ(0, file.ReadIndexBlock(block.data(), 47));
+    EXPECT_TRUE(Contains(TakeErrors(), "Wrong size 47 passed to ChunkFile::ReadIndexBlock"));
 }

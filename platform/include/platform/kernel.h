@@ -306,7 +306,8 @@ UINT DriveType(int index);
 FILE* WinFopen(const char* path, const char* mode);
 int WinRemove(const char* path);
 int WinRename(const char* from, const char* to);
-// Writes a whole file through a temporary file beside it and a rename.
+// Writes a whole file through a temporary file beside it and a rename. A symbolic link
+// is followed (and stays a link); a file that is not a regular one is written in place.
 bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr);
 // The host folder of "the Windows folder": TERROX_WINDOWS_DIR, else
 // $XDG_DATA_HOME/terrox, else ~/.local/share/terrox; made when missing. Tests set

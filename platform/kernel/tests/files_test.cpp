@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +207,48 @@ TEST_F(Files, SystemFolders) {
     ASSERT_EQ(GetDiskFreeSpace("C:\\", &sectors, &bytes, &freeClusters, &total), TRUE);
     EXPECT_LE(std::uint64_t{sectors} * bytes * freeClusters, 0x7FFFFFFFull);
     EXPECT_EQ(GetDiskFreeSpace("Q:\\", &sectors, &bytes, &freeClusters, &total), FALSE);
+}
+
+// A regular file is replaced whole; a symbolic link is followed and survives; a file that
+// is not a regular one (a device, a pipe) is written in place, never renamed over.
+TEST_F(Files, AtomicWritesReplaceFilesAndWriteThroughLinksAndDevices) {
+    namespace fs = std::filesystem;
+    auto write = [](const std::string& host, const std::string& text, std::string* why = nullptr) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+        return platform::WriteFileAtomically(platform::WindowsPathOf(host), {bytes, text.size()}, why);
+    };
+    ASSERT_TRUE(write(Host("Data/Sub/File.TXT"), "new"));
+    EXPECT_EQ(folder.Read("Data/Sub/File.TXT"), "new");
+
+    fs::create_symlink("Sub/File.TXT", Host("Data/link.txt"));
+    ASSERT_TRUE(write(Host("Data/link.txt"), "through the link"));
+    EXPECT_TRUE(fs::is_symlink(Host("Data/link.txt")));
+    EXPECT_EQ(folder.Read("Data/Sub/File.TXT"), "through the link");
+    // A link to a file not there yet makes the file it names.
+    fs::create_symlink(Host("dibs/new.bin"), Host("dangling"));
+    ASSERT_TRUE(write(Host("dangling"), "made"));
+    EXPECT_TRUE(fs::is_symlink(Host("dangling")));
+    EXPECT_EQ(folder.Read("dibs/new.bin"), "made");
+
+    fs::create_symlink("/dev/null", Host("null"));
+    ASSERT_TRUE(write(Host("null"), "gone"));
+    EXPECT_TRUE(fs::is_symlink(Host("null")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    ASSERT_EQ(::mkfifo(Host("pipe").c_str(), 0600), 0);
+    std::string why;
+    EXPECT_FALSE(write(Host("pipe"), "nobody reads", &why)); // fails at once, never waits
+    EXPECT_NE(why.find("pipe"), std::string::npos);
+    const int reader = ::open(Host("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(write(Host("pipe"), "piped"));
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got - 1), 5);
+    EXPECT_STREQ(got, "piped");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(Host("pipe")));
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 } // namespace

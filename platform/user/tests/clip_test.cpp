@@ -164,6 +164,25 @@ TEST_F(Clipping, ScrollingMovesTheBitsAndTheChildrenAndInvalidatesWhatItUncovers
     EXPECT_FALSE(ScrollWindow(nullptr, 1, 1, nullptr, nullptr));
 }
 
+// The screen exists from the first call that draws on it: what is drawn through the
+// desktop's DC before any window is still there for the first screenshot and afterwards.
+TEST_F(Clipping, DrawingOnTheScreenBeforeAnyWindowIsKept) {
+    HDC hdc = GetDC(nullptr);
+    ASSERT_NE(hdc, nullptr);
+    const RECT r{10, 10, 50, 50};
+    HBRUSH brush = CreateSolidBrush(kRed);
+    FillRect(hdc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(nullptr, hdc);
+    EXPECT_EQ(platform::ScreenPixel(20, 20), kRed);
+    EXPECT_EQ(platform::ScreenPixel(60, 60), GetSysColor(COLOR_BACKGROUND));
+    const HWND top = Top(100, 100, 50, 50, WS_POPUP | WS_VISIBLE, "White");
+    Drain();
+    EXPECT_EQ(platform::ScreenPixel(20, 20), kRed) << "the desktop was painted before the drawing";
+    EXPECT_EQ(platform::ScreenPixel(110, 110), white);
+    DestroyWindow(top);
+}
+
 TEST_F(Clipping, AnEightBitDesktopShowsThroughThePaletteAndSavesAsPng) {
     platform::ResetDesktop();
     platform::UseHeadlessDesktop();
