@@ -1,4 +1,5 @@
 #include "platform/backend/png.h"
+#include "platform/tests/TestFolder.h"
 #include "tools/demo/demo.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ Rgb Of(COLORREF c) { return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}; }
 
 TEST(Demo, HeadlessRunTakesTheScriptedInputAndItsScreenshotShowsTheResult) {
     platform::ResetDesktop();
-    const auto path = (std::filesystem::temp_directory_path() / "terrox_demo_test.png").string();
-    std::remove(path.c_str());
+    const testsupport::TestFolder folder;
+    const auto path = folder.File("demo.png");
     const demo::Result result = demo::Run(demo::Options{true, path});
     EXPECT_EQ(result.clicks, 1);
     EXPECT_EQ(result.keys, 1);
@@ -52,7 +53,6 @@ TEST(Demo, HeadlessRunTakesTheScriptedInputAndItsScreenshotShowsTheResult) {
     const int barEnd = clientX + demo::kButtonRect.left + demo::kBarStep * result.ticks;
     EXPECT_EQ(At(*image, barEnd - 1, barY), Of(demo::kBarColour));
     EXPECT_EQ(At(*image, barEnd, barY), Of(GetSysColor(COLOR_3DFACE)));
-    std::remove(path.c_str());
     platform::ResetDesktop();
 }
 
