@@ -23,6 +23,8 @@ if [ ! -f data/.stamp ] || [ "$(cat data/.stamp)" != "$stamp" ]; then
   "$build/$builder/terrox-data" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new "${profile[@]}"
   "$build/$movies/terrox-movies" --sources "$builder/node_modules" --facts "$builder/facts" --out data.new "${profile[@]}"
   echo "$stamp" > data.new/.stamp
+  # The settings file holds the user's preferences and home location: keep it.
+  if [ -f data/tx97_95.log ]; then cp data/tx97_95.log data.new/tx97_95.log; fi
   rm -rf data
   mv data.new data
 fi
