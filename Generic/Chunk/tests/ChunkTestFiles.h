@@ -2,6 +2,8 @@
 // and the file-hierarchy resource of the program.
 #pragma once
 
+#include "platform/tests/TestFolder.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,18 +37,7 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 Bytes ReadBytes(const std::filesystem::path& path);
 
 // A fresh folder under the system's temporary folder, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TestFolder;
 
 struct HierarchyRow {
     std::int16_t childCount;

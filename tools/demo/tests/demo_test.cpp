@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -56,16 +58,17 @@ TEST(Demo, HeadlessRunTakesTheScriptedInputAndItsScreenshotShowsTheResult) {
     platform::ResetDesktop();
 }
 
-std::string ReadText(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::string text;
-    if (f) {
-        char buf[512];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-            text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
+// A run whose lines go to a file; `said` gets what it wrote there.
+demo::Result LoggedRun(demo::Options options, const testsupport::TestFolder& folder, std::string* said) {
+    const std::string logPath = folder.File("log.txt");
+    options.log = std::fopen(logPath.c_str(), "wb");
+    EXPECT_NE(options.log, nullptr);
+    const demo::Result result = demo::Run(options);
+    if (options.log)
+        std::fclose(options.log);
+    std::ifstream in(logPath, std::ios::binary);
+    said->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return result;
 }
 
 // A run the demo did not ask to be headless says why it is, and one whose window closes
@@ -73,19 +76,15 @@ std::string ReadText(const std::string& path) {
 TEST(Demo, SaysWhyItRunsHeadlessAndTakesTheScreenshotWhenTheWindowCloses) {
     platform::ResetDesktop();
     const testsupport::TestFolder folder;
-    const std::string logPath = folder.File("log.txt");
-    std::FILE* log = std::fopen(logPath.c_str(), "wb");
-    ASSERT_NE(log, nullptr);
+    std::string said;
     // The close timer comes after the scripted key and before the script's last move.
-    const demo::Result result = demo::Run(demo::Options{false, folder.File("closed.png"), 150, log});
-    std::fclose(log);
+    const demo::Result result = LoggedRun(demo::Options{false, folder.File("closed.png"), 150}, folder, &said);
     EXPECT_TRUE(result.headless);
     EXPECT_EQ(result.keys, 1);
     EXPECT_TRUE(result.screenshotSaved);
     const auto image = platform::backend::ReadPng(folder.File("closed.png"));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 800);
-    const std::string said = ReadText(logPath);
     EXPECT_NE(said.find("running headless (TERROX_HEADLESS is set)"), std::string::npos) << said;
     EXPECT_NE(said.find("screenshot written to " + folder.File("closed.png")), std::string::npos) << said;
     platform::ResetDesktop();
@@ -94,14 +93,10 @@ TEST(Demo, SaysWhyItRunsHeadlessAndTakesTheScreenshotWhenTheWindowCloses) {
 TEST(Demo, AScreenshotThatCannotBeWrittenIsReported) {
     platform::ResetDesktop();
     const testsupport::TestFolder folder;
-    const std::string logPath = folder.File("log.txt");
-    std::FILE* log = std::fopen(logPath.c_str(), "wb");
-    ASSERT_NE(log, nullptr);
+    std::string said;
     const std::string path = folder.File("no-such-folder/shot.png");
-    const demo::Result result = demo::Run(demo::Options{true, path, 0, log});
-    std::fclose(log);
+    const demo::Result result = LoggedRun(demo::Options{true, path}, folder, &said);
     EXPECT_FALSE(result.screenshotSaved);
-    const std::string said = ReadText(logPath);
     EXPECT_NE(said.find("running headless (--headless was given)"), std::string::npos) << said;
     EXPECT_NE(said.find("could not write the screenshot to " + path), std::string::npos) << said;
     platform::ResetDesktop();
