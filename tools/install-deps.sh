@@ -24,14 +24,18 @@ done < "$list"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "The project needs these Debian packages, which are not installed: ${missing[*]}"
+# What to run by hand when this script cannot install them.
+by_hand() {
+  echo "To install them by hand, run as root, then run the command again:" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+}
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
   else
     echo "install-deps: cannot install them: this user is not root and sudo is not installed." >&2
-    echo "Run this as root, then run the command again:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    by_hand
     exit 1
   fi
 fi
@@ -46,6 +50,7 @@ echo "Updating the package lists (apt-get update)"
 until "${apt[@]}" update -q 2>&1 | tee "$log"; do
   if ! grep -q "Could not get lock" "$log" || [ "$waited" -ge 600 ]; then
     echo "install-deps: apt-get update failed (see above)." >&2
+    by_hand
     exit 1
   fi
   echo "Another program holds the package lists' lock; waiting for it (${waited} s so far)"
@@ -54,8 +59,8 @@ until "${apt[@]}" update -q 2>&1 | tee "$log"; do
 done
 echo "Installing ${#missing[@]} packages (apt-get install)"
 if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
-  echo "install-deps: apt-get install failed (see above). To install by hand, as root:" >&2
-  echo "  apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  echo "install-deps: apt-get install failed (see above)." >&2
+  by_hand
   exit 1
 fi
 echo "Installed: ${missing[*]}"
