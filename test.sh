@@ -9,7 +9,7 @@ cmake --build "$build" -j "${TERROX_JOBS:-$(nproc)}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The tests get a temporary folder of this run alone; anything they leave in it fails the run.
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/terrox-tests.XXXXXX")
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/terrox.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 status=0
 TMPDIR=$tmp ctest --test-dir "$build" --output-on-failure -j "${TERROX_JOBS:-$(nproc)}" "$@" || status=$?

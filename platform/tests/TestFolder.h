@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -19,7 +20,9 @@ public:
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         for (int attempt = 0; attempt < 100; ++attempt) {
             // create_directory says false when the name exists: another run holds it.
-            auto candidate = base / (prefix + std::to_string(random()));
+            char name[17];
+            std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(random()));
+            auto candidate = base / (prefix + name);
             if (std::filesystem::create_directory(candidate)) {
                 path_ = std::move(candidate);
                 return;
