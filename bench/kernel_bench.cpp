@@ -1,5 +1,6 @@
 // The kernel calls on the program's busy paths: resource lookups done per place
 // resolution, string loads done per error report, and path mapping done per file open.
+#include "platform/tests/TestFolder.h"
 #include "platform/win.h"
 
 #include <benchmark/benchmark.h>
@@ -29,19 +30,20 @@ BENCHMARK(BM_LoadStringFromTable);
 
 // A three-level path whose names differ in case from the files on disk.
 void BM_HostPathCaseInsensitive(benchmark::State& state) {
-    const auto root = std::filesystem::temp_directory_path() / "kernel_bench_paths";
+    const testsupport::TestFolder folder("kernel-bench-");
+    const auto& root = folder.path();
     std::filesystem::create_directories(root / "Dibs" / "Sub");
     std::ofstream(root / "Dibs" / "Sub" / "Pic.BMP") << "BM";
     const std::string path = platform::WindowsPathOf(root.string()) + "\\DIBS\\sub\\pic.bmp";
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::HostPath(path));
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_HostPathCaseInsensitive);
 
 // One key of a 60-key settings file, read as the program reads each of its preferences.
 void BM_GetPrivateProfileString(benchmark::State& state) {
-    const auto file = std::filesystem::temp_directory_path() / "kernel_bench.ini";
+    const testsupport::TestFolder folder("kernel-bench-");
+    const auto file = folder.path() / "kernel_bench.ini";
     {
         std::ofstream out(file, std::ios::binary);
         for (int s = 0; s < 6; ++s) {
@@ -55,7 +57,6 @@ void BM_GetPrivateProfileString(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
             GetPrivateProfileString("section5", "key number 9", "", buf, sizeof buf, name.c_str()));
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_GetPrivateProfileString);
 

@@ -1,6 +1,7 @@
 // Movie frame decoding: random-access fetch and decode of 312x312 globe-sized frames
 // to 24 bits, from RLE8, uncompressed 24-bit and JPEG movies.
 #include "platform/media/avi_writer.h"
+#include "platform/tests/TestFolder.h"
 #include "platform/win.h"
 
 #include <benchmark/benchmark.h>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,9 +40,8 @@ std::vector<BYTE> GlobeFrame(int bits, int f) {
 }
 
 std::string MakeMovie(const char* name, int bits, platform::AviCodec codec) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              (std::string("terrox_bench_") + std::to_string(::getpid()) + "_" + name))
-                                 .string();
+    static const testsupport::TestFolder folder("media-bench-");
+    const std::string path = folder.File(name);
     platform::AviVideoSettings v;
     v.width = v.height = kSide;
     v.bitsPerPixel = bits;

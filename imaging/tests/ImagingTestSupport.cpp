@@ -1,4 +1,5 @@
 #include "imaging/tests/ImagingTestSupport.h"
+#include "platform/tests/TestFolder.h"
 
 #include "imaging/AppPalette.h"
 #include "imaging/DibRows.h"
@@ -8,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -213,17 +213,8 @@ Bytes EncodeJpeg(int width, int height, const Bytes& samples, int components, in
 }
 
 const std::filesystem::path& TempDir() {
-    struct Dir {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("terrox_imaging_" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    static const testsupport::TestFolder folder("terrox-imaging-");
+    return folder.path();
 }
 
 std::string TempPath(const std::string& name) { return (TempDir() / name).string(); }

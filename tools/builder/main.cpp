@@ -10,8 +10,18 @@
 
 namespace {
 
+constexpr const char* kHelp =
+    "usage: terrox-data --sources DIR --facts DIR --out DIR [--full | --test]\n"
+    "Builds the sample data (places, pictures, pins, fonts, settings) into an install folder.\n"
+    "  --sources DIR  the open-data packages npm installed (tools/builder/node_modules)\n"
+    "  --facts DIR    the builder's fact tables (tools/builder/facts)\n"
+    "  --out DIR      the install folder to write; made if missing\n"
+    "  --full         the tables that match terrox-movies --full (full globe grids, larger city tiles)\n"
+    "  --test         the smallest data set, for the tests\n"
+    "  --help         shows this text\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: terrox-data --sources DIR --facts DIR --out DIR [--full | --test]\n");
+  std::fputs(kHelp, stderr);
   return 2;
 }
 
@@ -23,7 +33,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (arg == "--sources") {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--sources") {
       options.sources = value();
     } else if (arg == "--facts") {
       options.facts = value();

@@ -1,6 +1,7 @@
 #include "tools/demo/demo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace demo {
@@ -14,6 +15,42 @@ constexpr int kButtonId = 1;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT_PTR kCloseTimerId = 2;
 unsigned g_closeAfterMs = 0;
+const Options* g_options = nullptr;
+bool g_finished = false;
+
+void Say(const char* format, const std::string& text = {}) {
+    if (g_options->log) {
+        std::fprintf(g_options->log, format, text.c_str());
+        std::fflush(g_options->log);
+    }
+}
+
+// The window is about to close: let everything paint, then record the screen once.
+void Finish(HWND frame) {
+    if (g_finished)
+        return;
+    g_finished = true;
+    UpdateWindow(frame);
+    if (g_options->screenshot.empty())
+        return;
+    g_state.screenshotSaved = platform::SaveScreenshot(g_options->screenshot);
+    Say(g_state.screenshotSaved ? "terrox_demo: screenshot written to %s\n"
+                                : "terrox_demo: could not write the screenshot to %s\n",
+        g_options->screenshot);
+}
+
+// Why the run has no window, for the line that says so.
+std::string HeadlessReason(bool asked) {
+    const char* backend = std::getenv("TERROX_BACKEND");
+    const char* headless = std::getenv("TERROX_HEADLESS");
+    if (asked)
+        return "--headless was given";
+    if (backend && std::strcmp(backend, "headless") == 0)
+        return "TERROX_BACKEND=headless";
+    if (headless && *headless)
+        return "TERROX_HEADLESS is set";
+    return "no display: DISPLAY and WAYLAND_DISPLAY are not set; TERROX_BACKEND=sdl insists on a window";
+}
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -79,6 +116,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
+            Finish(hwnd);
             DestroyWindow(hwnd);
             return 0;
         }
@@ -92,6 +130,14 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PAINT:
         PaintFrame(hwnd);
+        return 0;
+    case WM_CLOSE:
+        Finish(hwnd);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ENDSESSION: // the desktop window was closed: the platform destroys this one next
+        if (wParam)
+            Finish(hwnd);
         return 0;
     case WM_DESTROY:
         KillTimer(hwnd, kTimerId);
@@ -131,6 +177,8 @@ void ScriptHeadlessRun(HWND frame) {
 Result Run(const Options& options) {
     g_state = Result{};
     g_closeAfterMs = options.closeAfterMs;
+    g_options = &options;
+    g_finished = false;
     if (options.headless)
         platform::UseHeadlessDesktop();
     if (!RegisterClasses())
@@ -140,20 +188,29 @@ Result Run(const Options& options) {
     if (!frame)
         return g_state;
     const bool headless = platform::IsHeadless();
-    if (headless)
+    g_state.headless = headless;
+    if (headless) {
+        Say("terrox_demo: running headless (%s): a script clicks the box, types a key and lets the timer "
+            "run, then the window closes by itself\n",
+            HeadlessReason(options.headless));
         ScriptHeadlessRun(frame);
+    } else {
+        Say("terrox_demo: running in a window: click the box and type; Esc or closing the window ends the "
+            "demo%s\n",
+            options.screenshot.empty() ? "" : " and writes the screenshot");
+    }
+    bool closing = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
-        if (headless && platform::PendingScriptedInput() == 0 && IsWindow(frame)) {
-            // The script is done: let everything paint, record the screen, and close.
-            UpdateWindow(frame);
-            if (!options.screenshot.empty())
-                platform::SaveScreenshot(options.screenshot);
-            DestroyWindow(frame);
+        if (headless && !closing && platform::PendingScriptedInput() == 0 && IsWindow(frame)) {
+            // The script is done: close the window as the user would.
+            PostMessage(frame, WM_CLOSE, 0, 0);
+            closing = true;
         }
     }
+    g_options = nullptr;
     return g_state;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/win.h"
 
+#include <cstdio>
 #include <string>
 
 namespace demo {
@@ -26,8 +27,9 @@ constexpr COLORREF kBarColour = RGB(192, 0, 0);
 
 struct Options {
     bool headless = false;
-    std::string screenshot;    // written before the headless run ends
+    std::string screenshot;    // written as the window closes, in either mode
     unsigned closeAfterMs = 0; // closes the window by itself after this long (0: never)
+    std::FILE* log = nullptr;  // where the run says what it does (nothing when null)
 };
 
 struct Result {
@@ -35,6 +37,8 @@ struct Result {
     int keys = 0;
     int ticks = 0;
     char lastChar = 0;
+    bool headless = false;
+    bool screenshotSaved = false;
 };
 
 // Runs the demo until its window closes; headless runs follow a fixed script.

@@ -9,9 +9,20 @@
 
 namespace {
 
+constexpr const char* kHelp =
+    "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full | --test] [--jobs N]\n"
+    "Renders the globe, locator and city movies into the avi folder of an install folder.\n"
+    "  --sources DIR  the open-data packages npm installed (tools/builder/node_modules)\n"
+    "  --facts DIR    the builder's fact tables (tools/builder/facts)\n"
+    "  --out DIR      the install folder; the movies go to its avi folder\n"
+    "  --maps DIR     the Earth imagery and relief (default /usr/share/marble/data)\n"
+    "  --full         the full globe grids and larger city tiles, instead of the quicker set\n"
+    "  --test         the smallest globe grids and city tiles, for the tests\n"
+    "  --jobs N       threads to render with (default: one per core)\n"
+    "  --help         shows this text\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full | --test] [--jobs N]\n");
+  std::fputs(kHelp, stderr);
   return 2;
 }
 
@@ -22,7 +33,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (arg == "--sources") {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (arg == "--sources") {
       options.sources = value();
     } else if (arg == "--facts") {
       options.facts = value();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Generic/Chunk/ChunkAPI.h"
+#include "platform/tests/TestFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,18 +38,7 @@ void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
 Bytes ReadBytes(const std::filesystem::path& path);
 
 // A fresh folder under the system's temporary folder, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testsupport::TestFolder;
 
 struct HierarchyRow {
     std::int16_t childCount;

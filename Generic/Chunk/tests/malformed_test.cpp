@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using namespace chunktest;
 
@@ -53,7 +54,8 @@ class MalformedIndexTest : public ChunkFixture, public ::testing::WithParamInter
 protected:
     void Configure(ChunkManagerConfig& config) override { config.indexMode = GetParam(); }
 };
-INSTANTIATE_TEST_SUITE_P(IndexModes, MalformedIndexTest, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(IndexModes, MalformedIndexTest, ::testing::Values(0, 2),
+                         [](const auto& info) { return std::string(info.param == 2 ? "EntryByEntry" : "OneBlock"); });
 
 TEST_P(MalformedIndexTest, EveryDamagedFileIsRefusedAndChangesNothing) {
     // A file loaded before stays loaded through all of this.

@@ -305,7 +305,9 @@ TEST_F(WriteViaTempTest, AReadOnlyDestinationKeepsTheTemporaryFileAndTheLoadedCh
     EXPECT_EQ(0, ChunkWriterWriteViaTemp(writer, manager, fold, target, temp.c_str()));
     EXPECT_EQ(temp, target);
     EXPECT_TRUE(fs::exists(temp));
-    EXPECT_TRUE(Contains(BoxTexts(), "Failed to write " + path + ". File saved as " + temp + "."));
+    // A deep temporary folder makes the text longer than an error text holds: it is cut there.
+    const std::string said = "Failed to write " + path + ". File saved as " + temp + ".";
+    EXPECT_TRUE(Contains(BoxTexts(), said.substr(0, kErrorTextSize - 1)));
     EXPECT_EQ(before, ReadBytes(path));
     // The loaded file is still there and readable.
     EXPECT_EQ("old text", Payload(ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT")));

@@ -1,6 +1,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/png.h"
 #include "platform/kernel.h"
+#include "platform/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,8 @@ TEST(HeadlessBackend, IsNotScriptableThroughAnOtherBackend) {
 }
 
 TEST(Screenshot, PngKeepsEveryPixelOfBothDepths) {
-    const auto path = (std::filesystem::temp_directory_path() / "terrox_backend_png_test.png").string();
+    const testsupport::TestFolder folder;
+    const auto path = folder.File("both_depths.png");
     // 3x2 at 24 bits: rows of B, G, R with a padded stride.
     const std::uint8_t bgr[2][12] = {{255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9},
                                      {0, 0, 0, 255, 255, 255, 10, 20, 30, 9, 9, 9}};
@@ -101,21 +103,21 @@ TEST(Screenshot, PngKeepsEveryPixelOfBothDepths) {
     image = ReadPng(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->rgb, (std::vector<std::uint8_t>{3, 2, 1}));
-    std::remove(path.c_str());
 }
 
 TEST(Screenshot, UnwritableOrUnreadableFilesFailCleanly) {
     const std::uint8_t pixel[4] = {};
     EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", Frame{1, 1, 24, 4, pixel, nullptr}));
-    EXPECT_FALSE(WritePng("/tmp/never.png", Frame{0, 0, 24, 0, pixel, nullptr}));
-    const auto path = (std::filesystem::temp_directory_path() / "terrox_not_a_png.png").string();
+    const testsupport::TestFolder folder;
+    EXPECT_FALSE(WritePng(folder.File("never.png"), Frame{0, 0, 24, 0, pixel, nullptr}));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("never.png")));
+    const auto path = folder.File("not_a_png.png");
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fputs("\x89PNG\r\n\x1a\n truncated", f);
         std::fclose(f);
     }
     EXPECT_FALSE(ReadPng(path));
     EXPECT_FALSE(ReadPng("/nonexistent-folder/x.png"));
-    std::remove(path.c_str());
 }
 
 } // namespace

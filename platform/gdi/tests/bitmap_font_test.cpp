@@ -2,8 +2,7 @@
 // two characters, 'A' a solid 6x10 block and 'B' an 8-pixel-wide outline.
 #include "platform/gdi/font.h"
 #include "platform/gdi/tests/gdi_fixture.h"
-
-#include <unistd.h>
+#include "platform/tests/TestFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -105,14 +104,9 @@ std::string WriteFont(const std::filesystem::path& dir, const char* name, const 
     return path;
 }
 
-std::filesystem::path TempDir(const char* what) {
-    const auto dir = std::filesystem::temp_directory_path() / (what + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
-    const auto dir = TempDir("gdi_fnt_");
+    const testsupport::TestFolder folder;
+    const auto& dir = folder.path();
     const std::string path = WriteFont(dir, "tiny.fnt", TinyFnt());
     ASSERT_EQ(AddFontResource(path.c_str()), 1);
 
@@ -144,12 +138,12 @@ TEST(BitmapFonts, AddedFntFontDrawsItsOwnGlyphsAndMetrics) {
     SelectObject(dc.dc, old);
     DeleteObject(font);
     EXPECT_TRUE(RemoveFontResource(path.c_str()));
-    std::filesystem::remove_all(dir);
 }
 
 // A family whose sizes come in separate bitmap fonts: the height picks the size.
 TEST(BitmapFonts, TheNearestSizeOfAFamilyIsChosen) {
-    const auto dir = TempDir("gdi_fnt_sizes_");
+    const testsupport::TestFolder folder;
+    const auto& dir = folder.path();
     const std::string small = WriteFont(dir, "small.fnt", TinyFnt(10));
     const std::string large = WriteFont(dir, "large.fnt", TinyFnt(16));
     ASSERT_EQ(AddFontResource(small.c_str()), 1);
@@ -167,7 +161,6 @@ TEST(BitmapFonts, TheNearestSizeOfAFamilyIsChosen) {
     }
     RemoveFontResource(small.c_str());
     RemoveFontResource(large.c_str());
-    std::filesystem::remove_all(dir);
 }
 
 // Adding and removing a font file again and again leaves the cache of sized fonts as it was:

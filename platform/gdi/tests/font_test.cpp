@@ -1,6 +1,5 @@
 #include "platform/gdi/tests/gdi_fixture.h"
-
-#include <unistd.h>
+#include "platform/tests/TestFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -129,8 +128,8 @@ TEST(Fonts, LogicalFontsDescribeThemselves) {
 TEST(Fonts, AddFontResourceRegistersTheFamilyOfAFontFile) {
     const std::filesystem::path source = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
     ASSERT_TRUE(std::filesystem::exists(source));
-    const auto dir = std::filesystem::temp_directory_path() / ("gdi_fonts_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TestFolder folder;
+    const auto& dir = folder.path();
     std::filesystem::copy_file(source, dir / "Added.TTF", std::filesystem::copy_options::overwrite_existing);
     // The program writes paths with backslashes and in its own case.
     std::string path = (dir / "added.ttf").string();
@@ -151,7 +150,6 @@ TEST(Fonts, AddFontResourceRegistersTheFamilyOfAFontFile) {
     std::fputs("MZ not a font", f);
     std::fclose(f);
     EXPECT_EQ(AddFontResource(junk.c_str()), 0);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

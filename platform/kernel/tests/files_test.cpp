@@ -122,7 +122,9 @@ TEST_F(Files, RuntimeCallsOverWindowsPaths) {
     EXPECT_EQ(_lclose(h), 0);
     h = OpenFile("DATA\\GAME.DAT", &of, OF_READ | OF_SHARE_DENY_NONE);
     ASSERT_NE(h, HFILE_ERROR);
-    EXPECT_EQ(std::string(of.szPathName).substr(std::string(of.szPathName).size() - 14), "\\Data\\game.dat");
+    // The structure holds the full path as far as it fits, however deep the folder is.
+    const std::string full = platform::WindowsPathOf(folder.Path()) + "\\Data\\game.dat";
+    EXPECT_EQ(of.szPathName, full.substr(0, sizeof of.szPathName - 1));
     EXPECT_EQ(_lread(h, buf, 8), 5u);
     _lclose(h);
     EXPECT_EQ(OpenFile("data\\missing.dat", &of, OF_READ), HFILE_ERROR);

@@ -2,6 +2,7 @@
 // .res images made by the writer or damaged on purpose.
 #include "platform/kernel/ResTemplates.h"
 #include "platform/kernel/ResWriter.h"
+#include "platform/tests/TestFolder.h"
 #include "platform/win.h"
 
 #include "sample_ids.h"
@@ -221,14 +222,15 @@ TEST(ResWriter, WrittenFileReadsBack) {
 }
 
 TEST(ResWriter, WriteFileAndLoadResourceFile) {
-    const std::string path = testing::TempDir() + "/writer_test.res";
+    const testsupport::TestFolder folder;
+    const std::string path = folder.File("writer_test.res");
     platform::ResWriter writer;
     writer.Add("TILE", MAKEINTRESOURCE(4242), Bytes({4, 2}));
     std::string error;
     ASSERT_TRUE(writer.WriteFile(path, &error)) << error;
     ASSERT_TRUE(platform::LoadResourceFile(path, &error)) << error;
     EXPECT_EQ(platform::ResourceBytes("TILE", MAKEINTRESOURCE(4242)).size(), 2u);
-    EXPECT_FALSE(platform::LoadResourceFile(testing::TempDir() + "/no_such.res", &error));
+    EXPECT_FALSE(platform::LoadResourceFile(folder.File("no_such.res"), &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -70,6 +71,8 @@ struct CodecCase {
     AviCodec codec;
     double maxMeanError; // mean per-byte difference accepted; 0 means every byte exact
 };
+// Test names and listings show a case by its name, not by its bytes.
+void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
 
 class CodecRoundTrip : public ::testing::TestWithParam<CodecCase> {};
 

@@ -2,29 +2,21 @@
 #pragma once
 
 #include "platform/media/avi_writer.h"
+#include "platform/tests/TestFolder.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace media_test {
 
-// A folder of this test process (ctest runs tests in parallel processes), removed at exit.
+// A fresh folder of this test process (ctest runs each test in a process of its own),
+// removed at exit.
 inline const std::filesystem::path& TempDir() {
-    struct Dir {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("terrox_media_" + std::to_string(::getpid()));
-        Dir() { std::filesystem::create_directories(path); }
-        ~Dir() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    };
-    static const Dir dir;
-    return dir.path;
+    static const testsupport::TestFolder folder("terrox-media-");
+    return folder.path();
 }
 inline std::string TempPath(const std::string& name) { return (TempDir() / name).string(); }
 

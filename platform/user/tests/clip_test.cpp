@@ -1,4 +1,5 @@
 #include "platform/backend/png.h"
+#include "platform/tests/TestFolder.h"
 #include "recorder.h"
 
 #include <cstdio>
@@ -197,14 +198,14 @@ TEST_F(Clipping, AnEightBitDesktopShowsThroughThePaletteAndSavesAsPng) {
     EXPECT_EQ(platform::ScreenPixel(20, 20), white);
     EXPECT_EQ(platform::ScreenPixel(640, 0), 0xFFFFFFFFu);
     EXPECT_FALSE(platform::SetDesktopMode(platform::DesktopMode{800, 600, 24})) << "too late once open";
-    const auto path = (std::filesystem::temp_directory_path() / "terrox_clip_8bit.png").string();
+    const testsupport::TestFolder folder;
+    const auto path = folder.File("clip_8bit.png");
     ASSERT_TRUE(platform::SaveScreenshot(path));
     const auto image = platform::backend::ReadPng(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 640);
     const std::size_t at = (20 * 640 + 20) * 3;
     EXPECT_EQ(RGB(image->rgb[at], image->rgb[at + 1], image->rgb[at + 2]), white);
-    std::remove(path.c_str());
     (void)top;
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/tests/TestFolder.h"
 #include "tools/builder/DataSet.h"
 
 namespace builder {
@@ -43,19 +43,9 @@ class GeneratedDataTest : public testing::Test {
 // test in a process of its own and several at once, so a fixed folder name would let
 // one test delete the files another is reading.
 inline std::filesystem::path ScratchFolder(const std::string& name) {
-  struct Folders {
-    std::vector<std::filesystem::path> made;
-    ~Folders() {
-      std::error_code ignored;
-      for (const auto& p : made) std::filesystem::remove_all(p, ignored);
-    }
-  };
-  static Folders folders;
-  auto path = std::filesystem::temp_directory_path() / ("terrox-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-  folders.made.push_back(path);
-  return path;
+  static std::vector<std::unique_ptr<testsupport::TestFolder>> folders;
+  folders.push_back(std::make_unique<testsupport::TestFolder>("terrox-" + name + "-"));
+  return folders.back()->path();
 }
 
 }  // namespace builder

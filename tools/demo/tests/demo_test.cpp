@@ -1,10 +1,13 @@
 #include "platform/backend/png.h"
+#include "platform/tests/TestFolder.h"
 #include "tools/demo/demo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -24,8 +27,8 @@ Rgb Of(COLORREF c) { return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}; }
 
 TEST(Demo, HeadlessRunTakesTheScriptedInputAndItsScreenshotShowsTheResult) {
     platform::ResetDesktop();
-    const auto path = (std::filesystem::temp_directory_path() / "terrox_demo_test.png").string();
-    std::remove(path.c_str());
+    const testsupport::TestFolder folder;
+    const auto path = folder.File("demo.png");
     const demo::Result result = demo::Run(demo::Options{true, path});
     EXPECT_EQ(result.clicks, 1);
     EXPECT_EQ(result.keys, 1);
@@ -52,7 +55,50 @@ TEST(Demo, HeadlessRunTakesTheScriptedInputAndItsScreenshotShowsTheResult) {
     const int barEnd = clientX + demo::kButtonRect.left + demo::kBarStep * result.ticks;
     EXPECT_EQ(At(*image, barEnd - 1, barY), Of(demo::kBarColour));
     EXPECT_EQ(At(*image, barEnd, barY), Of(GetSysColor(COLOR_3DFACE)));
-    std::remove(path.c_str());
+    platform::ResetDesktop();
+}
+
+// A run whose lines go to a file; `said` gets what it wrote there.
+demo::Result LoggedRun(demo::Options options, const testsupport::TestFolder& folder, std::string* said) {
+    const std::string logPath = folder.File("log.txt");
+    options.log = std::fopen(logPath.c_str(), "wb");
+    EXPECT_NE(options.log, nullptr);
+    const demo::Result result = demo::Run(options);
+    if (options.log)
+        std::fclose(options.log);
+    std::ifstream in(logPath, std::ios::binary);
+    said->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return result;
+}
+
+// A run the demo did not ask to be headless says why it is, and one whose window closes
+// before its script ends (as a window on a display does) still writes its screenshot.
+TEST(Demo, SaysWhyItRunsHeadlessAndTakesTheScreenshotWhenTheWindowCloses) {
+    platform::ResetDesktop();
+    const testsupport::TestFolder folder;
+    std::string said;
+    // The close timer comes after the scripted key and before the script's last move.
+    const demo::Result result = LoggedRun(demo::Options{false, folder.File("closed.png"), 150}, folder, &said);
+    EXPECT_TRUE(result.headless);
+    EXPECT_EQ(result.keys, 1);
+    EXPECT_TRUE(result.screenshotSaved);
+    const auto image = platform::backend::ReadPng(folder.File("closed.png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 800);
+    EXPECT_NE(said.find("running headless (TERROX_HEADLESS is set)"), std::string::npos) << said;
+    EXPECT_NE(said.find("screenshot written to " + folder.File("closed.png")), std::string::npos) << said;
+    platform::ResetDesktop();
+}
+
+TEST(Demo, AScreenshotThatCannotBeWrittenIsReported) {
+    platform::ResetDesktop();
+    const testsupport::TestFolder folder;
+    std::string said;
+    const std::string path = folder.File("no-such-folder/shot.png");
+    const demo::Result result = LoggedRun(demo::Options{true, path}, folder, &said);
+    EXPECT_FALSE(result.screenshotSaved);
+    EXPECT_NE(said.find("running headless (--headless was given)"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not write the screenshot to " + path), std::string::npos) << said;
     platform::ResetDesktop();
 }
 

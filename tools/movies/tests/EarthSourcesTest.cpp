@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/tests/TestFolder.h"
 #include "tools/movies/EarthLooks.h"
 
 namespace movies {
@@ -32,7 +33,8 @@ TEST(EarthSources, TheImageryReadsAndTheLooksTellLandFromSea) {
 }
 
 TEST(EarthSources, RampsReadTheLegendFormatAndInterpolate) {
-  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "ramp.leg";
+  const testsupport::TestFolder folder;
+  const std::filesystem::path file = folder.path() / "ramp.leg";
   {
     std::FILE* f = std::fopen(file.string().c_str(), "w");
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tests/TestFolder.h"
 #include "platform/win.h"
 #include "tools/movies/EarthLooks.h"
 
@@ -33,8 +34,11 @@ inline EarthSources PlainSources() {
   return s;
 }
 
+// A file in a fresh folder of this test process (ctest runs each test in a process of
+// its own), removed at exit.
 inline std::string TempPath(const std::string& name) {
-  return (std::filesystem::path(testing::TempDir()) / name).string();
+  static const testsupport::TestFolder folder("terrox-movies-");
+  return folder.File(name);
 }
 
 // An opened movie: its video stream and a decoder at the stream's own depth.

@@ -1,10 +1,12 @@
 // File helpers: existence, length and copying into a new file only.
 #include "Generic/Utils/CLASSLIB/FileUtils.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "platform/tests/TestFolder.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -16,12 +18,11 @@ class FileTest : public ErrorFixture {
 protected:
     void SetUp() override {
         ErrorFixture::SetUp();
-        dir = fs::temp_directory_path() / ("classlib_file_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        temp = std::make_unique<testsupport::TestFolder>("classlib-file-test-");
+        dir = temp->path();
     }
     void TearDown() override {
-        fs::remove_all(dir);
+        temp.reset();
         ErrorFixture::TearDown();
     }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -32,6 +33,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    std::unique_ptr<testsupport::TestFolder> temp;
     fs::path dir;
 };
 

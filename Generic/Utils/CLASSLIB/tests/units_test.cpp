@@ -1,6 +1,7 @@
 // The units table, the preferred units, the number separators and the 64-bit helpers.
 #include "Generic/Utils/CLASSLIB/MulDiv.h"
 #include "Generic/Utils/CLASSLIB/Units.h"
+#include "platform/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -108,8 +108,8 @@ TEST_F(UnitsTest, NumberSeparators) {
 }
 
 TEST_F(UnitsTest, SeparatorsFromWinIni) {
-    const auto folder = std::filesystem::temp_directory_path() / ("units_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::TestFolder temp;
+    const auto& folder = temp.path();
     platform::SetWindowsFolder(folder.string());
     ReadNumberSeparators();
     EXPECT_EQ(GetThousandsSeparator(), ',');
@@ -123,7 +123,6 @@ TEST_F(UnitsTest, SeparatorsFromWinIni) {
     EXPECT_EQ(GetThousandsSeparator(), '.');
     EXPECT_EQ(GetDecimalSeparator(), '.');
     platform::SetWindowsFolder("");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(MulDivTest, SixtyFourBitIntermediate) {
