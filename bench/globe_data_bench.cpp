@@ -90,7 +90,7 @@ void Blit(HDC dc, const RECT& at, const BITMAPINFOHEADER* frame) {
 
 // The program's state on the data folder: its resources and label font registered, the
 // main globe and locator movies open, the globe record on its grid, and a 640 x 480
-// memory screen the redraws draw into.
+// memory screen the redraws draw into. It lasts as long as the process.
 class DataGlobe {
 public:
     DataGlobe() {
@@ -114,10 +114,10 @@ public:
             return;
         }
         const std::string fon = (data / "terroxft.fon").string();
-        fontAdded_ = AddFontResource(fon.c_str()) > 0;
-        labelFont_ = CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                PROOF_QUALITY, VARIABLE_PITCH, "Terrox 10");
-        SetPlaceLabelFont(labelFont_);
+        AddFontResource(fon.c_str());
+        HFONT labelFont = CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, "Terrox 10");
+        SetPlaceLabelFont(labelFont);
         AVIFileInit();
         if (!globeMovie.open(imaging::DataFileName("genv.avi")) ||
             !locatorMovie.open(imaging::DataFileName("gslave.avi"))) {
@@ -129,34 +129,13 @@ public:
         SetGlobeScreenRect(globe->slave.get(), kLocatorRect);
         SetSlaveGlobeZoom(globe, globe->slave.get(), kMode);
         SyncSlaveGlobes(globe);
-        screen_ = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen_);
-        bitmap_ = CreateCompatibleBitmap(screen_, kScreenWidth, kScreenHeight);
-        oldBitmap_ = SelectObject(dc, bitmap_);
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        SelectObject(dc, CreateCompatibleBitmap(screen, kScreenWidth, kScreenHeight));
+        ReleaseDC(nullptr, screen);
         queue = CreatePlaceLabelQueue();
         context.globe = globe;
     }
-    ~DataGlobe() {
-        if (queue) {
-            FreePlaceLabelQueue(queue);
-        }
-        if (dc) {
-            SelectObject(dc, oldBitmap_);
-            DeleteObject(bitmap_);
-            DeleteDC(dc);
-            ReleaseDC(nullptr, screen_);
-        }
-        FreeGlobeRecord(&globe);
-        SetPlaceLabelFont(nullptr);
-        if (labelFont_) {
-            DeleteObject(labelFont_);
-        }
-        if (fontAdded_) {
-            RemoveFontResource((DataFolder() / "terroxft.fon").string().c_str());
-        }
-        imaging::SetHost(imaging::Host{});
-    }
-
     // True when the data is there; otherwise the state is skipped with the reason.
     bool ready(benchmark::State& state) const {
         if (!missing_.empty()) {
@@ -196,16 +175,13 @@ public:
 
 private:
     std::string missing_;
-    bool fontAdded_ = false;
-    HFONT labelFont_ = nullptr;
-    HDC screen_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
 };
 
+// Made on first use and kept to the end of the process: the layer's own tables it
+// registers into are gone before a static of this file would be destroyed.
 DataGlobe& Data() {
-    static DataGlobe data;
-    return data;
+    static DataGlobe* data = new DataGlobe;
+    return *data;
 }
 
 // What the redraws move: one 24-bit globe frame, and the whole 24-bit screen.
