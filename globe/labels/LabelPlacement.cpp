@@ -51,7 +51,29 @@ bool OverlapsAny(const OccupiedList& list, const OccupiedBox& box) {
     return false;
 }
 
+RECT SymbolBox(POINT point) {
+    return {point.x - kHalfSymbol, point.y - kHalfSymbol, point.x + kHalfSymbol, point.y + kHalfSymbol};
+}
+
+// A box taken touches the symbol: then every text position around it is taken too.
+bool SymbolTouchesAny(const OccupiedList& list, const RECT& symbol) {
+    for (int i = 0; i < list.count; ++i) {
+        if (Touch(list.boxes[i].text, symbol) || Touch(list.boxes[i].symbol, symbol)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+int PlaceSymbolIsFree(const OccupiedList* list, POINT point, const RECT& bounds) {
+    const RECT symbol = SymbolBox(point);
+    if (!list || !Inside(symbol, bounds)) {
+        return 0;
+    }
+    return list->count == 0 || (!IsFull(*list) && !SymbolTouchesAny(*list, symbol)) ? 1 : 0;
+}
 
 int GetPlaceIconWidth(int iconId) {
     switch (iconId) {
@@ -123,12 +145,12 @@ int LabelBoxesAreFree(const OccupiedList* list, const RECT& text, const RECT& sy
 int PlaceLabelFits(OccupiedList* list, const char* text, HDC dc, POINT& point, int iconId, POINT* symbolOut,
                    const RECT& bounds) {
     const int w = GetPlaceIconWidth(iconId), h = GetPlaceIconHeight(iconId);
-    const RECT symbol{point.x - kHalfSymbol, point.y - kHalfSymbol, point.x + kHalfSymbol, point.y + kHalfSymbol};
+    const RECT symbol = SymbolBox(point);
     if (symbolOut) {
         *symbolOut = {symbol.left, symbol.top};
     }
-    if (!list || !Inside(symbol, bounds)) {
-        return 0;
+    if (!PlaceSymbolIsFree(list, point, bounds)) {
+        return 0; // no position can be free, so the text need not be measured
     }
     const SIZE s = MeasureLabelText(dc, text);
     const LONG baseLeft = point.x + w / 2, baseTop = point.y - s.cy / 2;

@@ -17,6 +17,9 @@ void ClampLabelBox(HDC dc, const char* text, RECT& box, const RECT& bounds);
 int LabelBoxesOverlap(const OccupiedBox& a, const OccupiedBox& b);
 int LabelBoxesAreFree(const OccupiedList* list, const RECT& text, const RECT& symbol);
 
+// 1 when a label's symbol square on `point` lies inside the bounds and touches no box
+// taken before: only then can PlaceLabelFits find a free position for its text.
+int PlaceSymbolIsFree(const OccupiedList* list, POINT point, const RECT& bounds);
 // Places a label for the place at `point` (its window pixel): on success takes the
 // boxes, sets point to the text's top-left, symbolOut to the symbol's, and returns 1.
 int PlaceLabelFits(OccupiedList* list, const char* text, HDC dc, POINT& point, int iconId, POINT* symbolOut,

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kFirstCityIcon = 300; // 300..302 by the city's symbol class
 constexpr int kFewPlaces = 20;      // kinds this small are walked whole
+constexpr int kPlacesPerClockCheck = 16;
 
 bool StrictlyInside(const RECT& r, POINT p) { return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom; }
 
@@ -36,6 +37,9 @@ bool LabelTextOf(HINSTANCE instance, int id, PlaceType kind, char (&text)[kLabel
 // Places one label; null when it does not fit or the queue is full.
 PlaceLabel* TryLabel(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, POINT pixel,
                      const LabelPlotContext& context) {
+    if (!PlaceSymbolIsFree(queue->occupied.get(), pixel, context.globe->globeRect)) {
+        return nullptr; // most places of a crowded view end here, before their name is read
+    }
     char text[kLabelTextLength + 1];
     if (!LabelTextOf(context.instance, id, kind, text)) {
         return nullptr;
@@ -134,6 +138,7 @@ int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, i
     }
     const DWORD start = GetTickCount();
     int placed = 0;
+    int walked = 0;
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         if (placed >= quota || queue->count >= GetMaxQueuedLabels()) {
             break;
@@ -142,16 +147,18 @@ int PlotMultiplePlaces(PlaceLabelQueue* queue, HDC dc, int id, PlaceType kind, i
         if (candidate == id) {
             continue;
         }
-        if (GetTickCount() - start > kLabelTimeLimitMs) {
+        // The clock is read every few places: reading it costs as much as trying a place.
+        if ((++walked % kPlacesPerClockCheck) == 0 && GetTickCount() - start > kLabelTimeLimitMs) {
             break;
         }
         BinaryAngle lat = 0, lon = 0;
         getLatLongFromPlaceID(context.instance, candidate, kind, &lat, &lon);
-        if (!IsLatLongVisible(globe, lat, lon)) {
+        // Projected once: a place strictly inside the square and on the sphere is visible.
+        const POINT pixel = GlobeLatLongToPixel(globe, lat, lon);
+        if (!StrictlyInside(globe->globeRect, pixel) || IsPixelOnGlobe(globe, pixel.x, pixel.y) != 0) {
             continue;
         }
-        const POINT pixel = GlobeLatLongToPixel(globe, lat, lon);
-        if (StrictlyInside(globe->globeRect, pixel) && TryLabel(queue, dc, candidate, kind, pixel, context)) {
+        if (TryLabel(queue, dc, candidate, kind, pixel, context)) {
             ++placed;
         }
     }

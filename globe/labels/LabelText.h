@@ -8,8 +8,11 @@ using LabelTextMeasure = SIZE (*)(HDC dc, const char* text, int length);
 
 // Installs the measure and returns the previous one; null restores the default.
 LabelTextMeasure SetLabelTextMeasure(LabelTextMeasure measure);
-// (cx, cy) of the text in the DC's selected font.
+// (cx, cy) of the text in the DC's selected font. The default measure remembers each
+// text's extent until the DC's font, its description or the fonts on offer change.
 SIZE MeasureLabelText(HDC dc, const char* text);
+// Drops the remembered extents.
+void ForgetLabelTextExtents();
 
 // The font labels are measured and written in: the main window's "Terrox 10", which it
 // sets once it has made it. Null leaves the DC's font.

@@ -105,10 +105,17 @@ std::vector<placeID> VisiblePlaceCandidates(HINSTANCE instance, GlobeRecord* glo
     if (band.size() < 2) {
         return {};
     }
-    auto quantity = [&](placeID id) {
-        const PlaceRecord* r = RecordOf(records, id);
-        return r ? r->quantity : 0u;
-    };
-    std::stable_sort(band.begin(), band.end(), [&](placeID a, placeID b) { return quantity(a) < quantity(b); });
-    return band;
+    // Smallest quantity first, places of equal quantity in band order: each place sorts
+    // as one number made of its quantity and its position in the band.
+    std::vector<std::uint64_t> keys(band.size());
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const PlaceRecord* r = RecordOf(records, band[i]);
+        keys[i] = static_cast<std::uint64_t>(r ? r->quantity : 0u) << 32 | static_cast<std::uint32_t>(i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<placeID> sorted(band.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        sorted[i] = band[static_cast<std::uint32_t>(keys[i])];
+    }
+    return sorted;
 }

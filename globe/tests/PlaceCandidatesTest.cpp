@@ -49,6 +49,38 @@ TEST_F(PlaceCandidates, EveryVisibleCityIsACandidateOrderedByQuantity) {
     }
 }
 
+// Places of equal quantity keep the order of the sorted list their band was cut from.
+TEST_F(PlaceCandidates, EqualQuantitiesKeepTheirBandOrder) {
+    std::vector<testdata::City> cities = testdata::Cities();
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        cities[i].population = i % 4 == 0 ? 5000 : 2000; // two large groups of ties
+    }
+    testdata::PutKind(kPlaceCities, cities, 32);
+    const PlaceIdList byLat = getByLatitudeList(nullptr, kPlaceCities);
+    const PlaceIdList byLong = getByLongitudeList(nullptr, kPlaceCities);
+    auto positionIn = [](const PlaceIdList& list, placeID id) {
+        std::size_t i = 0;
+        while (i < list.size() && list[i] != id) {
+            ++i;
+        }
+        return i;
+    };
+    for (double lon : {-100.0, 0.0, 60.0}) {
+        auto g = testdata::MakeGlobe(testdata::MainDescription(), 2000, Deg(0), Deg(lon), 2);
+        const std::vector<placeID> ids = VisiblePlaceCandidates(nullptr, g.get(), kPlaceCities);
+        ASSERT_GE(ids.size(), 4u) << lon;
+        ExpectSortedByQuantity(ids);
+        bool latOrder = true, longOrder = true;
+        for (std::size_t i = 1; i < ids.size(); ++i) {
+            if (City(ids[i - 1]).quantity == City(ids[i]).quantity) {
+                latOrder = latOrder && positionIn(byLat, ids[i - 1]) < positionIn(byLat, ids[i]);
+                longOrder = longOrder && positionIn(byLong, ids[i - 1]) < positionIn(byLong, ids[i]);
+            }
+        }
+        EXPECT_TRUE(latOrder || longOrder) << lon;
+    }
+}
+
 TEST_F(PlaceCandidates, AViewAcrossTheDateLineTakesTheLatitudeBand) {
     auto g = testdata::MakeGlobe(testdata::MainDescription(), 2000, Deg(0), Deg(180), 1);
     VisibleQuad q{};

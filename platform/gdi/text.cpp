@@ -1,5 +1,6 @@
 // Fonts and single-line text: CreateFont, font files, TextOut, ExtTextOut, extents
 // and metrics.
+#include "platform/fonts.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/font_files.h"
@@ -123,6 +124,8 @@ BOOL RemoveFontResource(LPCSTR fileName) {
     DropFontsOf(ResolveFontPath(fileName));
     return TRUE;
 }
+
+unsigned platform::FontResourceGeneration() { return FontGeneration(); }
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
     return OutputText(hdc, x, y, 0, nullptr, TextOf(text, count), nullptr);
