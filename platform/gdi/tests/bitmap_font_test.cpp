@@ -166,7 +166,8 @@ TEST(BitmapFonts, TheNearestSizeOfAFamilyIsChosen) {
 // Adding and removing a font file again and again leaves the cache of sized fonts as it was:
 // faces sized before the fonts changed, the added font's and the system's alike, go.
 TEST(BitmapFonts, AddingAndRemovingAFontFileLeavesNoFacesBehind) {
-    const auto dir = TempDir("gdi_fnt_cycle_");
+    const testsupport::TestFolder folder;
+    const auto& dir = folder.path();
     const std::string path = WriteFont(dir, "tiny.fnt", TinyFnt());
     DibDc dc(20, 12, 8, gdi_test::GreyTable(256));
     std::size_t afterFirst = 0;
