@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <unordered_map>
@@ -432,26 +433,23 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
   return files;
 }
 
-void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
-                       int frames) {
+namespace {
+
+// A 320 x 240 movie of JPEG frames at 10 a second, each drawn by `draw(frame)`.
+void WriteClip(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw) {
   platform::AviVideoSettings video;
   video.width = kSplashWidth;
   video.height = kSplashHeight;
   video.bitsPerPixel = 24;
   video.codec = platform::AviCodec::Jpeg;
-  video.jpegQuality = 80;
+  video.jpegQuality = 75;
   video.rate = 10;
   platform::AviWriter writer;
   if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
-  const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);
   const int stride = (kSplashWidth * 3 + 3) & ~3;
   std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * kSplashHeight));
   for (int f = 0; f < frames; ++f) {
-    Picture p = stars;
-    DrawGlobe(p, earth, 70, 10, 180, 15.0, -180.0 + 360.0 * f / frames);
-    const int shown = std::min(255, 255 * (f + 1) * 3 / std::max(1, frames));  // the title fades in
-    const Colour ink = Mix(kNavy, kWhite, static_cast<float>(shown) / 255.f);
-    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 196, ink);
+    const Picture p = draw(f);
     for (int y = 0; y < kSplashHeight; ++y) {
       std::uint8_t* row = &dib[static_cast<std::size_t>((kSplashHeight - 1 - y) * stride)];
       for (int x = 0; x < kSplashWidth; ++x) {
@@ -464,6 +462,64 @@ void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& ea
     if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
   }
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+}
+
+}  // namespace
+
+void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
+                       int frames) {
+  const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);
+  WriteClip(file, frames, [&](int f) {
+    Picture p = stars;
+    DrawGlobe(p, earth, 70, 10, 180, 15.0, -180.0 + 360.0 * f / frames);
+    const float shown = std::min(1.f, 3.f * static_cast<float>(f + 1) / static_cast<float>(frames));  // fades in
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 196, Mix(kNavy, kWhite, shown));
+    return p;
+  });
+}
+
+const std::vector<ModeClip>& ModeClips() {
+  static const std::vector<ModeClip> clips = {
+      {"falps.avi", "The Alps", 46.5, 10.0},
+      {"fhimalay.avi", "The Himalayas", 28.0, 85.0},
+      {"frockies.avi", "The Rockies", 45.0, -110.0},
+      {"fsheepmo.avi", "Sheep Mountain", 43.7, -102.1},
+      {"bdesert.avi", "Desert", 23.0, 13.0},
+      {"bmed.avi", "Mediterranean", 38.0, 15.0},
+      {"bmountai.avi", "Mountain", -15.0, -72.0},
+      {"brainfor.avi", "Rainforest", -3.0, -60.0},
+      {"bsavanna.avi", "Savanna", -2.3, 34.8},
+      {"btaiga.avi", "Coniferous Forest", 60.0, 100.0},
+      {"btempfor.avi", "Temperate Forest", 48.0, 10.0},
+      {"btempgra.avi", "Temperate Grassland", -35.0, -62.0},
+      {"btundra.avi", "Tundra", 69.0, -150.0},
+      {"stextinc.avi", "Extinction", -19.0, 47.0},
+      {"sthabita.avi", "Habitat Loss", 1.0, 114.0},
+      {"stoilpol.avi", "Oil Pollution", 60.7, -146.9},
+      {"stoverfi.avi", "Overfishing", 45.0, -51.0},
+      {"stozone.avi", "Ozone Story", -60.0, 0.0},
+      {"stpopula.avi", "Population", 22.0, 79.0},
+      {"stwateru.avi", "Water Use", 45.0, 60.0},
+  };
+  return clips;
+}
+
+void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, const EarthSources& earth,
+                   const ScreenFonts& fonts, int frames) {
+  const Picture stars = StarField(kSplashWidth, kSplashHeight, 5);
+  WriteClip(file, frames, [&](int f) {
+    // The globe turns from 90 degrees west of the place to face it, and comes closer.
+    const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 1.0;
+    const double ease = t * t * (3 - 2 * t);
+    Picture p = stars;
+    const int diameter = static_cast<int>(std::lround(150 + 330 * ease));
+    double longitude = clip.longitude - 90.0 * (1 - ease);
+    if (longitude < -180) longitude += 360;
+    DrawGlobe(p, earth, (kSplashWidth - diameter) / 2, (kSplashHeight - diameter) / 2, diameter, clip.latitude * ease,
+              longitude);
+    ShadowText(p, fonts.heading, clip.title, 10, kSplashHeight - 22, kWhite);
+    return p;
+  });
 }
 
 }  // namespace movies

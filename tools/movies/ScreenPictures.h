@@ -72,6 +72,17 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
 void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
                        int frames);
 
+// The movies the flyover, biome and story modes play in their 320 x 240 box: stand-ins
+// that turn the Blue Marble globe toward the place and come closer, under the title.
+struct ModeClip {
+  const char* file;  // in avi/
+  const char* title;
+  double latitude, longitude;
+};
+const std::vector<ModeClip>& ModeClips();
+void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, const EarthSources& earth,
+                   const ScreenFonts& fonts, int frames);
+
 // An 8-bit picture in the palette, each colour looked up once.
 builder::Bytes EncodeDib8Fast(const builder::Picture& picture, const builder::Palette& palette);
 

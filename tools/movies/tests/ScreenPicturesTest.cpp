@@ -150,5 +150,26 @@ TEST(ScreenPictures, StartupMovieOpensThroughTheMovieReader) {
   std::filesystem::remove(file);
 }
 
+TEST(ScreenPictures, EveryMovieModeHasItsClipAndItPlays) {
+  const std::set<std::string> wanted = {"falps.avi",    "fhimalay.avi", "frockies.avi", "fsheepmo.avi", "bdesert.avi",
+                                        "bmed.avi",     "bmountai.avi", "brainfor.avi", "bsavanna.avi", "btaiga.avi",
+                                        "btempfor.avi", "btempgra.avi", "btundra.avi",  "stextinc.avi", "sthabita.avi",
+                                        "stoilpol.avi", "stoverfi.avi", "stozone.avi",  "stpopula.avi", "stwateru.avi"};
+  std::set<std::string> made;
+  for (const ModeClip& c : ModeClips()) made.insert(c.file);
+  EXPECT_EQ(made, wanted);
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("clip-" + std::to_string(::getpid()) + ".avi");
+  WriteModeClip(file, ModeClips().front(), test::PlainSources(), Pictures().fonts, 3);
+  {
+    test::MovieReader movie(file.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_EQ(movie.length(), 3);
+    std::vector<BYTE> bits;
+    EXPECT_EQ(movie.frame(2, bits).biWidth, 320);
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace movies
