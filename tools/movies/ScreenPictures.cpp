@@ -435,28 +435,63 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
 
 namespace {
 
-// A 320 x 240 movie of JPEG frames at 10 a second, each drawn by `draw(frame)`.
-void WriteClip(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw) {
+// A movie of JPEG frames at 10 a second, each drawn by `draw(frame)`.
+void WriteClip(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw,
+               int width = kSplashWidth, int height = kSplashHeight) {
   platform::AviVideoSettings video;
-  video.width = kSplashWidth;
-  video.height = kSplashHeight;
+  video.width = width;
+  video.height = height;
   video.bitsPerPixel = 24;
   video.codec = platform::AviCodec::Jpeg;
   video.jpegQuality = 75;
   video.rate = 10;
   platform::AviWriter writer;
   if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
-  const int stride = (kSplashWidth * 3 + 3) & ~3;
-  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * kSplashHeight));
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
   for (int f = 0; f < frames; ++f) {
     const Picture p = draw(f);
-    for (int y = 0; y < kSplashHeight; ++y) {
-      std::uint8_t* row = &dib[static_cast<std::size_t>((kSplashHeight - 1 - y) * stride)];
-      for (int x = 0; x < kSplashWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
+      for (int x = 0; x < width; ++x) {
         const Colour c = p.at(x, y);
         row[x * 3] = c.b;
         row[x * 3 + 1] = c.g;
         row[x * 3 + 2] = c.r;
+      }
+    }
+    if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
+  }
+  if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+}
+
+// The same at 8 bits in the application palette, RLE-compressed: movies the program
+// reads through an 8-bit frame decoder.
+void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
+                int height) {
+  const builder::Palette palette = builder::BuildAppPalette();
+  platform::AviVideoSettings video;
+  video.width = width;
+  video.height = height;
+  video.bitsPerPixel = 8;
+  video.codec = platform::AviCodec::Rle8;
+  video.rate = 10;
+  for (std::size_t i = 0; i < palette.size(); ++i) video.palette[i] = {palette[i].b, palette[i].g, palette[i].r, 0};
+  platform::AviWriter writer;
+  if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
+  const int stride = (width + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
+  std::unordered_map<std::uint32_t, std::uint8_t> seen;
+  for (int f = 0; f < frames; ++f) {
+    const Picture p = draw(f);
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
+      for (int x = 0; x < width; ++x) {
+        const Colour c = p.at(x, y);
+        const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+        auto it = seen.find(key);
+        if (it == seen.end()) it = seen.emplace(key, builder::NearestPaletteIndex(palette, c)).first;
+        row[x] = it->second;
       }
     }
     if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
@@ -520,6 +555,58 @@ void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, cons
     ShadowText(p, fonts.heading, clip.title, 10, kSplashHeight - 22, kWhite);
     return p;
   });
+}
+
+const std::vector<TimeLine>& TimeLines() {
+  static const std::vector<TimeLine> lines = {
+      {"tlparals.avi", 45.0, 60.0, 4, TimeLine::Shrinking},
+      {"tlppinat.avi", 15.1, 120.3, 24, TimeLine::Spreading},
+      {"tlpseale.avi", 23.0, 90.0, 26, TimeLine::Rising},
+      {"tlpozone.avi", -90.0, 0.0, 448, TimeLine::Ozone},
+  };
+  return lines;
+}
+
+void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth) {
+  constexpr int kSize = kGlobeBoxSize;
+  Picture base = StarField(kSize, kSize, 6, true);
+  DrawGlobe(base, earth, 6, 6, kSize - 12, line.latitude, line.longitude);
+  const int c = kSize / 2;
+  WriteClip8(
+      file, line.frames,
+      [&](int f) {
+        Picture p = base;
+        const double t = line.frames > 1 ? static_cast<double>(f) / (line.frames - 1) : 0.0;
+        auto overlay = [&](double radius, Colour tint, float strength) {
+          for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+              if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= radius) p.at(x, y) = Mix(p.at(x, y), tint, strength);
+            }
+          }
+        };
+        switch (line.kind) {
+          case TimeLine::Shrinking:  // the lake at the globe's middle, smaller each step
+            overlay(40.0 * (1.0 - 0.7 * t), Colour{0, 102, 204}, 0.8f);
+            break;
+          case TimeLine::Spreading:  // the cloud around the volcano, wider each step
+            overlay(20.0 + 120.0 * t, Colour{204, 204, 204}, 0.45f);
+            break;
+          case TimeLine::Rising:  // the sea's tint over the coast, stronger each step
+            overlay(60.0, Colour{0, 51, 204}, static_cast<float>(0.1 + 0.6 * t));
+            break;
+          case TimeLine::Ozone: {
+            // Three seasons of 150, 149 and 149 days from June; the hole opens to a peak
+            // in late September and closes again, deeper each season.
+            const int set = f < 150 ? 0 : f < 299 ? 1 : 2;
+            const int day = f - (set == 0 ? 0 : set == 1 ? 150 : 299);
+            const double season = std::sin(std::numbers::pi * std::clamp(day / 148.0, 0.0, 1.0));
+            overlay((30.0 + 10.0 * set) * season + 2.0, Colour{153, 0, 204}, 0.6f);
+            break;
+          }
+        }
+        return p;
+      },
+      kSize, kSize);
 }
 
 }  // namespace movies

@@ -171,5 +171,43 @@ TEST(ScreenPictures, EveryMovieModeHasItsClipAndItPlays) {
   std::filesystem::remove(file);
 }
 
+TEST(ScreenPictures, TimeLineMoviesHaveAFrameForEveryPositionAndDecodeAt8Bits) {
+  const std::map<std::string, int> frames = {
+      {"tlparals.avi", 4}, {"tlppinat.avi", 24}, {"tlpseale.avi", 26}, {"tlpozone.avi", 448}};
+  for (const TimeLine& line : TimeLines()) {
+    ASSERT_TRUE(frames.count(line.file)) << line.file;
+    EXPECT_EQ(line.frames, frames.at(line.file)) << line.file;
+  }
+  EXPECT_EQ(TimeLines().size(), frames.size());
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("timeline-" + std::to_string(::getpid()) + ".avi");
+  WriteTimeLineMovie(file, TimeLines().front(), test::PlainSources());
+  {
+    test::MovieReader movie(file.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_EQ(movie.length(), 4);
+    PAVIFILE avi = nullptr;
+    PAVISTREAM stream = nullptr;
+    AVIFileInit();
+    ASSERT_EQ(AVIFileOpen(&avi, file.string().c_str(), 0, nullptr), AVIERR_OK);
+    ASSERT_EQ(AVIFileGetStream(avi, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    BITMAPINFOHEADER wanted{};
+    wanted.biSize = sizeof wanted;
+    wanted.biPlanes = 1;
+    wanted.biBitCount = 8;
+    PGETFRAME decoder = AVIStreamGetFrameOpen(stream, &wanted);
+    ASSERT_NE(decoder, nullptr) << "the program reads time lines through an 8-bit decoder";
+    const auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(decoder, 3));
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->biBitCount, 8);
+    EXPECT_EQ(dib->biWidth, kGlobeBoxSize);
+    AVIStreamGetFrameClose(decoder);
+    AVIStreamRelease(stream);
+    AVIFileRelease(avi);
+    AVIFileExit();
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace movies
