@@ -9,6 +9,7 @@
 #include "tools/builder/Cities.h"
 #include "tools/builder/ColourTables.h"
 #include "tools/builder/CountryFamily.h"
+#include "tools/builder/CursorArt.h"
 #include "tools/builder/DibFile.h"
 #include "tools/builder/FactTables.h"
 #include "tools/builder/FileHierarchy.h"
@@ -134,6 +135,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
     data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
                        std::move(tile.bytes));
   }
+  AddCursorsAndIcons(data.resources);
   data.files[kDataResourceFile] = PackResources(data.resources);
   return data;
 }

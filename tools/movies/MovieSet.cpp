@@ -48,6 +48,8 @@ void BuildMovies(const MovieOptions& options) {
     builder::WriteFile(options.out / kPictureFolder / name, bytes);
   }
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
+  for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
+  for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);
     WriteGlobeMovie(folder / movie.file, earth, MakeGlobeDescription(movie.tileId, options.size), movie, settings);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <unordered_map>
@@ -432,29 +433,27 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
   return files;
 }
 
-void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
-                       int frames) {
+namespace {
+
+// A movie of JPEG frames at 10 a second, each drawn by `draw(frame)`.
+void WriteClip(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw,
+               int width = kSplashWidth, int height = kSplashHeight) {
   platform::AviVideoSettings video;
-  video.width = kSplashWidth;
-  video.height = kSplashHeight;
+  video.width = width;
+  video.height = height;
   video.bitsPerPixel = 24;
   video.codec = platform::AviCodec::Jpeg;
-  video.jpegQuality = 80;
+  video.jpegQuality = 75;
   video.rate = 10;
   platform::AviWriter writer;
   if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
-  const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);
-  const int stride = (kSplashWidth * 3 + 3) & ~3;
-  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * kSplashHeight));
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
   for (int f = 0; f < frames; ++f) {
-    Picture p = stars;
-    DrawGlobe(p, earth, 70, 10, 180, 15.0, -180.0 + 360.0 * f / frames);
-    const int shown = std::min(255, 255 * (f + 1) * 3 / std::max(1, frames));  // the title fades in
-    const Colour ink = Mix(kNavy, kWhite, static_cast<float>(shown) / 255.f);
-    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 196, ink);
-    for (int y = 0; y < kSplashHeight; ++y) {
-      std::uint8_t* row = &dib[static_cast<std::size_t>((kSplashHeight - 1 - y) * stride)];
-      for (int x = 0; x < kSplashWidth; ++x) {
+    const Picture p = draw(f);
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
+      for (int x = 0; x < width; ++x) {
         const Colour c = p.at(x, y);
         row[x * 3] = c.b;
         row[x * 3 + 1] = c.g;
@@ -464,6 +463,150 @@ void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& ea
     if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
   }
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+}
+
+// The same at 8 bits in the application palette, RLE-compressed: movies the program
+// reads through an 8-bit frame decoder.
+void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
+                int height) {
+  const builder::Palette palette = builder::BuildAppPalette();
+  platform::AviVideoSettings video;
+  video.width = width;
+  video.height = height;
+  video.bitsPerPixel = 8;
+  video.codec = platform::AviCodec::Rle8;
+  video.rate = 10;
+  for (std::size_t i = 0; i < palette.size(); ++i) video.palette[i] = {palette[i].b, palette[i].g, palette[i].r, 0};
+  platform::AviWriter writer;
+  if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
+  const int stride = (width + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
+  std::unordered_map<std::uint32_t, std::uint8_t> seen;
+  for (int f = 0; f < frames; ++f) {
+    const Picture p = draw(f);
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
+      for (int x = 0; x < width; ++x) {
+        const Colour c = p.at(x, y);
+        const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+        auto it = seen.find(key);
+        if (it == seen.end()) it = seen.emplace(key, builder::NearestPaletteIndex(palette, c)).first;
+        row[x] = it->second;
+      }
+    }
+    if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
+  }
+  if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
+}
+
+}  // namespace
+
+void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
+                       int frames) {
+  const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);
+  WriteClip(file, frames, [&](int f) {
+    Picture p = stars;
+    DrawGlobe(p, earth, 70, 10, 180, 15.0, -180.0 + 360.0 * f / frames);
+    const float shown = std::min(1.f, 3.f * static_cast<float>(f + 1) / static_cast<float>(frames));  // fades in
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, p.width), 196, Mix(kNavy, kWhite, shown));
+    return p;
+  });
+}
+
+const std::vector<ModeClip>& ModeClips() {
+  static const std::vector<ModeClip> clips = {
+      {"falps.avi", "The Alps", 46.5, 10.0},
+      {"fhimalay.avi", "The Himalayas", 28.0, 85.0},
+      {"frockies.avi", "The Rockies", 45.0, -110.0},
+      {"fsheepmo.avi", "Sheep Mountain", 43.7, -102.1},
+      {"bdesert.avi", "Desert", 23.0, 13.0},
+      {"bmed.avi", "Mediterranean", 38.0, 15.0},
+      {"bmountai.avi", "Mountain", -15.0, -72.0},
+      {"brainfor.avi", "Rainforest", -3.0, -60.0},
+      {"bsavanna.avi", "Savanna", -2.3, 34.8},
+      {"btaiga.avi", "Coniferous Forest", 60.0, 100.0},
+      {"btempfor.avi", "Temperate Forest", 48.0, 10.0},
+      {"btempgra.avi", "Temperate Grassland", -35.0, -62.0},
+      {"btundra.avi", "Tundra", 69.0, -150.0},
+      {"stextinc.avi", "Extinction", -19.0, 47.0},
+      {"sthabita.avi", "Habitat Loss", 1.0, 114.0},
+      {"stoilpol.avi", "Oil Pollution", 60.7, -146.9},
+      {"stoverfi.avi", "Overfishing", 45.0, -51.0},
+      {"stozone.avi", "Ozone Story", -60.0, 0.0},
+      {"stpopula.avi", "Population", 22.0, 79.0},
+      {"stwateru.avi", "Water Use", 45.0, 60.0},
+  };
+  return clips;
+}
+
+void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, const EarthSources& earth,
+                   const ScreenFonts& fonts, int frames) {
+  const Picture stars = StarField(kSplashWidth, kSplashHeight, 5);
+  WriteClip(file, frames, [&](int f) {
+    // The globe turns from 90 degrees west of the place to face it, and comes closer.
+    const double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 1.0;
+    const double ease = t * t * (3 - 2 * t);
+    Picture p = stars;
+    const int diameter = static_cast<int>(std::lround(150 + 330 * ease));
+    double longitude = clip.longitude - 90.0 * (1 - ease);
+    if (longitude < -180) longitude += 360;
+    DrawGlobe(p, earth, (kSplashWidth - diameter) / 2, (kSplashHeight - diameter) / 2, diameter, clip.latitude * ease,
+              longitude);
+    ShadowText(p, fonts.heading, clip.title, 10, kSplashHeight - 22, kWhite);
+    return p;
+  });
+}
+
+const std::vector<TimeLine>& TimeLines() {
+  static const std::vector<TimeLine> lines = {
+      {"tlparals.avi", 45.0, 60.0, 4, TimeLine::Shrinking},
+      {"tlppinat.avi", 15.1, 120.3, 24, TimeLine::Spreading},
+      {"tlpseale.avi", 23.0, 90.0, 26, TimeLine::Rising},
+      {"tlpozone.avi", -90.0, 0.0, 448, TimeLine::Ozone},
+  };
+  return lines;
+}
+
+void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth) {
+  constexpr int kSize = kGlobeBoxSize;
+  Picture base = StarField(kSize, kSize, 6, true);
+  DrawGlobe(base, earth, 6, 6, kSize - 12, line.latitude, line.longitude);
+  const int c = kSize / 2;
+  WriteClip8(
+      file, line.frames,
+      [&](int f) {
+        Picture p = base;
+        const double t = line.frames > 1 ? static_cast<double>(f) / (line.frames - 1) : 0.0;
+        auto overlay = [&](double radius, Colour tint, float strength) {
+          for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+              if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= radius) p.at(x, y) = Mix(p.at(x, y), tint, strength);
+            }
+          }
+        };
+        switch (line.kind) {
+          case TimeLine::Shrinking:  // the lake at the globe's middle, smaller each step
+            overlay(40.0 * (1.0 - 0.7 * t), Colour{0, 102, 204}, 0.8f);
+            break;
+          case TimeLine::Spreading:  // the cloud around the volcano, wider each step
+            overlay(20.0 + 120.0 * t, Colour{204, 204, 204}, 0.45f);
+            break;
+          case TimeLine::Rising:  // the sea's tint over the coast, stronger each step
+            overlay(60.0, Colour{0, 51, 204}, static_cast<float>(0.1 + 0.6 * t));
+            break;
+          case TimeLine::Ozone: {
+            // Three seasons of 150, 149 and 149 days from June; the hole opens to a peak
+            // in late September and closes again, deeper each season.
+            const int set = f < 150 ? 0 : f < 299 ? 1 : 2;
+            const int day = f - (set == 0 ? 0 : set == 1 ? 150 : 299);
+            const double season = std::sin(std::numbers::pi * std::clamp(day / 148.0, 0.0, 1.0));
+            overlay((30.0 + 10.0 * set) * season + 2.0, Colour{153, 0, 204}, 0.6f);
+            break;
+          }
+        }
+        return p;
+      },
+      kSize, kSize);
 }
 
 }  // namespace movies

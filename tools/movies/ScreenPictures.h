@@ -72,6 +72,28 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
 void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
                        int frames);
 
+// The movies the flyover, biome and story modes play in their 320 x 240 box: stand-ins
+// that turn the Blue Marble globe toward the place and come closer, under the title.
+struct ModeClip {
+  const char* file;  // in avi/
+  const char* title;
+  double latitude, longitude;
+};
+const std::vector<ModeClip>& ModeClips();
+void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, const EarthSources& earth,
+                   const ScreenFonts& fonts, int frames);
+
+// The time-line movies drawn in the globe box (312 x 312 at 8 bits in the application
+// palette, as the program decodes them): stand-ins over the Blue Marble globe with a step for each position.
+struct TimeLine {
+  const char* file;  // in avi/
+  double latitude, longitude;
+  int frames;  // the positions of the mode's time bar; the ozone movie's three sets
+  enum Kind { Shrinking, Spreading, Rising, Ozone } kind;
+};
+const std::vector<TimeLine>& TimeLines();
+void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth);
+
 // An 8-bit picture in the palette, each colour looked up once.
 builder::Bytes EncodeDib8Fast(const builder::Picture& picture, const builder::Palette& palette);
 

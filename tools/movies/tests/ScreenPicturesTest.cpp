@@ -150,5 +150,64 @@ TEST(ScreenPictures, StartupMovieOpensThroughTheMovieReader) {
   std::filesystem::remove(file);
 }
 
+TEST(ScreenPictures, EveryMovieModeHasItsClipAndItPlays) {
+  const std::set<std::string> wanted = {"falps.avi",    "fhimalay.avi", "frockies.avi", "fsheepmo.avi", "bdesert.avi",
+                                        "bmed.avi",     "bmountai.avi", "brainfor.avi", "bsavanna.avi", "btaiga.avi",
+                                        "btempfor.avi", "btempgra.avi", "btundra.avi",  "stextinc.avi", "sthabita.avi",
+                                        "stoilpol.avi", "stoverfi.avi", "stozone.avi",  "stpopula.avi", "stwateru.avi"};
+  std::set<std::string> made;
+  for (const ModeClip& c : ModeClips()) made.insert(c.file);
+  EXPECT_EQ(made, wanted);
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("clip-" + std::to_string(::getpid()) + ".avi");
+  WriteModeClip(file, ModeClips().front(), test::PlainSources(), Pictures().fonts, 3);
+  {
+    test::MovieReader movie(file.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_EQ(movie.length(), 3);
+    std::vector<BYTE> bits;
+    EXPECT_EQ(movie.frame(2, bits).biWidth, 320);
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(ScreenPictures, TimeLineMoviesHaveAFrameForEveryPositionAndDecodeAt8Bits) {
+  const std::map<std::string, int> frames = {
+      {"tlparals.avi", 4}, {"tlppinat.avi", 24}, {"tlpseale.avi", 26}, {"tlpozone.avi", 448}};
+  for (const TimeLine& line : TimeLines()) {
+    ASSERT_TRUE(frames.count(line.file)) << line.file;
+    EXPECT_EQ(line.frames, frames.at(line.file)) << line.file;
+  }
+  EXPECT_EQ(TimeLines().size(), frames.size());
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("timeline-" + std::to_string(::getpid()) + ".avi");
+  WriteTimeLineMovie(file, TimeLines().front(), test::PlainSources());
+  {
+    test::MovieReader movie(file.string());
+    ASSERT_TRUE(movie.ok());
+    EXPECT_EQ(movie.length(), 4);
+    PAVIFILE avi = nullptr;
+    PAVISTREAM stream = nullptr;
+    AVIFileInit();
+    ASSERT_EQ(AVIFileOpen(&avi, file.string().c_str(), 0, nullptr), AVIERR_OK);
+    ASSERT_EQ(AVIFileGetStream(avi, &stream, streamtypeVIDEO, 0), AVIERR_OK);
+    BITMAPINFOHEADER wanted{};
+    wanted.biSize = sizeof wanted;
+    wanted.biPlanes = 1;
+    wanted.biBitCount = 8;
+    PGETFRAME decoder = AVIStreamGetFrameOpen(stream, &wanted);
+    ASSERT_NE(decoder, nullptr) << "the program reads time lines through an 8-bit decoder";
+    const auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(decoder, 3));
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(dib->biBitCount, 8);
+    EXPECT_EQ(dib->biWidth, kGlobeBoxSize);
+    AVIStreamGetFrameClose(decoder);
+    AVIStreamRelease(stream);
+    AVIFileRelease(avi);
+    AVIFileExit();
+  }
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace movies
