@@ -127,6 +127,9 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     ASSERT_TRUE(IsWindowVisible(hMainWindow));
     EXPECT_EQ(hSplashWindow, nullptr);
     EXPECT_EQ(theTerroxWin->currentMode(), 2000);
+    // The data has everything start-up reads: no box was needed.
+    for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+        ADD_FAILURE() << box.caption << ": " << box.text;
 
     // A 640x480 client area centred on the 800x600 desktop.
     RECT client;
@@ -146,6 +149,11 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     const POINT centre = OnScreen(44 + 156, 108 + 156);
     EXPECT_NE(platform::ScreenPixel(centre.x, centre.y), BackgroundPixel(44 + 156, 108 + 156));
 
+    // Choosing the mode that is shown does nothing at all, not even a trail entry.
+    const std::size_t trailBefore = theTerroxWin->getTrailMenu().size();
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(theTerroxWin->getTrailMenu().size(), trailBefore);
+
     std::set<int> opened;
     for (const ModeName& mode : ModeNameTable()) {
         // The quiz needs its game object, which the quiz itself makes.
@@ -158,7 +166,13 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
             EXPECT_TRUE(theTerroxWin->isModeReady()) << mode.text;
             opened.insert(mode.id);
         } else {
-            // A mode without parameters says so and leaves the mode that was shown.
+            // A mode without parameters says so and leaves the mode that was shown, and
+            // its trail, as they were.
+            const std::size_t trail = theTerroxWin->getTrailMenu().size();
+            const int shown = theTerroxWin->currentMode();
+            SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
+            EXPECT_EQ(theTerroxWin->getTrailMenu().size(), trail) << mode.id;
+            EXPECT_EQ(theTerroxWin->currentMode(), shown) << mode.id;
             ASSERT_FALSE(platform::MessageBoxLog().empty()) << mode.id;
             EXPECT_EQ(platform::MessageBoxLog().back().caption, "Changing Mode");
             EXPECT_EQ(platform::MessageBoxLog().back().text,
@@ -177,6 +191,66 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     RunMessageLoop(theTerroxWin);
     FinishProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
+// Every picture a mode names is in the data set the builders make.
+TEST_F(ProgramTest, TheDataHasTheBackgroundOfEveryMode) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    for (const ModeName& mode : ModeNameTable()) {
+        const ModeSetup* setup = FindModeSetup(mode.id);
+        if (!setup)
+            continue;
+        const std::string stem = BackgroundStem(setup->backgroundIndex);
+        EXPECT_TRUE(fs::exists(data_ / "dibs" / (stem + ".jpg")) || fs::exists(data_ / "dibs" / (stem + ".bmp")))
+            << mode.id << " " << stem;
+        if (setup->globeMovie) {
+            EXPECT_TRUE(fs::exists(data_ / "avi" / setup->globeMovie)) << mode.id << " " << setup->globeMovie;
+        }
+    }
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// A 480-line screen: the window covers it from the top, and every fixed y position moves
+// up by the caption, menu and edge; the globe keeps its place in the picture.
+TEST_F(ProgramTest, ASmallScreenGetsTheCompactLayout) {
+    platform::ResetDesktop();
+    platform::SetDesktopMode({640, 480, 24});
+    platform::UseHeadlessDesktop();
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    EXPECT_EQ(smallScreen, 1);
+    EXPECT_GT(smallScreenOffset, 0);
+    RECT outer;
+    GetWindowRect(hMainWindow, &outer);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.bottom - outer.top, 480);
+    UpdateWindow(hMainWindow);
+    Screenshot("small-screen-2000");
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// An 8-bit screen takes every palette path: the 8-bit pictures, the palette's frames.
+TEST_F(ProgramTest, AnEightBitScreenShowsTheGlobeThroughThePalette) {
+    platform::ResetDesktop();
+    platform::SetDesktopMode({800, 600, 8});
+    platform::UseHeadlessDesktop();
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    EXPECT_EQ(screenBitsPerPixel, 8);
+    for (int mode : {2001, 2002, 2104})
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+    EXPECT_EQ(theTerroxWin->currentMode(), 2104);
+    UpdateWindow(hMainWindow);
+    Screenshot("eight-bit-2104");
+    const POINT centre = OnScreen(44 + 156, 108 + 156);
+    const POINT corner = OnScreen(10, 10);
+    EXPECT_NE(platform::ScreenPixel(centre.x, centre.y), platform::ScreenPixel(corner.x, corner.y));
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
 }
 
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
