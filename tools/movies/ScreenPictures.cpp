@@ -371,10 +371,11 @@ Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, con
       PanelBox(p, 276, 426, 236, 14);  // info box
       break;
     case ScreenLayout::Statistics:
-      PanelBox(p, 0, 109, 36, 307);  // legend strip
-      PanelBox(p, 491, 69, 137, 16);
-      PanelBox(p, 445, 80, 177, 92);
-      PanelBox(p, 445, 238, 177, 156);
+      PanelBox(p, 0, 109, 36, 307);     // legend strip
+      PanelBox(p, 445, 80, 177, 92);    // place list
+      PanelBox(p, 485, 214, 137, 18);   // category list
+      PanelBox(p, 445, 238, 177, 156);  // statistics list
+      PanelBox(p, 195, 424, 258, 36);   // year slider
       break;
     case ScreenLayout::TimeLine:
       PanelBox(p, 195, 434, 258, 25);  // time bar
