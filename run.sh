@@ -9,7 +9,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERROX_BENCH
 cmake --build "$build" -j "${TERROX_JOBS:-$(nproc)}"
 
 # The sample data is rebuilt only when the builder, the movie renderer, its fact tables,
-# its pinned sources or the profile change: a stamp in the data folder holds their hash.
+# its pinned sources, the speech synthesiser or the profile change: a stamp in the data
+# folder holds their hash.
 # TERROX_DATA_PROFILE=full builds the full globe grids and larger city tiles.
 builder=tools/builder
 movies=tools/movies
@@ -18,7 +19,7 @@ profile=()
 jobs=()
 [ -n "${TERROX_JOBS:-}" ] && jobs=(--jobs "$TERROX_JOBS")
 stamp=$( (sha256sum "$build/$builder/terrox-data" "$build/$movies/terrox-movies" "$builder/package-lock.json" \
-          "$builder"/facts/*; echo "${profile[*]}") | sha256sum | cut -d' ' -f1)
+          "$builder"/facts/*; echo "${profile[*]}"; espeak-ng --version 2>/dev/null || true) | sha256sum | cut -d' ' -f1)
 if [ ! -f data/.stamp ] || [ "$(cat data/.stamp)" != "$stamp" ]; then
   echo "Building the sample data into data/"
   rm -rf data.new

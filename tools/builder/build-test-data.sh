@@ -9,7 +9,8 @@ if [ ! -f "$sources/.package-lock.json" ]; then
   echo "the npm sources are not installed in $sources: no test data"
   exit 77
 fi
-stamp=$( (sha256sum "$data" "$movies" "$sources/.package-lock.json" "$facts"/*; echo --test) | sha256sum | cut -d' ' -f1)
+stamp=$( (sha256sum "$data" "$movies" "$sources/.package-lock.json" "$facts"/*; echo --test
+          espeak-ng --version 2>/dev/null || true) | sha256sum | cut -d' ' -f1)
 if [ -f "$out/.stamp" ] && [ "$(cat "$out/.stamp")" = "$stamp" ]; then
   echo "the test data in $out is up to date"
   exit 0

@@ -371,10 +371,11 @@ Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, con
       PanelBox(p, 276, 426, 236, 14);  // info box
       break;
     case ScreenLayout::Statistics:
-      PanelBox(p, 0, 109, 36, 307);  // legend strip
-      PanelBox(p, 491, 69, 137, 16);
-      PanelBox(p, 445, 80, 177, 92);
-      PanelBox(p, 445, 238, 177, 156);
+      PanelBox(p, 0, 109, 36, 307);     // legend strip
+      PanelBox(p, 445, 80, 177, 92);    // place list
+      PanelBox(p, 485, 214, 137, 18);   // category list
+      PanelBox(p, 445, 238, 177, 156);  // statistics list
+      PanelBox(p, 195, 424, 258, 36);   // year slider
       break;
     case ScreenLayout::TimeLine:
       PanelBox(p, 195, 434, 258, 25);  // time bar
@@ -435,51 +436,29 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
 
 namespace {
 
-// A movie of JPEG frames at 10 a second, each drawn by `draw(frame)`.
+// A movie at 10 frames a second, each drawn by `draw(frame)`: 24-bit JPEG frames, or
+// 8-bit RLE frames in the application palette for movies the program reads through an
+// 8-bit frame decoder.
 void WriteClip(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw,
-               int width = kSplashWidth, int height = kSplashHeight) {
-  platform::AviVideoSettings video;
-  video.width = width;
-  video.height = height;
-  video.bitsPerPixel = 24;
-  video.codec = platform::AviCodec::Jpeg;
-  video.jpegQuality = 75;
-  video.rate = 10;
-  platform::AviWriter writer;
-  if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
-  for (int f = 0; f < frames; ++f) {
-    const Picture p = draw(f);
-    for (int y = 0; y < height; ++y) {
-      std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
-      for (int x = 0; x < width; ++x) {
-        const Colour c = p.at(x, y);
-        row[x * 3] = c.b;
-        row[x * 3 + 1] = c.g;
-        row[x * 3 + 2] = c.r;
-      }
-    }
-    if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
-  }
-  if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
-}
-
-// The same at 8 bits in the application palette, RLE-compressed: movies the program
-// reads through an 8-bit frame decoder.
-void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
-                int height) {
+               int width = kSplashWidth, int height = kSplashHeight, bool eightBit = false) {
   const builder::Palette palette = builder::BuildAppPalette();
   platform::AviVideoSettings video;
   video.width = width;
   video.height = height;
-  video.bitsPerPixel = 8;
-  video.codec = platform::AviCodec::Rle8;
   video.rate = 10;
-  for (std::size_t i = 0; i < palette.size(); ++i) video.palette[i] = {palette[i].b, palette[i].g, palette[i].r, 0};
+  if (eightBit) {
+    video.bitsPerPixel = 8;
+    video.codec = platform::AviCodec::Rle8;
+    for (std::size_t i = 0; i < palette.size(); ++i) video.palette[i] = {palette[i].b, palette[i].g, palette[i].r, 0};
+  } else {
+    video.bitsPerPixel = 24;
+    video.codec = platform::AviCodec::Jpeg;
+    video.jpegQuality = 75;
+  }
   platform::AviWriter writer;
   if (!writer.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer.error());
-  const int stride = (width + 3) & ~3;
+  const int pixelBytes = eightBit ? 1 : 3;
+  const int stride = (width * pixelBytes + 3) & ~3;
   std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height));
   std::unordered_map<std::uint32_t, std::uint8_t> seen;
   for (int f = 0; f < frames; ++f) {
@@ -488,10 +467,16 @@ void WriteClip8(const std::filesystem::path& file, int frames, const std::functi
       std::uint8_t* row = &dib[static_cast<std::size_t>((height - 1 - y) * stride)];
       for (int x = 0; x < width; ++x) {
         const Colour c = p.at(x, y);
-        const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
-        auto it = seen.find(key);
-        if (it == seen.end()) it = seen.emplace(key, builder::NearestPaletteIndex(palette, c)).first;
-        row[x] = it->second;
+        if (eightBit) {
+          const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+          auto it = seen.find(key);
+          if (it == seen.end()) it = seen.emplace(key, builder::NearestPaletteIndex(palette, c)).first;
+          row[x] = it->second;
+        } else {
+          row[x * 3] = c.b;
+          row[x * 3 + 1] = c.g;
+          row[x * 3 + 2] = c.r;
+        }
       }
     }
     if (!writer.addFrame(dib.data())) throw std::runtime_error(file.string() + ": " + writer.error());
@@ -572,7 +557,7 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
   Picture base = StarField(kSize, kSize, 6, true);
   DrawGlobe(base, earth, 6, 6, kSize - 12, line.latitude, line.longitude);
   const int c = kSize / 2;
-  WriteClip8(
+  WriteClip(
       file, line.frames,
       [&](int f) {
         Picture p = base;
@@ -606,7 +591,7 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
         }
         return p;
       },
-      kSize, kSize);
+      kSize, kSize, true);
 }
 
 }  // namespace movies
