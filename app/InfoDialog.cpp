@@ -38,7 +38,7 @@ int InfoStringIdForMode(int mode, int submode) {
     return 0;
 }
 
-InfoDlg::InfoDlg(int mode, int submode, WindowHandle owner, HINSTANCE instance) : DlgBox(owner, instance, 216) {
+InfoDlg::InfoDlg(WindowHandle owner, HINSTANCE instance, int mode, int submode) : DlgBox(owner, instance, 216) {
     const int id = InfoStringIdForMode(mode, submode);
     char name[256] = {};
     if (id == 0 || LoadString(instance, static_cast<UINT>(id), name, sizeof name) <= 0)

@@ -17,7 +17,9 @@ public:
     static constexpr std::size_t kTextCapacity = 20480;
 
     // Reads the text at once, before the dialog exists.
-    InfoDlg(int mode, int submode, WindowHandle owner, HINSTANCE instance);
+    InfoDlg(WindowHandle owner, HINSTANCE instance, int mode, int submode);
+    // True when there is a text to show.
+    virtual bool hasText() const { return text_ && !text_->empty(); }
 
     const ClassName* classId() const override { return &className; }
     LRESULT ProcessInitDialog(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -3,6 +3,7 @@
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/DataFiles.h"
+#include "app/InfoDialog.h"
 #include "app/InfoText.h"
 #include "app/ModeTables.h"
 #include "app/ModeView.h"
@@ -614,7 +615,11 @@ void TerroxWin::stopModeNarration() {
     }
 }
 
-void TerroxWin::showModeInfo() {}
+void TerroxWin::showModeInfo() {
+    InfoDlg info(WindowHandle(getHwnd()), GetAppInstance(), currentMode(), submode());
+    if (info.hasText())
+        info.runModal();
+}
 
 void TerroxWin::refresh() {
     ValidateRect(getHwnd(), nullptr);

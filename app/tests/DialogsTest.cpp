@@ -1,9 +1,11 @@
 // The Preferences dialog on its working copies and the information box's text.
+#include "app/AboutDialog.h"
 #include "app/InfoDialog.h"
 #include "app/Preferences.h"
 #include "app/PreferencesDialog.h"
 #include "app/tests/AppTestFolder.h"
 
+#include "imaging/DIB.h"
 #include "platform/user.h"
 
 #include <fstream>
@@ -83,25 +85,77 @@ TEST(InfoStringIdTest, ModesAndChartKindsPickTheirFiles) {
 TEST_F(DialogsTest, InfoTextsTakeEveryLineEndAsCrLfAndMissingFilesSaySo) {
     MakeFolders({"stats"});
     std::ofstream(Folder() / "stats" / "environ.sts", std::ios::binary) << "One\rTwo\nThree\r\nFour";
-    const InfoDlg environ(2000, 3, WindowHandle(), Instance());
+    const InfoDlg environ(WindowHandle(), Instance(), 2000, 3);
     ASSERT_TRUE(environ.text());
     EXPECT_EQ(*environ.text(), "One\r\nTwo\r\nThree\r\nFour");
 
-    const InfoDlg physical(2001, 3, WindowHandle(), Instance()); // no file
+    const InfoDlg physical(WindowHandle(), Instance(), 2001, 3); // no file
     ASSERT_TRUE(physical.text());
     EXPECT_EQ(*physical.text(), "Placeholder information");
 
-    const InfoDlg none(2617, 0, WindowHandle(), Instance());
+    const InfoDlg none(WindowHandle(), Instance(), 2617, 0);
     EXPECT_FALSE(none.text());
 }
 
 TEST_F(DialogsTest, AnInfoTextTooLongForTheBoxIsCutAfterAReport) {
     MakeFolders({"stats"});
     std::ofstream(Folder() / "stats" / "politicl.sts", std::ios::binary) << std::string(30000, 'x');
-    const InfoDlg political(2002, 3, WindowHandle(), Instance());
+    const InfoDlg political(WindowHandle(), Instance(), 2002, 3);
     ASSERT_TRUE(political.text());
     EXPECT_EQ(political.text()->size(), InfoDlg::kTextCapacity - 1);
     EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A small about picture and credits in the test folder.
+class AboutTest : public DialogsTest {
+protected:
+    void WriteAboutFiles(const std::string& credits) {
+        HDIB dib = CreateDib(24, 420, 300);
+        DibToFile((Folder() / "dibs" / "about.bmp").string().c_str(), dib);
+        GlobalFree(dib);
+        std::ofstream(Folder() / "credits.", std::ios::binary) << credits;
+    }
+};
+
+TEST_F(AboutTest, TheCreditsRiseFromBelowTheBoxAndStartAgainAfterTheLastLine) {
+    WriteAboutFiles("Terrox '97\r\n\r\nMaps\r\nNatural Earth\r\nNASA\r\n");
+    AboutDlg about(WindowHandle(), Instance());
+    HWND window = about.openModeless();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(about.timerRunning());
+    EXPECT_EQ(about.scrollPosition(), AboutDlg::kScrollStart);
+    const int maximum = about.scrollMaximum();
+    EXPECT_GT(maximum, 50);
+    about.advanceScroll(maximum - AboutDlg::kScrollStart);
+    EXPECT_EQ(about.scrollPosition(), maximum);
+    about.advanceScroll(2); // past the end: from the start again
+    EXPECT_EQ(about.scrollPosition(), AboutDlg::kScrollStart);
+    about.advanceScroll(-2); // backwards past the start: from the end
+    EXPECT_EQ(about.scrollPosition(), maximum);
+    // A right click pauses the credits and another resumes them.
+    SendMessage(window, WM_RBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(about.timerRunning());
+    SendMessage(window, WM_RBUTTONDOWN, 0, 0);
+    EXPECT_TRUE(about.timerRunning());
+    DestroyWindow(window);
+}
+
+TEST_F(AboutTest, LineOffsetsGrowByEachLinesHeight) {
+    WriteAboutFiles("");
+    HWND edit = CreateWindow("EDIT", "One\r\n\r\nThree", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,
+                             Instance(), nullptr);
+    ASSERT_NE(edit, nullptr);
+    const std::vector<int> offsets = buildLineOffsetsTable(edit, 3);
+    ASSERT_EQ(offsets.size(), 3u);
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_GT(offsets[1], 0);
+    EXPECT_EQ(offsets[2], 2 * offsets[1]); // the empty line is as high as five spaces
+    EXPECT_TRUE(buildLineOffsetsTable(edit, 0).empty());
+    DestroyWindow(edit);
 }
 
 } // namespace
