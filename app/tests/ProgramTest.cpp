@@ -151,6 +151,9 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
         // The quiz needs its game object, which the quiz itself makes.
         if (mode.id == 2004)
             continue;
+        // 2005 lies among the mode ids but opens the picture-panel browser.
+        if (mode.id == 2005)
+            continue;
         platform::ClearMessageBoxLog();
         SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
         if (FindModeSetup(mode.id)) {
