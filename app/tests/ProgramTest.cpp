@@ -6,6 +6,8 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "globe/MainWindowServices.h"
+#include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -78,6 +80,58 @@ private:
 };
 
 HINSTANCE ProgramInstance() { return HandleFromIndex<HINSTANCE>(1); }
+
+// One turn of the main loop as RunMessageLoop takes it: the idle step, then at most one
+// message. False when no message was waiting.
+bool LoopTurn() {
+    theTerroxWin->LoopFunction();
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+    }
+    if (!TranslateAccelerator(hMainWindow, accelTable, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return true;
+}
+
+// Turns of the main loop until the condition holds; false when it never did. With nothing
+// queued and no button held the loop waits for the next scripted input, as the real one does.
+template <typename Condition> bool LoopUntil(Condition done, int turns = 20000) {
+    for (int i = 0; i < turns; ++i) {
+        if (done())
+            return true;
+        if (!LoopTurn() && !theTerroxWin->isButtonHeld() && platform::PendingScriptedInput() > 0)
+            WaitMessage();
+    }
+    return done();
+}
+
+// Every queued message and scripted event handled.
+void Drain() {
+    LoopUntil([] { return platform::PendingScriptedInput() == 0 && !theTerroxWin->isButtonHeld(); });
+    for (int i = 0; i < 200 && LoopTurn(); ++i) {
+    }
+}
+
+// The user's pins as the close sees them: whether they need saving, and how a save ends.
+struct ScriptedPins : PinSaveHooks {
+    bool altered = true;
+    bool saveSucceeds = false;
+    int saves = 0;
+    int restores = 0;
+    bool needsSaving() override { return altered; }
+    bool saveAs() override {
+        ++saves;
+        return saveSucceeds;
+    }
+    void clearAltered() override { altered = false; }
+    void restoreUserPins() override { ++restores; }
+};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -180,6 +234,153 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     RunMessageLoop(theTerroxWin);
     FinishProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
+TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilliseconds) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    // Off the sphere at the left edge of the globe square, half way down: the globe
+    // turns west, one column a step.
+    const POINT press = OnScreen(44 + 3, 108 + 156);
+    platform::ScriptMouseMove(press.x, press.y);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+
+    const int cols = gCurrentGlobe->cols;
+    int col = gCurrentGlobe->col;
+    const int row = gCurrentGlobe->row;
+    std::int32_t frame = theTerroxWin->currentFrame;
+    DWORD tick = GetTickCount();
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_TRUE(LoopUntil([&] { return theTerroxWin->currentFrame != frame; }, 2000)) << step;
+        EXPECT_EQ(gCurrentGlobe->col, (col + cols - 1) % cols) << step;
+        EXPECT_EQ(gCurrentGlobe->row, row) << step;
+        // Paced: the next cell comes no sooner than 100 ms after the previous one.
+        if (step > 0) {
+            EXPECT_GE(GetTickCount() - tick, 100u) << step;
+        }
+        EXPECT_LT(GetTickCount() - tick, 200u) << step;
+        tick = GetTickCount();
+        col = gCurrentGlobe->col;
+        frame = theTerroxWin->currentFrame;
+    }
+
+    platform::ScriptMouseButton(0, false, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
+    frame = theTerroxWin->currentFrame;
+    for (int i = 0; i < 50; ++i)
+        LoopTurn();
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2002);
+    Drain();
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+
+    // Some point near the middle of the globe lies on land.
+    int picked = 0;
+    POINT at{};
+    for (int dy : {0, -40, 40, -80, 80}) {
+        for (int dx : {0, -40, 40, -80, 80}) {
+            at = POINT{44 + 156 + dx, 108 + 156 + dy};
+            const POINT p = OnScreen(at.x, at.y);
+            platform::ScriptClick(p.x, p.y);
+            Drain();
+            picked = theTerroxWin->getSelectedCountry();
+            if (picked)
+                break;
+        }
+        if (picked)
+            break;
+    }
+    ASSERT_NE(picked, 0) << "no country under any of the points";
+    EXPECT_NE(getPlaceNameFromPlaceID(GetAppInstance(), picked, 3), nullptr);
+    EXPECT_NE(gCurrentGlobe->hoverId, 0);
+    // A second click on the same country changes nothing.
+    const POINT again = OnScreen(at.x, at.y);
+    platform::ScriptClick(again.x, again.y);
+    Drain();
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
+
+    // Zoom in by the command, back to the whole Earth by a click on the locator globe,
+    // fully in by a right click on it, and out again by Ctrl and minus.
+    ASSERT_EQ(gCurrentGlobe->zoomLevel, 0);
+    SendMessage(hMainWindow, WM_COMMAND, 135, 0);
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, 1);
+    const POINT locator = OnScreen(541, 396);
+    platform::ScriptClick(locator.x, locator.y);
+    Drain();
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, 0);
+    platform::ScriptMouseButton(1, true, locator.x, locator.y);
+    platform::ScriptMouseButton(1, false, locator.x, locator.y);
+    Drain();
+    const int deepest = gCurrentGlobe->zoomLevel;
+    EXPECT_GT(deepest, 0);
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress(VK_SUBTRACT);
+    platform::ScriptKey(VK_CONTROL, false);
+    Drain();
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, deepest - 1);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
+    ScriptedPins pins;
+    SetPinSaveHooks(&pins);
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(IDCANCEL);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxLog()[0].text, "Do you want to save the map pin file?");
+    EXPECT_EQ(platform::MessageBoxLog()[0].caption, "You have made changes to the map pins.");
+    EXPECT_TRUE(IsWindow(hMainWindow));
+    EXPECT_TRUE(pins.altered);
+
+    // Yes with a save that fails (or is cancelled) is a Cancel: pins and program stay.
+    platform::QueueMessageBoxAnswer(IDYES);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(pins.saves, 1);
+    EXPECT_TRUE(IsWindow(hMainWindow));
+    EXPECT_TRUE(pins.altered);
+    // The desktop's log-out asks the same; a save that works lets it go on.
+    platform::QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(SendMessage(hMainWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_EQ(pins.saves, 2);
+    pins.saveSucceeds = true;
+    platform::QueueMessageBoxAnswer(IDYES);
+    SendMessage(hMainWindow, WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(pins.saves, 3);
+    EXPECT_FALSE(pins.altered);
+
+    // No drops the changes and closes; the user's pins came back before each question.
+    pins.altered = true;
+    platform::QueueMessageBoxAnswer(IDNO);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(pins.altered);
+    EXPECT_EQ(pins.saves, 3);
+    EXPECT_GE(pins.restores, 5);
+    EXPECT_FALSE(IsWindow(hMainWindow));
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    SetPinSaveHooks(nullptr);
 }
 
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
