@@ -7,6 +7,7 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "globe/MainWindowServices.h"
+#include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "platform/gdi.h"
@@ -267,6 +268,12 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
         frame = theTerroxWin->currentFrame;
     }
 
+    // Between two steps the loop waits, and the window still paints meanwhile.
+    InvalidateRect(hMainWindow, nullptr, FALSE);
+    RECT pending{};
+    ASSERT_TRUE(LoopUntil([&] { return !GetUpdateRect(hMainWindow, &pending, FALSE); }, 50));
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+
     platform::ScriptMouseButton(0, false, press.x, press.y);
     ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
     frame = theTerroxWin->currentFrame;
@@ -307,6 +314,9 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     ASSERT_NE(picked, 0) << "no country under any of the points";
     EXPECT_NE(getPlaceNameFromPlaceID(GetAppInstance(), picked, 3), nullptr);
     EXPECT_NE(gCurrentGlobe->hoverId, 0);
+    // Its name labels it on the globe.
+    ASSERT_NE(theTerroxWin->getLabelQueue(), nullptr);
+    EXPECT_STRNE(theTerroxWin->getLabelQueue()->focusText, "");
     // A second click on the same country changes nothing.
     const POINT again = OnScreen(at.x, at.y);
     platform::ScriptClick(again.x, again.y);
