@@ -34,7 +34,6 @@ void TerroxWin::nextContextPicon() {}
 void TerroxWin::showCountryPicon() {}
 int TerroxWin::DynamicControlFunctions(UINT, WPARAM, LPARAM) { return 0; }
 void TerroxWin::suspendMovie(int) {}
-void TerroxWin::suspendAnimation(int) {}
 void TerroxWin::suspendGame(int) {}
 void TerroxWin::showBackdrop() {}
 

@@ -2,6 +2,7 @@
 // posted command comes here and is sent on by its id in one fixed order of tests.
 #include "app/Commands.h"
 
+#include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
@@ -66,7 +67,7 @@ constexpr CommandRange kCommandTable[] = {
     {120, 120, CommandHandler::Music},
     {121, 123, CommandHandler::Volume},
     {153, 154, CommandHandler::Volume},
-    {156, 157, CommandHandler::Volume},
+    {155, 157, CommandHandler::Volume},
     {140, 140, CommandHandler::JustGlobe},
     {141, 146, CommandHandler::FeatureToggle},
     {229, 230, CommandHandler::FeatureToggle},
@@ -460,8 +461,14 @@ void TerroxWin::applyNarration(int on) {
     if (modeParams.startSoundKind == 0 || modeParams.startSoundKind == 4)
         return;
     const int mode = currentMode();
-    if (mode == 2101 || IsAnimatedMode(mode))
-        return; // the mode animation's narration comes with the animation player
+    if (mode == 2101 || IsAnimatedMode(mode)) {
+        if (modeAnimation) {
+            modeAnimation->toggleNarration(-1);
+            if (modeAnimation->resumesPlay())
+                modeAnimation->play();
+        }
+        return;
+    }
     const bool plays = (mode >= 2103 && mode <= 2108) || mode == 2404 || (mode >= 2501 && mode <= 2506) ||
                        (mode >= 2401 && mode <= 2407);
     if (!plays)
@@ -599,8 +606,17 @@ void TerroxWin::distanceToHome() {
 void TerroxWin::playCommand() {
     static int playToggle = 1;
     const int mode = currentMode();
-    if (IsAnimatedMode(mode) || (mode >= 2401 && mode <= 2406))
+    if (IsAnimatedMode(mode)) {
+        if (modeAnimation) {
+            if (modeAnimation->isPlaying())
+                modeAnimation->stop();
+            else
+                modeAnimation->play();
+        }
+    } else if ((mode >= 2401 && mode <= 2406 && mode != 2404) || (mode == 2404 && playToggle)) {
+        // The time-line bar and the ozone movie play through the mode's own controls.
         DynamicControlFunctions(WM_COMMAND, 17, 0);
+    }
     playToggle = !playToggle;
 }
 

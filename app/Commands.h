@@ -36,7 +36,7 @@ enum class CommandHandler {
     DistanceToHome,    // 116
     Preferences,       // 117
     Music,             // 120
-    Volume,            // 121 to 123, 153, 154, 156, 157
+    Volume,            // 121 to 123, 153 to 157 (155 the silent level, without an item)
     JustGlobe,         // 140
     FeatureToggle,     // 141 to 146, 229, 230
     NarrationMenu,     // 206

@@ -3,6 +3,7 @@
 // keys, cursor, colours, sound notices and the close with its save question.
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/DataFiles.h"
+#include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
@@ -29,6 +30,7 @@ constexpr UINT_PTR kPiconTimer = 1;
 bool piconTimerRunning = false;
 int applicationActive = 0;
 int soundRunning = 1;
+int animationRunning = 1;
 int lastHighlightedItem = 0;
 
 bool IsMovieMode(int mode) {
@@ -168,6 +170,21 @@ void TerroxWin::suspendSound(int pause) {
             soundPlayer.playSoundNow(sound, 0, 0, 1);
     }
     soundRunning = 1;
+}
+
+void TerroxWin::suspendAnimation(int pause) {
+    if (pause) {
+        if (animationRunning && modeAnimation && modeAnimation->isPlaying()) {
+            modeAnimation->stop();
+            animationRunning = 0;
+        }
+        return;
+    }
+    if (animationRunning)
+        return;
+    animationRunning = 1;
+    if (modeAnimation)
+        modeAnimation->play();
 }
 
 void TerroxWin::suspendMedia(int pause) {

@@ -28,6 +28,7 @@
 class CityMap;
 class SanFranView;
 class PixelDoubleWindow;
+class ModeAnimation;
 
 // Panel layouts: 1001 shows the locator globe; the others leave its place to the mode.
 constexpr int kPanelLocator = 1001;
@@ -206,6 +207,10 @@ public:
     int moveGlobeTo(GlobeRecord* globe, BinaryAngle latitude, BinaryAngle longitude);
     bool isPointInGlobeRect(int x, int y) const;
     int getAppDrawAction() const { return appDrawAction; }
+    PixelDoubleWindow* getPixelDoubleWindow() const { return pixelDoubleWindow; }
+    // The mode's animation player, made and deleted with the mode's controls; not owned.
+    ModeAnimation* getModeAnimation() const { return modeAnimation; }
+    void setModeAnimation(ModeAnimation* animation) { modeAnimation = animation; }
     void setAppDrawAction(int action) { appDrawAction = action; }
     int lastPointX() const { return lastPointerX; }
     int lastPointY() const { return lastPointerY; }
@@ -278,6 +283,7 @@ private:
     CityMap* cityMap = nullptr;
     SanFranView* sanFran = nullptr;
     PixelDoubleWindow* pixelDoubleWindow = nullptr;
+    ModeAnimation* modeAnimation = nullptr;
     std::array<HMENU, 9> contentsMenus{};
 
     GlobeMovie globeMovie;   // the mode's globe

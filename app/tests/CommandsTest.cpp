@@ -68,7 +68,7 @@ TEST(CommandsTest, EachIdFindsItsHandlerInTheFixedOrder) {
         {121, CommandHandler::Volume},
         {123, CommandHandler::Volume},
         {153, CommandHandler::Volume},
-        {155, CommandHandler::Fallback},
+        {155, CommandHandler::Volume}, // the silent level, which has no item
         {157, CommandHandler::Volume},
         {140, CommandHandler::JustGlobe},
         {141, CommandHandler::FeatureToggle},

@@ -1,6 +1,7 @@
 // The program as a user meets it, headless on the test data set: start-up through the
 // splash, the main window's layout, every display mode of the mode table by its command,
 // screenshots checked against the background and globe pictures, and a clean close.
+#include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -391,6 +393,65 @@ TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
     RunMessageLoop(theTerroxWin);
     FinishProgram();
     SetPinSaveHooks(nullptr);
+}
+
+// A date bar of twelve months.
+class MonthBar : public TimeBar {
+public:
+    MonthBar() : TimeBar(12, 0, 0) {}
+    int labelText(int index, char* buffer, int size) override {
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%d", index + 1);
+        return 1;
+    }
+};
+
+TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2702, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2702);
+    Drain();
+    MonthBar bar;
+    ASSERT_TRUE(bar.CreateW(hMainWindow, 100, 440, 300, 30));
+    {
+        ModeAnimation animation(nullptr, &bar, 12);
+        const std::int32_t position = theTerroxWin->currentFrame - theTerroxWin->currentFrame % 12;
+        // The same globe position at another date; an index past the run is ignored.
+        animation.showFrame(5);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 5);
+        EXPECT_EQ(gCurrentGlobe->subFrame, 5);
+        animation.showFrame(12);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 5);
+
+        // A click on the background goes unheeded; one on the globe ends the play and is
+        // handled after it.
+        bar.setIndex(0);
+        const POINT background = OnScreen(10, 10);
+        const POINT globe = OnScreen(44 + 156, 108 + 156);
+        platform::ScriptClick(background.x, background.y, 200);
+        platform::ScriptClick(globe.x, globe.y, 500);
+        const DWORD start = GetTickCount();
+        animation.play();
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_GE(elapsed, 700u);
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_FALSE(animation.isPlaying());
+        EXPECT_FALSE(animation.resumesPlay());
+        EXPECT_EQ(bar.getIndex(), static_cast<int>(elapsed / 83) % 12);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + bar.getIndex());
+
+        // A mode command ends the play and then runs.
+        PostMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        animation.play();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2702);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2000);
+    }
+    bar.DestroyW();
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
 }
 
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
