@@ -1,6 +1,6 @@
+#include "app/AppLink.h"
 #include "app/ModeTables.h"
 #include "Generic/Utils/CLASSLIB/String.h"
-#include "app/AppLink.h"
 #include "app/Settings.h"
 #include "app/StartupGlobals.h"
 #include "app/tests/AppTestFolder.h"
