@@ -35,7 +35,6 @@ void TerroxWin::showCountryPicon() {}
 int TerroxWin::DynamicControlFunctions(UINT, WPARAM, LPARAM) { return 0; }
 void TerroxWin::suspendMovie(int) {}
 void TerroxWin::suspendGame(int) {}
-void TerroxWin::showBackdrop() {}
 
 namespace {
 

@@ -2,6 +2,7 @@
 // picture-panel timer, the mouse on the globe, the locator globe and the picture panel,
 // keys, cursor, colours, sound notices and the close with its save question.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/Backdrop.h"
 #include "app/DataFiles.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
@@ -138,7 +139,10 @@ BOOL TerroxWin::createChildControls() {
     return 1;
 }
 
-void TerroxWin::setupChildControls() {}
+void TerroxWin::setupChildControls() {
+    // The backdrop's object comes with the window; its own window with the first showing.
+    updateBackdrop();
+}
 
 void TerroxWin::startModeSound() {
     if (volume == 0)
@@ -194,10 +198,38 @@ void TerroxWin::suspendMedia(int pause) {
     suspendGame(pause);
 }
 
+// ---- The backdrop.
+
+void TerroxWin::updateBackdrop() {
+    if (gPreferences.showStars && !smallScreen) {
+        if (!backdrop)
+            backdrop = new BlackOutWindow(GetAppInstance(), this);
+    } else if (backdrop) {
+        delete backdrop;
+        backdrop = nullptr;
+    }
+}
+
+void TerroxWin::showBackdrop() {
+    if (!backdrop)
+        return;
+    if (!backdrop->getHwnd())
+        backdrop->CreateW();
+    backdrop->show(1);
+}
+
+LRESULT TerroxWin::Process_NCPAINT(UINT msg, WPARAM wParam, LPARAM lParam) {
+    DefaultProc(msg, wParam, lParam);
+    if (backdrop && backdrop->getHwnd())
+        PaintWindowFrame(getHwnd(), reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 1);
+    return 0;
+}
+
 LRESULT TerroxWin::Process_ACTIVATEAPP(UINT msg, WPARAM wParam, LPARAM lParam) {
     applicationActive = wParam ? 1 : 0;
     HWND window = getHwnd();
     if (wParam) {
+        updateBackdrop();
         if (!IsIconic(window))
             showBackdrop();
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ALLCHILDREN);
@@ -207,6 +239,8 @@ LRESULT TerroxWin::Process_ACTIVATEAPP(UINT msg, WPARAM wParam, LPARAM lParam) {
             resumePiconTimer();
         }
     } else {
+        if (backdrop)
+            backdrop->hideWindow();
         suspendMedia(1);
         StopPiconTimer(window);
     }
@@ -227,16 +261,22 @@ LRESULT TerroxWin::Process_ACTIVATE(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT TerroxWin::Process_SYSCOMMAND(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_MINIMIZE:
+        if (backdrop)
+            backdrop->hideWindow();
         suspendMedia(1);
         StopPiconTimer(getHwnd());
         break;
     case SC_MAXIMIZE:
+        if (backdrop)
+            backdrop->showWindow();
         if (IsIconic(getHwnd())) {
             suspendMedia(0);
             resumePiconTimer();
         }
         break;
     case SC_RESTORE:
+        if (backdrop)
+            backdrop->showWindow();
         suspendMedia(0);
         resumePiconTimer();
         break;
@@ -592,6 +632,8 @@ LRESULT TerroxWin::ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::Process_DESTROY() {
     StopPiconTimer(getHwnd());
+    delete backdrop;
+    backdrop = nullptr;
     trailMenu.destroyPopup();
     for (HMENU& menu : contentsMenus) {
         if (menu)

@@ -29,6 +29,7 @@ class CityMap;
 class SanFranView;
 class PixelDoubleWindow;
 class ModeAnimation;
+class BlackOutWindow;
 
 // Panel layouts: 1001 shows the locator globe; the others leave its place to the mode.
 constexpr int kPanelLocator = 1001;
@@ -264,6 +265,11 @@ public:
     void suspendMedia(int pause);
     void suspendPiconTimer();
     void showBackdrop();
+    BlackOutWindow* getBackdrop() const { return backdrop; }
+    // Makes the backdrop when "Show stars" is set and the screen is not small, and
+    // deletes it when the setting is clear.
+    void updateBackdrop();
+    LRESULT Process_NCPAINT(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // The question before pins are dropped on closing; true when the close may go on.
     bool askToSavePins();
     // The quiz, the picons and the postcards: what the handlers give them (app/CommandHooks.cpp).
@@ -284,6 +290,7 @@ private:
     SanFranView* sanFran = nullptr;
     PixelDoubleWindow* pixelDoubleWindow = nullptr;
     ModeAnimation* modeAnimation = nullptr;
+    BlackOutWindow* backdrop = nullptr; // the star backdrop, while "Show stars" is set
     std::array<HMENU, 9> contentsMenus{};
 
     GlobeMovie globeMovie;   // the mode's globe

@@ -1,6 +1,7 @@
 // The program as a user meets it, headless on the test data set: start-up through the
 // splash, the main window's layout, every display mode of the mode table by its command,
 // screenshots checked against the background and globe pictures, and a clean close.
+#include "app/Backdrop.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
@@ -356,6 +357,30 @@ TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
     Drain();
+    // The star backdrop fills the screen around the main window.
+    ASSERT_NE(theTerroxWin->getBackdrop(), nullptr);
+    HWND backdrop = theTerroxWin->getBackdrop()->getHwnd();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(IsWindowVisible(backdrop));
+    EXPECT_FALSE(IsWindowEnabled(backdrop));
+    UpdateWindow(backdrop);
+    Screenshot("backdrop");
+    RECT cover;
+    GetWindowRect(backdrop, &cover);
+    EXPECT_EQ(cover.right - cover.left, 800);
+    EXPECT_EQ(cover.bottom - cover.top, 600);
+    // Outside the main window the screen shows the stars tile, from the screen's corner.
+    if (HBITMAP stars = theTerroxWin->getBackdrop()->starsPicture()) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, stars);
+        const COLORREF tile = GetPixel(memory, 3, 3);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(platform::ScreenPixel(3, 3), tile);
+    }
+    EXPECT_EQ(platform::ScreenPixel(OnScreen(10, 10).x, OnScreen(10, 10).y), BackgroundPixel(10, 10));
 
     platform::ClearMessageBoxLog();
     platform::QueueMessageBoxAnswer(IDCANCEL);
