@@ -9,6 +9,8 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "globe/MainWindowServices.h"
+#include "globe/PanZones.h"
+#include "globe/distance/DistMeasure.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
@@ -418,6 +420,80 @@ TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
     RunMessageLoop(theTerroxWin);
     FinishProgram();
     SetPinSaveHooks(nullptr);
+}
+
+TEST_F(ProgramTest, ThePiconTimerRunsInThePiconModesAcrossModeChanges) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    EXPECT_TRUE(IsPiconTimerRunning());
+    // Leaving for a mode without picons stops it; coming back starts it again, so the
+    // flag and the timer never disagree.
+    SendMessage(hMainWindow, WM_COMMAND, 2108, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_COMMAND, 2001, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+    // Leaving the program stops it; coming back starts it.
+    SendMessage(hMainWindow, WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    EXPECT_FALSE(IsPiconTimerRunning());
+}
+
+TEST_F(ProgramTest, ADragFromACityLabelMeasuresTheDistance) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    // Cities on, then a press on the first city's symbol starts a measure from it.
+    SendMessage(hMainWindow, WM_COMMAND, 142, 0);
+    ASSERT_NE(theTerroxWin->featureBits & 0x2, 0u);
+    PlaceLabelQueue* queue = theTerroxWin->getLabelQueue();
+    ASSERT_NE(queue, nullptr);
+    const PlaceLabel* city = nullptr;
+    for (int i = 0; i < queue->count && !city; ++i) {
+        if (queue->labels[i].kind == 1 &&
+            IsInnerGlobePoint(gCurrentGlobe, queue->labels[i].symbolPos.x, queue->labels[i].symbolPos.y))
+            city = &queue->labels[i];
+    }
+    if (!city)
+        GTEST_SKIP() << "no city labelled on the inner globe";
+    const int cityId = city->id;
+    const POINT from = city->symbolPos;
+    const POINT press = OnScreen(from.x, from.y);
+    platform::ScriptMouseMove(press.x, press.y);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+    ASSERT_NE(theTerroxWin->distanceMeasure, nullptr);
+    EXPECT_EQ(theTerroxWin->distanceMeasure->originID, cityId);
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 2);
+
+    // Dragging along the inner globe sets the end under the pointer.
+    const POINT to = OnScreen(from.x + (from.x < 200 ? 40 : -40), from.y + (from.y < 264 ? 30 : -30));
+    platform::ScriptMouseMove(to.x, to.y, 50);
+    ASSERT_TRUE(LoopUntil([] { return platform::PendingScriptedInput() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        LoopTurn();
+    ASSERT_NE(theTerroxWin->distanceMeasure, nullptr);
+    EXPECT_TRUE(theTerroxWin->distanceMeasure->hasEnd());
+    EXPECT_GT(theTerroxWin->distanceMeasure->computeDistance(), 0.0);
+
+    platform::ScriptMouseButton(0, false, to.x, to.y);
+    ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
+    EXPECT_NE(theTerroxWin->distanceMeasure, nullptr);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
 }
 
 // A date bar of twelve months.
