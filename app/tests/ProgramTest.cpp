@@ -279,6 +279,16 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
     ASSERT_TRUE(LoopUntil([&] { return !GetUpdateRect(hMainWindow, &pending, FALSE); }, 50));
     EXPECT_EQ(theTerroxWin->currentFrame, frame);
 
+    // Onto the inner globe the spin stops, however long the button stays down.
+    const POINT centre = OnScreen(44 + 156, 108 + 156);
+    platform::ScriptMouseMove(centre.x, centre.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->lastPointX() == 44 + 156; }));
+    frame = theTerroxWin->currentFrame;
+    const DWORD still = GetTickCount();
+    ASSERT_TRUE(LoopUntil([&] { return GetTickCount() - still >= 500; }));
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+    EXPECT_TRUE(theTerroxWin->isButtonHeld());
+
     platform::ScriptMouseButton(0, false, press.x, press.y);
     ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
     frame = theTerroxWin->currentFrame;
