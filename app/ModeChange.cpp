@@ -130,7 +130,7 @@ int TerroxWin::ChangeMode(int id) {
     check();
     SetModeParameters(id);
     check();
-    KillTimer(getHwnd(), 1);
+    StopPiconTimer(getHwnd());
     makeBackground(modeParams.backgroundIndex, newBackground);
     check();
 
@@ -205,8 +205,8 @@ int TerroxWin::ChangeMode(int id) {
         currentCursor = GetCityModeCursor(cursorState, gCurrentGlobe, pointer.x, pointer.y);
     else
         currentCursor = GetDefaultModeCursor(cursorState);
-    if (IsMainGlobeMode(mode) && gPreferences.piconDelay != 0)
-        SetTimer(getHwnd(), 1, static_cast<UINT>(gPreferences.piconDelay) * 1000, nullptr);
+    if (IsMainGlobeMode(mode))
+        StartPiconTimer(getHwnd());
     EndWait();
     ErrorSetWindow(getHwnd());
     modeReady = 1;

@@ -308,6 +308,7 @@ void finishStartupWindow(HWND splash) {
     FlushInputMessages();
     ShowWindow(hMainWindow, SW_SHOW);
     if (theTerroxWin) {
+        theTerroxWin->showBackdrop();
         theTerroxWin->resumePiconTimer();
         theTerroxWin->refresh();
     }

@@ -28,6 +28,8 @@
 class CityMap;
 class SanFranView;
 class PixelDoubleWindow;
+class ModeAnimation;
+class BlackOutWindow;
 
 // Panel layouts: 1001 shows the locator globe; the others leave its place to the mode.
 constexpr int kPanelLocator = 1001;
@@ -72,6 +74,27 @@ public:
     LRESULT Process_MCINOTIFY(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT Process_SETCURSOR(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT onCommand(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Every WM_COMMAND, in the fixed order of tests of RouteCommand (app/Commands.h).
+    LRESULT ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_ACTIVATEAPP(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_ACTIVATE(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_SYSCOMMAND(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_TIMER(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT ProcessLeftBD(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT ProcessLeftBU(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_LBUTTONDBLCLK(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_RBUTTONDOWN(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_NCHITTEST(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT ProcessKeyUp(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_SETFOCUS(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_MENUSELECT(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_CTLCOLOR(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_PALETTECHANGED(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_QUERYNEWPALETTE(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // WM_QUERYENDSESSION: the pin save question; every other message goes to the base.
+    LRESULT ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL createChildControls() override;
     BOOL setupMenus() override;
     void setupChildControls() override;
@@ -160,11 +183,98 @@ public:
     TrailMenu& getTrailMenu() { return trailMenu; }
     const String& getInfoText() const { return infoText; }
     PlaceLabelQueue* getLabelQueue() const { return labelQueue; }
+    EditListBox& getPlaceList() { return placeList; }
     // Whether construction got through every step; false after a fatal report that let
     // the program go on (tests), in which case the window must not be opened.
     bool isComplete() const { return complete; }
     // The idle step of the main loop: spins and flies the globe while the button is held.
     void LoopFunction();
+    void loopFunction() override { LoopFunction(); }
+
+    // ---- Globe pointer actions (app/IdleStep.cpp, app/PointerActions.cpp).
+    // One spin step toward the pointer; one pointer-action step on the inner globe.
+    void loopF(HDC dc, GlobeRecord* globe);
+    void globePointerStep(HDC dc, GlobeRecord* globe);
+    // Reads the country-id frame under (lastPointerX, lastPointerY); 1 when the selected
+    // country changed.
+    int pickCountryAtPointer(GlobeRecord* globe);
+    int GlobeLBDown(LPARAM lParam);
+    int GlobeLBUp(LPARAM lParam);
+    void globeLBDown(LPARAM lParam) override { GlobeLBDown(lParam); }
+    void globeLBUp(LPARAM lParam) override { GlobeLBUp(lParam); }
+    // The place list's notifications (1 selection changed, 2 double click).
+    LRESULT handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Turns the globe to the place, flying when the user asked for it; 1 when drawn.
+    int moveGlobeTo(GlobeRecord* globe, BinaryAngle latitude, BinaryAngle longitude);
+    bool isPointInGlobeRect(int x, int y) const;
+    int getAppDrawAction() const { return appDrawAction; }
+    PixelDoubleWindow* getPixelDoubleWindow() const { return pixelDoubleWindow; }
+    // The mode's animation player, made and deleted with the mode's controls; not owned.
+    ModeAnimation* getModeAnimation() const { return modeAnimation; }
+    void setModeAnimation(ModeAnimation* animation) { modeAnimation = animation; }
+    void setAppDrawAction(int action) { appDrawAction = action; }
+    int lastPointX() const { return lastPointerX; }
+    int lastPointY() const { return lastPointerY; }
+
+    // ---- Commands (app/Commands.cpp) and the entry points other parts fill in
+    // (app/CommandHooks.cpp).
+    void redrawGlobeFeatures(int commandId) override;
+    void redrawGlobeFeatures(HWND window, int commandId);
+    void zoomCommand(int zoomIn);
+    void applyNarration(int on);
+    void setHomeFromSelection();
+    void distanceToHome();
+    void justGlobe();
+    void toggleFeature(int commandId);
+    void editCommand(int commandId, LPARAM lParam);
+    void displayModeCommand(int id);
+    int DynamicControlFunctions(UINT msg, WPARAM wParam, LPARAM lParam);
+    void onlineVisit();
+    void onlinePreferences();
+    void piconBrowserCommand();
+    void preferencesCommand();
+    void aboutCommand();
+    void helpCommand();
+    void infoCommand();
+    void printSetupCommand();
+    void printScreenCommand();
+    void printDataCommand();
+    void newMapPinCommand();
+    void newPinListCommand();
+    void openPinListCommand();
+    void saveMapPinList(int asNew);
+    void specialPinListCommand(int id);
+    void editMapPinCommand();
+    void deleteMapPinCommand();
+    void groupListCommand();
+    void logScaleCommand();
+    void chartKindCommand(int id);
+    void gameMenuCommand(WPARAM wParam, LPARAM lParam);
+    void postcardCommand(int id);
+    void ozoneSetCommand(int id);
+    void playCommand();
+    void movieCommand();
+    void superplayCommand();
+    void closeModeDialogs();
+
+    // ---- Media pause and resume (1 pauses, 0 resumes), the picon timer, the backdrop.
+    void suspendSound(int pause);
+    void suspendMovie(int pause);
+    void suspendAnimation(int pause);
+    void suspendGame(int pause);
+    void suspendMedia(int pause);
+    void suspendPiconTimer();
+    void showBackdrop();
+    BlackOutWindow* getBackdrop() const { return backdrop; }
+    // Makes the backdrop when "Show stars" is set and the screen is not small, and
+    // deletes it when the setting is clear.
+    void updateBackdrop();
+    LRESULT Process_NCPAINT(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // The question before pins are dropped on closing; true when the close may go on.
+    bool askToSavePins();
+    // The quiz, the picons and the postcards: what the handlers give them (app/CommandHooks.cpp).
+    void nextContextPicon();
+    void showCountryPicon();
 
 private:
     bool loadStartPictures();
@@ -179,6 +289,8 @@ private:
     CityMap* cityMap = nullptr;
     SanFranView* sanFran = nullptr;
     PixelDoubleWindow* pixelDoubleWindow = nullptr;
+    ModeAnimation* modeAnimation = nullptr;
+    BlackOutWindow* backdrop = nullptr; // the star backdrop, while "Show stars" is set
     std::array<HMENU, 9> contentsMenus{};
 
     GlobeMovie globeMovie;   // the mode's globe
@@ -248,6 +360,36 @@ private:
 
 // Modes 2501 to 2504 and 2506, which show a scrolling city map.
 bool IsCityMapModeWithMap(int mode);
+
+// The picture-panel timer (timer 1 of the window). One flag says whether it runs; every
+// start and stop goes through these two, so the flag never goes stale. Each returns 0
+// only when the system call failed.
+int StartPiconTimer(HWND window);
+int StopPiconTimer(HWND window);
+bool IsPiconTimerRunning();
+// The search field of the main window's place list, when it is visible.
+HWND SearchFieldIfVisible(TerroxWin* win);
+void FocusSearchField(TerroxWin* win);
+void SelectAllInSearchField(TerroxWin* win);
+void ClearSearchField(TerroxWin* win);
+
+// Where the user's map pins are saved before they could be lost: the map-pin code fills
+// this in. The stand-in says nothing needs saving.
+class PinSaveHooks {
+public:
+    virtual ~PinSaveHooks() = default;
+    // The pins changed, or the pin file needs saving.
+    virtual bool needsSaving() { return false; }
+    // Saves through the Save As dialog; false when cancelled or failed.
+    virtual bool saveAs() { return false; }
+    // Both altered flags cleared.
+    virtual void clearAltered() {}
+    // A special pin list is shown in place of the user's pins: they come back here.
+    virtual void restoreUserPins() {}
+};
+PinSaveHooks& GetPinSaveHooks();
+// Null gives back the stand-in.
+void SetPinSaveHooks(PinSaveHooks* hooks);
 
 // The main window object, null before it is built and after the exit handler deleted it.
 extern TerroxWin* theTerroxWin;

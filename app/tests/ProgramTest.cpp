@@ -1,11 +1,18 @@
 // The program as a user meets it, headless on the test data set: start-up through the
 // splash, the main window's layout, every display mode of the mode table by its command,
 // screenshots checked against the background and globe pictures, and a clean close.
+#include "app/Backdrop.h"
+#include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "globe/MainWindowServices.h"
+#include "globe/PanZones.h"
+#include "globe/distance/DistMeasure.h"
+#include "globe/labels/PlaceLabelQueue.h"
+#include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -13,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -78,6 +86,58 @@ private:
 };
 
 HINSTANCE ProgramInstance() { return HandleFromIndex<HINSTANCE>(1); }
+
+// One turn of the main loop as RunMessageLoop takes it: the idle step, then at most one
+// message. False when no message was waiting.
+bool LoopTurn() {
+    theTerroxWin->LoopFunction();
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+    }
+    if (!TranslateAccelerator(hMainWindow, accelTable, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return true;
+}
+
+// Turns of the main loop until the condition holds; false when it never did. With nothing
+// queued and no button held the loop waits for the next scripted input, as the real one does.
+template <typename Condition> bool LoopUntil(Condition done, int turns = 20000) {
+    for (int i = 0; i < turns; ++i) {
+        if (done())
+            return true;
+        if (!LoopTurn() && !theTerroxWin->isButtonHeld() && platform::PendingScriptedInput() > 0)
+            WaitMessage();
+    }
+    return done();
+}
+
+// Every queued message and scripted event handled.
+void Drain() {
+    LoopUntil([] { return platform::PendingScriptedInput() == 0 && !theTerroxWin->isButtonHeld(); });
+    for (int i = 0; i < 200 && LoopTurn(); ++i) {
+    }
+}
+
+// The user's pins as the close sees them: whether they need saving, and how a save ends.
+struct ScriptedPins : PinSaveHooks {
+    bool altered = true;
+    bool saveSucceeds = false;
+    int saves = 0;
+    int restores = 0;
+    bool needsSaving() override { return altered; }
+    bool saveAs() override {
+        ++saves;
+        return saveSucceeds;
+    }
+    void clearAltered() override { altered = false; }
+    void restoreUserPins() override { ++restores; }
+};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -159,6 +219,9 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
         // The quiz needs its game object, which the quiz itself makes.
         if (mode.id == 2004)
             continue;
+        // 2005 lies among the mode ids but opens the picture-panel browser.
+        if (mode.id == 2005)
+            continue;
         platform::ClearMessageBoxLog();
         SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
         if (FindModeSetup(mode.id)) {
@@ -191,6 +254,329 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     RunMessageLoop(theTerroxWin);
     FinishProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
+TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilliseconds) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    // Off the sphere at the left edge of the globe square, half way down: the globe
+    // turns west, one column a step.
+    const POINT press = OnScreen(44 + 3, 108 + 156);
+    platform::ScriptMouseMove(press.x, press.y);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+
+    const int cols = gCurrentGlobe->cols;
+    int col = gCurrentGlobe->col;
+    const int row = gCurrentGlobe->row;
+    std::int32_t frame = theTerroxWin->currentFrame;
+    DWORD tick = GetTickCount();
+    for (int step = 0; step < 5; ++step) {
+        ASSERT_TRUE(LoopUntil([&] { return theTerroxWin->currentFrame != frame; }, 2000)) << step;
+        EXPECT_EQ(gCurrentGlobe->col, (col + cols - 1) % cols) << step;
+        EXPECT_EQ(gCurrentGlobe->row, row) << step;
+        // Paced: the next cell comes no sooner than 100 ms after the previous one.
+        if (step > 0) {
+            EXPECT_GE(GetTickCount() - tick, 100u) << step;
+        }
+        EXPECT_LT(GetTickCount() - tick, 200u) << step;
+        tick = GetTickCount();
+        col = gCurrentGlobe->col;
+        frame = theTerroxWin->currentFrame;
+    }
+
+    // Between two steps the loop waits, and the window still paints meanwhile.
+    InvalidateRect(hMainWindow, nullptr, FALSE);
+    RECT pending{};
+    ASSERT_TRUE(LoopUntil([&] { return !GetUpdateRect(hMainWindow, &pending, FALSE); }, 50));
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+
+    // Onto the inner globe the spin stops, however long the button stays down.
+    const POINT centre = OnScreen(44 + 156, 108 + 156);
+    platform::ScriptMouseMove(centre.x, centre.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->lastPointX() == 44 + 156; }));
+    frame = theTerroxWin->currentFrame;
+    const DWORD still = GetTickCount();
+    ASSERT_TRUE(LoopUntil([&] { return GetTickCount() - still >= 500; }));
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+    EXPECT_TRUE(theTerroxWin->isButtonHeld());
+
+    platform::ScriptMouseButton(0, false, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
+    frame = theTerroxWin->currentFrame;
+    for (int i = 0; i < 50; ++i)
+        LoopTurn();
+    EXPECT_EQ(theTerroxWin->currentFrame, frame);
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2002);
+    Drain();
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+
+    // Some point near the middle of the globe lies on land.
+    int picked = 0;
+    POINT at{};
+    for (int dy : {0, -40, 40, -80, 80}) {
+        for (int dx : {0, -40, 40, -80, 80}) {
+            at = POINT{44 + 156 + dx, 108 + 156 + dy};
+            const POINT p = OnScreen(at.x, at.y);
+            platform::ScriptClick(p.x, p.y);
+            Drain();
+            picked = theTerroxWin->getSelectedCountry();
+            if (picked)
+                break;
+        }
+        if (picked)
+            break;
+    }
+    ASSERT_NE(picked, 0) << "no country under any of the points";
+    EXPECT_NE(getPlaceNameFromPlaceID(GetAppInstance(), picked, 3), nullptr);
+    EXPECT_NE(gCurrentGlobe->hoverId, 0);
+    // Its name labels it on the globe.
+    ASSERT_NE(theTerroxWin->getLabelQueue(), nullptr);
+    EXPECT_STRNE(theTerroxWin->getLabelQueue()->focusText, "");
+    // A second click on the same country changes nothing.
+    const POINT again = OnScreen(at.x, at.y);
+    platform::ScriptClick(again.x, again.y);
+    Drain();
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
+
+    // Zoom in by the command, back to the whole Earth by a click on the locator globe,
+    // fully in by a right click on it, and out again by Ctrl and minus.
+    ASSERT_EQ(gCurrentGlobe->zoomLevel, 0);
+    SendMessage(hMainWindow, WM_COMMAND, 135, 0);
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, 1);
+    const POINT locator = OnScreen(541, 396);
+    platform::ScriptClick(locator.x, locator.y);
+    Drain();
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, 0);
+    platform::ScriptMouseButton(1, true, locator.x, locator.y);
+    platform::ScriptMouseButton(1, false, locator.x, locator.y);
+    Drain();
+    const int deepest = gCurrentGlobe->zoomLevel;
+    EXPECT_GT(deepest, 0);
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress(VK_SUBTRACT);
+    platform::ScriptKey(VK_CONTROL, false);
+    Drain();
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, deepest - 1);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
+    ScriptedPins pins;
+    SetPinSaveHooks(&pins);
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    // The star backdrop fills the screen around the main window.
+    ASSERT_NE(theTerroxWin->getBackdrop(), nullptr);
+    HWND backdrop = theTerroxWin->getBackdrop()->getHwnd();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(IsWindowVisible(backdrop));
+    EXPECT_FALSE(IsWindowEnabled(backdrop));
+    UpdateWindow(backdrop);
+    Screenshot("backdrop");
+    RECT cover;
+    GetWindowRect(backdrop, &cover);
+    EXPECT_EQ(cover.right - cover.left, 800);
+    EXPECT_EQ(cover.bottom - cover.top, 600);
+    // Outside the main window the screen shows the stars tile, from the screen's corner.
+    if (HBITMAP stars = theTerroxWin->getBackdrop()->starsPicture()) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, stars);
+        const COLORREF tile = GetPixel(memory, 3, 3);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(platform::ScreenPixel(3, 3), tile);
+    }
+    EXPECT_EQ(platform::ScreenPixel(OnScreen(10, 10).x, OnScreen(10, 10).y), BackgroundPixel(10, 10));
+
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(IDCANCEL);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxLog()[0].text, "Do you want to save the map pin file?");
+    EXPECT_EQ(platform::MessageBoxLog()[0].caption, "You have made changes to the map pins.");
+    EXPECT_TRUE(IsWindow(hMainWindow));
+    EXPECT_TRUE(pins.altered);
+
+    // Yes with a save that fails (or is cancelled) is a Cancel: pins and program stay.
+    platform::QueueMessageBoxAnswer(IDYES);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(pins.saves, 1);
+    EXPECT_TRUE(IsWindow(hMainWindow));
+    EXPECT_TRUE(pins.altered);
+    // The desktop's log-out asks the same; a save that works lets it go on.
+    platform::QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(SendMessage(hMainWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    EXPECT_EQ(pins.saves, 2);
+    pins.saveSucceeds = true;
+    platform::QueueMessageBoxAnswer(IDYES);
+    SendMessage(hMainWindow, WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(pins.saves, 3);
+    EXPECT_FALSE(pins.altered);
+
+    // No drops the changes and closes; the user's pins came back before each question.
+    pins.altered = true;
+    platform::QueueMessageBoxAnswer(IDNO);
+    SendMessage(hMainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(pins.altered);
+    EXPECT_EQ(pins.saves, 3);
+    EXPECT_GE(pins.restores, 5);
+    EXPECT_FALSE(IsWindow(hMainWindow));
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    SetPinSaveHooks(nullptr);
+}
+
+TEST_F(ProgramTest, ThePiconTimerRunsInThePiconModesAcrossModeChanges) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    EXPECT_TRUE(IsPiconTimerRunning());
+    // Leaving for a mode without picons stops it; coming back starts it again, so the
+    // flag and the timer never disagree.
+    SendMessage(hMainWindow, WM_COMMAND, 2108, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_COMMAND, 2001, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+    // Leaving the program stops it; coming back starts it.
+    SendMessage(hMainWindow, WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsPiconTimerRunning());
+    SendMessage(hMainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsPiconTimerRunning());
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    EXPECT_FALSE(IsPiconTimerRunning());
+}
+
+TEST_F(ProgramTest, ADragFromACityLabelMeasuresTheDistance) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    // Cities on, then a press on the first city's symbol starts a measure from it.
+    SendMessage(hMainWindow, WM_COMMAND, 142, 0);
+    ASSERT_NE(theTerroxWin->featureBits & 0x2, 0u);
+    PlaceLabelQueue* queue = theTerroxWin->getLabelQueue();
+    ASSERT_NE(queue, nullptr);
+    const PlaceLabel* city = nullptr;
+    for (int i = 0; i < queue->count && !city; ++i) {
+        if (queue->labels[i].kind == 1 &&
+            IsInnerGlobePoint(gCurrentGlobe, queue->labels[i].symbolPos.x, queue->labels[i].symbolPos.y))
+            city = &queue->labels[i];
+    }
+    if (!city)
+        GTEST_SKIP() << "no city labelled on the inner globe";
+    const int cityId = city->id;
+    const POINT from = city->symbolPos;
+    const POINT press = OnScreen(from.x, from.y);
+    platform::ScriptMouseMove(press.x, press.y);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+    ASSERT_NE(theTerroxWin->distanceMeasure, nullptr);
+    EXPECT_EQ(theTerroxWin->distanceMeasure->originID, cityId);
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 2);
+
+    // Dragging along the inner globe sets the end under the pointer.
+    const POINT to = OnScreen(from.x + (from.x < 200 ? 40 : -40), from.y + (from.y < 264 ? 30 : -30));
+    platform::ScriptMouseMove(to.x, to.y, 50);
+    ASSERT_TRUE(LoopUntil([] { return platform::PendingScriptedInput() == 0; }));
+    for (int i = 0; i < 20; ++i)
+        LoopTurn();
+    ASSERT_NE(theTerroxWin->distanceMeasure, nullptr);
+    EXPECT_TRUE(theTerroxWin->distanceMeasure->hasEnd());
+    EXPECT_GT(theTerroxWin->distanceMeasure->computeDistance(), 0.0);
+
+    platform::ScriptMouseButton(0, false, to.x, to.y);
+    ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
+    EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
+    EXPECT_NE(theTerroxWin->distanceMeasure, nullptr);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+// A date bar of twelve months.
+class MonthBar : public TimeBar {
+public:
+    MonthBar() : TimeBar(12, 0, 0) {}
+    int labelText(int index, char* buffer, int size) override {
+        std::snprintf(buffer, static_cast<std::size_t>(size), "%d", index + 1);
+        return 1;
+    }
+};
+
+TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2702, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2702);
+    Drain();
+    MonthBar bar;
+    ASSERT_TRUE(bar.CreateW(hMainWindow, 100, 440, 300, 30));
+    {
+        ModeAnimation animation(nullptr, &bar, 12);
+        const std::int32_t position = theTerroxWin->currentFrame - theTerroxWin->currentFrame % 12;
+        // The same globe position at another date; an index past the run is ignored.
+        animation.showFrame(5);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 5);
+        EXPECT_EQ(gCurrentGlobe->subFrame, 5);
+        animation.showFrame(12);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 5);
+
+        // A click on the background goes unheeded; one on the globe ends the play and is
+        // handled after it.
+        bar.setIndex(0);
+        const POINT background = OnScreen(10, 10);
+        const POINT globe = OnScreen(44 + 156, 108 + 156);
+        platform::ScriptClick(background.x, background.y, 200);
+        platform::ScriptClick(globe.x, globe.y, 500);
+        const DWORD start = GetTickCount();
+        animation.play();
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_GE(elapsed, 700u);
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_FALSE(animation.isPlaying());
+        EXPECT_FALSE(animation.resumesPlay());
+        EXPECT_EQ(bar.getIndex(), static_cast<int>(elapsed / 83) % 12);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + bar.getIndex());
+
+        // A mode command ends the play and then runs.
+        PostMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        animation.play();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2702);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2000);
+    }
+    bar.DestroyW();
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
 }
 
 // Every picture a mode names is in the data set the builders make.

@@ -1,0 +1,144 @@
+// The star backdrop window.
+#include "app/Backdrop.h"
+
+#include "Generic/Utils/ERROR/Error.h"
+#include "app/DataFiles.h"
+#include "app/Startup.h"
+#include "app/TerroxWin.h"
+#include "imaging/AppPalette.h"
+#include "imaging/DIB.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+
+BlackOutWindow* gBackdropWindow = nullptr;
+
+namespace {
+
+LRESULT CALLBACK BlackOutWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && gBackdropWindow && gBackdropWindow->starsPicture()) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        gBackdropWindow->paint(dc, ps.rcPaint);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProc(window, msg, wParam, lParam);
+}
+
+} // namespace
+
+BlackOutWindow::BlackOutWindow(HINSTANCE instance, TerroxWin* mainWindow) : instance(instance), mainWindow(mainWindow) {
+    gBackdropWindow = this;
+}
+
+BlackOutWindow::~BlackOutWindow() {
+    if (gBackdropWindow == this)
+        gBackdropWindow = nullptr;
+    if (window && IsWindow(window))
+        DestroyWindow(window);
+    if (starsBitmap)
+        DeleteObject(starsBitmap);
+}
+
+int BlackOutWindow::loadPicture(const char* fileName) {
+    HDIB dib = ReadPicture(DataPath(fileName));
+    if (!dib)
+        return 0;
+    HBITMAP bitmap = BitmapFromDib(dib, AppPaletteHandle(), DIB_RGB_COLORS, 0);
+    GlobalFree(dib);
+    if (!bitmap)
+        return 0;
+    if (starsBitmap)
+        DeleteObject(starsBitmap);
+    starsBitmap = bitmap;
+    return 1;
+}
+
+int BlackOutWindow::CreateW() {
+    loadPicture("stars.bmp");
+    if (!instance) {
+        Error(3005, 0, "BlackOutWindow passed a NULL instance.");
+        return 1;
+    }
+    // The class is registered once, on the first backdrop of the run.
+    WNDCLASS wc{};
+    if (!GetClassInfo(instance, "BlackOutWnd", &wc)) {
+        wc = WNDCLASS{};
+        wc.lpfnWndProc = BlackOutWndProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = "BlackOutWnd";
+        if (!RegisterClass(&wc)) {
+            Error(3005, 0, "Failed to register window class.");
+            return 1;
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int width = GetDeviceCaps(screen, HORZRES);
+    const int height = GetDeviceCaps(screen, VERTRES);
+    ReleaseDC(nullptr, screen);
+    window = CreateWindow("BlackOutWnd", "Terrox Background Window", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                          instance, nullptr);
+    if (!window) {
+        Error(3005, 0, "window failed to create.");
+        return 1;
+    }
+    EnableWindow(window, FALSE);
+    return 1;
+}
+
+void BlackOutWindow::paint(HDC dc, const RECT& area) {
+    if (!starsBitmap)
+        return;
+    BITMAP info{};
+    GetObject(starsBitmap, sizeof info, &info);
+    if (info.bmWidth <= 0 || info.bmHeight <= 0)
+        return;
+    const int columns = (area.right - area.left) / info.bmWidth + 1;
+    const int rows = (area.bottom - area.top) / info.bmHeight + 1;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x = area.left + column * info.bmWidth;
+            const int y = area.top + row * info.bmHeight;
+            startupBltOntoDC(dc, x, y, x + info.bmWidth, y + info.bmHeight, starsBitmap, 0, 0);
+        }
+    }
+}
+
+void BlackOutWindow::show(int on) {
+    if (!window)
+        return;
+    if (!on) {
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
+    ShowWindow(window, SW_SHOWNA);
+    if (mainWindow && mainWindow->getHwnd()) {
+        SetWindowPos(window, mainWindow->getHwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetActiveWindow(mainWindow->getHwnd());
+    }
+}
+
+void BlackOutWindow::showWindow() {
+    if (window)
+        ShowWindow(window, SW_SHOWNA);
+}
+
+void BlackOutWindow::hideWindow() {
+    if (window)
+        ShowWindow(window, SW_HIDE);
+}
+
+void PaintWindowFrame(HWND window, HBRUSH brush, int dialogFrame) {
+    HDC dc = GetWindowDC(window);
+    if (!dc)
+        return;
+    RECT r;
+    GetWindowRect(window, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    const int border = GetSystemMetrics(dialogFrame ? SM_CYDLGFRAME : SM_CYFRAME);
+    ExcludeClipRect(dc, r.left + border, r.top + border, r.right - border, r.bottom - border);
+    FillRect(dc, &r, brush);
+    ReleaseDC(window, dc);
+}

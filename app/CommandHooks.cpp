@@ -1,0 +1,48 @@
+// Entry points of the commands whose work belongs to the online link, the picon
+// browser, the dialogs, printing, the map-pin lists, the Group List, the statistics
+// charts, the quiz, the postcards, the ozone and time-line movies and the mode
+// controls. The dispatch already sends each command here in its place; until the part
+// that does the work exists, each entry point does nothing.
+#include "app/TerroxWin.h"
+
+void TerroxWin::onlineVisit() {}
+void TerroxWin::onlinePreferences() {}
+void TerroxWin::piconBrowserCommand() {}
+void TerroxWin::preferencesCommand() {}
+void TerroxWin::aboutCommand() {}
+void TerroxWin::helpCommand() {}
+void TerroxWin::infoCommand() {}
+void TerroxWin::printSetupCommand() {}
+void TerroxWin::printScreenCommand() {}
+void TerroxWin::printDataCommand() {}
+void TerroxWin::newMapPinCommand() {}
+void TerroxWin::newPinListCommand() {}
+void TerroxWin::openPinListCommand() {}
+void TerroxWin::saveMapPinList(int) {}
+void TerroxWin::specialPinListCommand(int) {}
+void TerroxWin::editMapPinCommand() {}
+void TerroxWin::deleteMapPinCommand() {}
+void TerroxWin::groupListCommand() {}
+void TerroxWin::logScaleCommand() {}
+void TerroxWin::chartKindCommand(int) {}
+void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
+void TerroxWin::postcardCommand(int) {}
+void TerroxWin::ozoneSetCommand(int) {}
+void TerroxWin::movieCommand() {}
+void TerroxWin::closeModeDialogs() {}
+void TerroxWin::nextContextPicon() {}
+void TerroxWin::showCountryPicon() {}
+int TerroxWin::DynamicControlFunctions(UINT, WPARAM, LPARAM) { return 0; }
+void TerroxWin::suspendMovie(int) {}
+void TerroxWin::suspendGame(int) {}
+
+namespace {
+
+PinSaveHooks standInPins;
+PinSaveHooks* pinHooks = &standInPins;
+
+} // namespace
+
+PinSaveHooks& GetPinSaveHooks() { return *pinHooks; }
+
+void SetPinSaveHooks(PinSaveHooks* hooks) { pinHooks = hooks ? hooks : &standInPins; }

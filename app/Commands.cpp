@@ -1,0 +1,628 @@
+// The main window's command dispatch: every menu item, accelerator, control notice and
+// posted command comes here and is sent on by its id in one fixed order of tests.
+#include "app/Commands.h"
+
+#include "app/ModeAnimation.h"
+#include "app/ModeTables.h"
+#include "app/Preferences.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
+#include "framework/Pumps.h"
+#include "globe/GridLines.h"
+#include "globe/WaitCursor.h"
+#include "globe/ZoomDriver.h"
+#include "globe/city/CityMap.h"
+#include "globe/distance/DistMeasure.h"
+#include "globe/distance/DistanceDrawing.h"
+#include "globe/labels/LabelPlotter.h"
+#include "globe/labels/PlaceLabelQueue.h"
+#include "globe/places/PlaceDatabase.h"
+#include "globe/pxldbl/PixelDoubleWindow.h"
+#include "media/SoundPlayer.h"
+#include "platform/user.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct CommandRange {
+    int first;
+    int last;
+    CommandHandler handler;
+};
+
+// The command table, tested after the online, display-mode and trail ranges.
+constexpr CommandRange kCommandTable[] = {
+    {1, 1, CommandHandler::FeatureCombo},
+    {2, 2, CommandHandler::PlaceList},
+    {3, 3, CommandHandler::NewMapPin},
+    {219, 219, CommandHandler::NewMapPin},
+    {4, 4, CommandHandler::ZoomIn},
+    {135, 135, CommandHandler::ZoomIn},
+    {5, 5, CommandHandler::ZoomOut},
+    {136, 136, CommandHandler::ZoomOut},
+    {6, 6, CommandHandler::Back},
+    {8, 9, CommandHandler::Postcard},
+    {10, 12, CommandHandler::OzoneSet},
+    {13, 13, CommandHandler::Info},
+    {137, 137, CommandHandler::Info},
+    {14, 14, CommandHandler::PostSuperplay},
+    {15, 15, CommandHandler::PostGroupList},
+    {16, 16, CommandHandler::EarButton},
+    {17, 17, CommandHandler::Play},
+    {18, 18, CommandHandler::Movie},
+    {103, 103, CommandHandler::NewPinList},
+    {104, 104, CommandHandler::OpenPinList},
+    {105, 105, CommandHandler::SavePinList},
+    {106, 106, CommandHandler::PrintSetup},
+    {107, 107, CommandHandler::PrintScreen},
+    {108, 108, CommandHandler::Exit},
+    {111, 114, CommandHandler::Edit},
+    {115, 115, CommandHandler::SetHome},
+    {116, 116, CommandHandler::DistanceToHome},
+    {117, 117, CommandHandler::Preferences},
+    {120, 120, CommandHandler::Music},
+    {121, 123, CommandHandler::Volume},
+    {153, 154, CommandHandler::Volume},
+    {155, 157, CommandHandler::Volume},
+    {140, 140, CommandHandler::JustGlobe},
+    {141, 146, CommandHandler::FeatureToggle},
+    {229, 230, CommandHandler::FeatureToggle},
+    {206, 206, CommandHandler::NarrationMenu},
+    {208, 208, CommandHandler::SlaveUpdate},
+    {209, 215, CommandHandler::SpecialPinList},
+    {217, 217, CommandHandler::SavePinListAs},
+    {218, 218, CommandHandler::PrintData},
+    {220, 220, CommandHandler::EditMapPin},
+    {221, 221, CommandHandler::DeleteMapPin},
+    {249, 249, CommandHandler::GridsRestricted},
+    {250, 250, CommandHandler::GridsContinuous},
+    {254, 254, CommandHandler::About},
+    {256, 256, CommandHandler::Help},
+    {2005, 2005, CommandHandler::PiconBrowser},
+    {3007, 3007, CommandHandler::GroupList},
+    {3202, 3202, CommandHandler::LogScale},
+    {3203, 3206, CommandHandler::ChartKind},
+    {3300, 3302, CommandHandler::GameMenu},
+    {3400, 3400, CommandHandler::Superplay},
+};
+
+constexpr const char* kHandlerNames[] = {
+    "OnlineVisit",
+    "OnlinePreferences",
+    "DisplayMode",
+    "Trail",
+    "FeatureCombo",
+    "PlaceList",
+    "NewMapPin",
+    "ZoomIn",
+    "ZoomOut",
+    "Back",
+    "Postcard",
+    "OzoneSet",
+    "Info",
+    "PostSuperplay",
+    "PostGroupList",
+    "EarButton",
+    "Play",
+    "Movie",
+    "NewPinList",
+    "OpenPinList",
+    "SavePinList",
+    "PrintSetup",
+    "PrintScreen",
+    "Exit",
+    "Edit",
+    "SetHome",
+    "DistanceToHome",
+    "Preferences",
+    "Music",
+    "Volume",
+    "JustGlobe",
+    "FeatureToggle",
+    "NarrationMenu",
+    "SlaveUpdate",
+    "SpecialPinList",
+    "SavePinListAs",
+    "PrintData",
+    "EditMapPin",
+    "DeleteMapPin",
+    "GridsRestricted",
+    "GridsContinuous",
+    "About",
+    "Help",
+    "PiconBrowser",
+    "GroupList",
+    "LogScale",
+    "ChartKind",
+    "GameMenu",
+    "Superplay",
+    "Fallback",
+};
+static_assert(std::size(kHandlerNames) == static_cast<std::size_t>(CommandHandler::Fallback) + 1);
+
+// The Display menu's feature commands and their bits.
+std::uint32_t FeatureBitOfCommand(int id) {
+    switch (id) {
+    case 141:
+        return kFeatureGrid;
+    case 142:
+        return 0x2;
+    case 143:
+        return 0x20;
+    case 144:
+        return 0x40;
+    case 145:
+        return 0x80;
+    case 146:
+        return 0x400;
+    case 229:
+        return 0x100;
+    case 230:
+        return 0x200;
+    default:
+        return 0;
+    }
+}
+
+constexpr int kDisplayFeatureItems[] = {141, 142, 143, 144, 145, 146, 229, 230};
+
+bool ZoomsGlobe(int mode) { return (mode >= 2000 && mode <= 2003) || (mode >= 2613 && mode <= 2615) || mode == 2619; }
+
+bool IsAnimatedMode(int mode) { return mode == 2102 || (mode >= 2701 && mode <= 2707); }
+
+} // namespace
+
+CommandHandler RouteCommand(WPARAM wParam) {
+    const int id = LOWORD(wParam);
+    if (id == 261)
+        return CommandHandler::OnlineVisit;
+    if (id == 262)
+        return CommandHandler::OnlinePreferences;
+    if (id >= 2000 && id <= 3000 && id != 2005)
+        return CommandHandler::DisplayMode;
+    // The trail test alone takes the whole wParam: a notice with a code is no trail item.
+    if (wParam >= 300 && wParam <= 330)
+        return CommandHandler::Trail;
+    for (const CommandRange& row : kCommandTable) {
+        if (id >= row.first && id <= row.last)
+            return row.handler;
+    }
+    return CommandHandler::Fallback;
+}
+
+const char* CommandHandlerName(CommandHandler handler) { return kHandlerNames[static_cast<std::size_t>(handler)]; }
+
+LRESULT TerroxWin::onCommand(UINT, WPARAM, LPARAM) {
+    // Commands that neither the table nor a registered control takes end here.
+    return 0;
+}
+
+LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    HWND window = getHwnd();
+    HMENU menu = GetMenu(window);
+    switch (RouteCommand(wParam)) {
+    case CommandHandler::OnlineVisit:
+        onlineVisit();
+        return 0;
+    case CommandHandler::OnlinePreferences:
+        onlinePreferences();
+        return 0;
+    case CommandHandler::DisplayMode:
+        displayModeCommand(id);
+        return 0;
+    case CommandHandler::Trail:
+        trailMenu.selectByID(this, static_cast<int>(wParam));
+        return 0;
+    case CommandHandler::FeatureCombo:
+        // The feature combo's own handler.
+        if (Control* combo = controlAt(1))
+            return combo->ProcessControlCommand(msg, wParam, lParam);
+        return 0;
+    case CommandHandler::PlaceList:
+        return handleMainListBox(msg, wParam, lParam);
+    case CommandHandler::NewMapPin:
+        newMapPinCommand();
+        return 0;
+    case CommandHandler::ZoomIn:
+        zoomCommand(1);
+        return 0;
+    case CommandHandler::ZoomOut:
+        zoomCommand(0);
+        return 0;
+    case CommandHandler::Back:
+        movieCommand(); // the movie stops before the trail goes back
+        trailMenu.back(this);
+        return 0;
+    case CommandHandler::Postcard:
+        postcardCommand(id);
+        return 0;
+    case CommandHandler::OzoneSet:
+        ozoneSetCommand(id);
+        return 0;
+    case CommandHandler::Info:
+        infoCommand();
+        return 0;
+    case CommandHandler::PostSuperplay:
+        PostMessage(window, WM_COMMAND, 3400, 0);
+        return 0;
+    case CommandHandler::PostGroupList:
+        PostMessage(window, WM_COMMAND, 3007, 0);
+        return 0;
+    case CommandHandler::EarButton:
+        if (Base_WObj* ear = controlAt(16))
+            applyNarration(SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0);
+        return 0;
+    case CommandHandler::Play:
+        playCommand();
+        return 0;
+    case CommandHandler::Movie:
+        return 0;
+    case CommandHandler::NewPinList:
+        newPinListCommand();
+        return 0;
+    case CommandHandler::OpenPinList:
+        openPinListCommand();
+        return 0;
+    case CommandHandler::SavePinList:
+        saveMapPinList(0);
+        return 0;
+    case CommandHandler::PrintSetup:
+        printSetupCommand();
+        return 0;
+    case CommandHandler::PrintScreen:
+        printScreenCommand();
+        return 0;
+    case CommandHandler::Exit:
+        PostMessage(window, WM_CLOSE, 0, 0);
+        return 0;
+    case CommandHandler::Edit:
+        editCommand(id, lParam);
+        return 0;
+    case CommandHandler::SetHome:
+        setHomeFromSelection();
+        return 0;
+    case CommandHandler::DistanceToHome:
+        distanceToHome();
+        return 0;
+    case CommandHandler::Preferences:
+        preferencesCommand();
+        return 0;
+    case CommandHandler::Music:
+        if (menu && (GetMenuState(menu, 120, MF_BYCOMMAND) & MF_CHECKED)) {
+            CheckMenuItem(menu, 120, MF_BYCOMMAND | MF_UNCHECKED);
+            soundPlayer.setMusicOn(0);
+            musicOn = 0;
+        } else {
+            if (menu)
+                CheckMenuItem(menu, 120, MF_BYCOMMAND | MF_CHECKED);
+            soundPlayer.setMusicOn(1);
+            musicOn = 1;
+            char sound[kFileNameBufferSize] = {};
+            if (modeParams.globeKind != 0 && GetModeSpecificSoundFileName(currentMode(), sound)) {
+                soundPlayer.stop();
+                soundPlayer.clearQueue();
+                soundPlayer.playSound(sound, 0, 1, 0);
+            }
+        }
+        return 0;
+    case CommandHandler::Volume:
+        if (menu) {
+            CheckMenuItem(menu, static_cast<UINT>(volumeMenuItem), MF_BYCOMMAND | MF_UNCHECKED);
+            CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
+        }
+        volumeMenuItem = id;
+        soundPlayer.setVolume(VolumeMenuIDToVol(id));
+        return 0;
+    case CommandHandler::JustGlobe:
+        justGlobe();
+        return 0;
+    case CommandHandler::FeatureToggle:
+        toggleFeature(id);
+        return 0;
+    case CommandHandler::NarrationMenu: {
+        const bool checked = menu && (GetMenuState(menu, 206, MF_BYCOMMAND) & MF_CHECKED);
+        if (menu)
+            CheckMenuItem(menu, 206, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+        narrationOn = checked ? 0 : 1;
+        if (Base_WObj* ear = controlAt(16)) {
+            const int pushed = SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0;
+            if (pushed == narrationOn)
+                return 0;
+        }
+        applyNarration(narrationOn);
+        return 0;
+    }
+    case CommandHandler::SlaveUpdate: {
+        const bool checked = menu && (GetMenuState(menu, 208, MF_BYCOMMAND) & MF_CHECKED);
+        if (menu)
+            CheckMenuItem(menu, 208, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+        gPreferences.continuousSlaveUpdate = checked ? 0 : 1;
+        return 0;
+    }
+    case CommandHandler::SpecialPinList:
+        specialPinListCommand(id);
+        return 0;
+    case CommandHandler::SavePinListAs:
+        saveMapPinList(1);
+        return 0;
+    case CommandHandler::PrintData:
+        printDataCommand();
+        return 0;
+    case CommandHandler::EditMapPin:
+        editMapPinCommand();
+        return 0;
+    case CommandHandler::DeleteMapPin:
+        deleteMapPinCommand();
+        return 0;
+    case CommandHandler::GridsRestricted:
+        if (gPreferences.continuousGridlinesUpdate) {
+            gPreferences.continuousGridlinesUpdate = 0;
+            if (menu) {
+                CheckMenuItem(menu, 249, MF_BYCOMMAND | MF_CHECKED);
+                CheckMenuItem(menu, 250, MF_BYCOMMAND | MF_UNCHECKED);
+            }
+        }
+        return 0;
+    case CommandHandler::GridsContinuous:
+        if (!gPreferences.continuousGridlinesUpdate) {
+            gPreferences.continuousGridlinesUpdate = 1;
+            if (menu) {
+                CheckMenuItem(menu, 249, MF_BYCOMMAND | MF_UNCHECKED);
+                CheckMenuItem(menu, 250, MF_BYCOMMAND | MF_CHECKED);
+            }
+        }
+        return 0;
+    case CommandHandler::About:
+        StopPiconTimer(window);
+        aboutCommand();
+        StartPiconTimer(window);
+        return 0;
+    case CommandHandler::Help:
+        helpCommand();
+        return 0;
+    case CommandHandler::PiconBrowser:
+        piconBrowserCommand();
+        return 0;
+    case CommandHandler::GroupList:
+        groupListCommand();
+        return 0;
+    case CommandHandler::LogScale:
+        logScaleCommand();
+        return 0;
+    case CommandHandler::ChartKind:
+        chartKindCommand(id);
+        return 0;
+    case CommandHandler::GameMenu:
+        gameMenuCommand(wParam, lParam);
+        return 0;
+    case CommandHandler::Superplay:
+        superplayCommand();
+        return 0;
+    case CommandHandler::Fallback:
+        break;
+    }
+    if (DynamicControlFunctions(msg, wParam, lParam))
+        return 0;
+    return Appw::ProcessCommand(msg, wParam, lParam);
+}
+
+void TerroxWin::displayModeCommand(int id) {
+    if (id == currentMode())
+        return;
+    BeginWait();
+    if (GetKeyState(VK_CONTROL) < 0) {
+        char text[128] = {};
+        if (HWND field = placeList.searchField().getHwnd())
+            GetWindowText(field, text, sizeof text);
+        if (std::strcmp(text, "Fdd Vnsog") == 0)
+            id = 2707;
+    }
+    closeModeDialogs();
+    ChangeMode(id);
+    refresh();
+    setInfoText("");
+    if (modeDistanceFlag && modeInfoTextFlag)
+        DrawDistanceMeasure(this, 1);
+    FlushInputMessages();
+    EndWait();
+}
+
+void TerroxWin::zoomCommand(int zoomIn) {
+    const int mode = currentMode();
+    if (ZoomsGlobe(mode) && gCurrentGlobe) {
+        BeginWait();
+        ZoomGlobeStep(this, zoomIn, kRedrawAll, 1, 1);
+        EndWait();
+    } else if (IsCityMapModeWithMap(mode)) {
+        if (cityMap) {
+            BeginWait();
+            if (zoomIn)
+                cityMap->zoomIn();
+            else
+                cityMap->zoomOut();
+            EndWait();
+        }
+    } else if (mode == 2505 && gCurrentGlobe) {
+        BeginWait();
+        ZoomGlobeStep(this, zoomIn, 0, 0, 0);
+        EndWait();
+    }
+    FocusSearchField(this);
+}
+
+void TerroxWin::applyNarration(int on) {
+    soundPlayer.setNarrationOn(on);
+    soundPlayer.setSoundsOn(on);
+    if (modeParams.startSoundKind == 0 || modeParams.startSoundKind == 4)
+        return;
+    const int mode = currentMode();
+    if (mode == 2101 || IsAnimatedMode(mode)) {
+        if (modeAnimation) {
+            modeAnimation->toggleNarration(-1);
+            if (modeAnimation->resumesPlay())
+                modeAnimation->play();
+        }
+        return;
+    }
+    const bool plays = (mode >= 2103 && mode <= 2108) || mode == 2404 || (mode >= 2501 && mode <= 2506) ||
+                       (mode >= 2401 && mode <= 2407);
+    if (!plays)
+        return;
+    if (!on) {
+        soundPlayer.stop();
+    } else {
+        char sound[kFileNameBufferSize] = {};
+        if (GetModeSpecificSoundFileName(mode, sound))
+            soundPlayer.playSoundNow(sound, 0, 0, 1);
+    }
+    if (Base_WObj* ear = controlAt(16)) {
+        SendMessage(ear->getHwnd(), BM_SETSTATE, on ? 1 : 0, 0);
+        RedrawWindow(ear->getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+}
+
+void TerroxWin::redrawGlobeFeatures(int commandId) { redrawGlobeFeatures(getHwnd(), commandId); }
+
+void TerroxWin::redrawGlobeFeatures(HWND window, int commandId) {
+    if (!gCurrentGlobe || !window)
+        return;
+    HDC dc = GetDC(window);
+    updateGlobeFeatureList(dc, gCurrentGlobe, kRedrawAll);
+    const bool countryOrGrid = selectedCountry != 0 || commandId == 141;
+    if (globeFeaturesShown && (featureBits & kFeatureGrid) && countryOrGrid)
+        DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
+    if (countryOrGrid)
+        DrawDistanceMeasure(this, 1);
+    if (gPreferences.continuousGridlinesUpdate && pinDialogOpen() && commandId == 141)
+        redrawPinCrossHair(1);
+    drawGlobe(dc);
+    ReleaseDC(window, dc);
+}
+
+void TerroxWin::justGlobe() {
+    if (!globeFeaturesShown || !gCurrentGlobe)
+        return;
+    HMENU menu = GetMenu(getHwnd());
+    if (menu) {
+        EnableMenuItem(menu, 115, MF_BYCOMMAND | MF_GRAYED);
+        EnableMenuItem(menu, 116, MF_BYCOMMAND | MF_GRAYED);
+        CheckMenuItem(menu, 140, MF_BYCOMMAND | MF_CHECKED);
+        for (int item : kDisplayFeatureItems)
+            CheckMenuItem(menu, static_cast<UINT>(item), MF_BYCOMMAND | MF_UNCHECKED);
+    }
+    if (labelQueue)
+        SetSelectedPlaceLabel(labelQueue, 0, 0);
+    invalidateAVIFrame(frameCursor);
+    getModeSpecificAVIFrame(frameCursor, currentFrame);
+    selectedCountry = 0;
+    featureBits = 0;
+    DeleteDistanceMeasure(this);
+    redrawGlobeFeatures(pixelDoubleWindow ? pixelDoubleWindow->getHwnd() : getHwnd(), 140);
+    if (pixelDoubleWindow)
+        pixelDoubleWindow->updateButtonStates();
+}
+
+void TerroxWin::toggleFeature(int commandId) {
+    if (!globeFeaturesShown || !gCurrentGlobe)
+        return;
+    if (commandId == 141 && pinDialogOpen() && !gPreferences.continuousGridlinesUpdate)
+        return;
+    featureBits ^= FeatureBitOfCommand(commandId);
+    if (HMENU menu = GetMenu(getHwnd())) {
+        for (int item : kDisplayFeatureItems)
+            CheckMenuItem(menu, static_cast<UINT>(item),
+                          MF_BYCOMMAND | ((featureBits & FeatureBitOfCommand(item)) ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(menu, 140,
+                      MF_BYCOMMAND | ((featureBits & (kFeatureKindBits | kFeatureGrid)) ? MF_UNCHECKED : MF_CHECKED));
+    }
+    setDisplayMenuChecks(featureBits);
+    if (commandId == 141 && selectedCountry == 0 && !(featureBits & kFeatureGrid))
+        getModeSpecificAVIFrame(frameCursor, currentFrame);
+    redrawGlobeFeatures(getHwnd(), commandId);
+}
+
+void TerroxWin::editCommand(int commandId, LPARAM) {
+    HWND field = SearchFieldIfVisible(this);
+    if (!field)
+        return;
+    static constexpr UINT kMessages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR};
+    const UINT message = kMessages[commandId - 111];
+    if (commandId != 113) {
+        if (HMENU menu = GetMenu(getHwnd())) {
+            EnableMenuItem(menu, 113, MF_BYCOMMAND | MF_ENABLED);
+            DrawMenuBar(getHwnd());
+        }
+    }
+    SendMessage(field, message, 0, 0);
+}
+
+void TerroxWin::setHomeFromSelection() {
+    PlaceLabel* label = labelQueue ? FindSelectedPlaceLabel(labelQueue) : nullptr;
+    if (!label)
+        return;
+    HomeLocation home = GetPlaceHomeLocation();
+    BinaryAngle lat = 0;
+    BinaryAngle lon = 0;
+    getLatLongKindFromPlaceID(GetAppInstance(), label->id, &lat, &lon, label->kind);
+    home.latitude = lat;
+    home.longitude = lon;
+    std::snprintf(home.name, sizeof home.name, "%s", label->name);
+    home.iconId = static_cast<std::uint16_t>(label->iconID);
+    home.kind = label->kind;
+    home.number = static_cast<placeID>(label->id);
+    SetPlaceHomeLocation(home);
+    writeHomeLocation();
+}
+
+void TerroxWin::distanceToHome() {
+    PlaceLabel* label = labelQueue ? FindSelectedPlaceLabel(labelQueue) : nullptr;
+    if (!label || !gCurrentGlobe)
+        return;
+    featureBits |= kFeatureHome;
+    DeleteDistanceMeasure(this);
+    CreateDistanceMeasure(this, GetAppInstance(), lastPointerX, lastPointerY, label);
+    if (distanceMeasure) {
+        const HomeLocation& home = GetPlaceHomeLocation();
+        distanceMeasure->setEndPoint(LatLongPoint{home.latitude, home.longitude}, home.name, home.kind);
+        SetMeasuredPlaceLabel(labelQueue, -1, 11);
+    }
+    HDC dc = GetDC(getHwnd());
+    ClearPlaceLabelQueue(labelQueue);
+    LabelPlotContext context;
+    context.instance = GetAppInstance();
+    context.globe = gCurrentGlobe;
+    plotPlaceLabels(labelQueue, dc, featureBits, context);
+    DrawDistanceMeasure(this, 1);
+    drawGlobe(dc);
+    ReleaseDC(getHwnd(), dc);
+    featureBits &= ~kFeatureHome;
+}
+
+void TerroxWin::playCommand() {
+    static int playToggle = 1;
+    const int mode = currentMode();
+    if (IsAnimatedMode(mode)) {
+        if (modeAnimation) {
+            if (modeAnimation->isPlaying())
+                modeAnimation->stop();
+            else
+                modeAnimation->play();
+        }
+    } else if ((mode >= 2401 && mode <= 2406 && mode != 2404) || (mode == 2404 && playToggle)) {
+        // The time-line bar and the ozone movie play through the mode's own controls.
+        DynamicControlFunctions(WM_COMMAND, 17, 0);
+    }
+    playToggle = !playToggle;
+}
+
+void TerroxWin::superplayCommand() {
+    if (pinDialogOpen())
+        return;
+    if (IsGlobeMode(currentMode()))
+        runPixelDoubleView();
+}
