@@ -70,7 +70,8 @@ void ZeroNeighbours(GridRect& r) { r.north = r.south = r.east = r.west = 0; }
 // The main globe: levels 0-3 are whole-world 9 x 16 grids; the full size adds two
 // whole-world levels at 11.25 degrees (17 x 32).
 GlobeDescription MainGlobe(LayoutSize size) {
-  const int levels = size == LayoutSize::Test ? 1 : size == LayoutSize::Quick ? 2 : 6;
+  // The test profile keeps two levels so that zooming can be tried.
+  const int levels = size == LayoutSize::Full ? 6 : 2;
   GlobeDescription d = Blank(levels);
   for (int k = 0; k < levels; ++k) {
     d.zoomTable[k] = MainGlobeZoomWord(k);
