@@ -165,7 +165,8 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
                       "Mode : " + std::to_string(mode.id) + " not yet implemented.");
             EXPECT_TRUE(theTerroxWin->isModeReady());
         }
-        if (mode.id == 2001 || mode.id == 2002 || mode.id == 2108 || mode.id == 2502 || mode.id == 2701) {
+        if (mode.id == 2001 || mode.id == 2002 || mode.id == 2003 || mode.id == 2108 || mode.id == 2402 ||
+            mode.id == 2502 || mode.id == 2701) {
             UpdateWindow(hMainWindow);
             Screenshot("mode-" + std::to_string(mode.id));
             EXPECT_EQ(platform::ScreenPixel(corner.x, corner.y), BackgroundPixel(10, 10)) << mode.id;
@@ -182,6 +183,83 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
     platform::ScriptCloseRequest(20000);
     EXPECT_EQ(WinMain(ProgramInstance(), nullptr, nullptr, SW_SHOWNORMAL), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::set<int> RegisteredControls() {
+    std::set<int> ids;
+    for (int id = 1; id <= 40; ++id) {
+        if (theTerroxWin->controlAt(id))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+bool Between(int mode, int first, int last) { return mode >= first && mode <= last; }
+
+// The controls a mode's row names, besides the two place lists and the zoom buttons of
+// the globe modes (which follow the globe's zoom links); the ozone buttons need pictures
+// the test data does not have.
+std::set<int> ModeRowControls(int mode) {
+    std::set<int> ids{1, 2, 6, 13};
+    if (IsGlobeMode(mode) && mode != 2003)
+        ids.insert(14);
+    if (Between(mode, 2000, 2002))
+        ids.insert(3);
+    if (mode == 2003)
+        ids.insert({4, 5, 20, 21, 26});
+    if (mode == 2101 || mode == 2102 || Between(mode, 2701, 2707))
+        ids.insert({16, 20});
+    if (mode == 2102 || Between(mode, 2701, 2707))
+        ids.insert(17);
+    if (Between(mode, 2103, 2108) || Between(mode, 2501, 2506))
+        ids.insert(16);
+    if (Between(mode, 2501, 2506))
+        ids.insert({4, 5});
+    if (Between(mode, 2201, 2204) || Between(mode, 2301, 2309) || Between(mode, 2601, 2611))
+        ids.insert(18);
+    if (Between(mode, 2401, 2407))
+        ids.insert({16, 17});
+    if (Between(mode, 2401, 2407) && mode != 2404)
+        ids.insert(20);
+    if (Between(mode, 2612, 2619))
+        ids.erase(14);
+    if (mode == 2707)
+        ids.erase(6);
+    return ids;
+}
+
+// Every mode opens with the controls of its row and leaves none behind: after visiting a
+// mode and coming back to the globe, the window holds what it held before.
+TEST_F(ProgramTest, EachModeBuildsItsControlsAndTakesThemDownAgain) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    const std::set<int> globe = RegisteredControls();
+    EXPECT_TRUE(globe.contains(3) && globe.contains(13) && globe.contains(14) && globe.contains(6));
+    for (const ModeName& mode : ModeNameTable()) {
+        if (mode.id == 2004 || !FindModeSetup(mode.id))
+            continue;
+        SCOPED_TRACE(mode.id);
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
+        std::set<int> shown = RegisteredControls();
+        const bool cityOrStatistics = mode.id == 2003 || Between(mode.id, 2501, 2506);
+        if (IsGlobeMode(mode.id) && !cityOrStatistics) {
+            EXPECT_EQ(shown.contains(4), shown.contains(5)) << "the zoom buttons come as a pair";
+            shown.erase(4);
+            shown.erase(5);
+        }
+        EXPECT_EQ(shown, ModeRowControls(mode.id));
+        EXPECT_EQ(theTerroxWin->getEarButton() != nullptr, shown.contains(16));
+        SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        EXPECT_EQ(RegisteredControls(), globe);
+        EXPECT_EQ(theTerroxWin->getEarButton(), nullptr);
+    }
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
 }
 
 } // namespace
