@@ -2,6 +2,7 @@
 // a highlighted twin) and lead to the modes and their groups, and the Display menu, drawn
 // as text over the strip picture with an icon per item.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/ModeTables.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
@@ -38,53 +39,35 @@ constexpr std::array<ContentsEntry, 15> kContents = {{
     {2004, 331, 25, 25, 0, -1},
 }};
 
-struct GroupItem {
-    int mode; // 0 for a separator
-    const char* text;
-};
-const std::array<std::vector<GroupItem>, 8> kGroups = {{
-    {{2701, "&Biosphere"},
-     {2706, "&Ocean Currents"},
-     {2704, "&Precipitation"},
-     {2702, "&Temperature"},
-     {2703, "Temperature &Range"},
-     {2705, "&Wind Patterns"}},
-    {{2102, "&Continental Drift"},
-     {2103, "&Earth's Crust"},
-     {2107, "&Tectonic Plates"},
-     {0, nullptr},
-     {2104, "Earth By &Night"},
-     {2108, "&World Clock"}},
-    {{2201, "The &Alps"}, {2202, "The &Himalayas"}, {2203, "The &Rockies"}, {2204, "&Sheep Mountain"}},
-    {{2301, "&Desert"},
-     {2302, "&Mediterranean"},
-     {2303, "M&ountain"},
-     {2304, "&Rainforest"},
-     {2305, "&Savanna"},
-     {2306, "&Coniferous Forest"},
-     {2307, "Temperate &Forest"},
-     {2308, "Temperate &Grassland"},
-     {2309, "T&undra"}},
-    {{2501, "&Bombay"},
-     {2502, "&London"},
-     {2503, "&Moscow"},
-     {2504, "&New York"},
-     {2505, "&San Francisco"},
-     {2506, "&Tokyo"}},
-    {{2602, "&Extinction"},
-     {2604, "&Habitat Loss"},
-     {2606, "&Oil Pollution"},
-     {2607, "O&verfishing"},
-     {2608, "O&zone"},
-     {2609, "&Population"},
-     {2611, "&Water Use"}},
-    {{2612, "&Extinction"},
-     {2613, "&Habitat Loss"},
-     {2615, "&Oil Pollution"},
-     {2616, "O&verfishing"},
-     {2618, "&Population"}},
-    {{2402, "A&ral Sea"}, {2403, "&Mount Pinatubo"}, {2404, "&Ozone"}, {2406, "&Sea Level Rise"}},
+// The modes of each group popup in menu order (0 a separator). Their texts are the mode
+// table's, but for the issue globes, which the menu names as the stories are named.
+const std::array<std::vector<int>, 8> kGroups = {{
+    {2701, 2706, 2704, 2702, 2703, 2705},
+    {2102, 2103, 2107, 0, 2104, 2108},
+    {2201, 2202, 2203, 2204},
+    {2301, 2302, 2303, 2304, 2305, 2306, 2307, 2308, 2309},
+    {2501, 2502, 2503, 2504, 2505, 2506},
+    {2602, 2604, 2606, 2607, 2608, 2609, 2611},
+    {2612, 2613, 2615, 2616, 2618},
+    {2402, 2403, 2404, 2406},
 }};
+
+const char* GroupItemText(int mode) {
+    constexpr std::pair<int, const char*> kIssueGlobes[] = {{2612, "&Extinction"},
+                                                            {2613, "&Habitat Loss"},
+                                                            {2615, "&Oil Pollution"},
+                                                            {2616, "O&verfishing"},
+                                                            {2618, "&Population"}};
+    for (const auto& [id, text] : kIssueGlobes) {
+        if (id == mode)
+            return text;
+    }
+    for (const ModeName& name : ModeNameTable()) {
+        if (name.id == mode)
+            return name.text;
+    }
+    return "";
+}
 
 constexpr std::array<UINT, 12> kDisplayIds = {135, 136, 140, 141, 142, 143, 144, 145, 146, 229, 230, 3400};
 
@@ -150,9 +133,9 @@ HMENU TerroxWin::buildContentsMenu() {
             DestroyMenu(group);
             group = other;
         }
-        for (const GroupItem& item : kGroups[index - 3]) {
-            if (item.mode)
-                AppendMenu(group, MF_STRING, static_cast<UINT_PTR>(item.mode), item.text);
+        for (int mode : kGroups[index - 3]) {
+            if (mode)
+                AppendMenu(group, MF_STRING, static_cast<UINT_PTR>(mode), GroupItemText(mode));
             else
                 AppendMenu(group, MF_SEPARATOR, 0, nullptr);
         }

@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -237,6 +238,27 @@ std::set<int> ModeRowControls(int mode) {
 TEST_F(ProgramTest, EachModeBuildsItsControlsAndTakesThemDownAgain) {
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    // The bar as built at start: the run-time menus sit among the resource's.
+    HMENU bar = GetMenu(hMainWindow);
+    std::vector<std::string> entries;
+    for (int p = 0; p < GetMenuItemCount(bar); ++p) {
+        char text[80] = {};
+        GetMenuString(bar, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+        entries.emplace_back(text);
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"&File", "&Edit", "&Contents", "&Display", "&Sound", "&Trail",
+                                                 "&Zantrop", "&Help"}));
+    HMENU contents = GetSubMenu(bar, 2);
+    ASSERT_EQ(GetMenuItemCount(contents), 15);
+    HMENU earth = GetSubMenu(contents, 4);
+    ASSERT_NE(earth, nullptr);
+    EXPECT_EQ(GetMenuItemCount(earth), 6);
+    EXPECT_EQ(GetMenuItemID(earth, 2), 2107u);
+    EXPECT_EQ(GetMenuItemID(contents, 13), 2003u);
+    char issue[80] = {};
+    GetMenuString(GetSubMenu(contents, 9), 0, issue, sizeof issue, MF_BYPOSITION);
+    EXPECT_STREQ(issue, "&Extinction");
+
     const std::set<int> globe = RegisteredControls();
     EXPECT_TRUE(globe.contains(3) && globe.contains(13) && globe.contains(14) && globe.contains(6));
     for (const ModeName& mode : ModeNameTable()) {
