@@ -6,6 +6,8 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "framework/TIMEBAR.h"
+#include "framework/TimeLineBar.h"
 #include "imaging/AppPalette.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -279,6 +281,92 @@ TEST_F(ProgramTest, EachModeBuildsItsControlsAndTakesThemDownAgain) {
         EXPECT_EQ(RegisteredControls(), globe);
         EXPECT_EQ(theTerroxWin->getEarButton(), nullptr);
     }
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
+
+// The place lists at start and as the place-kind list changes them, and the bars each
+// animated and time-line mode builds.
+TEST_F(ProgramTest, PlaceListsFollowThePlaceKindAndTheBarsTheirMode) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    TerroxWin& win = *theTerroxWin;
+    PopList& kinds = win.getCategoryList();
+    HWND list = win.getPlaceList().getHwnd();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(kinds.itemCount(), 10);
+    EXPECT_EQ(kinds.getCurSel(), 2);
+    EXPECT_EQ(win.submode(), 3);
+    const auto rows = [list] { return static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); };
+    const int countries = rows();
+    EXPECT_GT(countries, 100);
+    EXPECT_GT(SendMessage(list, LB_GETITEMDATA, 0, 0), 0) << "rows carry their place numbers";
+
+    const auto choose = [&](int index) {
+        kinds.setCurSel(index);
+        win.ProcessPlaceKindCommand(WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), 0);
+    };
+    SetWindowText(win.getPlaceList().searchField().getHwnd(), "Fra");
+    choose(0);
+    EXPECT_EQ(win.submode(), 1);
+    EXPECT_GT(rows(), 0);
+    EXPECT_NE(rows(), countries);
+    char field[16] = {};
+    GetWindowText(win.getPlaceList().searchField().getHwnd(), field, sizeof field);
+    EXPECT_STREQ(field, "") << "a new kind empties the search field";
+    choose(4);
+    EXPECT_EQ(win.submode(), 5);
+    EXPECT_EQ(rows(), 0) << "no map pins yet";
+    choose(2);
+    EXPECT_EQ(win.submode(), 3);
+    EXPECT_EQ(rows(), countries);
+    choose(2);
+    EXPECT_EQ(rows(), countries) << "choosing the kind shown refills the same list";
+
+    const struct {
+        int mode;
+        int positions;
+        const char* firstLabel;
+    } bars[] = {{2701, 26, nullptr}, {2702, 12, nullptr}, {2705, 4, nullptr}, {2707, 24, nullptr},
+                {2102, 41, nullptr}, {2402, 4, "1965"},   {2403, 24, " "},    {2406, 26, "0"}};
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.mode);
+        if (!FindModeSetup(bar.mode))
+            continue;
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(bar.mode), 0);
+        ASSERT_EQ(win.currentMode(), bar.mode);
+        Control* control = win.controlAt(20);
+        ASSERT_NE(control, nullptr);
+        if (bar.firstLabel) {
+            auto* timeLine = dynamic_cast<TimeLineBar*>(control);
+            ASSERT_NE(timeLine, nullptr);
+            EXPECT_EQ(timeLine, win.getTimeLineBar());
+            EXPECT_EQ(timeLine->labelCount(), bar.positions);
+            EXPECT_STREQ(timeLine->getLabel(0), bar.firstLabel);
+        } else {
+            auto* timeBar = dynamic_cast<TimeBar*>(control);
+            ASSERT_NE(timeBar, nullptr);
+            EXPECT_EQ(timeBar->getCount(), bar.positions);
+            if (bar.mode == 2102) {
+                EXPECT_EQ(timeBar->getIndex(), 40) << "the drift starts at today's continents";
+                auto* years = dynamic_cast<YearBar*>(timeBar);
+                ASSERT_NE(years, nullptr);
+                EXPECT_EQ(years->getYears()[0], 600);
+                EXPECT_EQ(years->getYears()[40], 0);
+            }
+        }
+        EXPECT_NE(win.getEarButton(), nullptr);
+    }
+    // A movie mode swallows every command its controls send; the globe modes leave them.
+    SendMessage(hMainWindow, WM_COMMAND, 2201, 0);
+    if (win.currentMode() == 2201) {
+        EXPECT_EQ(win.DynamicControlFunctions(WM_COMMAND, MAKEWPARAM(77, 0), 0), 1);
+    }
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(win.DynamicControlFunctions(WM_COMMAND, MAKEWPARAM(22, 0), 0), 0);
+    EXPECT_EQ(win.getTimeLineBar(), nullptr);
+
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
     FinishProgram();
