@@ -9,6 +9,7 @@
 #include "framework/MainWindowLink.h"
 #include "imaging/DIB.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
 
 #include <array>
@@ -100,6 +101,27 @@ void DrawCheck(HDC dc, int x, int top, const POINT (&shape)[3], COLORREF colour)
     DeleteObject(pen);
 }
 
+// The Contents pictures' width as the menu must be measured for it: the system adds its
+// check-mark column on older versions, and more room beside the text with large fonts.
+int ContentsEntryWidth() {
+    const DWORD version = GetVersion();
+    int width = 164;
+    if (LOBYTE(LOWORD(version)) == 4 || HIBYTE(LOWORD(version)) == 95)
+        width += 4;
+    else
+        width -= LOWORD(GetMenuCheckMarkDimensions());
+    int systemFontHeight = 16;
+    if (HDC screen = GetDC(nullptr)) {
+        HGDIOBJ old = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+        TEXTMETRIC metrics{};
+        if (GetTextMetrics(screen, &metrics))
+            systemFontHeight = metrics.tmHeight;
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+    }
+    return width - (systemFontHeight < 18 ? 17 : 21);
+}
+
 } // namespace
 
 // Whether a mode lies in the group of a Contents entry.
@@ -155,9 +177,7 @@ LRESULT TerroxWin::Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
         if (item->itemData < kContents.size()) {
-            int width = 164 - LOWORD(GetMenuCheckMarkDimensions());
-            width -= GetSystemMetrics(SM_CYMENU) < 18 ? 17 : 21;
-            item->itemWidth = static_cast<UINT>(width);
+            item->itemWidth = static_cast<UINT>(ContentsEntryWidth());
             item->itemHeight = static_cast<UINT>(kContents[item->itemData].measuredHeight);
             return 1;
         }

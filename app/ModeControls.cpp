@@ -432,6 +432,8 @@ void TerroxWin::SetupVisualModeChanges() {
     } else {
         showPlaceControls();
     }
+    // The menus follow the controls the mode now shows (the search field among them).
+    setMenusForSubmode(mode);
     ValidateRect(getHwnd(), nullptr);
 }
 

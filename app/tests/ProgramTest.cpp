@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -260,6 +261,15 @@ TEST_F(ProgramTest, EachModeBuildsItsControlsAndTakesThemDownAgain) {
     char issue[80] = {};
     GetMenuString(GetSubMenu(contents, 9), 0, issue, sizeof issue, MF_BYPOSITION);
     EXPECT_STREQ(issue, "&Extinction");
+    // Contents entries are measured by their band, Display items and separators alike.
+    for (const auto& [id, data, height] :
+         {std::tuple{2000u, ULONG_PTR{0}, 25u}, std::tuple{0u, ULONG_PTR{6}, 16u},
+          std::tuple{142u, ULONG_PTR{99999}, 16u}, std::tuple{0u, static_cast<ULONG_PTR>(-1), 16u}}) {
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, id, 0, 0, data};
+        SendMessage(hMainWindow, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        EXPECT_EQ(measure.itemHeight, height) << id << " " << data;
+        EXPECT_GT(measure.itemWidth, 100u);
+    }
 
     const std::set<int> globe = RegisteredControls();
     EXPECT_TRUE(globe.contains(3) && globe.contains(13) && globe.contains(14) && globe.contains(6));
