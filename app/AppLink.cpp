@@ -79,9 +79,8 @@ void InstallMainWindowLinks(TerroxWin* win) {
     link.terroxB11Font = [win] { return win->terroxB11Font(); };
     link.terroxXB11Font = [] { return TerroxXB11FontHandle(); };
     link.control = [win](int id) -> Base_WObj* { return win->controlAt(id); };
-    link.fillCountryListBox = [](Control* listBox, int, int placeType) {
-        FillPlaceListBox(listBox, placeType);
-        return 1;
+    link.fillCountryListBox = [win](Control* listBox, int namesId, int placeType) {
+        return win->fillCountryListBox(listBox, namesId, placeType);
     };
     link.setSoundType = [](int type) { soundPlayer.setSoundType(type); };
     framework::SetMainWindowLink(std::move(link));

@@ -1,12 +1,22 @@
 // The menu bar as the main window sets it up at creation: the Sound menu from the
-// settings file and the Trail menu with its first entry.
+// settings file, the Contents menu, the Trail menu with its first entry; and the facts
+// the mode's menu states are decided on.
+#include "app/MenuPaths.h"
 #include "app/ModeTables.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
+#include "globe/labels/PlaceLabelQueue.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
 BOOL TerroxWin::setupMenus() {
+    // The place lists are made with the window's children; a window whose child step
+    // left them unmade gets them here, before the menus read their state.
+    if (!placeList.getHwnd())
+        setupPlaceControls();
+    categoryList.setBackColour(modeColour);
+    placeList.setBackColour(modeColour);
+
     musicOn = GetPrivateProfileInt("Sounds", "Music", 1, kSettingsFile) != 0;
     narrationOn = GetPrivateProfileInt("Sounds", "Narration", 1, kSettingsFile) != 0;
     unsigned entry = static_cast<unsigned>(GetPrivateProfileInt("Sounds", "Volume", 4, kSettingsFile));
@@ -25,13 +35,44 @@ BOOL TerroxWin::setupMenus() {
     }
     soundPlayer.setVolume(volume);
     if (menu) {
+        buildContentsMenu();
         HMENU trail = CreatePopupMenu();
         InsertMenu(menu, 5, MF_BYPOSITION | MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(trail), "&Trail");
         trailMenu.setPopup(trail);
-        DrawMenuBar(getHwnd());
     }
     String name;
     GetModeUserName(2000, name);
     trailMenu.AddItem(name.text(), 2000);
+    setMenusForSubmode(currentMode());
+    setDisplayMenuChecks(featureBits);
+    if (menu)
+        DrawMenuBar(getHwnd());
     return 1;
+}
+
+void TerroxWin::setMenusForSubmode(int mode) {
+    MenuFacts facts;
+    facts.trailEntries = trailMenu.size();
+    if (PlaceLabel* selected = labelQueue ? FindSelectedPlaceLabel(labelQueue) : nullptr) {
+        facts.hasSelection = true;
+        facts.selection.kind = selected->kind;
+        facts.selection.number = selected->id;
+        facts.selection.iconId = selected->iconID;
+    }
+    HWND search = placeList.searchField().getHwnd();
+    facts.searchFieldVisible = search && IsWindowVisible(search);
+    if (facts.searchFieldVisible && OpenClipboard(search)) {
+        facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
+        CloseClipboard();
+    }
+    facts.canZoomIn = gCurrentGlobe && gCurrentGlobe->canZoomIn;
+    facts.canZoomOut = gCurrentGlobe && gCurrentGlobe->canZoomOut;
+    ::setMenusForSubmode(menuBarOf(this), mode, facts);
+    if (getHwnd())
+        DrawMenuBar(getHwnd());
+}
+
+void TerroxWin::setDisplayMenuChecks(std::uint32_t bits) {
+    ::setDisplayMenuChecks(menuBarOf(this), bits, gCurrentGlobe && gCurrentGlobe->canZoomIn,
+                           gCurrentGlobe && gCurrentGlobe->canZoomOut);
 }

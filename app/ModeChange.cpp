@@ -400,8 +400,6 @@ void TerroxWin::closeGlobeFile() {
     frameCursor = nullptr;
 }
 
-void TerroxWin::closeModeMovies() { closeGlobeFile(); }
-
 void TerroxWin::updateGlobeFeatureList(HDC dc, GlobeRecord* record, int what) {
     featuresDrawn = 0;
     if (!labelQueue || !record)

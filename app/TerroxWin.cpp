@@ -251,6 +251,7 @@ void TerroxWin::setupStartGlobe() {
 }
 
 TerroxWin::~TerroxWin() {
+    removeModeControls();
     if (boldFont)
         DeleteObject(boldFont);
     if (textFont)

@@ -30,6 +30,17 @@ class SanFranView;
 class PixelDoubleWindow;
 class ModeAnimation;
 class BlackOutWindow;
+class BlendButton;
+class BlendToggleButton;
+class DateBar;
+class TimeBar;
+class YearBar;
+class TimeLineBar;
+class MciMovie;
+class ListBox;
+namespace media {
+class TimeLineMovie;
+}
 
 // Panel layouts: 1001 shows the locator globe; the others leave its place to the mode.
 constexpr int kPanelLocator = 1001;
@@ -276,6 +287,58 @@ public:
     void nextContextPicon();
     void showCountryPicon();
 
+    // ---- Mode controls (ModeControls.cpp, ButtonFamilies.cpp, ModeControlCommands.cpp).
+    // The commands of the mode's own controls that the command table does not know: 1 when
+    // taken, 0 to let the control dictionary have it.
+    LRESULT DynamicControlFunctions(UINT msg, WPARAM wParam, LPARAM lParam);
+    int showPlaceControls();
+    // Removes whatever mode controls are still registered (all but the two place lists)
+    // and the objects they drive: for a window that ends without leaving its mode.
+    void removeModeControls();
+    // Shows the country's picture panel; the id shown, or -1 when there is no such place.
+    int showCountryPicon(int country);
+    void updateZoomButtons() override;
+    // Button makers, one per family: (first face id, first mask id).
+    BlendButton* makeNewPinButton(int faceId, int maskId);
+    BlendButton* makeBackButton(int faceId, int maskId);
+    BlendButton* makeInfoButton(int faceId, int maskId);
+    BlendButton* makeSuperplayButton(int faceId, int maskId);
+    BlendButton* makeGroupButton(int faceId, int maskId);
+    BlendToggleButton* makeEarButton(int faceId, int maskId);
+    BlendToggleButton* makePlayButton(int faceId, int maskId);
+    BlendButton* makeMovieButton(int faceId, int maskId);
+    int makeZoomButtons(int inFaceId, int inMaskId, int outFaceId, int outMaskId);
+    DateBar* AddDateBar(int unused, int count, int x, int y, int width, int height);
+    YearBar* AddYearBar(int unused, int count, int x, int y, int width, int height);
+    int setUpTimeLineBar(int mode);
+    int createOzoneButtons();
+    int playModeNarration();
+    void reselectCountryInList();
+    int createStatChart(int kind);
+    int closeStatChart(int oldKind);
+    BlendToggleButton* getEarButton() const { return earButton; }
+    TimeLineBar* getTimeLineBar() const { return timeLineBar; }
+
+    // ---- Place lists (PlaceLists.cpp).
+    // The place-kind list and the place list at their places, filled, then the mode's controls.
+    void setupPlaceControls();
+    int fillCountryListBox(Control* list, int namesId, int kind);
+    int fillMapPinListBox();
+    LRESULT ProcessPlaceKindCommand(UINT msg, WPARAM wParam, LPARAM lParam);
+    void selectPlaceKind(int index, int mode);
+    void switchPlaceListKind(int index, int mode);
+    void refillPlaceList(int index, int mode);
+    EditListBox& getPlaceList() { return placeList; }
+    PopList& getCategoryList() { return categoryList; }
+
+    // ---- Menus (Menus.cpp, ContentsMenu.cpp).
+    void setMenusForSubmode(int mode);
+    void setDisplayMenuChecks(std::uint32_t bits) override;
+    HMENU buildContentsMenu();
+    LRESULT ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void paintStripCorner(HDC dc, const RECT& rect);
+
 private:
     bool loadStartPictures();
     bool openStartMovies();
@@ -283,6 +346,32 @@ private:
     void applyModeColour(ModeColourRule rule);
     HBITMAP loadPictureAsBitmap(const std::string& path, int skipRows);
     HBITMAP readBitmap(const char* name);
+
+    // Removes a control when one is registered under the id; nothing otherwise.
+    void dropControl(int id) {
+        if (controlAt(id))
+            removeControl(id);
+    }
+    BlendButton* makeBlendButton(int id, int faceId, int maskId, int x, int y, int keepPictures);
+    BlendToggleButton* makeToggleButton(int id, int state, int faceId, int maskId, int x, int y);
+    void makeCommonButtons(int mode);
+    void setUpStatisticsControls();
+    void removeStatisticsControls();
+    void setUpSpecialPinList(int mode);
+    void undoSpecialPinList(int newMode);
+    void setUpModeAnimation(TimeBar* bar, int frames);
+    void hidePlaceControls();
+    void showPlaceControlsOnly();
+
+    BlendToggleButton* earButton = nullptr;
+    MciMovie* movie = nullptr;
+    TimeLineBar* timeLineBar = nullptr;
+    media::TimeLineMovie* timeLineMovie = nullptr;
+    // Put aside while a mode shows its own pin list.
+    PlaceLabelQueue* savedLabelQueue = nullptr;
+    std::uint32_t savedFeatureBits = 0;
+    int savedComboIndex = 2;
+    bool specialListShown = false;
 
     // Set by the menu-select handler while the highlighted item is command 3.
     int newPinItemHot = 0;

@@ -81,6 +81,8 @@ public:
     virtual void globeLBUp(LPARAM /*lParam*/) {}
     virtual void redrawGlobeFeatures(int /*commandId*/) {}
     virtual void setDisplayMenuChecks(std::uint32_t /*featureBits*/) {}
+    // After every zoom step: the zoom buttons and menu items follow the globe's limits.
+    virtual void updateZoomButtons() {}
     // Where the main window draws its globe; (44, 108) outside the pixel-doubled view.
     POINT globePosition{44, 108};
     int hasFeatureList = 1;

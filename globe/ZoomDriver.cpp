@@ -37,6 +37,7 @@ void ZoomGlobeStep(MainWindowServices* win, int zoomIn, int flags, int redrawExt
     HDC dc = win->getGlobeDC();
     ZoomGlobeOneStep(globe, zoomIn);
     win->updatePiconNavButtons();
+    win->updateZoomButtons();
     RedrawCurrentFrame(win, dc, flags, redrawExtras, redrawGrid);
     win->releaseGlobeDC(dc);
 }
@@ -55,6 +56,7 @@ int ZoomGlobeToward(MainWindowServices* win, int level, int flags) {
         if (globe->zoomLevel == before)
             break;
     }
+    win->updateZoomButtons();
     return globe->zoomLevel;
 }
 
@@ -67,7 +69,8 @@ int ZoomGlobeTo(MainWindowServices* win, int level, int flags) {
     const bool out = level < globe->zoomLevel;
     ZoomGlobeToward(win, out ? level + 1 : level - 1, flags);
     if (CanStep(globe, !out) && globe->zoomLevel != level) {
-        const int grid = win->currentPreferences().continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
+        const int grid =
+            win->currentPreferences().continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
         ZoomGlobeStep(win, out ? 0 : 1, flags | kRedrawDistance, 1, grid);
     } else {
         HDC dc = win->getGlobeDC();
@@ -92,4 +95,5 @@ void ZoomGlobeOutFully(MainWindowServices* win, int flags) {
     }
     if (globe->canZoomOut)
         ZoomGlobeStep(win, 0, 15, 1, 0);
+    win->updateZoomButtons();
 }

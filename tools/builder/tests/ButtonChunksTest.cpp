@@ -2,6 +2,10 @@
 // a picture in the form the blend buttons accept.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
 #include "tools/builder/ButtonChunks.h"
 #include "tools/builder/tests/ChunkReader.h"
 #include "tools/builder/tests/DibReader.h"
@@ -67,6 +71,30 @@ TEST(ButtonChunks, NamesFollowTheStringTable) {
   EXPECT_EQ(ButtonPictureName(*zoom, 8), "zoomin/zoomindisabledmask");
   EXPECT_EQ(splay->suffixes.size(), 8u);
   EXPECT_EQ(ButtonPictureName(*splay, 5), "splay/splayupmask");
+}
+
+// The program's string table and the chunk file are made from two lists: every picture
+// name the program asks for is a picture the file holds, under the same id.
+TEST(ButtonChunks, TheProgramsStringTableNamesExactlyThePicturesTheFileHolds) {
+  std::ifstream script(TERROX_APP_RESOURCE_SCRIPT);
+  ASSERT_TRUE(script) << TERROX_APP_RESOURCE_SCRIPT;
+  std::map<int, std::string> table;
+  bool inTable = false;
+  for (std::string line; std::getline(script, line);) {
+    if (line.rfind("STRINGTABLE", 0) == 0) inTable = true;
+    if (line == "END") inTable = false;
+    // Entries read  <id>, "<text>"
+    const std::size_t open = line.find('"'), close = line.rfind('"');
+    if (!inTable || open == std::string::npos || close <= open) continue;
+    const int id = std::atoi(line.c_str());
+    if (id >= 2100 && id <= 2435) table[id] = line.substr(open + 1, close - open - 1);
+  }
+  std::map<int, std::string> made;
+  for (const ButtonGroup& g : ButtonGroups()) {
+    for (std::size_t i = 0; i < g.suffixes.size(); ++i)
+      made[g.firstStringId + static_cast<int>(i)] = ButtonPictureName(g, i);
+  }
+  EXPECT_EQ(table, made);
 }
 
 }  // namespace
