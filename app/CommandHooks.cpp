@@ -32,7 +32,6 @@ void TerroxWin::movieCommand() {}
 void TerroxWin::closeModeDialogs() {}
 void TerroxWin::nextContextPicon() {}
 void TerroxWin::showCountryPicon() {}
-int TerroxWin::DynamicControlFunctions(UINT, WPARAM, LPARAM) { return 0; }
 void TerroxWin::suspendMovie(int) {}
 void TerroxWin::suspendGame(int) {}
 

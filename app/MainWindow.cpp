@@ -140,6 +140,7 @@ BOOL TerroxWin::createChildControls() {
 }
 
 void TerroxWin::setupChildControls() {
+    setupPlaceControls();
     // The backdrop's object comes with the window; its own window with the first showing.
     updateBackdrop();
 }

@@ -10,10 +10,6 @@
 #include "platform/user.h"
 
 BOOL TerroxWin::setupMenus() {
-    // The place lists are made with the window's children; a window whose child step
-    // left them unmade gets them here, before the menus read their state.
-    if (!placeList.getHwnd())
-        setupPlaceControls();
     categoryList.setBackColour(modeColour);
     placeList.setBackColour(modeColour);
 

@@ -239,7 +239,6 @@ public:
     void toggleFeature(int commandId);
     void editCommand(int commandId, LPARAM lParam);
     void displayModeCommand(int id);
-    int DynamicControlFunctions(UINT msg, WPARAM wParam, LPARAM lParam);
     void onlineVisit();
     void onlinePreferences();
     void piconBrowserCommand();
@@ -328,7 +327,6 @@ public:
     void selectPlaceKind(int index, int mode);
     void switchPlaceListKind(int index, int mode);
     void refillPlaceList(int index, int mode);
-    EditListBox& getPlaceList() { return placeList; }
     PopList& getCategoryList() { return categoryList; }
 
     // ---- Menus (Menus.cpp, ContentsMenu.cpp).
