@@ -113,6 +113,8 @@ bool PutPage(HDC hdc, Job& job) {
     cairo_t* cr = cairo_create(job.pdf);
     cairo_scale(cr, scale, scale);
     cairo_set_source_surface(cr, image, job.offset, job.offset);
+    // The page is at the printer's own resolution: no smoothing of its pixels.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_show_page(cr);
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
