@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/gdi/text_draw.h"
 #include "platform/kernel.h"
 #include "platform/print.h"
 #include "platform/winuser/dialog_script.h"
@@ -15,6 +16,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -57,6 +59,15 @@ bool ShouldFail(PrintStep step) {
     return true;
 }
 
+// A run of text drawn on a page, in page pixels.
+struct TextRun {
+    int x;
+    int baseline;
+    std::string utf8;
+    int width;
+    int height;
+};
+
 struct Job {
     int dpi = 150;
     int paperWidth = 0; // pixels
@@ -69,6 +80,7 @@ struct Job {
     cairo_surface_t* pdf = nullptr;
     std::string partPath;
     std::size_t logIndex = 0;
+    std::vector<TextRun> runs; // the text of the page being drawn
 
     int Width() const { return paperWidth - 2 * offset; }
     int Height() const { return paperHeight - 2 * offset; }
@@ -94,6 +106,34 @@ Job* JobOf(HDC hdc) {
     return dc && dc->printerJob ? static_cast<Job*>(dc->printerJob.get()) : nullptr;
 }
 
+void KeepText(gdi::DeviceContext& dc, int x, int baseline, std::string_view text, int width, int height) {
+    auto* job = static_cast<Job*>(dc.printerJob.get());
+    if (job && job->pageOpen && text.find_first_not_of(' ') != std::string_view::npos)
+        job->runs.push_back({x, baseline, AnsiToUtf8(text), width, height});
+}
+
+// The page's text goes under its picture: invisible, but found by searches and text
+// extraction as the words it shows.
+void PutText(cairo_t* cr, const Job& job) {
+    // cairo keeps the fonts it found for the rest of the run; they go at exit.
+    static const bool releaseAtExit = std::atexit([] { cairo_debug_reset_static_data(); }) == 0;
+    (void)releaseAtExit;
+    cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    for (const TextRun& run : job.runs) {
+        cairo_set_font_size(cr, run.height);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, run.utf8.c_str(), &extents);
+        cairo_save(cr);
+        cairo_translate(cr, job.offset + run.x, job.offset + run.baseline);
+        if (extents.x_advance > 0 && run.width > 0)
+            cairo_scale(cr, run.width / extents.x_advance, 1.0);
+        cairo_move_to(cr, 0, 0);
+        cairo_show_text(cr, run.utf8.c_str());
+        cairo_restore(cr);
+    }
+}
+
 std::shared_ptr<gdi::Surface> WhitePage(const Job& job) {
     auto page = gdi::MakeSurface(job.Width(), job.Height(), 32, gdi::ColourModel::Direct, 4, false);
     if (page)
@@ -112,6 +152,7 @@ bool PutPage(HDC hdc, Job& job) {
         cairo_image_surface_create_for_data(page.bits, CAIRO_FORMAT_RGB24, page.width, page.height, page.stride);
     cairo_t* cr = cairo_create(job.pdf);
     cairo_scale(cr, scale, scale);
+    PutText(cr, job);
     cairo_set_source_surface(cr, image, job.offset, job.offset);
     // The page is at the printer's own resolution: no smoothing of its pixels.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -159,7 +200,10 @@ namespace gdi = platform::gdi;
 
 namespace platform {
 
-void UsePdfPrinter() { SetPrinterDCFactory(&Factory); }
+void UsePdfPrinter() {
+    SetPrinterDCFactory(&Factory);
+    gdi::SetPrinterTextSink(&KeepText);
+}
 
 HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
     auto job = std::make_shared<Job>();
@@ -173,6 +217,7 @@ HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
     auto page = WhitePage(*job);
     if (!page)
         return nullptr;
+    gdi::SetPrinterTextSink(&KeepText);
     HDC hdc = gdi::CreateSurfaceDC(page, POINT{0, 0}, std::nullopt);
     gdi::DeviceContext* dc = gdi::FindDc(hdc);
     if (!dc)
@@ -263,6 +308,7 @@ int StartPage(HDC hdc) {
         return SP_ERROR;
     dc->surface = std::move(page);
     dc->InvalidateClip();
+    job->runs.clear();
     job->pageOpen = true;
     return 1;
 }

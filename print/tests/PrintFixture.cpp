@@ -118,6 +118,17 @@ bool PrintFixture::RenderPage(const std::string& name, int page, PagePixels& out
     return true;
 }
 
+bool PrintFixture::PageText(const std::string& name, int page, std::string& out) const {
+    const std::string text = HostFile("page.txt");
+    const std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                                HostFile(name) + "' '" + text + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    out = ReadAll(text);
+    std::filesystem::remove(text);
+    return true;
+}
+
 int PrintFixture::BoxesWith(const std::string& text) {
     int count = 0;
     for (const auto& box : Boxes())

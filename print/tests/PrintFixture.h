@@ -34,6 +34,8 @@ protected:
     // Page `page` (from 1) rendered at the printer's resolution; false when pdftoppm is
     // missing or fails.
     bool RenderPage(const std::string& name, int page, PagePixels& out) const;
+    // The text of page `page` (from 1) as pdftotext finds it; false when it is missing.
+    bool PageText(const std::string& name, int page, std::string& out) const;
     // The report boxes that mention `text`.
     static int BoxesWith(const std::string& text);
 

@@ -151,6 +151,19 @@ TEST_F(TextPagesTest, PagesCarryNumberedHeadersAndLandInThePdf) {
             numberDiffers = numberDiffers || first.At(x, y) != second.At(x, y);
     EXPECT_TRUE(numberDiffers);
 
+    // The PDF keeps the words: each page's number, the header and footer, the body.
+    for (int number = 1; number <= pages; ++number) {
+        std::string words;
+        if (!PageText("text.pdf", number, words))
+            GTEST_SKIP() << "pdftotext is not installed";
+        EXPECT_NE(words.find("Page " + std::to_string(number)), std::string::npos) << words;
+        EXPECT_NE(words.find("Heading"), std::string::npos) << number;
+        EXPECT_NE(words.find("Footer"), std::string::npos) << number;
+        if (number == 1) {
+            EXPECT_NE(words.find("Line number 1 of the text."), std::string::npos) << words;
+        }
+    }
+
     // The PDF shows the page as drawn, placed inside the printer's unprintable margin.
     PagePixels rendered;
     if (!RenderPage("text.pdf", 1, rendered))
