@@ -231,6 +231,10 @@ int layoutAndPrintBuffer(HWND owner, PrintTextJob& job, const char* documentName
 }
 
 int PrintCountryProfile(HWND owner, const std::string& textPath) {
+    if (textPath.empty()) {
+        ErrorReport(kSource, 378, "TerroxWin::MenuPrint() - failed to get postcard text file name");
+        return 0;
+    }
     std::FILE* file = platform::WinFopen(textPath.c_str(), "rb");
     if (!file) {
         Error(3005, 1, "TerroxWin::MenuPrint() - could not open file %s.", textPath.c_str());

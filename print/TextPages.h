@@ -49,6 +49,7 @@ int layoutAndPrintBuffer(HWND owner, PrintTextJob& job, const char* documentName
 // `pageNumber`. Returns 1.
 int printHeaderAndFooter(HDC hdc, const PrintTextJob& job, PageLayout& layout, int& pageNumber);
 
-// The country-profile text file printed as text pages under the document name "Country
-// Profile". A file that cannot be opened or read is reported (continuable); result 0.
+// Print Data... in the country view: the postcard set's text file printed as text pages
+// under the document name "Country Profile". An empty path (the set has no text file) or
+// a file that cannot be opened or read is reported (continuable); result 0.
 int PrintCountryProfile(HWND owner, const std::string& textPath);

@@ -1,10 +1,13 @@
 // Print jobs: the cancel box and its owner, every failing step cleaned up and reported,
 // Cancel and spooler errors, and the kept printer set-up.
+#include "print/PrintCommands.h"
 #include "print/PrintIds.h"
 #include "print/Printing.h"
 #include "print/tests/PrintFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -133,6 +136,31 @@ TEST_F(PrintJobTest, TheSetUpIsKeptWithItsPrinterDC) {
     platform::QueuePrintDialogAnswer(false);
     EXPECT_EQ(KeptPrinterDC(owner), nullptr);
     EXPECT_EQ(platform::PrintDialogCount(), dialogs + 1);
+}
+
+TEST_F(PrintJobTest, PrintDataAsksForThePrinterOnce) {
+    int calls = 0;
+    std::vector<HDC> dcs;
+    auto chart = [&](HDC dc) {
+        dcs.push_back(dc);
+        return ++calls;
+    };
+    platform::QueuePrintDialogAnswer(false);
+    EXPECT_EQ(PrintChartData(owner, chart), 0) << "cancelled: the chart is not asked";
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(PrintChartData(owner, chart), 1);
+    EXPECT_EQ(PrintChartData(owner, chart), 2);
+    EXPECT_EQ(platform::PrintDialogCount(), 2);
+    ASSERT_EQ(dcs.size(), 2u);
+    EXPECT_EQ(dcs[0], dcs[1]);
+    // The set-up dialog replaces the kept DC.
+    platform::QueuePrintDialogAnswer(true, DMORIENT_LANDSCAPE);
+    PrintSetup(owner);
+    EXPECT_EQ(PrintChartData(owner, chart), 3);
+    EXPECT_GT(GetDeviceCaps(dcs[2], HORZRES), GetDeviceCaps(dcs[2], VERTRES));
+    EndPrinting();
+    EXPECT_EQ(PeekKeptPrinterDC(), nullptr);
+    EXPECT_EQ(*PrinterDevMode(), nullptr);
 }
 
 } // namespace

@@ -248,9 +248,17 @@ TEST_F(TextPagesTest, TheCountryProfilePrintsItsFile) {
     EXPECT_EQ(PdfPages("profile.pdf"), 1);
     ASSERT_EQ(platform::PrintLog().size(), 1u);
     EXPECT_EQ(platform::PrintLog()[0].name, "Country Profile");
+    std::string words;
+    if (PageText("profile.pdf", 1, words)) {
+        EXPECT_NE(words.find("Terrox '97 Country Profile Text"), std::string::npos) << words;
+        EXPECT_NE(words.find("Page 1"), std::string::npos) << words;
+    }
     // A missing file is a report the user continues from.
     EXPECT_EQ(PrintCountryProfile(owner, platform::WindowsPathOf(HostFile("missing.txt"))), 0);
     EXPECT_EQ(BoxesWith("could not open file"), 1);
+    EXPECT_EQ(PrintCountryProfile(owner, ""), 0);
+    EXPECT_EQ(BoxesWith("failed to get postcard text file name"), 1);
+    EXPECT_EQ(platform::PrintLog().size(), 1u);
 }
 
 } // namespace
