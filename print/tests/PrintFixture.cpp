@@ -50,6 +50,7 @@ bool Near(std::uint32_t rgb, COLORREF colour) {
 void PrintFixture::SetUp() {
     ErrorFixture::SetUp();
     platform::ResetDesktop();
+    ChooseDesktop();
     platform::ClearPrintScript();
     platform::ClearCommonDialogScript();
     folder = std::make_unique<TempFolder>();

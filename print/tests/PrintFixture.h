@@ -24,6 +24,8 @@ class PrintFixture : public ErrorFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Called on the fresh desktop before its first use (a test may choose its size).
+    virtual void ChooseDesktop() {}
 
     // The next print dialog answers OK (with the orientation) and the job's file is `name`
     // in the test's folder.
