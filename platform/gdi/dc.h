@@ -70,7 +70,8 @@ struct DeviceContext : GdiObject {
     POINT origin{0, 0};               // where device (0,0) lies on the surface
     std::optional<Region> visible;    // surface coordinates; none: the whole surface
     DeviceCapsOverride caps;
-    bool paletteBackground = false; // how the selected palette is realized
+    std::shared_ptr<void> printerJob; // a printer DC's job, which ends with the DC
+    bool paletteBackground = false;   // how the selected palette is realized
     DcState state;
     std::vector<DcState> saved;
 

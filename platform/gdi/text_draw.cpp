@@ -46,6 +46,12 @@ int RunWidth(RealizedFont& font, std::string_view text, const int* dx) {
     return w;
 }
 
+namespace {
+PrinterTextSink gPrinterTextSink = nullptr;
+}
+
+void SetPrinterTextSink(PrinterTextSink sink) { gPrinterTextSink = sink; }
+
 void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::string_view text, const int* dx,
              bool opaque, const RECT* limit, int underlineAt) {
     Surface& s = *dc.surface;
@@ -53,6 +59,8 @@ void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::st
     const RECT everything{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     const RECT bound = limit ? *limit : everything;
     const int width = RunWidth(font, text, dx);
+    if (dc.printerJob && gPrinterTextSink)
+        gPrinterTextSink(dc, x, baseline, text, width, tm.tmHeight);
     if (opaque) {
         RECT cell{x, baseline - tm.tmAscent, x + width, baseline + tm.tmDescent};
         if (ClipRect(cell, bound))

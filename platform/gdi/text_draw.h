@@ -16,4 +16,9 @@ int RunWidth(RealizedFont& font, std::string_view text, const int* dx = nullptr)
 void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::string_view text, const int* dx,
              bool opaque, const RECT* limit, int underlineAt = -1);
 
+// Told of every run drawn on a printer DC (surface coordinates; the run's width and the
+// font's height in pixels), so that the printer can keep the page's text as text.
+using PrinterTextSink = void (*)(DeviceContext& dc, int x, int baseline, std::string_view text, int width, int height);
+void SetPrinterTextSink(PrinterTextSink sink);
+
 } // namespace platform::gdi

@@ -14,6 +14,7 @@
 #include "platform/winuser/messages.h"
 #include "platform/winuser/msgbox.h"
 #include "platform/winuser/paint.h"
+#include "platform/winuser/printing.h"
 #include "platform/winuser/queue.h"
 #include "platform/winuser/session.h"
 #include "platform/winuser/windows.h"

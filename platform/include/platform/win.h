@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/mmsystem.h"
+#include "platform/print.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/user.h"
