@@ -8,13 +8,6 @@
 void TerroxWin::onlineVisit() {}
 void TerroxWin::onlinePreferences() {}
 void TerroxWin::piconBrowserCommand() {}
-void TerroxWin::preferencesCommand() {}
-void TerroxWin::aboutCommand() {}
-void TerroxWin::helpCommand() {}
-void TerroxWin::infoCommand() {}
-void TerroxWin::printSetupCommand() {}
-void TerroxWin::printScreenCommand() {}
-void TerroxWin::printDataCommand() {}
 void TerroxWin::newMapPinCommand() {}
 void TerroxWin::newPinListCommand() {}
 void TerroxWin::openPinListCommand() {}
@@ -30,6 +23,9 @@ void TerroxWin::postcardCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
 void TerroxWin::closeModeDialogs() {}
+// The data of the mode on paper: the postcards' country profile in 2006, the chart's data
+// in 2003; both come with their parts.
+void TerroxWin::printModeData() {}
 void TerroxWin::nextContextPicon() {}
 void TerroxWin::showCountryPicon() {}
 void TerroxWin::suspendMovie(int) {}

@@ -25,6 +25,7 @@
 #include "imaging/minicons.h"
 #include "media/SoundPlayer.h"
 #include "platform/gdi.h"
+#include "print/PrintCommands.h"
 #include "stats/StatServices.h"
 
 #include <cstdio>
@@ -278,6 +279,8 @@ TerroxWin::~TerroxWin() {
         FreePlaceLabelQueue(ownLabelQueue);
     labelQueue = ownLabelQueue = nullptr;
     DeleteDistanceMeasure(this);
+    // The printer context kept between jobs and the printer set-up go with the window.
+    EndPrinting();
     CloseCountryFrames();
     destroyCursors();
     if (modeIcon)

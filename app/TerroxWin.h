@@ -247,6 +247,7 @@ public:
     void helpCommand();
     void infoCommand();
     void printSetupCommand();
+    void printModeData();
     void printScreenCommand();
     void printDataCommand();
     void newMapPinCommand();
