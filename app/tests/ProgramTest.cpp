@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
 #include "globe/MainWindowServices.h"
 #include "globe/PanZones.h"
@@ -49,43 +50,14 @@ fs::path ScreenshotFolder() {
 #endif
 }
 
-// A fresh working folder that reads the test data set in place: its folders and files are
-// linked, and the settings file, which the program writes, is a copy.
-class ProgramFolder {
-public:
-    explicit ProgramFolder(const fs::path& data) {
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("terrox_program_" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-            const fs::path target = folder_ / entry.path().filename();
-            if (entry.path().filename() == "tx97_95.log")
-                fs::copy_file(entry.path(), target);
-            else if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder((folder_ / "windows").string());
-    }
-    ~ProgramFolder() {
-        fs::current_path(previous_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder("");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-private:
-    fs::path folder_;
-    fs::path previous_;
-};
-
 HINSTANCE ProgramInstance() { return HandleFromIndex<HINSTANCE>(1); }
+
+// Closes the main window through the main loop, as the user's close request does.
+void CloseProgram() {
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
 
 // One turn of the main loop as RunMessageLoop takes it: the idle step, then at most one
 // message. False when no message was waiting.
@@ -236,9 +208,7 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     }
     EXPECT_GE(opened.size(), 40u);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
 }
 
@@ -297,9 +267,7 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
     EXPECT_EQ(theTerroxWin->currentFrame, frame);
     EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
@@ -358,9 +326,7 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     Drain();
     EXPECT_EQ(gCurrentGlobe->zoomLevel, deepest - 1);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
@@ -453,9 +419,7 @@ TEST_F(ProgramTest, ThePiconTimerRunsInThePiconModesAcrossModeChanges) {
     SendMessage(hMainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(IsPiconTimerRunning());
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
     EXPECT_FALSE(IsPiconTimerRunning());
 }
 
@@ -501,9 +465,7 @@ TEST_F(ProgramTest, ADragFromACityLabelMeasuresTheDistance) {
     EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
     EXPECT_NE(theTerroxWin->distanceMeasure, nullptr);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 // A date bar of twelve months.
@@ -560,9 +522,7 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     }
     bar.DestroyW();
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {
