@@ -29,6 +29,7 @@ void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
 void TerroxWin::postcardCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
+void TerroxWin::stopModeMovie() {}
 void TerroxWin::closeModeDialogs() {}
 void TerroxWin::nextContextPicon() {}
 void TerroxWin::showCountryPicon() {}

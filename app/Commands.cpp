@@ -235,7 +235,7 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         zoomCommand(0);
         return 0;
     case CommandHandler::Back:
-        movieCommand(); // the movie stops before the trail goes back
+        stopModeMovie();
         trailMenu.back(this);
         return 0;
     case CommandHandler::Postcard:
@@ -261,6 +261,7 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         playCommand();
         return 0;
     case CommandHandler::Movie:
+        movieCommand();
         return 0;
     case CommandHandler::NewPinList:
         newPinListCommand();
