@@ -85,9 +85,14 @@ bool Ready(benchmark::State& state) {
 void BM_SpinStep(benchmark::State& state) {
     if (!Ready(state))
         return;
+    // Argument 1: with the grid lines redrawn at every step ("Continuous gridlines update").
     gPreferences.continuousSlaveUpdate = 1;
-    gPreferences.continuousGridlinesUpdate = 1;
-    theTerroxWin->featureBits |= 0x1000 | 0x2;
+    gPreferences.continuousGridlinesUpdate = static_cast<int>(state.range(0));
+    theTerroxWin->featureBits |= 0x2;
+    if (state.range(0))
+        theTerroxWin->featureBits |= 0x1000;
+    else
+        theTerroxWin->featureBits &= ~0x1000u;
     // Off the sphere at the left edge: west, one cell a step, never stopping.
     TerroxWinTestAccess::setPointer(*theTerroxWin, 44 + 3, 108 + 156);
     HDC dc = GetDC(hMainWindow);
@@ -95,7 +100,7 @@ void BM_SpinStep(benchmark::State& state) {
         theTerroxWin->loopF(dc, gCurrentGlobe);
     ReleaseDC(hMainWindow, dc);
 }
-BENCHMARK(BM_SpinStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Fetch, decode and blit of the next cell's frame, without colouring or labels.
 void BM_SpinFrameOnly(benchmark::State& state) {

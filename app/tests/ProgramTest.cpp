@@ -30,6 +30,13 @@
 
 namespace fs = std::filesystem;
 
+struct TerroxWinTestAccess {
+    static void setPointer(TerroxWin& win, int x, int y) {
+        win.lastPointerX = x;
+        win.lastPointerY = y;
+    }
+};
+
 namespace {
 
 fs::path TestDataFolder() {
@@ -300,6 +307,13 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     // Its name labels it on the globe.
     ASSERT_NE(theTerroxWin->getLabelQueue(), nullptr);
     EXPECT_STRNE(theTerroxWin->getLabelQueue()->focusText, "");
+    // A point off the country frame reads as no country, never outside the frame.
+    TerroxWinTestAccess::setPointer(*theTerroxWin, -3000, 30000);
+    EXPECT_EQ(theTerroxWin->pickCountryAtPointer(gCurrentGlobe), 1);
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+    TerroxWinTestAccess::setPointer(*theTerroxWin, at.x, at.y);
+    EXPECT_EQ(theTerroxWin->pickCountryAtPointer(gCurrentGlobe), 1);
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
     // A second click on the same country changes nothing.
     const POINT again = OnScreen(at.x, at.y);
     platform::ScriptClick(again.x, again.y);
