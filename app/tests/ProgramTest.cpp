@@ -482,6 +482,50 @@ TEST_F(ProgramTest, ADragFromACityLabelMeasuresTheDistance) {
     CloseProgram();
 }
 
+TEST_F(ProgramTest, SoundAndDisplayCommandsSetTheirChecksAndTheGlobeFeatures) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    HMENU menu = GetMenu(hMainWindow);
+    ASSERT_NE(menu, nullptr);
+    auto checked = [menu](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+
+    // One volume item is checked at a time.
+    SendMessage(hMainWindow, WM_COMMAND, 156, 0);
+    EXPECT_TRUE(checked(156));
+    EXPECT_FALSE(checked(123));
+    SendMessage(hMainWindow, WM_COMMAND, 121, 0);
+    EXPECT_TRUE(checked(121));
+    EXPECT_FALSE(checked(156));
+    // Music and narration flip their checks.
+    const bool music = checked(120);
+    SendMessage(hMainWindow, WM_COMMAND, 120, 0);
+    EXPECT_NE(checked(120), music);
+    const bool narration = checked(206);
+    SendMessage(hMainWindow, WM_COMMAND, 206, 0);
+    EXPECT_NE(checked(206), narration);
+
+    // Grid and cities on, each with its check; Just Globe takes every feature off.
+    const std::uint32_t before = theTerroxWin->featureBits;
+    SendMessage(hMainWindow, WM_COMMAND, 141, 0);
+    EXPECT_NE(theTerroxWin->featureBits & 0x1000u, before & 0x1000u);
+    EXPECT_EQ(checked(141), (theTerroxWin->featureBits & 0x1000u) != 0);
+    SendMessage(hMainWindow, WM_COMMAND, 142, 0);
+    EXPECT_EQ(checked(142), (theTerroxWin->featureBits & 0x2u) != 0);
+    SendMessage(hMainWindow, WM_COMMAND, 140, 0);
+    EXPECT_EQ(theTerroxWin->featureBits, 0u);
+    EXPECT_TRUE(checked(140));
+    EXPECT_FALSE(checked(141));
+    EXPECT_FALSE(checked(142));
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+
+    // Exit closes through the close handler.
+    SendMessage(hMainWindow, WM_COMMAND, 108, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+    EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
 // A date bar of twelve months.
 class MonthBar : public TimeBar {
 public:
