@@ -89,21 +89,8 @@ int BlackOutWindow::CreateW() {
 }
 
 void BlackOutWindow::paint(HDC dc, const RECT& area) {
-    if (!starsBitmap)
-        return;
-    BITMAP info{};
-    GetObject(starsBitmap, sizeof info, &info);
-    if (info.bmWidth <= 0 || info.bmHeight <= 0)
-        return;
-    const int columns = (area.right - area.left) / info.bmWidth + 1;
-    const int rows = (area.bottom - area.top) / info.bmHeight + 1;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const int x = area.left + column * info.bmWidth;
-            const int y = area.top + row * info.bmHeight;
-            startupBltOntoDC(dc, x, y, x + info.bmWidth, y + info.bmHeight, starsBitmap, 0, 0);
-        }
-    }
+    if (starsBitmap)
+        startupTileOntoDC(dc, area, starsBitmap);
 }
 
 void BlackOutWindow::show(int on) {

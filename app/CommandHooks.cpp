@@ -22,6 +22,7 @@ void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
 void TerroxWin::postcardCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
+void TerroxWin::stopModeMovie() {}
 void TerroxWin::closeModeDialogs() {}
 // The data of the mode on paper: the postcards' country profile in 2006, the chart's data
 // in 2003; both come with their parts.

@@ -2,6 +2,7 @@
 // posted command comes here and is sent on by its id in one fixed order of tests.
 #include "app/Commands.h"
 
+#include "Generic/Utils/ERROR/Error.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
@@ -235,7 +236,7 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         zoomCommand(0);
         return 0;
     case CommandHandler::Back:
-        movieCommand(); // the movie stops before the trail goes back
+        stopModeMovie();
         trailMenu.back(this);
         return 0;
     case CommandHandler::Postcard:
@@ -256,11 +257,14 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
     case CommandHandler::EarButton:
         if (Base_WObj* ear = controlAt(16))
             applyNarration(SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0);
+        else
+            ErrorReport("TERROXMSG", __LINE__, "Ear button NULL");
         return 0;
     case CommandHandler::Play:
         playCommand();
         return 0;
     case CommandHandler::Movie:
+        movieCommand();
         return 0;
     case CommandHandler::NewPinList:
         newPinListCommand();

@@ -403,10 +403,10 @@ LRESULT TerroxWin::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
             cityMap->processMouseMove();
         }
     } else if (gCurrentGlobe) {
-        if (buttonHeld) {
-            lastPointerX = p.x;
-            lastPointerY = p.y;
-        }
+        // The spin follows this point while the button is held; the picture-panel timer
+        // leaves the panel alone while it rests there.
+        lastPointerX = p.x;
+        lastPointerY = p.y;
         currentCursor = GetGlobeModeCursor(cursorState, gCurrentGlobe, currentCursor, p.x, p.y);
     }
     return Appw::Process_MOUSEMOVE(msg, wParam, lParam);

@@ -62,20 +62,8 @@ void PaintSplash(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     const RECT& r = ps.rcPaint;
-    if (splashStars) {
-        const SIZE tile = BitmapSize(splashStars);
-        if (tile.cx > 0 && tile.cy > 0) {
-            const int columns = (r.right - r.left) / tile.cx + 1;
-            const int rows = (r.bottom - r.top) / tile.cy + 1;
-            for (int row = 0; row < rows; ++row) {
-                for (int column = 0; column < columns; ++column) {
-                    const int x = r.left + column * tile.cx;
-                    const int y = r.top + row * tile.cy;
-                    startupBltOntoDC(dc, x, y, x + tile.cx, y + tile.cy, splashStars, 0, 0);
-                }
-            }
-        }
-    }
+    if (splashStars)
+        startupTileOntoDC(dc, r, splashStars);
     RECT picture;
     if (splashPicture && IntersectRect(&picture, &r, &splashPictureRect))
         startupBltOntoDC(dc, picture.left, picture.top, picture.right, picture.bottom, splashPicture,
@@ -199,6 +187,21 @@ void startupBltOntoDC(HDC dc, int left, int top, int right, int bottom, HBITMAP 
     if (oldTarget)
         SelectPalette(dc, oldTarget, FALSE);
     DeleteDC(memory);
+}
+
+void startupTileOntoDC(HDC dc, const RECT& area, HBITMAP tile) {
+    const SIZE size = BitmapSize(tile);
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    const int columns = (area.right - area.left) / size.cx + 1;
+    const int rows = (area.bottom - area.top) / size.cy + 1;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x = area.left + column * size.cx;
+            const int y = area.top + row * size.cy;
+            startupBltOntoDC(dc, x, y, x + size.cx, y + size.cy, tile, 0, 0);
+        }
+    }
 }
 
 HBITMAP startupLoadImage(const char* name) {

@@ -68,6 +68,8 @@ int checkOnFirstImage();
 void finishStartupWindow(HWND splash);
 HBITMAP startupLoadImage(const char* name);
 void startupBltOntoDC(HDC dc, int left, int top, int right, int bottom, HBITMAP bitmap, int sx, int sy);
+// Tiles the picture over the area from its top-left corner, each tile copied whole.
+void startupTileOntoDC(HDC dc, const RECT& area, HBITMAP tile);
 // True unless one rectangle lies wholly beside the other.
 bool RectsOverlap(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2);
 bool IsCdromDrive(int index);

@@ -264,7 +264,9 @@ public:
     void postcardCommand(int id);
     void ozoneSetCommand(int id);
     void playCommand();
+    // The mode's movie full screen (command 18), and stopped (the back button).
     void movieCommand();
+    void stopModeMovie();
     void superplayCommand();
     void closeModeDialogs();
 

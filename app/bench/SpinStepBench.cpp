@@ -6,6 +6,7 @@
 #include "app/Preferences.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
+#include "app/tests/ProgramFolder.h"
 #include "globe/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 #include "platform/gdi.h"
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,23 +42,7 @@ public:
         const char* data = std::getenv("TERROX_TEST_DATA");
         if (!data || !*data || !fs::exists(fs::path(data) / "tx97_95.log"))
             return;
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("terrox_bench_" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-            const fs::path target = folder_ / entry.path().filename();
-            if (entry.path().filename() == "tx97_95.log")
-                fs::copy_file(entry.path(), target);
-            else if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder((folder_ / "windows").string());
+        folder_ = std::make_unique<ProgramFolder>(data, "terrox_bench_");
         platform::UseHeadlessDesktop();
         int exitCode = 0;
         started_ = StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode) && theTerroxWin;
@@ -73,17 +57,12 @@ public:
             StartupCleanup();
         }
         platform::ResetDesktop();
-        if (!folder_.empty()) {
-            fs::current_path(previous_);
-            std::error_code ignored;
-            fs::remove_all(folder_, ignored);
-        }
+        folder_.reset();
     }
     bool started() const { return started_; }
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    std::unique_ptr<ProgramFolder> folder_;
     bool started_ = false;
 };
 
@@ -106,9 +85,14 @@ bool Ready(benchmark::State& state) {
 void BM_SpinStep(benchmark::State& state) {
     if (!Ready(state))
         return;
+    // Argument 1: with the grid lines redrawn at every step ("Continuous gridlines update").
     gPreferences.continuousSlaveUpdate = 1;
-    gPreferences.continuousGridlinesUpdate = 1;
-    theTerroxWin->featureBits |= 0x1000 | 0x2;
+    gPreferences.continuousGridlinesUpdate = static_cast<int>(state.range(0));
+    theTerroxWin->featureBits |= 0x2;
+    if (state.range(0))
+        theTerroxWin->featureBits |= 0x1000;
+    else
+        theTerroxWin->featureBits &= ~0x1000u;
     // Off the sphere at the left edge: west, one cell a step, never stopping.
     TerroxWinTestAccess::setPointer(*theTerroxWin, 44 + 3, 108 + 156);
     HDC dc = GetDC(hMainWindow);
@@ -116,7 +100,7 @@ void BM_SpinStep(benchmark::State& state) {
         theTerroxWin->loopF(dc, gCurrentGlobe);
     ReleaseDC(hMainWindow, dc);
 }
-BENCHMARK(BM_SpinStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Fetch, decode and blit of the next cell's frame, without colouring or labels.
 void BM_SpinFrameOnly(benchmark::State& state) {

@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
 #include "framework/TIMEBAR.h"
 #include "framework/TimeLineBar.h"
@@ -33,6 +34,13 @@
 
 namespace fs = std::filesystem;
 
+struct TerroxWinTestAccess {
+    static void setPointer(TerroxWin& win, int x, int y) {
+        win.lastPointerX = x;
+        win.lastPointerY = y;
+    }
+};
+
 namespace {
 
 fs::path TestDataFolder() {
@@ -53,43 +61,14 @@ fs::path ScreenshotFolder() {
 #endif
 }
 
-// A fresh working folder that reads the test data set in place: its folders and files are
-// linked, and the settings file, which the program writes, is a copy.
-class ProgramFolder {
-public:
-    explicit ProgramFolder(const fs::path& data) {
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("terrox_program_" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-            const fs::path target = folder_ / entry.path().filename();
-            if (entry.path().filename() == "tx97_95.log")
-                fs::copy_file(entry.path(), target);
-            else if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder((folder_ / "windows").string());
-    }
-    ~ProgramFolder() {
-        fs::current_path(previous_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder("");
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-private:
-    fs::path folder_;
-    fs::path previous_;
-};
-
 HINSTANCE ProgramInstance() { return HandleFromIndex<HINSTANCE>(1); }
+
+// Closes the main window through the main loop, as the user's close request does.
+void CloseProgram() {
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+    FinishProgram();
+}
 
 // One turn of the main loop as RunMessageLoop takes it: the idle step, then at most one
 // message. False when no message was waiting.
@@ -255,9 +234,7 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
     }
     EXPECT_GE(opened.size(), 40u);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
 }
 
@@ -316,9 +293,7 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
     EXPECT_EQ(theTerroxWin->currentFrame, frame);
     EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
@@ -351,6 +326,13 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     // Its name labels it on the globe.
     ASSERT_NE(theTerroxWin->getLabelQueue(), nullptr);
     EXPECT_STRNE(theTerroxWin->getLabelQueue()->focusText, "");
+    // A point off the country frame reads as no country, never outside the frame.
+    TerroxWinTestAccess::setPointer(*theTerroxWin, -3000, 30000);
+    EXPECT_EQ(theTerroxWin->pickCountryAtPointer(gCurrentGlobe), 1);
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+    TerroxWinTestAccess::setPointer(*theTerroxWin, at.x, at.y);
+    EXPECT_EQ(theTerroxWin->pickCountryAtPointer(gCurrentGlobe), 1);
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
     // A second click on the same country changes nothing.
     const POINT again = OnScreen(at.x, at.y);
     platform::ScriptClick(again.x, again.y);
@@ -377,9 +359,7 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     Drain();
     EXPECT_EQ(gCurrentGlobe->zoomLevel, deepest - 1);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
@@ -472,9 +452,7 @@ TEST_F(ProgramTest, ThePiconTimerRunsInThePiconModesAcrossModeChanges) {
     SendMessage(hMainWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_TRUE(IsPiconTimerRunning());
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
     EXPECT_FALSE(IsPiconTimerRunning());
 }
 
@@ -520,9 +498,51 @@ TEST_F(ProgramTest, ADragFromACityLabelMeasuresTheDistance) {
     EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0);
     EXPECT_NE(theTerroxWin->distanceMeasure, nullptr);
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    CloseProgram();
+}
+
+TEST_F(ProgramTest, SoundAndDisplayCommandsSetTheirChecksAndTheGlobeFeatures) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    HMENU menu = GetMenu(hMainWindow);
+    ASSERT_NE(menu, nullptr);
+    auto checked = [menu](UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+
+    // One volume item is checked at a time.
+    SendMessage(hMainWindow, WM_COMMAND, 156, 0);
+    EXPECT_TRUE(checked(156));
+    EXPECT_FALSE(checked(123));
+    SendMessage(hMainWindow, WM_COMMAND, 121, 0);
+    EXPECT_TRUE(checked(121));
+    EXPECT_FALSE(checked(156));
+    // Music and narration flip their checks.
+    const bool music = checked(120);
+    SendMessage(hMainWindow, WM_COMMAND, 120, 0);
+    EXPECT_NE(checked(120), music);
+    const bool narration = checked(206);
+    SendMessage(hMainWindow, WM_COMMAND, 206, 0);
+    EXPECT_NE(checked(206), narration);
+
+    // Grid and cities on, each with its check; Just Globe takes every feature off.
+    const std::uint32_t before = theTerroxWin->featureBits;
+    SendMessage(hMainWindow, WM_COMMAND, 141, 0);
+    EXPECT_NE(theTerroxWin->featureBits & 0x1000u, before & 0x1000u);
+    EXPECT_EQ(checked(141), (theTerroxWin->featureBits & 0x1000u) != 0);
+    SendMessage(hMainWindow, WM_COMMAND, 142, 0);
+    EXPECT_EQ(checked(142), (theTerroxWin->featureBits & 0x2u) != 0);
+    SendMessage(hMainWindow, WM_COMMAND, 140, 0);
+    EXPECT_EQ(theTerroxWin->featureBits, 0u);
+    EXPECT_TRUE(checked(140));
+    EXPECT_FALSE(checked(141));
+    EXPECT_FALSE(checked(142));
+    EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
+
+    // Exit closes through the close handler.
+    SendMessage(hMainWindow, WM_COMMAND, 108, 0);
     RunMessageLoop(theTerroxWin);
     FinishProgram();
+    EXPECT_FALSE(IsWindow(hMainWindow));
 }
 
 // A date bar of twelve months.
@@ -579,9 +599,7 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     }
     bar.DestroyW();
 
-    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
-    RunMessageLoop(theTerroxWin);
-    FinishProgram();
+    CloseProgram();
 }
 
 // Every picture a mode names is in the data set the builders make.

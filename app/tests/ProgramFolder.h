@@ -1,0 +1,44 @@
+// A fresh working folder that reads the test data set in place: its folders and files are
+// linked, and the settings file, which the program writes, is a copy. The end-to-end
+// tests and the main window's benchmark run the program in one.
+#pragma once
+
+#include "platform/kernel.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const std::filesystem::path& data, const char* prefix = "terrox_program_") {
+        std::random_device random;
+        do {
+            folder_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+        } while (!std::filesystem::create_directory(folder_));
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(data)) {
+            const std::filesystem::path target = folder_ / entry.path().filename();
+            if (entry.path().filename() == "tx97_95.log")
+                std::filesystem::copy_file(entry.path(), target);
+            else if (entry.is_directory())
+                std::filesystem::create_directory_symlink(entry.path(), target);
+            else
+                std::filesystem::create_symlink(entry.path(), target);
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        platform::SyncCurrentDriveWithHost();
+        platform::SetWindowsFolder((folder_ / "windows").string());
+    }
+    ~ProgramFolder() {
+        std::filesystem::current_path(previous_);
+        platform::SyncCurrentDriveWithHost();
+        platform::SetWindowsFolder("");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
