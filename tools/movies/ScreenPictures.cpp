@@ -217,6 +217,54 @@ Picture Snapped(Picture p, const builder::Palette& palette) {
   return p;
 }
 
+// The about box's pictures: the title over the imagery and, below it, a calm dark panel
+// behind the credits box, which the credits scroll through in white. The first design is
+// the day-side Blue Marble; the second, shown while Shift is held, the night side's city
+// lights.
+Picture AboutPicture(const ScreenFonts& fonts, const EarthSources& earth, bool second) {
+  Picture p = StarField(kAboutWidth, kAboutHeight, second ? 12u : 11u);
+  if (second) {
+    // Half a globe of city lights rising over the bottom edge, the title above it.
+    const int diameter = 560;
+    const double r = diameter / 2.0;
+    const int left = (kAboutWidth - diameter) / 2, top = kAboutHeight - 150;
+    for (int j = 0; j < kAboutHeight - top; ++j) {
+      for (int i = 0; i < diameter; ++i) {
+        const double nx = (i + 0.5 - r) / r, ny = (r - j - 0.5) / r, d = nx * nx + ny * ny;
+        if (d > 1.0) continue;
+        const double nz = std::sqrt(1.0 - d);
+        const double lat = std::asin(std::clamp(ny * 0.6 + nz * 0.8, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+        const double lon = 10.0 + std::atan2(nx, nz * 0.6 - ny * 0.8) * 180.0 / std::numbers::pi;
+        RgbF c = earth.cityLights.empty() ? RgbF{10, 20, 60} : earth.cityLights.sample(lat, lon);
+        const float rim = static_cast<float>(std::clamp(0.4 + 0.8 * nz, 0.0, 1.0));
+        p.set(left + i, top + j, ToRgb({c.r * rim, c.g * rim, c.b * rim + 20.f * (1.f - rim)}));
+      }
+    }
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, kAboutWidth), 30, kGold);
+    const std::string line = "Earth by night";
+    ShadowText(p, fonts.label, line, Centred(fonts.label, line, kAboutWidth), 72, kLightBlue);
+  } else {
+    WorldBand(p, earth, 0, 96, 0.5f);
+    for (int x = 0; x < p.width; ++x) p.set(x, 96, kLightBlue);
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, kAboutWidth), 22, kWhite);
+    const std::string line = "A world atlas on a globe";
+    ShadowText(p, fonts.label, line, Centred(fonts.label, line, kAboutWidth), 66, kGold);
+  }
+  // The credits box, a dithered fall from panel blue to navy inside a bevel.
+  const int w = kCreditsRight - kCreditsLeft, h = kCreditsBottom - kCreditsTop;
+  for (int y = 0; y < h; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(h);
+    for (int x = 0; x < w; ++x) {
+      p.at(kCreditsLeft + x, kCreditsTop + y) = Dithered(kPanelDark, kNavy, t, x, y);
+    }
+  }
+  BevelFrame(p, kCreditsLeft, kCreditsTop, w, h);
+  const std::string foot = "Made from open data";
+  builder::DrawText(p, fonts.small, foot, Centred(fonts.small, foot, kAboutWidth), kCreditsBottom + 6,
+                    second ? kLightBlue : kOrange);
+  return p;
+}
+
 }  // namespace
 
 const std::vector<BackgroundSpec>& Backgrounds() {
@@ -419,6 +467,8 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
   for (const BackgroundSpec& spec : Backgrounds()) {
     AddPicture(files, spec.stem, DrawBackground(spec, fonts, earth), palette, true, false);
   }
+  AddPicture(files, "about", AboutPicture(fonts, earth, false), palette, true, false);
+  AddPicture(files, "bgstoso", AboutPicture(fonts, earth, true), palette, true, false);
   const Picture strip = StripPicture();
   files["fstrip8.bmp"] = EncodeDib8Fast(strip, palette);
   files["fstrip24.bmp"] = builder::EncodeDib24(Snapped(strip, palette));
