@@ -224,25 +224,26 @@ Picture Snapped(Picture p, const builder::Palette& palette) {
 Picture AboutPicture(const ScreenFonts& fonts, const EarthSources& earth, bool second) {
   Picture p = StarField(kAboutWidth, kAboutHeight, second ? 12u : 11u);
   if (second) {
-    // Half a globe of city lights rising over the bottom edge, the title above it.
-    const int diameter = 560;
-    const double r = diameter / 2.0;
-    const int left = (kAboutWidth - diameter) / 2, top = kAboutHeight - 150;
-    for (int j = 0; j < kAboutHeight - top; ++j) {
+    // A globe of city lights over Europe and Africa, rising in the top right corner,
+    // beside the title.
+    const int diameter = 260, left = 200, top = -120;
+    const double r = diameter / 2.0, lat0 = 35.0 * std::numbers::pi / 180.0;
+    const double sin0 = std::sin(lat0), cos0 = std::cos(lat0);
+    for (int j = -top; j < diameter; ++j) {
       for (int i = 0; i < diameter; ++i) {
         const double nx = (i + 0.5 - r) / r, ny = (r - j - 0.5) / r, d = nx * nx + ny * ny;
         if (d > 1.0) continue;
         const double nz = std::sqrt(1.0 - d);
-        const double lat = std::asin(std::clamp(ny * 0.6 + nz * 0.8, -1.0, 1.0)) * 180.0 / std::numbers::pi;
-        const double lon = 10.0 + std::atan2(nx, nz * 0.6 - ny * 0.8) * 180.0 / std::numbers::pi;
-        RgbF c = earth.cityLights.empty() ? RgbF{10, 20, 60} : earth.cityLights.sample(lat, lon);
-        const float rim = static_cast<float>(std::clamp(0.4 + 0.8 * nz, 0.0, 1.0));
-        p.set(left + i, top + j, ToRgb({c.r * rim, c.g * rim, c.b * rim + 20.f * (1.f - rim)}));
+        const double lat = std::asin(std::clamp(ny * cos0 + nz * sin0, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+        const double lon = 15.0 + std::atan2(nx, nz * cos0 - ny * sin0) * 180.0 / std::numbers::pi;
+        const RgbF c = earth.cityLights.empty() ? RgbF{10, 20, 60} : earth.cityLights.sample(lat, lon);
+        const float rim = static_cast<float>(std::clamp(0.3 + 0.9 * nz, 0.0, 1.0));
+        p.set(left + i, top + j, ToRgb({c.r * rim + 10.f, c.g * rim + 14.f, c.b * rim + 40.f * (1.f - rim) + 20.f}));
       }
     }
-    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, kAboutWidth), 30, kGold);
-    const std::string line = "Earth by night";
-    ShadowText(p, fonts.label, line, Centred(fonts.label, line, kAboutWidth), 72, kLightBlue);
+    ShadowText(p, fonts.title, kProduct, 20, 24, kGold);
+    const std::string line = "The Earth by night";
+    ShadowText(p, fonts.label, line, 22, 68, kLightBlue);
   } else {
     WorldBand(p, earth, 0, 96, 0.5f);
     for (int x = 0; x < p.width; ++x) p.set(x, 96, kLightBlue);
