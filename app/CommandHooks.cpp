@@ -15,7 +15,6 @@ void TerroxWin::saveMapPinList(int) {}
 void TerroxWin::specialPinListCommand(int) {}
 void TerroxWin::editMapPinCommand() {}
 void TerroxWin::deleteMapPinCommand() {}
-void TerroxWin::groupListCommand() {}
 void TerroxWin::logScaleCommand() {}
 void TerroxWin::chartKindCommand(int) {}
 void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
@@ -23,7 +22,7 @@ void TerroxWin::postcardCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
 void TerroxWin::stopModeMovie() {}
-void TerroxWin::closeModeDialogs() {}
+void TerroxWin::closeMapPinDialog() {}
 // The data of the mode on paper: the postcards' country profile in 2006, the chart's data
 // in 2003; both come with their parts.
 void TerroxWin::printModeData() {}

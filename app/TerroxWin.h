@@ -188,6 +188,13 @@ public:
     HFONT terroxB11Font() const { return boldFont; }
     HBITMAP backgroundBitmap() const { return background; }
     int getSelectedCountry() const { return selectedCountry; }
+    void selectCountry(int id) { selectedCountry = id; }
+    // Set while the Group List is asked to list all countries (command 3007).
+    int isGroupListRequested() const { return groupListRequested; }
+    void setGroupListRequested(int on) { groupListRequested = on; }
+    HBITMAP getModeStrip() const { return modeStrip; }
+    // The map-pin dialog goes when another dialog of the window opens.
+    void closeMapPinDialog();
     int isModeReady() const { return modeReady; }
     int isButtonHeld() const { return buttonHeld; }
     int getVolume() const { return volume; }
@@ -410,6 +417,7 @@ private:
     ChunkManager* chunkManager = nullptr;
     int modeReady = 0;
     int selectedCountry = 0;
+    int groupListRequested = 0;
     HBITMAP background = nullptr;
 
     BinaryAngle globeViewLatitude = 0;

@@ -3,12 +3,14 @@
 // screenshots checked against the background and globe pictures, and a clean close.
 #include "app/Backdrop.h"
 #include "app/ModeAnimation.h"
+#include "app/GroupListDialog.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
+#include "framework/EditListBox.h"
 #include "framework/TIMEBAR.h"
 #include "framework/TimeLineBar.h"
 #include "globe/MainWindowServices.h"
@@ -600,6 +602,39 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     bar.DestroyW();
 
     CloseProgram();
+}
+
+// The Group List: all countries under a search field; choosing one turns the globe to it,
+// Cancel closes it, and opening it again replaces the one that is open.
+TEST_F(ProgramTest, TheGroupListTurnsTheGlobeToTheChosenCountry) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
+    SendMessage(hMainWindow, WM_COMMAND, 3007, 0);
+    HWND dialog = GetGroupListDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(GetGroupListBox(), nullptr);
+    HWND list = GetGroupListBox()->getHwnd();
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    // The list of all countries comes from the place picture-panel table.
+    if (!FindResource(GetAppInstance(), MAKEINTRESOURCE(27001), RT_RCDATA))
+        GTEST_SKIP() << "the data has no place picture-panel table";
+    EXPECT_GT(count, 150);
+    // A country far from the home location (the last in the list's order).
+    const BinaryAngle before = gCurrentGlobe->centreLong;
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(count / 2), 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1001, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    const int chosen = theTerroxWin->getSelectedCountry();
+    EXPECT_GT(chosen, 0);
+    EXPECT_NE(gCurrentGlobe->centreLong, before);
+    // Opening it again gives a fresh one; Cancel closes it.
+    SendMessage(hMainWindow, WM_COMMAND, 3007, 0);
+    ASSERT_NE(GetGroupListDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(dialog));
+    SendMessage(GetGroupListDialog(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(GetGroupListDialog(), nullptr);
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
 }
 
 // Every picture a mode names is in the data set the builders make.

@@ -14,6 +14,7 @@
 #include "tools/builder/FactTables.h"
 #include "tools/builder/FileHierarchy.h"
 #include "tools/builder/FontRaster.h"
+#include "tools/builder/InfoTexts.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/MapPinLists.h"
 #include "tools/builder/MiniIcons.h"
@@ -126,6 +127,10 @@ DataSet BuildDataSet(const BuildOptions& options) {
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kHelpFile] = ToBytes(HelpFileText());
+  data.files[kCreditsFile] = ToBytes(ReadCredits(options.facts / kCreditsTable));
+  for (const auto& [name, text] : ReadInfoTexts(options.facts / kInfoTextsTable)) {
+    data.files[kInfoFolder + name] = ToBytes(text);
+  }
   data.files.merge(BuildSounds(options.scratch, data.narrationStandIns));
   // The layouts of the globe and city movies, which tools/movies renders.
   const movies::LayoutSize layouts = options.profile == Profile::Full   ? movies::LayoutSize::Full

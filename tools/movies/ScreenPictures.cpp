@@ -97,6 +97,27 @@ void WorldBand(Picture& p, const EarthSources& earth, int top, int height, float
   }
 }
 
+// An image of the Earth seen as a globe of the given diameter, centred on a position,
+// with its bounding box at (x, y) of `onto`; `shade(colour, nz, ny - nx)` lights each
+// pixel by how far it faces the viewer (nz) and the upper left (ny - nx).
+void DrawSphere(Picture& onto, const EarthImage& image, RgbF fallback, int x, int y, int diameter, double latitude,
+                double longitude, const std::function<RgbF(RgbF, double, double)>& shade) {
+  const double r = diameter / 2.0, lat0 = latitude * std::numbers::pi / 180.0;
+  const double sin0 = std::sin(lat0), cos0 = std::cos(lat0);
+  for (int j = std::max(0, -y); j < diameter; ++j) {
+    for (int i = 0; i < diameter; ++i) {
+      const double nx = (i + 0.5 - r) / r, ny = (r - j - 0.5) / r, d = nx * nx + ny * ny;
+      if (d > 1.0) continue;
+      const double nz = std::sqrt(1.0 - d);
+      const double lat = std::asin(std::clamp(ny * cos0 + nz * sin0, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+      double lon = longitude + std::atan2(nx, nz * cos0 - ny * sin0) * 180.0 / std::numbers::pi;
+      if (lon > 180.0) lon -= 360.0;
+      if (lon < -180.0) lon += 360.0;
+      onto.set(x + i, y + j, ToRgb(shade(image.empty() ? fallback : image.sample(lat, lon), nz, ny - nx)));
+    }
+  }
+}
+
 Picture Title(const ScreenFonts& fonts, const EarthSources& earth, const std::string& line, Colour accent,
               unsigned seed) {
   Picture p = StarField(kSplashWidth, kSplashHeight, seed);
@@ -217,6 +238,44 @@ Picture Snapped(Picture p, const builder::Palette& palette) {
   return p;
 }
 
+// The about box's pictures: the title over the imagery and, below it, a calm dark panel
+// behind the credits box, which the credits scroll through in white. The first design is
+// the day-side Blue Marble; the second, shown while Shift is held, the night side's city
+// lights.
+Picture AboutPicture(const ScreenFonts& fonts, const EarthSources& earth, bool second) {
+  Picture p = StarField(kAboutWidth, kAboutHeight, second ? 12u : 11u);
+  if (second) {
+    // A globe of city lights over Europe and Africa, rising in the top right corner,
+    // beside the title.
+    DrawSphere(p, earth.cityLights, RgbF{10, 20, 60}, 200, -120, 260, 35.0, 15.0, [](RgbF c, double nz, double) {
+      const float rim = static_cast<float>(std::clamp(0.3 + 0.9 * nz, 0.0, 1.0));
+      return RgbF{c.r * rim + 10.f, c.g * rim + 14.f, c.b * rim + 40.f * (1.f - rim) + 20.f};
+    });
+    ShadowText(p, fonts.title, kProduct, 20, 24, kGold);
+    const std::string line = "The Earth by night";
+    ShadowText(p, fonts.label, line, 22, 68, kLightBlue);
+  } else {
+    WorldBand(p, earth, 0, 96, 0.5f);
+    for (int x = 0; x < p.width; ++x) p.set(x, 96, kLightBlue);
+    ShadowText(p, fonts.title, kProduct, Centred(fonts.title, kProduct, kAboutWidth), 22, kWhite);
+    const std::string line = "A world atlas on a globe";
+    ShadowText(p, fonts.label, line, Centred(fonts.label, line, kAboutWidth), 66, kGold);
+  }
+  // The credits box, a dithered fall from panel blue to navy inside a bevel.
+  const int w = kCreditsRight - kCreditsLeft, h = kCreditsBottom - kCreditsTop;
+  for (int y = 0; y < h; ++y) {
+    const float t = static_cast<float>(y) / static_cast<float>(h);
+    for (int x = 0; x < w; ++x) {
+      p.at(kCreditsLeft + x, kCreditsTop + y) = Dithered(kPanelDark, kNavy, t, x, y);
+    }
+  }
+  BevelFrame(p, kCreditsLeft, kCreditsTop, w, h);
+  const std::string foot = "Made from open data";
+  builder::DrawText(p, fonts.small, foot, Centred(fonts.small, foot, kAboutWidth), kCreditsBottom + 6,
+                    second ? kLightBlue : kOrange);
+  return p;
+}
+
 }  // namespace
 
 const std::vector<BackgroundSpec>& Backgrounds() {
@@ -327,24 +386,13 @@ Picture StarField(int width, int height, unsigned seed, bool tile) {
 
 void DrawGlobe(Picture& onto, const EarthSources& earth, int x, int y, int diameter, double latitude,
                double longitude) {
-  const double r = diameter / 2.0, lat0 = latitude * std::numbers::pi / 180.0;
-  const double sin0 = std::sin(lat0), cos0 = std::cos(lat0);
-  for (int j = 0; j < diameter; ++j) {
-    for (int i = 0; i < diameter; ++i) {
-      const double nx = (i + 0.5 - r) / r, ny = (r - j - 0.5) / r, d = nx * nx + ny * ny;
-      if (d > 1.0) continue;
-      const double nz = std::sqrt(1.0 - d);
-      const double lat = std::asin(std::clamp(ny * cos0 + nz * sin0, -1.0, 1.0)) * 180.0 / std::numbers::pi;
-      double lon = longitude + std::atan2(nx, nz * cos0 - ny * sin0) * 180.0 / std::numbers::pi;
-      if (lon > 180.0) lon -= 360.0;
-      if (lon < -180.0) lon += 360.0;
-      RgbF c = earth.trueColour.empty() ? RgbF{30, 60, 140} : earth.trueColour.sample(lat, lon);
-      // Lit from the upper left, darker towards the rim.
-      const float light =
-          static_cast<float>(std::clamp(0.35 + 0.65 * (0.6 * nz + 0.4 * (ny - nx) * 0.7 + 0.3), 0.2, 1.1));
-      onto.set(x + i, y + j, ToRgb({c.r * light, c.g * light, c.b * light}));
-    }
-  }
+  DrawSphere(onto, earth.trueColour, RgbF{30, 60, 140}, x, y, diameter, latitude, longitude,
+             [](RgbF c, double nz, double upperLeft) {
+               // Lit from the upper left, darker towards the rim.
+               const float light =
+                   static_cast<float>(std::clamp(0.35 + 0.65 * (0.6 * nz + 0.4 * upperLeft * 0.7 + 0.3), 0.2, 1.1));
+               return RgbF{c.r * light, c.g * light, c.b * light};
+             });
 }
 
 Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth) {
@@ -419,6 +467,8 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
   for (const BackgroundSpec& spec : Backgrounds()) {
     AddPicture(files, spec.stem, DrawBackground(spec, fonts, earth), palette, true, false);
   }
+  AddPicture(files, "about", AboutPicture(fonts, earth, false), palette, true, false);
+  AddPicture(files, "bgstoso", AboutPicture(fonts, earth, true), palette, true, false);
   const Picture strip = StripPicture();
   files["fstrip8.bmp"] = EncodeDib8Fast(strip, palette);
   files["fstrip24.bmp"] = builder::EncodeDib24(Snapped(strip, palette));

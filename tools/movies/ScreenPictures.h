@@ -46,6 +46,12 @@ inline constexpr int kStripWidth = 240, kStripHeight = 300;
 inline constexpr int kContentsWidth = 163, kContentsHeight = 356;
 inline constexpr int kScaleWidth = 52, kScaleHeight = 320;
 
+// The about box's pictures ("about", and "bgstoso" shown while Shift is held): the
+// dialog's client area takes the picture's size, and the credits scroll through the box
+// from (16, 110) to (386, 276).
+inline constexpr int kAboutWidth = 420, kAboutHeight = 300;
+inline constexpr int kCreditsLeft = 16, kCreditsTop = 110, kCreditsRight = 386, kCreditsBottom = 276;
+
 // The fonts the titles are drawn in: Liberation Sans from this folder.
 struct ScreenFonts {
   explicit ScreenFonts(const std::filesystem::path& folder);
@@ -64,7 +70,8 @@ void DrawGlobe(builder::Picture& onto, const EarthSources& earth, int x, int y, 
 builder::Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth);
 
 // Every picture file for dibs/, by file name ("bgenvi.jpg", "stars.bmp" ...): each
-// background as a JPEG, which the program tries first, and as an 8-bit DIB.
+// background and the about pictures as a JPEG, which the program tries first, and as an
+// 8-bit DIB.
 std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& earth, const ScreenFonts& fonts,
                                                           const builder::Palette& palette);
 

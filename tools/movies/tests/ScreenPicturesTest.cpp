@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tools/builder/InstallFolder.h"
@@ -131,6 +132,36 @@ TEST(ScreenPictures, TitleIsDrawnInWhiteAboveTheGlobe) {
     for (int x = 44; x < 300; ++x) white += Pictures().palette[v.index(x, y)] == builder::Rgb{255, 255, 255};
   }
   EXPECT_GT(white, 300);
+}
+
+// The about box takes its client size from the picture and scrolls white credits
+// through the box at (16, 110)-(386, 276): the box must fit and be dark and calm.
+TEST(ScreenPictures, AboutPicturesHoldACalmDarkCreditsBoxAndTheirTitle) {
+  const builder::Palette& pal = Pictures().palette;
+  auto luminance = [](builder::Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+  for (const char* stem : {"about", "bgstoso"}) {
+    const builder::DibView v = Dib(std::string(stem) + ".bmp");
+    ASSERT_GE(v.width, 402) << stem;
+    ASSERT_GE(v.height, 290) << stem;
+    EXPECT_EQ(v.bits, 8) << stem;
+    EXPECT_TRUE(Pictures().files.count(std::string(stem) + ".jpg")) << "the about box loads the JPEG";
+    int brightest = 0;
+    std::set<int> colours;
+    for (int y = kCreditsTop; y < kCreditsBottom; ++y) {
+      for (int x = kCreditsLeft; x < kCreditsRight; ++x) {
+        brightest = std::max(brightest, luminance(pal[v.index(x, y)]));
+        colours.insert(v.index(x, y));
+      }
+    }
+    EXPECT_LT(brightest, 80) << stem << ": white text must stand out";
+    EXPECT_LE(colours.size(), 3u) << stem << ": a plain box, not imagery";
+    int title = 0;  // the title's light letters above the box
+    for (int y = 10; y < 70; ++y) {
+      for (int x = 0; x < v.width; ++x) title += luminance(pal[v.index(x, y)]) > 200;
+    }
+    EXPECT_GT(title, 300) << stem;
+  }
+  EXPECT_NE(Pictures().files.at("about.bmp"), Pictures().files.at("bgstoso.bmp")) << "two designs";
 }
 
 TEST(ScreenPictures, StartupMovieOpensThroughTheMovieReader) {
