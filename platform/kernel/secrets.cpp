@@ -3,6 +3,7 @@
 // in tests. The file is rewritten whole through a temporary file and a rename, so a
 // failed write leaves the old one.
 #include "platform/kernel.h"
+#include "platform/kernel/KernelInternal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -138,32 +139,13 @@ bool ReadSecretFile(SecretMap& map, std::string* error) {
 }
 
 bool WriteSecretFile(const SecretMap& map, std::string* error) {
-    const std::string path = SecretFilePath();
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data()); // made with mode 0600
-    if (fd < 0) {
-        if (error)
-            *error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
     for (const auto& [key, value] : map)
         text += ToHex(key) + ' ' + ToHex(value) + '\n';
-    bool ok = ::fchmod(fd, kOwnerOnly) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    const bool written = platform::detail::WriteHostFileAtomically(
+        SecretFilePath(), {reinterpret_cast<const BYTE*>(text.data()), text.size()}, error, kOwnerOnly);
     Wipe(text);
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    if (error)
-        *error = "cannot write " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
+    return written;
 }
 
 } // namespace

@@ -317,7 +317,9 @@ int WinRemove(const char* path);
 int WinRename(const char* from, const char* to);
 // Writes a whole file through a temporary file beside it and a rename. A symbolic link
 // is followed (and stays a link); a file that is not a regular one is written in place.
-bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr);
+// `ownerOnly` makes the file readable and writable by the user alone (mode 0600).
+bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr,
+                         bool ownerOnly = false);
 // The host folder of "the Windows folder": TERROX_WINDOWS_DIR, else
 // $XDG_DATA_HOME/terrox, else ~/.local/share/terrox; made when missing. Tests set
 // another with SetWindowsFolder (an empty text restores the default).
