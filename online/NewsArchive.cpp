@@ -1,6 +1,7 @@
 #include "online/NewsArchive.h"
 
 #include "online/ClientLibrary.h"
+#include "online/DialogColours.h"
 #include "online/NewsNames.h"
 #include "online/OnlineAccountFile.h"
 #include "online/OnlineIds.h"
@@ -13,7 +14,6 @@ namespace online {
 
 namespace {
 
-constexpr COLORREF kDialogGrey = RGB(192, 192, 192);
 constexpr COLORREF kArchiveText = RGB(35, 40, 146);
 constexpr INT_PTR kClosedResult = 16;
 constexpr WORD kLookNormal = 260, kLookPressed = 2561, kUpNormal = 2567, kUpPressed = 2566;
@@ -50,8 +50,6 @@ StatusState& Status() {
     static StatusState state;
     return state;
 }
-
-bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
 std::string WithBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\')
@@ -280,7 +278,7 @@ bool DrawArchiveButton(HINSTANCE instance, const DRAWITEMSTRUCT& item, WORD norm
 
 INT_PTR CALLBACK NewsArchiveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     ArchiveState& archive = Archive();
-    if (IsCtlColor(message)) {
+    if (IsCtlColorMessage(message)) {
         SetTextColor(reinterpret_cast<HDC>(wParam), kArchiveText);
         SetBkColor(reinterpret_cast<HDC>(wParam), kDialogGrey);
         return reinterpret_cast<INT_PTR>(archive.brush);
@@ -361,7 +359,7 @@ PercentBar& OnlineStatusBar() { return Status().bar; }
 
 INT_PTR CALLBACK OnlineStatusDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     StatusState& status = Status();
-    if (IsCtlColor(message)) {
+    if (IsCtlColorMessage(message)) {
         SetBkColor(reinterpret_cast<HDC>(wParam), kDialogGrey);
         return reinterpret_cast<INT_PTR>(status.brush);
     }

@@ -1,6 +1,7 @@
 #include "online/OnlineLink.h"
 
 #include "online/ClientLibrary.h"
+#include "online/DialogColours.h"
 #include "online/OnlineAccountFile.h"
 #include "online/OnlineIds.h"
 
@@ -11,7 +12,6 @@ namespace online {
 
 namespace {
 
-constexpr COLORREF kDialogGrey = RGB(192, 192, 192);
 constexpr int kKeywordBuffer = 256;
 
 // Copies a text into a library buffer when it fits; a longer one leaves it empty, so
@@ -30,8 +30,6 @@ struct CredentialBuffers {
 };
 
 HBRUSH gPrefsBrush = nullptr;
-
-bool IsCtlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
 int CheckedSaveButton(HWND dialog) {
     for (int id : {IDC_SAVE_BOTH, IDC_SAVE_NEITHER})
@@ -155,7 +153,7 @@ INT_PTR ShowOnlinePreferences(HWND owner, HINSTANCE instance) {
 }
 
 INT_PTR CALLBACK OnlinePrefsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsCtlColor(message)) {
+    if (IsCtlColorMessage(message)) {
         SetBkColor(reinterpret_cast<HDC>(wParam), kDialogGrey);
         return reinterpret_cast<INT_PTR>(gPrefsBrush);
     }
