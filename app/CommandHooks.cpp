@@ -5,8 +5,6 @@
 // that does the work exists, each entry point does nothing.
 #include "app/TerroxWin.h"
 
-void TerroxWin::onlineVisit() {}
-void TerroxWin::onlinePreferences() {}
 void TerroxWin::piconBrowserCommand() {}
 void TerroxWin::newMapPinCommand() {}
 void TerroxWin::newPinListCommand() {}

@@ -1,5 +1,6 @@
-// The commands that open the main window's dialogs and print: Preferences, About, Get
-// Info, Help, Print Setup, Print Screen and Print Data.
+// The commands that open the main window's dialogs, print and reach the online service:
+// Preferences, About, Get Info, Help, Print Setup, Print Screen, Print Data, the visit
+// and the online preferences.
 #include "app/AboutDialog.h"
 #include "app/DataFiles.h"
 #include "app/MenuPaths.h"
@@ -11,6 +12,7 @@
 #include "imaging/AppPalette.h"
 #include "platform/shell.h"
 #include "platform/user.h"
+#include "online/OnlineLink.h"
 #include "print/PrintCommands.h"
 
 namespace {
@@ -78,3 +80,7 @@ void TerroxWin::printDataCommand() {
     MenusGreyedWhile greyed(GetMenu(getHwnd()));
     printModeData();
 }
+
+void TerroxWin::onlineVisit() { online::VisitOnlineService(getHwnd(), GetAppInstance()); }
+
+void TerroxWin::onlinePreferences() { online::ShowOnlinePreferences(getHwnd(), GetAppInstance()); }

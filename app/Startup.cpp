@@ -308,6 +308,10 @@ void StartupCleanup() {
     cleanedUp = true;
     if (RemoveFontResource(kFontFile))
         SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    // A window still open (the program ended some other way than by closing it) goes
+    // before its object, so that no message reaches a deleted object.
+    if (theTerroxWin && IsWindow(theTerroxWin->getHwnd()))
+        theTerroxWin->DestroyW();
     delete theTerroxWin;
     theTerroxWin = nullptr;
     hMainWindow = nullptr;

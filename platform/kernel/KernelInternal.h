@@ -28,6 +28,8 @@ std::string ResolveBelow(std::string host, std::string_view path, std::size_t fl
 std::string ProfileHostPath(LPCSTR fileName);
 
 // Writes a whole host file through a temporary file beside it and a rename.
-bool WriteHostFileAtomically(const std::string& hostPath, std::span<const BYTE> bytes, std::string* error);
+// `mode` is the new file's permission bits (0600: the user's own).
+bool WriteHostFileAtomically(const std::string& hostPath, std::span<const BYTE> bytes, std::string* error,
+                             unsigned mode = 0644);
 
 } // namespace platform::detail

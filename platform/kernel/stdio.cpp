@@ -172,14 +172,14 @@ int WinRename(const char* from, const char* to) {
     return a.empty() || b.empty() ? -1 : std::rename(a.c_str(), b.c_str());
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error, bool ownerOnly) {
     const std::string host = HostPath(path);
     if (host.empty()) {
         if (error)
             *error = "no such drive for \"" + path + "\"";
         return false;
     }
-    return detail::WriteHostFileAtomically(host, bytes, error);
+    return detail::WriteHostFileAtomically(host, bytes, error, ownerOnly ? 0600 : 0644);
 }
 
 namespace detail {
@@ -222,7 +222,7 @@ std::string FollowLinks(std::string path) {
 // A regular file (or none) is replaced through a temporary file beside it and a rename, so
 // a reader never sees half of it. A symbolic link is followed and stays a link; a device,
 // pipe or other special file cannot be renamed over and is written in place.
-bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error) {
+bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error, unsigned mode) {
     auto fail = [&](const std::string& why, const std::string& path) {
         if (error)
             *error = why + " \"" + path + "\": " + std::strerror(errno);
@@ -255,7 +255,7 @@ bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> byte
         errno = savedErrno;
         return fail("cannot write", target);
     }
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, static_cast<mode_t>(mode));
     const bool synced = ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {

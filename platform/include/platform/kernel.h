@@ -87,6 +87,15 @@ DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 // Keeps the data (it stays valid) and returns FALSE, which means success.
 BOOL FreeResource(HGLOBAL hResData);
 
+// ---- Libraries. The program's libraries are modules built into it: LoadLibrary finds
+// one registered under the file name asked for (folder and ".dll" ignored, letter case
+// too) and counts its users; a name no module answers to gives null. GetProcAddress takes
+// an export's name or, as MAKEINTRESOURCE(n), its ordinal; null when the module has none.
+HMODULE LoadLibrary(LPCSTR lpLibFileName);
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+// FALSE for a handle LoadLibrary did not give (or gave and took back).
+BOOL FreeLibrary(HMODULE hLibModule);
+
 // ---- Strings.
 // String-table text of `id` (a string registered in code, else the resources), cut to
 // `cchBufferMax - 1` characters and terminated. Returns the length copied, 0 when the
@@ -308,12 +317,40 @@ int WinRemove(const char* path);
 int WinRename(const char* from, const char* to);
 // Writes a whole file through a temporary file beside it and a rename. A symbolic link
 // is followed (and stays a link); a file that is not a regular one is written in place.
-bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr);
+// `ownerOnly` makes the file readable and writable by the user alone (mode 0600).
+bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr,
+                         bool ownerOnly = false);
 // The host folder of "the Windows folder": TERROX_WINDOWS_DIR, else
 // $XDG_DATA_HOME/terrox, else ~/.local/share/terrox; made when missing. Tests set
 // another with SetWindowsFolder (an empty text restores the default).
 std::string WindowsFolder();
 void SetWindowsFolder(const std::string& hostFolder);
+
+// ---- Built-in libraries (see LoadLibrary). A module registered again replaces the
+// exports of the earlier one; handles already given keep working.
+struct ModuleExport {
+    WORD ordinal;     // 0: by name only
+    const char* name; // null: by ordinal only
+    FARPROC proc;
+};
+void RegisterBuiltInModule(const std::string& fileName, std::vector<ModuleExport> exports);
+void UnregisterBuiltInModule(const std::string& fileName);
+// How many LoadLibrary handles of the module are not yet freed (tests).
+int BuiltInModuleUsers(const std::string& fileName);
+
+// ---- Protected storage of the user's secrets (passwords), one text per key. The
+// freedesktop Secret Service serves when the layer was built with it and one runs;
+// otherwise a file of the user's own, readable by nobody else (mode 0600), in the
+// Windows folder. Tests use a store in memory only (TERROX_HEADLESS selects it too).
+enum class SecretStoreKind { SecretService, UserFile, Memory };
+SecretStoreKind CurrentSecretStore();
+void UseMemorySecretStore(bool on); // also empties the memory store
+// False when the store refused; `error` says why.
+bool StoreSecret(const std::string& key, std::string_view secret, std::string* error = nullptr);
+// False when the key has no secret (or the store cannot be read).
+bool LoadSecret(const std::string& key, std::string& secret);
+// True when the key has no secret afterwards.
+bool DeleteSecret(const std::string& key, std::string* error = nullptr);
 
 // ---- Process.
 using FatalReporter = void (*)(const char* text);

@@ -417,6 +417,8 @@ LRESULT CALLBACK ComboBoxProc(HWND c, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (const int sel = CurrentSelection(*s); sel >= 0)
             return static_cast<LRESULT>(ItemText(*s, sel).size());
         return 0;
+    case CB_DIR:
+        return FillWithFolder(c, CB_ADDSTRING, static_cast<UINT>(wParam), reinterpret_cast<const char*>(lParam));
     case CB_SETCURSEL: {
         const LRESULT r = SendMessage(s->list, LB_SETCURSEL, wParam, 0);
         ShowSelection(c, *s);

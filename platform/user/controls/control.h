@@ -55,5 +55,7 @@ std::string WindowTextOf(HWND hwnd);
 // A dotted-looking focus frame.
 void DrawFocusFrame(HDC hdc, const RECT& r);
 bool HasStyle(HWND hwnd, DWORD bits);
+// LB_DIR and CB_DIR: adds a folder's entries with `addMessage` (see DDL_READWRITE).
+LRESULT FillWithFolder(HWND ctl, UINT addMessage, UINT kinds, const char* spec);
 
 } // namespace platform::user::controls

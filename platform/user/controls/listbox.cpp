@@ -405,6 +405,8 @@ LRESULT ListMessage(HWND lb, ListState& s, UINT msg, WPARAM wParam, LPARAM lPara
         const std::string text = KeepsText(style) && lParam ? reinterpret_cast<const char*>(lParam) : "";
         return Insert(lb, s, InsertionPoint(lb, s, text), lParam);
     }
+    case LB_DIR:
+        return FillWithFolder(lb, LB_ADDSTRING, static_cast<UINT>(wParam), reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING:
         return Insert(lb, s, static_cast<int>(static_cast<INT_PTR>(wParam)), lParam);
     case LB_DELETESTRING:

@@ -190,6 +190,21 @@ constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
 
+// ---- Folder listings (LB_DIR, CB_DIR, DlgDirList): wParam the DDL_ kinds, lParam the
+// path with its wildcard pattern. Files are listed by name, folders as "[name]" (with
+// "[..]" below a drive's root) and drives as "[-c-]". Read-write files come without
+// DDL_EXCLUSIVE; read-only ones need DDL_READONLY, hidden ones (a leading '.') DDL_HIDDEN.
+// The result is the index of the last entry added, LB_ERR when the folder cannot be read.
+constexpr UINT DDL_READWRITE = 0x0000;
+constexpr UINT DDL_READONLY = 0x0001;
+constexpr UINT DDL_HIDDEN = 0x0002;
+constexpr UINT DDL_SYSTEM = 0x0004;
+constexpr UINT DDL_DIRECTORY = 0x0010;
+constexpr UINT DDL_ARCHIVE = 0x0020;
+constexpr UINT DDL_POSTMSGS = 0x2000;
+constexpr UINT DDL_DRIVES = 0x4000;
+constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
 // ---- Combo boxes.
 constexpr DWORD CBS_SIMPLE = 0x0001;
 constexpr DWORD CBS_DROPDOWN = 0x0002;

@@ -56,5 +56,15 @@ BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
 BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
+// Lists a folder in a dialog's list box (or combo box): `lpPathSpec` ("C:\dir\*.txt",
+// "..\", "*.*") makes its folder the current one, its pattern (default "*.*") is listed
+// with the DDL_ kinds and written back into lpPathSpec, and the static control
+// `nIDStaticPath` (0: none) shows the current folder. FALSE when the folder does not exist.
+int DlgDirList(HWND hDlg, LPSTR lpPathSpec, int nIDListBox, int nIDStaticPath, UINT uFileType);
+int DlgDirListComboBox(HWND hDlg, LPSTR lpPathSpec, int nIDComboBox, int nIDStaticPath, UINT uFiletype);
+// The chosen entry of such a list: a file's name, a folder as "name\", a drive as "c:".
+// TRUE when it is a folder or a drive. The text is cut to nCount - 1 characters.
+BOOL DlgDirSelectEx(HWND hDlg, LPSTR lpString, int nCount, int nIDListBox);
+BOOL DlgDirSelectComboBoxEx(HWND hDlg, LPSTR lpString, int nCount, int nIDComboBox);
 LONG GetDialogBaseUnits();
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);

@@ -1,0 +1,22 @@
+// Resource ids of the online link's dialogs (online/ONLINE.rc).
+#pragma once
+
+#define IDD_ONLINE_PREFS 257
+#define IDC_SCREEN_NAME 3002
+#define IDC_SAVE_NAME 3003
+#define IDC_SAVE_BOTH 3004
+#define IDC_SAVE_NEITHER 3005
+#define IDC_PASSWORD 3006
+
+#define IDD_NEWS_ARCHIVE 111
+#define IDC_ISSUE_LIST 1005
+#define IDC_ARCHIVE_FOLDERS 1074
+#define IDC_ARCHIVE_PATH 3007
+#define IDC_FOLDER_UP 3008
+#define IDC_LOOK_ONLINE 1009
+#define IDC_DELETE_ISSUE 1007
+#define IDC_OPEN_ISSUE 1010
+#define IDC_ARCHIVE_CANCEL 1011
+
+#define IDC_STATUS_MESSAGE 1000
+#define IDC_STATUS_BAR 1001
