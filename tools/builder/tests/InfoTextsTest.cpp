@@ -25,10 +25,9 @@ std::vector<std::string> StringTableInfoFiles() {
   std::stringstream all;
   all << in.rdbuf();
   const std::string script = all.str();
-  const std::size_t table = script.rfind("STRINGTABLE");
-  EXPECT_NE(table, std::string::npos);
+  // Every string table of the script is read; the information files are its ".sts" names.
   std::vector<std::pair<int, std::string>> entries;
-  std::istringstream lines(script.substr(table));
+  std::istringstream lines(script);
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
