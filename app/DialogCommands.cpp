@@ -10,9 +10,9 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "imaging/AppPalette.h"
+#include "online/OnlineLink.h"
 #include "platform/shell.h"
 #include "platform/user.h"
-#include "online/OnlineLink.h"
 #include "print/PrintCommands.h"
 
 namespace {
@@ -63,9 +63,7 @@ void TerroxWin::aboutCommand() { showAboutBox(getHwnd(), GetAppInstance()); }
 
 void TerroxWin::infoCommand() { showModeInfo(); }
 
-void TerroxWin::helpCommand() {
-    WinHelp(getHwnd(), DataPath("qz97help.hlp").c_str(), HELP_FORCEFILE, 0);
-}
+void TerroxWin::helpCommand() { WinHelp(getHwnd(), DataPath("qz97help.hlp").c_str(), HELP_FORCEFILE, 0); }
 
 void TerroxWin::printSetupCommand() { PrintSetup(getHwnd()); }
 

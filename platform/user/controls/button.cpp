@@ -143,7 +143,9 @@ void Draw(HWND b, HDC hdc, UINT action) {
     HGDIOBJ oldFont = SelectObject(hdc, s->font ? s->font : DefaultControlFont());
     const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON;
     const HBRUSH background = ControlColours(b, hdc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-    if (!push || type == BS_GROUPBOX)
+    // A group box draws its frame and label only: the controls it groups lie inside it,
+    // beneath it, and its parent's background shows through.
+    if (!push && type != BS_GROUPBOX)
         FillRect(hdc, &r, background);
     if (push)
         DrawPush(b, hdc, *s, r);

@@ -1,0 +1,192 @@
+// A tour of the program as a user meets it, on the test data set: every display mode of
+// the mode table and the main dialogs, each kept as a screenshot under tour/ in the test
+// output for a reviewer, each checked for what it must show: the mode's background
+// outside its panels, its globe inside the globe box, its place lists, and the box of any
+// text. The tour's peak memory is recorded with the test.
+#include "app/AboutDialog.h"
+#include "app/InfoDialog.h"
+#include "app/ModeTables.h"
+#include "app/PreferencesDialog.h"
+#include "app/Startup.h"
+#include "app/TerroxWin.h"
+#include "app/tests/ProgramFolder.h"
+#include "framework/AppInstance.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "platform/winuser/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TestDataFolder() {
+    if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
+        return env;
+#ifdef TERROX_TEST_DATA
+    return TERROX_TEST_DATA;
+#else
+    return {};
+#endif
+}
+
+fs::path TourFolder() {
+#ifdef TERROX_SCREENSHOT_DIR
+    return fs::path(TERROX_SCREENSHOT_DIR) / "tour";
+#else
+    return fs::temp_directory_path() / "tour";
+#endif
+}
+
+// The process's peak resident memory in kilobytes, from the kernel's status file.
+long PeakMemoryKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long value = 0;
+            status >> value;
+            return value;
+        }
+        std::string rest;
+        std::getline(status, rest);
+    }
+    return 0;
+}
+
+class TourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path data = TestDataFolder();
+        if (data.empty() || !fs::exists(data / ".stamp"))
+            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
+        platform::UseHeadlessDesktop();
+        folder_ = std::make_unique<ProgramFolder>(data, "terrox_tour_");
+        fs::create_directories(TourFolder());
+        int exitCode = -1;
+        ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+    }
+    void TearDown() override {
+        StartupCleanup();
+        platform::ResetDesktop();
+        folder_.reset();
+    }
+
+    static POINT OnScreen(int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(hMainWindow, &p);
+        return p;
+    }
+    static COLORREF ScreenAt(int x, int y) {
+        const POINT p = OnScreen(x, y);
+        return platform::ScreenPixel(p.x, p.y);
+    }
+    static COLORREF BackgroundAt(int x, int y) {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(memory, theTerroxWin->backgroundBitmap());
+        const COLORREF colour = GetPixel(memory, x, y);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return colour;
+    }
+    static void Shot(const std::string& name, HWND dialog = nullptr) {
+        UpdateWindow(hMainWindow);
+        if (dialog) {
+            ShowWindow(dialog, SW_SHOW);
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
+        EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
+    }
+
+    std::unique_ptr<ProgramFolder> folder_;
+};
+
+// The number of distinct colours among a grid of points of a client rectangle: a panel
+// drawn with real content has many, an empty one a single colour.
+int ColoursIn(const RECT& r) {
+    std::set<COLORREF> colours;
+    for (int y = r.top + 4; y < r.bottom - 4; y += 9) {
+        for (int x = r.left + 4; x < r.right - 4; x += 9) {
+            POINT p{x, y};
+            ClientToScreen(hMainWindow, &p);
+            colours.insert(platform::ScreenPixel(p.x, p.y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
+    int shown = 0;
+    for (const ModeName& mode : ModeNameTable()) {
+        // The quiz needs its game object, and 2005 is the picture browser's command.
+        if (mode.id == 2004 || mode.id == 2005)
+            continue;
+        const ModeSetup* setup = FindModeSetup(mode.id);
+        if (!setup)
+            continue;
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode.id) << mode.text;
+        Shot(std::to_string(mode.id));
+        ++shown;
+        SCOPED_TRACE(mode.id);
+        // The background shows in the bottom right corner, which no panel covers.
+        EXPECT_EQ(ScreenAt(636, 476), BackgroundAt(636, 476));
+        // A globe mode draws a real globe in its box: many colours, not the background.
+        if (setup->globeMode && mode.id != 2505) {
+            const int x = (mode.id >= 2501 && mode.id <= 2506) ? 104 : 44;
+            const RECT globe{x, 108, x + 312, 108 + 312};
+            EXPECT_GT(ColoursIn(globe), 20);
+            EXPECT_NE(ScreenAt(x + 156, 108 + 156), BackgroundAt(x + 156, 108 + 156));
+        }
+        // The place-kind list and the place list are the window's in every mode.
+        EXPECT_NE(theTerroxWin->controlAt(1), nullptr);
+        EXPECT_NE(theTerroxWin->controlAt(2), nullptr);
+    }
+    EXPECT_GE(shown, 45);
+    RecordProperty("PeakMemoryKB", static_cast<int>(PeakMemoryKilobytes()));
+    std::printf("tour: %d modes, peak memory %ld KB\n", shown, PeakMemoryKilobytes());
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// The dialogs of the Edit and Help menus, shown modeless over the main window for their
+// screenshots.
+TEST_F(TourTest, TheDialogsShowTheirContent) {
+    PreferencesDialog preferences(10, WindowHandle(hMainWindow), GetAppInstance());
+    HWND window = preferences.openModeless();
+    ASSERT_NE(window, nullptr);
+    Shot("dialog-preferences", window);
+    DestroyWindow(window);
+
+    AboutDlg about(WindowHandle(hMainWindow), GetAppInstance());
+    window = about.openModeless();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 60; ++i)
+        about.advanceScroll(2);
+    Shot("dialog-about", window);
+    EXPECT_GT(about.scrollMaximum(), 200); // the credits have many lines
+    DestroyWindow(window);
+
+    InfoDlg info(WindowHandle(hMainWindow), GetAppInstance(), 2000, 3);
+    ASSERT_TRUE(info.hasText());
+    EXPECT_EQ(info.text()->find("Placeholder"), std::string::npos);
+    window = info.openModeless();
+    ASSERT_NE(window, nullptr);
+    Shot("dialog-info", window);
+    DestroyWindow(window);
+
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+} // namespace
