@@ -2,8 +2,10 @@
 
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
+#include "framework/PopList.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
+#include "imaging/minicons.h"
 #include "stats/StatData.h"
 
 #include <cstring>
@@ -114,3 +116,28 @@ void FreeLegendBackground() {
 }
 
 HDIB GetLegendBackground() { return gLegendBackground; }
+
+void FillStatCategoryCombo(PopList* list) {
+    if (!list)
+        return;
+    list->clear();
+    for (int c = 0; c < kStatCategoryCount; ++c) {
+        HBITMAP icon = GetMiniIcon(GetStatCategoryIcon(c));
+        list->addItem(GetStatCategoryName(c), icon, c);
+        if (icon)
+            DeleteObject(icon);
+    }
+    list->setCurSel(list->findItemData(GetStatCategory()));
+}
+
+void RefreshStatCategoryCombo(int controlId) {
+    auto* list = dynamic_cast<PopList*>(framework::MainWindowControl(controlId));
+    if (!list)
+        return;
+    HWND hwnd = list->getHwnd();
+    if (hwnd)
+        ShowWindow(hwnd, SW_HIDE);
+    FillStatCategoryCombo(list);
+    if (hwnd)
+        ShowWindow(hwnd, SW_SHOW);
+}

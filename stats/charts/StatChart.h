@@ -90,6 +90,12 @@ public:
 // when nothing is selected. False when the selected item's data is -1 (nothing to load).
 bool SelectedStatistic(HWND mainWindow, int& n);
 
+class PopList;
+// Fills a pop-up list with the eight categories (mini icon, item data = category) and
+// selects the current one; the refresh finds the list among the main window's controls.
+void FillStatCategoryCombo(PopList* list);
+void RefreshStatCategoryCombo(int controlId);
+
 // The footer text at the bottom of every printed chart page.
 extern const char* const kStatPrintFooter;
 

@@ -249,3 +249,34 @@ TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
 #endif
 
 } // namespace
+
+#include "stats/charts/StatChartButton.h"
+
+namespace {
+
+TEST(StatChartButtons, OnePressedAtATime) {
+    HBITMAP pressed[4], released[4];
+    for (int i = 0; i < 4; ++i) {
+        pressed[i] = CreateBitmap(23, 23, 1, 1, nullptr);
+        released[i] = CreateBitmap(23, 23, 1, 1, nullptr);
+    }
+    StatChartButton globe(22, pressed[0], released[0], 1), line(23, pressed[1], released[1], 0),
+        ranking(24, pressed[2], released[2], 0), scatter(25, pressed[3], released[3], 0);
+    globe.setGroup(&line, &ranking, &scatter);
+    line.setGroup(&globe, &ranking, &scatter);
+    ranking.setGroup(&globe, &line, &scatter);
+    scatter.setGroup(&globe, &line, &ranking);
+    EXPECT_EQ(globe.currentFace(), pressed[0]);
+    EXPECT_EQ(line.currentFace(), released[1]);
+    line.ProcessLeftBD(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(line.getState(), 1);
+    EXPECT_EQ(line.currentFace(), pressed[1]);
+    EXPECT_EQ(globe.getState(), 0);
+    EXPECT_EQ(globe.currentFace(), released[0]);
+    // A press on the pressed button changes nothing.
+    line.ProcessLeftBD(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(line.getState(), 1);
+    EXPECT_EQ(ranking.getState() + scatter.getState() + globe.getState(), 0);
+}
+
+} // namespace
