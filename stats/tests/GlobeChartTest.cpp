@@ -4,7 +4,9 @@
 #include "stats/tests/StatFixture.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "globe/colouring/CountryColours.h"
 #include "platform/kernel.h"
+#include "platform/winuser/session.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +126,8 @@ TEST(GlobeShading, LegendLabelsKeepTheirDistance) {
 
 class FakeHost : public StatChartHost {
 public:
-    HWND mainWindow() override { return nullptr; }
+    HWND mainWindow() override { return window; }
+    HWND window = nullptr;
     void redrawGlobe() override { ++redraws; }
     void refillPlaceList() override { ++refills; }
     void setChartMenusEnabled(bool) override {}
@@ -234,15 +237,57 @@ TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
     chart.loadStatistic(static_cast<std::int16_t>(population));
     ASSERT_TRUE(chart.canDisplay());
     EXPECT_EQ(chart.logScale(), 1); // from tiny islands to China: more than 500000 times
+    // Each profile gives its figure of its own year: step to the year most of them give.
     chart.onIndexChanged(0);
-    chart.onIndexChanged(0);
-    int coloured = 0;
-    for (int id = 1; id <= kLastCountryId; ++id)
-        coloured += chart.lookupTable()[static_cast<std::size_t>(id)] >= 2;
-    EXPECT_GT(coloured, 150);
+    int best = 0, bestIndex = 0;
+    for (int index = 0; index < 30; ++index) {
+        chart.onIndexChanged(index);
+        int coloured = 0;
+        for (int id = 1; id <= kLastCountryId; ++id)
+            coloured += chart.lookupTable()[static_cast<std::size_t>(id)] >= 2;
+        if (coloured > best) {
+            best = coloured;
+            bestIndex = index;
+        }
+    }
+    chart.onIndexChanged(bestIndex);
+    EXPECT_GT(best, 150);
+    EXPECT_GE(GetStatYear(), 2014);
     // China (id 40 or its alias group) is among the darkest.
     EXPECT_GE(chart.valueToColourIndex(1.3e9f), 250);
     EXPECT_GE(LegendLabels(chart.scale(), 8, 0).size(), 5u);
+
+    // The legend of that statistic on a window of the globe area's size: the strip as the
+    // background holds it, then the chart's title, labels and units over it.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "StatChartTestWindow";
+    RegisterClass(&wc);
+    HWND window = CreateWindow("StatChartTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    host.window = window;
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 640, 480};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (int k = 0; k < kLegendStripHeight; ++k) {
+        const RGBQUAD c = LegendStripColour(k);
+        HBRUSH brush = CreateSolidBrush(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));
+        RECT row{0, 400 - k, kLegendStripWidth, 401 - k};
+        FillRect(dc, &row, brush);
+        DeleteObject(brush);
+    }
+    ReleaseDC(window, dc);
+    chart.draw();
+    int white = 0;
+    for (int y = 0; y < 108; ++y)
+        for (int x = 44; x < 400; ++x)
+            white += platform::ScreenPixel(x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 10); // the title
+    const std::filesystem::path shots = "screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(platform::SaveScreenshot((shots / "globe_chart_population.png").string()));
+    DestroyWindow(window);
     freeStatData();
     SetStatValuesPath(kStatValuesFile);
 }
