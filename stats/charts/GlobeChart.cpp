@@ -64,6 +64,14 @@ HFONT FitFontToWidth(HDC dc, const char* sample, LOGFONT font, int percent) {
     return nullptr;
 }
 
+HFONT FitBoldArial(HDC dc, const char* sample, int percent) {
+    LOGFONT lf{};
+    lf.lfHeight = -std::max(8, GetDeviceCaps(dc, HORZRES) * percent / 400);
+    lf.lfWeight = FW_BOLD;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return FitFontToWidth(dc, sample, lf, percent);
+}
+
 // The year at a slider index, 0 outside its years.
 int SliderYear(const YearBar* bar, int index) {
     const int* years = bar->getYears();
@@ -413,11 +421,7 @@ int GlobeChart::print(HDC printer) {
     const int w = GetDeviceCaps(printer, HORZRES);
     int titleHeight = 0;
     if (!title_.empty()) {
-        LOGFONT lf{};
-        lf.lfHeight = -std::max(8, w / 40);
-        lf.lfWeight = FW_BOLD;
-        std::strcpy(lf.lfFaceName, "Arial");
-        HFONT font = FitFontToWidth(printer, "Gross", lf, 10);
+        HFONT font = FitBoldArial(printer, "Gross", 10);
         HGDIOBJ old = SelectObject(printer, font);
         char text[kStatNameLength + 16];
         std::snprintf(text, sizeof text, "%s in %d", title_.c_str(),
@@ -471,11 +475,7 @@ int GlobeChart::print(HDC printer) {
 }
 
 void GlobeChart::printLegend(HDC dc, int y, int w) {
-    LOGFONT lf{};
-    lf.lfHeight = -std::max(8, w / 60);
-    lf.lfWeight = FW_BOLD;
-    std::strcpy(lf.lfFaceName, "Arial");
-    HFONT font = FitFontToWidth(dc, "100,000", lf, 7);
+    HFONT font = FitBoldArial(dc, "100,000", 7);
     HGDIOBJ oldFont = SelectObject(dc, font);
     const int u = w / 27;
     SetBkMode(dc, TRANSPARENT);

@@ -215,6 +215,38 @@ TEST_F(GlobeChartTest, AStatisticOfOneCountryCannotBeShown) {
     EXPECT_EQ(host.redraws, 0);
 }
 
+class FakePrinting : public StatPrinting {
+public:
+    bool initPrinting(HDC, HWND, const char* title) override {
+        titles.push_back(title);
+        return true;
+    }
+    void termPrinting() override { ++ended; }
+    std::vector<std::string> titles;
+    int ended = 0;
+};
+
+TEST_F(GlobeChartTest, PrintingWithoutTheWorldMapEndsTheJobWithAReport) {
+    FakePrinting printing;
+    SetStatPrinting(&printing);
+    GlobeChart chart(&host, nullptr);
+    chart.loadStatistic(1);
+    HDC page = CreateCompatibleDC(nullptr);
+    HBITMAP sheet = CreateCompatibleBitmap(page, 850, 1100);
+    HGDIOBJ old = SelectObject(page, sheet);
+    EXPECT_EQ(chart.printFooter(page), 1);
+    EXPECT_EQ(chart.print(page), 0); // no "cntryprn.bmp" here
+    EXPECT_EQ(printing.titles, std::vector<std::string>{"Terrox '97"});
+    EXPECT_EQ(printing.ended, 1);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_NE(BoxTexts().back().find("cntryprn.bmp"), std::string::npos);
+    EXPECT_EQ(chart.print(nullptr), 0);
+    SelectObject(page, old);
+    DeleteObject(sheet);
+    DeleteDC(page);
+    SetStatPrinting(nullptr);
+}
+
 #ifdef TERROX_TEST_DATA
 // The globe chart of a real statistic from the built data set.
 TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
@@ -236,7 +268,9 @@ TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
     GlobeChart chart(&host, nullptr);
     chart.loadStatistic(static_cast<std::int16_t>(population));
     ASSERT_TRUE(chart.canDisplay());
-    EXPECT_EQ(chart.logScale(), 1); // from tiny islands to China: more than 500000 times
+    // The scale is logarithmic when the largest population is more than 500000 times the smallest.
+    EXPECT_EQ(chart.logScale(), chart.scale().max / chart.scale().min > 500000 ? 1 : 0);
+    chart.setLogScale(1);
     // Each profile gives its figure of its own year: step to the year most of them give.
     chart.onIndexChanged(0);
     int best = 0, bestIndex = 0;

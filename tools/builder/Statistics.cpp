@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kWorldRow = 330;
 constexpr int kMinCountries = 20;  // a statistic needs this many countries to be worth a chart
+constexpr int kMinCountriesPerYear = 10;
 
 enum Category { Agricultural, Economic, Energy, Environmental, Global, People, Physical, Transport };
 
@@ -424,6 +425,14 @@ std::vector<Statistic> BuildStatistics(const std::vector<FamilyEntry>& family, c
   all.insert(all.end(), profiles.begin(), profiles.end());
   all.insert(all.end(), derived.begin(), derived.end());
   for (Statistic& s : all) {
+    // A year that only a handful of profiles give (an old census, a late estimate) would
+    // show a nearly empty globe: such figures are left out where the common years have data.
+    std::map<int, int> perYear;
+    for (const auto& [id, years] : s.values)
+      for (const auto& [year, v] : years) ++perYear[year];
+    for (auto& [id, years] : s.values)
+      std::erase_if(years, [&](const auto& y) { return perYear[y.first] < kMinCountriesPerYear; });
+    std::erase_if(s.values, [](const auto& row) { return row.second.empty(); });
     if (s.shortName.empty()) s.shortName = s.longName;
     if (s.shortName.size() > 60) s.shortName = s.shortName.substr(0, 60);
     // The world's row of the profiles stays out of the ranges, or it would flatten every scale.
@@ -438,7 +447,7 @@ std::vector<Statistic> BuildStatistics(const std::vector<FamilyEntry>& family, c
       bool data = false;  // a statistic of zeros only has no year to show
       for (const auto& [id, years] : s.values)
         for (const auto& [year, v] : years) data |= v != 0;
-      if (s.category == c && data) in.push_back(&s);
+      if (s.category == c && data && s.values.size() >= kMinCountries) in.push_back(&s);
     }
     std::stable_sort(in.begin(), in.end(), [](const Statistic* a, const Statistic* b) {
       if (a->values.size() / 25 != b->values.size() / 25) return a->values.size() > b->values.size();
@@ -467,6 +476,7 @@ void AddStatistics(ResourceList& resources, std::map<std::string, Bytes>& files,
     std::set<int> years;
     for (const auto& [id, ys] : s.values)
       for (const auto& [y, v] : ys) years.insert(y);
+    if (years.empty()) throw std::logic_error("statistic without figures: " + s.longName);
     first = *years.begin();
     last = *years.rbegin();
     // The step: the greatest common divisor of the gaps between the years given.
