@@ -5,6 +5,7 @@
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "globe/colouring/CountryColours.h"
+#include "imaging/ImagingHost.h"
 #include "platform/kernel.h"
 #include "platform/winuser/session.h"
 
@@ -322,6 +323,34 @@ TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(platform::SaveScreenshot((shots / "globe_chart_population.png").string()));
     DestroyWindow(window);
+    host.window = nullptr;
+
+    // A printed page: the title, the world map in the statistic's colours and the legend.
+    imaging::Host files;
+    files.fileName = [folder](const char* name) { return (folder / "dibs" / name).string(); };
+    imaging::SetHost(files);
+    FakePrinting printing;
+    SetStatPrinting(&printing);
+    HDC page = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 850, -1100, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP sheet = CreateDIBSection(page, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(page, sheet);
+    RECT paper{0, 0, 850, 1100};
+    FillRect(page, &paper, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(chart.print(page), 1);
+    EXPECT_EQ(printing.ended, 1);
+    std::map<COLORREF, int> colours;
+    for (int y = 0; y < 1100; y += 5)
+        for (int x = 0; x < 850; x += 5)
+            ++colours[GetPixel(page, x, y)];
+    EXPECT_GT(colours.size(), 20u); // the ramp's colours of the countries and the legend bar
+    SelectObject(page, old);
+    DeleteObject(sheet);
+    DeleteDC(page);
+    SetStatPrinting(nullptr);
+    imaging::SetHost({});
     freeStatData();
     SetStatValuesPath(kStatValuesFile);
 }
