@@ -23,6 +23,7 @@
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
+#include "tools/builder/Statistics.h"
 #include "tools/builder/UsStates.h"
 #include "tools/movies/GlobeLayouts.h"
 
@@ -107,6 +108,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   auto family = ReadCountryFamily(options.facts / "countryfamily.tsv");
   AddCountryFamily(data.resources, family, sources);
   data.files[kPoliticalClutFile] = BuildPoliticalClut(PoliticalColours(family, sources, palette));
+  AddStatistics(data.resources, data.files, BuildStatistics(family, sources));
 
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
   AddPinLists(data, places, States(family, data.resources), options, sources);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tools/builder/CountryFamily.h"
+#include "tools/builder/DibFile.h"
 #include "tools/builder/InstallFolder.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/Sources.h"
@@ -47,6 +48,8 @@ void BuildMovies(const MovieOptions& options) {
   for (const auto& [name, bytes] : BuildScreenPictures(earth, fonts, settings.palette)) {
     builder::WriteFile(options.out / kPictureFolder / name, bytes);
   }
+  builder::WriteFile(options.out / kPictureFolder / kCountryPrintMap,
+                     CountryPrintMap(earth.clicks, settings.palette, test ? 512 : 1024));
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);

@@ -644,4 +644,14 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
       kSize, kSize, true);
 }
 
+builder::Bytes CountryPrintMap(const ClickValueMap& clicks, const builder::Palette& palette, int width) {
+  const int height = width / 2;
+  std::vector<std::uint8_t> values(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      values[static_cast<std::size_t>(y) * width + x] =
+          clicks.at(x * clicks.width() / width, y * clicks.height() / height);
+  return builder::EncodeDib8Indices(width, height, values, palette);
+}
+
 }  // namespace movies

@@ -104,4 +104,9 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
 // An 8-bit picture in the palette, each colour looked up once.
 builder::Bytes EncodeDib8Fast(const builder::Picture& picture, const builder::Palette& palette);
 
+// The world map the statistics globe prints: an 8-bit plate carrée picture, `width` by
+// width / 2, whose pixel values are the click values of the countries (125 the sea).
+inline constexpr const char* kCountryPrintMap = "cntryprn.bmp";
+builder::Bytes CountryPrintMap(const ClickValueMap& clicks, const builder::Palette& palette, int width);
+
 }  // namespace movies
