@@ -3,6 +3,7 @@
 
 #include "globe/GridLines.h"
 #include "globe/geometry/GlobeMovement.h"
+#include "mappins/MapPinTable.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ void RedrawCurrentFrame(MainWindowServices* win, HDC dc, int flags, int redrawEx
     if (redrawExtras) {
         if (flags & kRedrawDistance)
             win->drawDistanceMeasure(1);
-        if (win->pinDialogOpen())
-            win->redrawPinCrossHair(0);
+        RedrawPinCrossHair(0); // nothing while no pin dialog is open
     }
     if (redrawGrid)
         DrawGridLines(win->frameCursor, win->featureBits, win->globeFeaturesShown);
@@ -67,7 +67,8 @@ int ZoomGlobeTo(MainWindowServices* win, int level, int flags) {
     const bool out = level < globe->zoomLevel;
     ZoomGlobeToward(win, out ? level + 1 : level - 1, flags);
     if (CanStep(globe, !out) && globe->zoomLevel != level) {
-        const int grid = win->currentPreferences().continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
+        const int grid =
+            win->currentPreferences().continuousGridlinesUpdate || (win->featureBits & kFeatureGrid) ? 1 : 0;
         ZoomGlobeStep(win, out ? 0 : 1, flags | kRedrawDistance, 1, grid);
     } else {
         HDC dc = win->getGlobeDC();
