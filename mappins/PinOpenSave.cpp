@@ -195,6 +195,10 @@ int AskToSaveMapPins() {
 }
 
 int AskToSaveMapPinsOnClose() {
+    // Closing while a built-in list is shown asks about the user's own list, put aside
+    // under it, not about the built-in one.
+    if (SpecialMapPinListShown())
+        RestoreUserMapPins();
     if (!MapPinListWantsSaving())
         return 1;
     const int answer = MessageBox(nullptr, "Do you want to save the map pin file?",
@@ -231,13 +235,12 @@ int SaveMapPinListAs() { return SaveMapPinFileAs(); }
 int OpenSpecialList(const char* name, bool makeBuiltIn, bool stash) {
     if (!name)
         return 0;
-    if (stash) {
-        StashUserMapPins();
-    } else if (!AskToSaveMapPins()) {
+    if (!stash && !AskToSaveMapPins())
         return 0;
-    }
+    // Only the call that put the user's list aside brings it back when the load fails.
+    const bool stashedNow = stash && StashUserMapPins();
     if (!LoadMapPinsFromChunk(name)) {
-        if (stash)
+        if (stashedNow)
             RestoreUserMapPins();
         return 0;
     }

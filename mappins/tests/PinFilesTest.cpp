@@ -7,6 +7,7 @@
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "framework/AppInstance.h"
 #include "imaging/minicons.h"
 #include "platform/winuser/dialog_script.h"
 
@@ -73,6 +74,7 @@ protected:
     }
     void SetUp() override {
         ErrorFixture::SetUp();
+        appInstance = HandleFromIndex<HINSTANCE>(1);
         RegisterProgramHierarchy();
         URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
         ChunkManagerConfig config = ProgramManagerConfig();
@@ -312,6 +314,40 @@ TEST_F(PinFilesTest, DamagedAndHostileFilesAreRefusedAndLoseNothing) {
     ASSERT_EQ(1, GetMapPinCount());
     EXPECT_STREQ("Good", GetMapPinName(GetMapPinOrder()[0]));
     EXPECT_EQ("hi", PinTextFromStored(FindMapPin(GetMapPinOrder()[0])->text.bytes, 3));
+}
+
+TEST_F(PinFilesTest, ABuiltInListShowsOverTheUsersListAndGoesBack) {
+    fs::create_directories(dir.path() / "MAPPINS");
+    WriteBytes(dir.path() / "MAPPINS" / "CITIES.PIN", GoodFile());
+    AddThree();
+    SetMapPinsAltered(1);
+    ResetCurrentPinFileName("mine.pin");
+    const auto mine = Pins();
+
+    ASSERT_EQ(1, OpenSpecialList("cities", true, true));
+    ASSERT_EQ(1, GetMapPinCount());
+    EXPECT_STREQ("Good", GetMapPinName(GetMapPinOrder()[0]));
+    EXPECT_EQ(0, AllMapPinsAreUserPins());
+    EXPECT_STREQ("cities", GetComboMenuText());
+    EXPECT_FALSE(MapPinListWantsSaving());
+    EXPECT_EQ(0, OpenSpecialList("atlantis", true, true)); // a list that is not there
+    EXPECT_EQ(1, CloseSpecialList());
+    EXPECT_EQ(mine, Pins());
+    EXPECT_STREQ("mine.pin", GetCurrentPinFileName());
+    EXPECT_TRUE(GetMapPinsAltered());
+
+    // Closing while a built-in list is shown asks about the user's list under it.
+    ASSERT_EQ(1, OpenSpecialList("cities", true, true));
+    platform::QueueMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(0, AskToSaveMapPinsOnClose());
+    EXPECT_EQ("Do you want to save the map pin file?", BoxTexts().back());
+    EXPECT_EQ(mine, Pins());
+
+    // From the File menu the user's list is asked about, not put aside: No drops it.
+    Answer({IDNO});
+    ASSERT_EQ(1, OpenSpecialList("cities", true, false));
+    EXPECT_EQ(0, CloseSpecialList());
+    EXPECT_EQ(1, GetMapPinCount());
 }
 
 TEST_F(PinFilesTest, TypedNamesGetThePinExtension) {
