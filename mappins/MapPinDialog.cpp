@@ -180,7 +180,14 @@ void LoadFields() {
         SendDlgItemMessage(w, id, EM_SETREADONLY, !Editable(), 0);
     SendDlgItemMessage(w, kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
     const MapPinEntry* pin = FindMapPin(S().pinId);
-    const std::string text = pin && !pin->text.empty() ? PinTextFromStored(pin->text.bytes, pin->textForm) : "";
+    std::string text = pin && !pin->text.empty() ? PinTextFromStored(pin->text.bytes, pin->textForm) : "";
+    if (text.empty() && S().host.emptyPinTextPath) {
+        // The default text is shown, not stored: the pin gets a text only when it is edited.
+        std::vector<std::uint8_t> stored;
+        const std::string path = S().host.emptyPinTextPath();
+        if (!path.empty() && ReadPinTextFile(path.c_str(), kTextLimit, stored))
+            text = PinTextFromStored(stored, 3);
+    }
     SetDlgItemText(w, kTextEdit, text.c_str());
     SendDlgItemMessage(w, kTextEdit, EM_SETMODIFY, FALSE, 0);
     FillIcons(GetDlgItem(w, kIconList));

@@ -23,6 +23,8 @@ struct MapPinDialogHost {
     void (*setPinPlacing)(bool on) = nullptr;
     // After the dialog went: menus back, the picture panel's timer on again.
     void (*dialogClosed)() = nullptr;
+    // The data file whose text a pin without one shows ("emptypin.sts"); "" for none.
+    std::string (*emptyPinTextPath)() = nullptr;
 };
 void SetMapPinDialogHost(const MapPinDialogHost& host);
 

@@ -148,6 +148,24 @@ TEST_F(MapPinDialogTest, CancelPutsTheEditedPinBackAndOkOnADeletedPictureDropsIt
     EXPECT_EQ(0, GetMapPinCount());
 }
 
+std::string gEmptyText;
+
+TEST_F(MapPinDialogTest, APinWithoutTextShowsTheDefaultTextButKeepsNone) {
+    chunktest::WriteBytes(dir.path() / "emptypin.sts", Bytes{'N', 'o', 't', 'e', 's', '\n'});
+    gEmptyText = platform::WindowsPathOf((dir.path() / "emptypin.sts").string());
+    MapPinDialogHost host;
+    host.emptyPinTextPath = [] { return gEmptyText; };
+    SetMapPinDialogHost(host);
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 308, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    char text[100] = {};
+    GetDlgItemText(GetMapPinDialog(), 1048, text, sizeof text);
+    EXPECT_STREQ("Notes\r\n", text);
+    const int id = MapPinDialogPinId();
+    Press(IDOK);
+    EXPECT_TRUE(FindMapPin(id)->text.empty());
+}
+
 TEST_F(MapPinDialogTest, ABuiltInPinOpensReadOnly) {
     const int id = AddMapPin(5, 6, "Volcano", 0x8000 | 308, nullptr, nullptr, nullptr);
     SetupMapPinDialogForPin(id, 0);
