@@ -150,6 +150,18 @@ void RefuseDamaged(const char* path, const std::string& why) {
     ErrorShow(3005, ErrorSeverityError, "%s is damaged: %s.", "Corrupt map pin file.", path, why.c_str());
 }
 
+// The pins read from `source` become the live list; a failed read leaves it alone.
+int TakePins(bool ok, const std::vector<LoadedPin>& pins, const char* source) {
+    if (!ok) {
+        ErrorClear();
+        return 0;
+    }
+    ReplaceMapPins(pins);
+    ResetCurrentPinFileName(source);
+    SetMapPinsConvertedFromOld(0);
+    return 1;
+}
+
 int LoadPinChunkFile(const char* path) {
     if (!gManager) {
         ErrorReport("Mappins", __LINE__, "Chunk manager not initialized.");
@@ -169,14 +181,7 @@ int LoadPinChunkFile(const char* path) {
         RefuseDamaged(path, why);
     // The pins are in memory now: the file's chunks are not needed any more.
     ChunkMgrDeleteChunk(gManager, folder);
-    if (!ok) {
-        ErrorClear();
-        return 0;
-    }
-    ReplaceMapPins(pins);
-    ResetCurrentPinFileName(path);
-    SetMapPinsConvertedFromOld(0);
-    return 1;
+    return TakePins(ok, pins, path);
 }
 
 } // namespace
@@ -269,13 +274,8 @@ int LoadMapPinsFromChunk(const char* name) {
         ErrorShowPending();
         return 0;
     }
-    if (!ReadFolder(list, pins, why)) {
+    const bool ok = ReadFolder(list, pins, why);
+    if (!ok)
         RefuseDamaged(name, why);
-        ErrorClear();
-        return 0;
-    }
-    ReplaceMapPins(pins);
-    ResetCurrentPinFileName(name);
-    SetMapPinsConvertedFromOld(0);
-    return 1;
+    return TakePins(ok, pins, name);
 }
