@@ -101,6 +101,8 @@ int GetMapPinIndexInPinList(int pinId) {
 
 int GetMapPinCount() { return static_cast<int>(Pins().order.size() - 1); }
 
+int MapPinIdsLeft() { return kLargestMapPinId - State().lastId; }
+
 const char* GetMapPinName(int pinId) {
     const MapPinEntry* entry = FindMapPin(pinId);
     return entry ? entry->name : nullptr;

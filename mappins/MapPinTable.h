@@ -63,6 +63,8 @@ int mappinNameIsUnique(int pinId, const char* name);
 // The id's position in the display order, or -1.
 int GetMapPinIndexInPinList(int pinId);
 int GetMapPinCount();
+// How many more pins can be made in this run (ids are never handed out twice).
+int MapPinIdsLeft();
 const char* GetMapPinName(int pinId);
 // The live pins' ids in display order, ending in 0.
 const std::uint16_t* GetMapPinOrder();

@@ -152,6 +152,10 @@ void RefuseDamaged(const char* path, const std::string& why) {
 
 // The pins read from `source` become the live list; a failed read leaves it alone.
 int TakePins(bool ok, const std::vector<LoadedPin>& pins, const char* source) {
+    if (ok && pins.size() > static_cast<std::size_t>(MapPinIdsLeft())) {
+        ErrorShow(3005, ErrorSeverityError, "%s", "No more map pins can be made in this session.");
+        ok = false;
+    }
     if (!ok) {
         ErrorClear();
         return 0;

@@ -194,6 +194,10 @@ int ConvertOldMapPinFile(const char* path) {
         }
         pins.push_back(std::move(pin));
     }
+    if (pins.size() > static_cast<std::size_t>(MapPinIdsLeft())) {
+        ErrorShow(3005, ErrorSeverityError, "%s", "No more map pins can be made in this session.");
+        return 0;
+    }
     ReplaceMapPins(pins);
     if (count > 0)
         ResetCurrentPinFileName(path);
