@@ -66,9 +66,6 @@ public:
     // and its release.
     virtual HDC getGlobeDC() = 0;
     virtual void releaseGlobeDC(HDC dc) = 0;
-    // The map-pin dialog's cross-hair, when the dialog is open.
-    virtual bool pinDialogOpen() { return false; }
-    virtual void redrawPinCrossHair(int /*regenerate*/) {}
     // Redraws the distance measure into the frame (and the information line).
     virtual void drawDistanceMeasure(int showText) = 0;
     // The window whose information line the distance text goes to.

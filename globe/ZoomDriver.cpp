@@ -3,6 +3,7 @@
 
 #include "globe/GridLines.h"
 #include "globe/geometry/GlobeMovement.h"
+#include "mappins/MapPinTable.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ void RedrawCurrentFrame(MainWindowServices* win, HDC dc, int flags, int redrawEx
     if (redrawExtras) {
         if (flags & kRedrawDistance)
             win->drawDistanceMeasure(1);
-        if (win->pinDialogOpen())
-            win->redrawPinCrossHair(0);
+        RedrawPinCrossHair(0); // nothing while no pin dialog is open
     }
     if (redrawGrid)
         DrawGridLines(win->frameCursor, win->featureBits, win->globeFeaturesShown);

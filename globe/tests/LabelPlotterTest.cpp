@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         FreePlaceLabelQueue(queue);
-        ClearMapPins();
+        RemoveAllMapPins();
         SetPlaceHomeLocation({});
         SetMaxQueuedLabels(kDefaultLabelBudget);
         ErrorFixture::TearDown();

@@ -22,7 +22,7 @@ protected:
         testdata::PutPlaceTables();
     }
     void TearDown() override {
-        ClearMapPins();
+        RemoveAllMapPins();
         ErrorFixture::TearDown();
     }
 };

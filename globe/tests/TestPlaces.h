@@ -181,7 +181,7 @@ inline void PutKind(PlaceType kind, const std::vector<City>& places, std::uint16
 // Every table of the fixture, registered afresh.
 inline void PutPlaceTables() {
     FreePlaceNameTables();
-    ClearMapPins();
+    RemoveAllMapPins();
     PutRcData(16005, Names(CountryNames()));
     PutRcData(16006, CountryRecords());
     PutRcData(16007, Ids({1, 2, 54, 92, 103, 320, 321, 322, 0}));

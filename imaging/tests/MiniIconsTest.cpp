@@ -85,7 +85,7 @@ protected:
     void TearDown() override {
         FreeMiniIcons();
         FreeMapPinIcons();
-        ClearMapPins();
+        RemoveAllMapPins();
         ImagingFixture::TearDown();
     }
     // The cell an icon bitmap was cut from; -1 for none.

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 class MapPinTable : public ::testing::Test {
 protected:
-    void SetUp() override { ClearMapPins(); }
-    void TearDown() override { ClearMapPins(); }
+    void SetUp() override { RemoveAllMapPins(); }
+    void TearDown() override { RemoveAllMapPins(); }
 };
 
 std::vector<std::uint16_t> Order() {
@@ -59,9 +60,107 @@ TEST_F(MapPinTable, LongNamesAreCut) {
     int id = AddMapPin(0, 0, "A name that is far longer than thirty-two characters", 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(std::string(GetMapPinName(id)).size(), kMapPinNameLength);
     EXPECT_EQ(GetMapPinCount(), 1);
-    ClearMapPins();
+    RemoveAllMapPins();
     EXPECT_EQ(GetMapPinCount(), 0);
     EXPECT_EQ(*GetMapPinOrder(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class MapPinList : public ::testing::Test {
+protected:
+    void SetUp() override { FreeMapPinData(); }
+    void TearDown() override {
+        FreeMapPinData();
+        SetMapPinRemovedHook(nullptr);
+    }
+};
+
+TEST_F(MapPinList, FreeSlotsAreReusedButIdsNeverAre) {
+    const int a = AddMapPin(0, 0, "a", 0, nullptr, nullptr, nullptr);
+    AddMapPin(0, 0, "b", 0, nullptr, nullptr, nullptr);
+    RemoveMapPin(a);
+    const int d = AddMapPin(0, 0, "d", 0, nullptr, nullptr, nullptr);
+    EXPECT_GT(d, a + 1);
+    EXPECT_EQ(FindMapPinByName("d"), d);
+    EXPECT_EQ(FindMapPinByName("a"), -1);
+    EXPECT_EQ(GetMapPinIndexInPinList(d), 1);
+    EXPECT_EQ(mappinNameIsUnique(d, "d"), 1);
+    EXPECT_EQ(mappinNameIsUnique(0, "d"), 0);
+    // An edit in place keeps the id and the place in the order.
+    ASSERT_TRUE(UpdateMapPin(d, 5, 6, "e", 300));
+    EXPECT_EQ(GetMapPinIndexInPinList(d), 1);
+    EXPECT_STREQ(GetMapPinName(d), "e");
+    EXPECT_EQ(RemoveAllMapPins(), 1);
+    EXPECT_EQ(RemoveAllMapPins(), 0);
+}
+
+TEST_F(MapPinList, IconFieldsAndPinKinds) {
+    EXPECT_EQ(MakeMapPinIconField(1, 308), 308);
+    EXPECT_EQ(MakeMapPinIconField(0, 308), 0x8000 | 308);
+    EXPECT_EQ(GetMapPinKind(308), kUserMapPin);
+    EXPECT_EQ(GetMapPinKind(0x8000 | 308), kBuiltInMapPin);
+    EXPECT_EQ(AllMapPinsAreUserPins(), 1);
+    AddMapPin(0, 0, "a", 308, nullptr, nullptr, nullptr);
+    EXPECT_EQ(AllMapPinsAreUserPins(), 1);
+    MakeAllMapPinsBuiltIn();
+    EXPECT_EQ(AllMapPinsAreUserPins(), 0);
+}
+
+TEST_F(MapPinList, ComboTextsFromPaths) {
+    SetComboMenuTextFromPath("C:\\PINS\\WORLD.PIN");
+    EXPECT_STREQ(GetComboMenuText(), "World");
+    SetComboMenuTextFromPath("/home/me/my.trip.pin");
+    EXPECT_STREQ(GetComboMenuText(), "my.trip");
+    SetComboMenuTextFromPath(nullptr);
+    EXPECT_STREQ(GetComboMenuText(), "Map Pins");
+}
+
+TEST_F(MapPinList, AStashedListComesBackWhole) {
+    AddMapPin(1, 1, "mine", 300, nullptr, nullptr, nullptr);
+    ResetCurrentPinFileName("mine.pin");
+    SetMapPinsAltered(1);
+    EXPECT_EQ(StashUserMapPins(), 1);
+    EXPECT_EQ(StashUserMapPins(), 0);
+    EXPECT_EQ(GetMapPinCount(), 0);
+    EXPECT_EQ(GetCurrentPinFileName(), nullptr);
+    AddMapPin(2, 2, "shown", 0x8000 | 300, nullptr, nullptr, nullptr);
+    EXPECT_EQ(RestoreUserMapPins(), 1);
+    EXPECT_EQ(RestoreUserMapPins(), 0);
+    ASSERT_EQ(GetMapPinCount(), 1);
+    EXPECT_STREQ(GetMapPinName(GetMapPinOrder()[0]), "mine");
+    EXPECT_STREQ(GetCurrentPinFileName(), "mine.pin");
+    EXPECT_EQ(GetMapPinsAltered(), 1);
+}
+
+// Ids are never reset within a run, so the run that uses them up is a child process.
+TEST_F(MapPinList, WhenIdsRunOutANewPinIsRefused) {
+    EXPECT_EXIT(
+        {
+            int last = AddMapPin(0, 0, "p", 0, nullptr, nullptr, nullptr);
+            while (last != 0 && last < kLargestMapPinId) {
+                RemoveMapPin(last);
+                last = AddMapPin(0, 0, "p", 0, nullptr, nullptr, nullptr);
+            }
+            const bool lastWasIssued = last == kLargestMapPinId;
+            const bool refused = AddMapPin(0, 0, "q", 0, nullptr, nullptr, nullptr) == 0;
+            const bool unchanged = GetMapPinCount() == 1 && FindMapPin(last) != nullptr;
+            std::exit(lastWasIssued && refused && unchanged ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+std::vector<int> gRemoved;
+
+TEST_F(MapPinList, TheMainWindowHearsOfEveryPinThatGoes) {
+    gRemoved.clear();
+    SetMapPinRemovedHook([](int id) { gRemoved.push_back(id); });
+    const int a = AddMapPin(0, 0, "a", 0, nullptr, nullptr, nullptr);
+    const int b = AddMapPin(0, 0, "b", 0, nullptr, nullptr, nullptr);
+    RemoveAllMapPins();
+    EXPECT_EQ(gRemoved, (std::vector<int>{a, b}));
 }
 
 } // namespace

@@ -81,6 +81,8 @@ void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace>
     for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     data.files["chunks/MAPPINS/" + file + ".PIN"] = EncodeChunkFile(PinFileChunks(it->second));
   }
+  // The text the pin dialog shows for a pin that has none yet.
+  data.files["stats/emptypin.sts"] = ToBytes(std::string("Type your notes about this place here.\r\n"));
 }
 
 HomeLocation London(const std::vector<NamedPlace>& cities) {

@@ -1,0 +1,567 @@
+#include "mappins/MapPinDialog.h"
+
+#include "mappins/MapPinFiles.h"
+#include "mappins/MapPinTable.h"
+#include "mappins/PinLines.h"
+
+#include "Generic/Utils/ERROR/Error.h"
+#include "framework/AppInstance.h"
+#include "framework/MainWindowLink.h"
+#include "globe/MainWindowServices.h"
+#include "imaging/AviFrames.h"
+#include "imaging/DIB.h"
+#include "imaging/DibRows.h"
+#include "imaging/JPEG/JPGTERROX.h"
+#include "imaging/minicons.h"
+#include "platform/win.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kNameEdit = 1003;
+constexpr int kLatitudeEdit = 1005;
+constexpr int kLongitudeEdit = 1004;
+constexpr int kIconList = 1001;
+constexpr int kTextEdit = 1048;
+constexpr int kMoreButton = 1052;
+constexpr int kLessButton = 1056;
+constexpr int kNameLimit = 30;
+constexpr int kTextLimit = 30000;
+constexpr int kCrossHairColourIndex = 47;
+constexpr int kClientWidth = 472;
+constexpr int kSmallHeight = 81;
+constexpr int kExpandedHeight = 354;
+constexpr RECT kPictureArea{225, 21, 460, 274};
+constexpr int kPinIconGroupsResource = 27304;
+constexpr int kStandardPinIcon = 308;
+
+struct DialogState {
+    HWND window = nullptr;
+    std::string name = "Untitled";
+    BinaryAngle lat = 0;
+    BinaryAngle lon = 0;
+    int iconId = kStandardPinIcon;
+    int layoutState = 0;
+    int pinKind = kUserMapPin;
+    bool isNew = true;
+    int editedId = 0;
+    int pinId = 0;        // the pin the dialog shows
+    MapPinEntry original; // the edited pin as it was, for Cancel
+    PinBlob picture;      // the dialog's picture as it will be stored
+    bool pictureChanged = false;
+    HBITMAP bitmap = nullptr;
+    SIZE bitmapSize{0, 0};
+    bool busy = false;
+    MapPinDialogHost host;
+};
+
+DialogState& S() {
+    static DialogState state;
+    return state;
+}
+
+bool Editable() { return S().pinKind == kUserMapPin; }
+
+void FreeBitmap() {
+    if (S().bitmap)
+        DeleteObject(S().bitmap);
+    S().bitmap = nullptr;
+    S().bitmapSize = {0, 0};
+}
+
+// A device bitmap of the picture; none when it does not decode (reported by the decoder).
+void MakeBitmap() {
+    FreeBitmap();
+    const PinBlob& p = S().picture;
+    if (p.empty() || p.bytes.empty())
+        return;
+    HDIB dib = p.type == "JPEG" ? DecodeJpegMemory(p.bytes, 24) : DibFromMemory(p.bytes);
+    if (!dib)
+        return;
+    S().bitmap = BitmapFromDib(dib, GetAppPalette(), DIB_RGB_COLORS, 0);
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (info)
+        S().bitmapSize = {info->biWidth, std::abs(info->biHeight)};
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+}
+
+std::uint16_t IconField() { return MakeMapPinIconField(S().pinKind == kUserMapPin ? 1 : 0, S().iconId); }
+
+// The pin in the table takes the dialog's values; its id stays.
+void UpdatePin() {
+    UpdateMapPin(S().pinId, S().lat, S().lon, S().name.c_str(), IconField());
+    if (S().busy)
+        return;
+    if (S().host.selectPin)
+        S().host.selectPin(S().pinId);
+    if (S().host.redrawGlobe)
+        S().host.redrawGlobe();
+}
+
+void FillPosition() {
+    char text[32];
+    S().busy = true;
+    std::snprintf(text, sizeof text, "%.3f", AngleToDegrees(S().lat));
+    SetDlgItemText(S().window, kLatitudeEdit, text);
+    std::snprintf(text, sizeof text, "%.3f", AngleToDegrees(S().lon));
+    SetDlgItemText(S().window, kLongitudeEdit, text);
+    S().busy = false;
+}
+
+void AddIcon(HWND list, const std::string& label, int iconId) {
+    const auto at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
+    SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), iconId);
+    if (iconId == S().iconId)
+        SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+// The icon groups resource: a count, then per group a 16-byte name, its own icon number,
+// an item count and the items' icon numbers (16-bit little-endian).
+void FillIcons(HWND list) {
+    const std::span<BYTE> groups = platform::ResourceBytes(RT_RCDATA, MAKEINTRESOURCE(kPinIconGroupsResource));
+    auto at16 = [&](std::size_t i) {
+        return static_cast<int>(static_cast<std::int16_t>(groups[i] | (groups[i + 1] << 8)));
+    };
+    std::size_t pos = 2;
+    const int count = groups.size() >= 2 ? at16(0) : 0;
+    for (int g = 0; g < count && pos + 20 <= groups.size(); ++g) {
+        const std::string group(reinterpret_cast<const char*>(&groups[pos]),
+                                strnlen(reinterpret_cast<const char*>(&groups[pos]), 16));
+        const int items = at16(pos + 18);
+        pos += 20;
+        for (int i = 0; i < items && pos + 2 <= groups.size(); ++i, pos += 2)
+            AddIcon(list, group + " " + std::to_string(i + 1), MapPinIconToIconID(at16(pos)));
+    }
+    if (count == 0)
+        for (int n = 0; n <= 60; ++n)
+            AddIcon(list, "Icon " + std::to_string(n + 1), MapPinIconToIconID(n));
+    EnableWindow(list, Editable());
+}
+
+void Layout() {
+    const bool expanded = S().layoutState == 1;
+    RECT frame{0, 0, kClientWidth, expanded ? kExpandedHeight : kSmallHeight};
+    AdjustWindowRect(&frame, static_cast<DWORD>(GetWindowLong(S().window, GWL_STYLE)), FALSE);
+    SetWindowPos(S().window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int top = expanded ? kExpandedHeight - kSmallHeight + 8 : 0;
+    struct Place {
+        int id, x, y, w, h;
+    };
+    const Place places[] = {
+        {1038, 10, 21, 41, 30},         {kNameEdit, 53, 13, 132, 30},      {1055, 10, 54, 41, 30},
+        {kIconList, 53, 51, 110, 200},  {1053, 190, 21, 36, 30},           {kLatitudeEdit, 228, 13, 71, 30},
+        {1054, 190, 54, 36, 30},        {kLongitudeEdit, 228, 46, 71, 30}, {kLessButton, 305, 13, 58, 30},
+        {kMoreButton, 305, 46, 58, 30}, {IDCANCEL, 382, 13, 80, 30},       {IDOK, 382, 46, 80, 30}};
+    for (const Place& p : places)
+        MoveWindow(GetDlgItem(S().window, p.id), p.x, p.y + top, p.w, p.h, FALSE);
+    HWND text = GetDlgItem(S().window, kTextEdit);
+    MoveWindow(text, 10, 21, 204, 253, FALSE);
+    ShowWindow(text, expanded ? SW_SHOW : SW_HIDE);
+    EnableWindow(GetDlgItem(S().window, kMoreButton), !expanded && S().layoutState != 2);
+    EnableWindow(GetDlgItem(S().window, kLessButton), expanded);
+    EnableWindow(GetDlgItem(S().window, IDOK), Editable());
+    InvalidateRect(S().window, nullptr, TRUE);
+}
+
+void LoadFields() {
+    HWND w = S().window;
+    S().busy = true;
+    SendDlgItemMessage(w, kNameEdit, EM_LIMITTEXT, kNameLimit, 0);
+    SetDlgItemText(w, kNameEdit, S().name.c_str());
+    FillPosition();
+    S().busy = true;
+    for (int id : {kNameEdit, kLatitudeEdit, kLongitudeEdit, kTextEdit})
+        SendDlgItemMessage(w, id, EM_SETREADONLY, !Editable(), 0);
+    SendDlgItemMessage(w, kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
+    const MapPinEntry* pin = FindMapPin(S().pinId);
+    std::string text = pin && !pin->text.empty() ? PinTextFromStored(pin->text.bytes, pin->textForm) : "";
+    if (text.empty() && S().host.emptyPinTextPath) {
+        // The default text is shown, not stored: the pin gets a text only when it is edited.
+        std::vector<std::uint8_t> stored;
+        const std::string path = S().host.emptyPinTextPath();
+        if (!path.empty() && ReadPinTextFile(path.c_str(), kTextLimit, stored))
+            text = PinTextFromStored(stored, 3);
+    }
+    SetDlgItemText(w, kTextEdit, text.c_str());
+    SendDlgItemMessage(w, kTextEdit, EM_SETMODIFY, FALSE, 0);
+    FillIcons(GetDlgItem(w, kIconList));
+    HFONT font = GetTerrox10Font();
+    for (int id : {kNameEdit, kLatitudeEdit, kLongitudeEdit, kIconList, kTextEdit, IDOK, IDCANCEL, kMoreButton,
+                   kLessButton, 1038, 1053, 1054, 1055})
+        SendDlgItemMessage(w, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    S().busy = false;
+}
+
+void Open(HWND window) {
+    DialogState& s = S();
+    s.window = window;
+    if (s.isNew || !FindMapPin(s.editedId)) {
+        s.isNew = true;
+        s.pinId = AddMapPin(s.lat, s.lon, s.name.c_str(), IconField(), nullptr, nullptr, nullptr);
+    } else {
+        s.pinId = s.editedId;
+        s.original = *FindMapPin(s.editedId);
+        if (s.host.moveGlobeTo)
+            s.host.moveGlobeTo(s.lat, s.lon);
+    }
+    const MapPinEntry* pin = FindMapPin(s.pinId);
+    s.picture = pin ? pin->picture : PinBlob{};
+    s.pictureChanged = false;
+    MakeBitmap();
+    LoadFields();
+    Layout();
+    SetWindowText(window, s.name.c_str());
+    if (Editable()) {
+        DragAcceptFiles(window, TRUE);
+        if (s.host.setPinPlacing)
+            s.host.setPinPlacing(true);
+    }
+    UpdatePin();
+}
+
+void Forget() {
+    DialogState& s = S();
+    HWND window = s.window;
+    FreeBitmap();
+    s.window = nullptr;
+    s.pinId = 0;
+    s.editedId = 0;
+    s.name = "Untitled";
+    s.original = MapPinEntry{};
+    s.picture = PinBlob{};
+    if (window)
+        DestroyWindow(window);
+    if (s.host.setPinPlacing)
+        s.host.setPinPlacing(false);
+    if (s.host.redrawGlobe)
+        s.host.redrawGlobe();
+    if (s.host.dialogClosed)
+        s.host.dialogClosed();
+}
+
+std::string FieldText(int id) {
+    char text[kTextLimit + 1] = {};
+    GetDlgItemText(S().window, id, text, sizeof text);
+    return text;
+}
+
+void Confirm() {
+    DialogState& s = S();
+    s.lat = DegreesToAngle(PinLatitudeFromText(FieldText(kLatitudeEdit).c_str()));
+    s.lon = DegreesToAngle(PinLongitudeFromText(FieldText(kLongitudeEdit).c_str()));
+    UpdateMapPin(s.pinId, s.lat, s.lon, s.name.c_str(), IconField());
+    if (MapPinEntry* pin = FindMapPin(s.pinId); pin && Editable()) {
+        if (SendDlgItemMessage(s.window, kTextEdit, EM_GETMODIFY, 0, 0)) {
+            const std::string text = FieldText(kTextEdit);
+            pin->text = text.empty() ? PinBlob{}
+                                     : PinBlob{"TEXT", std::string(pin->name).substr(0, 27) + "TEXT", 0, 0,
+                                               StoredFromPinText(text)};
+            pin->textForm = 3;
+        }
+        if (s.pictureChanged) {
+            pin->picture = s.picture;
+            if (!pin->picture.empty())
+                pin->picture.chunkName = std::string(pin->name).substr(0, 27) + pin->picture.type;
+        }
+    }
+    const int id = s.pinId;
+    SetMapPinsAltered(1);
+    Forget();
+    if (s.host.selectPin)
+        s.host.selectPin(id);
+}
+
+void Cancel() {
+    DialogState& s = S();
+    if (s.isNew)
+        RemoveMapPin(s.pinId);
+    else if (MapPinEntry* pin = FindMapPin(s.pinId))
+        *pin = s.original;
+    Forget();
+}
+
+void PositionChanged(bool latitude) {
+    if (S().busy)
+        return;
+    const std::string text = FieldText(latitude ? kLatitudeEdit : kLongitudeEdit);
+    if (latitude)
+        S().lat = DegreesToAngle(PinLatitudeFromText(text.c_str()));
+    else
+        S().lon = DegreesToAngle(PinLongitudeFromText(text.c_str()));
+    if (S().host.moveGlobeTo)
+        S().host.moveGlobeTo(S().lat, S().lon);
+    UpdatePin();
+}
+
+void OnCommand(int id, int code) {
+    DialogState& s = S();
+    switch (id) {
+    case IDOK:
+        if (Editable())
+            Confirm();
+        return;
+    case IDCANCEL:
+        Cancel();
+        return;
+    case kMoreButton:
+        s.layoutState = 1;
+        Layout();
+        return;
+    case kLessButton:
+        s.layoutState = 0;
+        Layout();
+        return;
+    case kNameEdit:
+        if (code == EN_CHANGE && !s.busy) {
+            s.name = FieldText(kNameEdit).substr(0, kMapPinNameLength);
+            SetWindowText(s.window, s.name.c_str());
+            UpdatePin();
+        }
+        return;
+    case kLatitudeEdit:
+    case kLongitudeEdit:
+        if (code == EN_CHANGE)
+            PositionChanged(id == kLatitudeEdit);
+        return;
+    case kIconList:
+        if (code == CBN_SELCHANGE) {
+            HWND list = GetDlgItem(s.window, kIconList);
+            const auto at = SendMessage(list, CB_GETCURSEL, 0, 0);
+            if (at >= 0) {
+                s.iconId = static_cast<int>(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+                UpdatePin();
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool OnControl(HWND window, POINT p, int id) {
+    HWND control = GetDlgItem(window, id);
+    if (!control || !IsWindowVisible(control))
+        return false;
+    RECT r{};
+    GetWindowRect(control, &r);
+    POINT screen = p;
+    ClientToScreen(window, &screen);
+    return PtInRect(&r, screen) != 0;
+}
+
+void OnDrop(HWND window, HDROP drop) {
+    POINT at{};
+    DragQueryPoint(drop, &at);
+    char name[MAX_PATH] = {};
+    const bool one = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) == 1;
+    const bool onControls =
+        OnControl(window, at, kTextEdit) || OnControl(window, at, IDOK) || OnControl(window, at, IDCANCEL);
+    if (Editable() && one && !onControls && DragQueryFile(drop, 0, name, sizeof name) &&
+        !PictureChunkTypeOf(name).empty()) {
+        PinBlob picture;
+        if (ReadPinPictureFile(name, picture)) {
+            S().picture = std::move(picture);
+            S().pictureChanged = true;
+            MakeBitmap();
+            InvalidateRect(window, nullptr, TRUE);
+        }
+    }
+    DragFinish(drop);
+}
+
+// The picture's rectangle in the picture area: scaled down to fit, centred across.
+RECT PictureRect() {
+    const int areaW = kPictureArea.right - kPictureArea.left;
+    const int areaH = kPictureArea.bottom - kPictureArea.top;
+    int w = S().bitmapSize.cx, h = S().bitmapSize.cy;
+    if (w <= 0 || h <= 0)
+        return {0, 0, 0, 0};
+    const double ratio = static_cast<double>(w) / h;
+    if (w > areaW) {
+        w = areaW;
+        h = static_cast<int>(areaW / ratio);
+    }
+    if (h > areaH) {
+        h = areaH;
+        w = static_cast<int>(areaH * ratio);
+    }
+    const int left = kPictureArea.left + (areaW - w) / 2;
+    return {left, kPictureArea.top, left + w, kPictureArea.top + h};
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    if (dc && S().bitmap && S().layoutState == 1) {
+        const RECT r = PictureRect();
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, S().bitmap);
+        StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, S().bitmapSize.cx,
+                   S().bitmapSize.cy, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    EndPaint(window, &ps);
+}
+
+INT_PTR CALLBACK MapPinDlgProc(HWND window, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        Open(window);
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DROPFILES:
+        OnDrop(window, reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_KEYUP:
+        if (wParam == VK_DELETE)
+            RemoveMapPinDialogPicture();
+        return TRUE;
+    case WM_PAINT:
+        OnPaint(window);
+        return TRUE;
+    case WM_CLOSE:
+        Cancel();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+HWND DialogWindow() { return S().window; }
+
+void DrawCrossHair(int regenerate) {
+    if (regenerate && S().host.redrawGlobe) {
+        S().host.redrawGlobe();
+        return;
+    }
+    AviFrameCursor* frame = theMainWindow ? theMainWindow->frameCursor : nullptr;
+    if (!frame || !frame->frame)
+        return;
+    const int colour = DibColourForIndex(frame->frame, kCrossHairColourIndex);
+    DrawLongitudeLine(frame, S().lon, colour, 2);
+    DrawLatitudeLine(frame, S().lat, colour, 2);
+}
+
+} // namespace
+
+double PinLongitudeFromText(const char* text) {
+    double degrees = std::strtod(text ? text : "", nullptr) + 180.0;
+    if (std::isnan(degrees))
+        return 0;
+    degrees = std::clamp(degrees, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    degrees = std::fmod(degrees, 360.0) - 180.0;
+    // The remainder keeps the dividend's sign: -200 comes out as -200, the same place as 160.
+    if (degrees < -180.0)
+        degrees += 360.0;
+    return degrees;
+}
+
+double PinLatitudeFromText(const char* text) {
+    const double degrees = std::strtod(text ? text : "", nullptr);
+    if (std::isnan(degrees))
+        return 0;
+    return std::clamp(degrees, -90.0, 90.0);
+}
+
+void SetMapPinDialogHost(const MapPinDialogHost& host) {
+    S().host = host;
+    SetMapPinDialogHooks(&DialogWindow, &DrawCrossHair);
+}
+
+void SetupMapPinDialogForPin(int pinId, int layoutState) {
+    const MapPinEntry* pin = FindMapPin(pinId);
+    if (!pin) {
+        ErrorReport("MPIN_DLG", __LINE__, "Failed to find map pin from ID %d.", pinId);
+        return;
+    }
+    DialogState& s = S();
+    s.layoutState = layoutState;
+    s.lat = pin->place.latitude;
+    s.lon = pin->place.longitude;
+    s.iconId = MapPinIconID(pin->place.extra);
+    s.isNew = false;
+    s.editedId = pinId;
+    s.pinKind = GetMapPinKind(pin->place.extra);
+    s.name = pin->name;
+    if (s.pinKind == kBuiltInMapPin && pin->text.empty() && pin->picture.empty())
+        s.layoutState = 2;
+}
+
+void SetupMapPinDialogForNewPin(const char* name, BinaryAngle lat, BinaryAngle lon, int iconId, int isNew, int id,
+                                const char* /*textFile*/, const char* /*imageFile*/) {
+    DialogState& s = S();
+    s.name = std::string(name ? name : "").substr(0, kMapPinNameLength);
+    s.lat = lat;
+    s.lon = lon;
+    s.iconId = iconId;
+    s.isNew = isNew != 0 || !FindMapPin(id);
+    s.editedId = s.isNew ? 0 : id;
+    if (s.isNew)
+        s.layoutState = 0;
+    const MapPinEntry* pin = FindMapPin(id);
+    s.pinKind = pin ? GetMapPinKind(pin->place.extra) : kUserMapPin;
+}
+
+HWND CreateMapPinDialog(HWND owner) {
+    if (S().window) {
+        ErrorReport("MPIN_DLG", __LINE__, "Map pin dialog created when there is already one present");
+        return nullptr;
+    }
+    SetMapPinDialogHooks(&DialogWindow, &DrawCrossHair);
+    HWND window = CreateDialogParam(appInstance, MAKEINTRESOURCE(kMapPinDialogResource), owner, &MapPinDlgProc, 0);
+    if (window)
+        ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+int CloseMapPinDialog() {
+    if (!S().window)
+        return 0;
+    Cancel();
+    return 1;
+}
+
+bool MapPinDialogCanEdit() { return S().window && Editable() && S().layoutState != 0; }
+
+int MapPinDialogPinId() { return S().window ? S().pinId : 0; }
+
+void MovePinCrossHair(int x, int y) {
+    BinaryAngle lat = 0, lon = 0;
+    if (!gCurrentGlobe || !S().window || GlobePixelToLatLong(gCurrentGlobe, x, y, &lat, &lon) != 0)
+        return;
+    SetMapPinDialogPosition(lat, lon);
+}
+
+void SetMapPinDialogPosition(BinaryAngle lat, BinaryAngle lon) {
+    if (!S().window)
+        return;
+    S().lat = lat;
+    S().lon = lon;
+    FillPosition();
+    UpdatePin();
+}
+
+void PlaceMapPinFromDialog() {
+    if (!S().window)
+        return;
+    UpdatePin();
+    SetFocus(S().window);
+}
+
+void RemoveMapPinDialogPicture() {
+    if (!S().window || !Editable() || S().picture.empty())
+        return;
+    S().picture = PinBlob{};
+    S().pictureChanged = true;
+    FreeBitmap();
+    InvalidateRect(S().window, nullptr, TRUE);
+}

@@ -1,0 +1,186 @@
+#include "mappins/MapPinFiles.h"
+#include "mappins/MapPinTable.h"
+
+#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/CLASSLIB/TextForm.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "platform/win.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t kLargestPicture = 32u << 20;
+
+struct FileClose {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileClose>;
+
+// The characters of one line turned from the Mac form into the Windows form.
+std::string ConvertLine(const std::string& line) {
+    char* converted = ConvertText(line.c_str(), TextFormMac, TextFormWindows);
+    if (!converted)
+        return line;
+    std::string out(converted);
+    MemFree(converted);
+    return out;
+}
+
+void ShowMissing(const char* what, const char* caption, const char* path) {
+    char text[400];
+    std::snprintf(text, sizeof text, what, std::string(path).substr(0, 260).c_str());
+    MessageBox(nullptr, text, caption, MB_OK | MB_SYSTEMMODAL);
+}
+
+std::string ExtensionOf(const char* path) {
+    const char* slash = std::strrchr(path, '\\');
+    const char* fwd = std::strrchr(path, '/');
+    const char* base = std::max(slash ? slash + 1 : path, fwd ? fwd + 1 : path);
+    const char* dot = std::strrchr(base, '.');
+    std::string ext = dot ? dot + 1 : "";
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+std::string BlobName(const char* pinName, const std::string& type) { return std::string(pinName).substr(0, 27) + type; }
+
+} // namespace
+
+bool ReadPinTextFile(const char* path, std::size_t limit, std::vector<std::uint8_t>& text, bool* clipped) {
+    File file(platform::WinFopen(path, "rb"));
+    if (!file) {
+        ShowMissing("Text file : %s appears to be missing.", "Text file information", path);
+        return false;
+    }
+    // Every line end becomes CR LF once; a CR LF or LF CR pair is one line end.
+    std::vector<std::string> lines(1);
+    std::size_t stored = 0;
+    bool hadPair = false;
+    bool more = false;
+    const std::size_t room = limit > 2 ? limit - 2 : 0;
+    int c = std::fgetc(file.get());
+    while (c != EOF) {
+        if (stored >= room) {
+            more = true;
+            break;
+        }
+        if (c == '\r' || c == '\n') {
+            const int next = std::fgetc(file.get());
+            if ((next == '\r' || next == '\n') && next != c) {
+                hadPair = true;
+                c = std::fgetc(file.get());
+            } else {
+                c = next;
+            }
+            lines.emplace_back();
+            stored += 2;
+            continue;
+        }
+        lines.back().push_back(static_cast<char>(c));
+        ++stored;
+        c = std::fgetc(file.get());
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            joined += "\r\n";
+        joined += hadPair ? lines[i] : ConvertLine(lines[i]);
+    }
+    text.assign(joined.begin(), joined.end());
+    text.push_back(0);
+    if (clipped)
+        *clipped = more;
+    if (more) {
+        char message[400];
+        std::snprintf(message, sizeof message, "Sorry, the file %s is too large for this display.",
+                      std::string(path).substr(0, 300).c_str());
+        MessageBox(nullptr, message, "Clipping the file. Please try a smaller text file.", MB_OK | MB_SYSTEMMODAL);
+    }
+    return true;
+}
+
+std::string PinTextFromStored(const std::vector<std::uint8_t>& stored, int textForm) {
+    std::string text(stored.begin(), stored.end());
+    text = text.substr(0, text.find('\0'));
+    if (text.empty() && !stored.empty())
+        return " ";
+    if (textForm == TextFormMac) {
+        char* converted = ConvertText(text.c_str(), TextFormMac, TextFormWindows);
+        if (converted) {
+            text = converted;
+            MemFree(converted);
+        }
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> StoredFromPinText(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+std::string PictureChunkTypeOf(const char* path) {
+    if (!path)
+        return {};
+    const std::string ext = ExtensionOf(path);
+    if (ext == "jpg")
+        return "JPEG";
+    if (ext == "bmp" || ext == "dib")
+        return "WBMP";
+    return {};
+}
+
+bool AttachPinTextFile(int pinId, const char* path) {
+    MapPinEntry* pin = FindMapPin(pinId);
+    std::vector<std::uint8_t> bytes;
+    if (!pin || !path || !ReadPinTextFile(path, 30000, bytes))
+        return false;
+    pin->text = PinBlob{"TEXT", BlobName(pin->name, "TEXT"), 0, 0, std::move(bytes)};
+    pin->textFile = path;
+    pin->textForm = TextFormWindows;
+    SetMapPinsAltered(1);
+    return true;
+}
+
+bool ReadPinPictureFile(const char* path, PinBlob& blob) {
+    if (!path)
+        return false;
+    const std::string type = PictureChunkTypeOf(path);
+    if (type.empty()) {
+        ErrorShow(3005, ErrorSeverityError, nullptr, "Please specify a .jpg or .bmp file");
+        return false;
+    }
+    File file(platform::WinFopen(path, "rb"));
+    std::vector<std::uint8_t> bytes;
+    bool ok = file != nullptr;
+    if (ok) {
+        std::uint8_t buffer[65536];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0 && bytes.size() <= kLargestPicture)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        ok = !std::ferror(file.get()) && bytes.size() <= kLargestPicture;
+    }
+    if (!ok) {
+        ShowMissing("Image file : %s appears to be missing.", "Image file information", path);
+        return false;
+    }
+    blob = PinBlob{type, {}, 0, 0, std::move(bytes)};
+    return true;
+}
+
+bool AttachPinPictureFile(int pinId, const char* path) {
+    MapPinEntry* pin = FindMapPin(pinId);
+    PinBlob blob;
+    if (!pin || !ReadPinPictureFile(path, blob))
+        return false;
+    blob.chunkName = BlobName(pin->name, blob.type);
+    pin->picture = std::move(blob);
+    pin->pictureFile = path;
+    SetMapPinsAltered(1);
+    return true;
+}

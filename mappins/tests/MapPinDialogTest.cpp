@@ -1,0 +1,197 @@
+// The pin dialog driven headless: a new pin placed by the cross-hair, named, given a text
+// and a dropped picture; an existing pin edited and cancelled, then its picture deleted.
+#include "mappins/MapPinDialog.h"
+#include "mappins/MapPinFiles.h"
+#include "mappins/MapPinTable.h"
+
+#include "Generic/Chunk/tests/ChunkTestFiles.h"
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "framework/AppInstance.h"
+#include "platform/win.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using chunktest::Bytes;
+
+void Drain() {
+    MSG msg{};
+    while (platform::PendingScriptedInput() > 0 || PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (GetMessage(&msg, nullptr, 0, 0) <= 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
+// A 2 x 2 24-bit .bmp file.
+Bytes SmallBmp() {
+    Bytes b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+    b.resize(54, 0);
+    b.resize(70, 0x80);
+    return b;
+}
+
+int gSelected = 0;
+int gRedraws = 0;
+bool gPlacing = false;
+
+class MapPinDialogTest : public ErrorFixture {
+protected:
+    void SetUp() override {
+        ErrorFixture::SetUp();
+        platform::ResetDesktop();
+        platform::UseHeadlessDesktop();
+        platform::UseVirtualClock(true);
+        appInstance = HandleFromIndex<HINSTANCE>(1);
+        FreeMapPinData();
+        gSelected = gRedraws = 0;
+        MapPinDialogHost host;
+        host.selectPin = [](int id) { gSelected = id; };
+        host.redrawGlobe = [] { ++gRedraws; };
+        host.setPinPlacing = [](bool on) { gPlacing = on; };
+        SetMapPinDialogHost(host);
+    }
+    void TearDown() override {
+        CloseMapPinDialog();
+        FreeMapPinData();
+        platform::ResetDesktop();
+        ErrorFixture::TearDown();
+    }
+    static void Type(int id, const char* text) { SetDlgItemText(GetMapPinDialog(), id, text); }
+    static void Press(int id) { SendMessage(GetMapPinDialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    chunktest::TempDir dir;
+};
+
+TEST_F(MapPinDialogTest, ANewPinIsPlacedNamedGivenATextAndADroppedPictureAndKept) {
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 308, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    EXPECT_TRUE(gPlacing);
+    const int id = MapPinDialogPinId();
+    ASSERT_EQ(1, GetMapPinCount());
+    EXPECT_EQ(nullptr, CreateMapPinDialog(nullptr)); // one at a time
+
+    // The cross-hair moves the pin; typing renames it; neither uses up an id.
+    SetMapPinDialogPosition(DegreesToAngle(10.0), DegreesToAngle(20.0));
+    Type(1003, "Camp");
+    EXPECT_EQ(id, MapPinDialogPinId());
+    EXPECT_STREQ("Camp", GetMapPinName(id));
+    EXPECT_EQ(DegreesToAngle(10.0), FindMapPin(id)->place.latitude);
+    EXPECT_EQ(id, gSelected);
+
+    Press(1052); // More
+    EXPECT_TRUE(MapPinDialogCanEdit());
+    Type(1048, "Warm tea\r\nand a view");
+    SendDlgItemMessage(GetMapPinDialog(), 1048, EM_SETMODIFY, TRUE, 0);
+
+    chunktest::WriteBytes(dir.path() / "view.bmp", SmallBmp());
+    chunktest::WriteBytes(dir.path() / "notes.txt", Bytes{'x'});
+    RECT r{};
+    GetWindowRect(GetMapPinDialog(), &r);
+    POINT picture{300, 100};
+    ClientToScreen(GetMapPinDialog(), &picture);
+    platform::ScriptFileDrop({(dir.path() / "notes.txt").string()}, picture.x, picture.y); // not a picture
+    platform::ScriptFileDrop({(dir.path() / "view.bmp").string(), (dir.path() / "notes.txt").string()}, picture.x,
+                             picture.y); // two at once
+    Drain();
+    Press(IDOK);
+    ASSERT_EQ(nullptr, GetMapPinDialog());
+    EXPECT_TRUE(FindMapPin(id)->picture.empty()) << "neither drop was taken";
+
+    SetupMapPinDialogForPin(id, 1);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    GetWindowRect(GetMapPinDialog(), &r);
+    picture = {300, 100};
+    ClientToScreen(GetMapPinDialog(), &picture);
+    platform::ScriptFileDrop({(dir.path() / "view.bmp").string()}, picture.x, picture.y);
+    Drain();
+    Press(IDOK);
+
+    const MapPinEntry* pin = FindMapPin(id);
+    ASSERT_NE(nullptr, pin);
+    EXPECT_EQ("Warm tea\r\nand a view", PinTextFromStored(pin->text.bytes, pin->textForm));
+    EXPECT_EQ("WBMP", pin->picture.type);
+    EXPECT_EQ(SmallBmp(), pin->picture.bytes);
+    EXPECT_EQ(1, GetMapPinCount());
+    EXPECT_TRUE(GetMapPinsAltered());
+    EXPECT_FALSE(gPlacing);
+}
+
+TEST_F(MapPinDialogTest, CancelPutsTheEditedPinBackAndOkOnADeletedPictureDropsIt) {
+    const int id = AddMapPin(5, 6, "Harbour", 308, nullptr, nullptr, nullptr);
+    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, SmallBmp()};
+    const MapPinEntry before = *FindMapPin(id);
+
+    SetupMapPinDialogForPin(id, 1);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    Type(1004, "200");
+    EXPECT_EQ(DegreesToAngle(-160.0), FindMapPin(id)->place.longitude);
+    Type(1003, "Moved");
+    RemoveMapPinDialogPicture();
+    Press(IDCANCEL);
+    const MapPinEntry* pin = FindMapPin(id);
+    ASSERT_NE(nullptr, pin);
+    EXPECT_STREQ("Harbour", pin->name);
+    EXPECT_EQ(before.place.longitude, pin->place.longitude);
+    EXPECT_EQ(before.picture, pin->picture);
+
+    SetupMapPinDialogForPin(id, 1);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    RemoveMapPinDialogPicture();
+    Press(IDOK);
+    EXPECT_TRUE(FindMapPin(id)->picture.empty());
+    EXPECT_EQ(id, gSelected) << "the pin keeps its id";
+
+    EXPECT_TRUE(RemoveMapPin(id));
+    EXPECT_EQ(0, GetMapPinCount());
+}
+
+std::string gEmptyText;
+
+TEST_F(MapPinDialogTest, APinWithoutTextShowsTheDefaultTextButKeepsNone) {
+    chunktest::WriteBytes(dir.path() / "emptypin.sts", Bytes{'N', 'o', 't', 'e', 's', '\n'});
+    gEmptyText = platform::WindowsPathOf((dir.path() / "emptypin.sts").string());
+    MapPinDialogHost host;
+    host.emptyPinTextPath = [] { return gEmptyText; };
+    SetMapPinDialogHost(host);
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 308, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    char text[100] = {};
+    GetDlgItemText(GetMapPinDialog(), 1048, text, sizeof text);
+    EXPECT_STREQ("Notes\r\n", text);
+    const int id = MapPinDialogPinId();
+    Press(IDOK);
+    EXPECT_TRUE(FindMapPin(id)->text.empty());
+}
+
+TEST_F(MapPinDialogTest, ABuiltInPinOpensReadOnly) {
+    const int id = AddMapPin(5, 6, "Volcano", 0x8000 | 308, nullptr, nullptr, nullptr);
+    SetupMapPinDialogForPin(id, 0);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GetMapPinDialog(), IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GetMapPinDialog(), 1052))) << "nothing more to show";
+    EXPECT_FALSE(gPlacing);
+    Press(IDOK);
+    EXPECT_NE(nullptr, GetMapPinDialog());
+    EXPECT_EQ(1, CloseMapPinDialog());
+    EXPECT_STREQ("Volcano", GetMapPinName(id));
+}
+
+TEST(PinPositionText, LongitudesWrapAndLatitudesAreHeld) {
+    const struct {
+        const char* text;
+        double longitude;
+        double latitude;
+    } cases[] = {
+        {"200", -160, 90}, {"-200", 160, -90},  {"45.5", 45.5, 45.5}, {"abc", 0, 0},
+        {"540", -180, 90}, {"-180", -180, -90}, {"1e300", -53, 90},   {"nan", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(c.longitude, PinLongitudeFromText(c.text)) << c.text;
+        EXPECT_DOUBLE_EQ(c.latitude, PinLatitudeFromText(c.text)) << c.text;
+    }
+}
+
+} // namespace
