@@ -6,13 +6,6 @@
 #include "app/TerroxWin.h"
 
 void TerroxWin::piconBrowserCommand() {}
-void TerroxWin::newMapPinCommand() {}
-void TerroxWin::newPinListCommand() {}
-void TerroxWin::openPinListCommand() {}
-void TerroxWin::saveMapPinList(int) {}
-void TerroxWin::specialPinListCommand(int) {}
-void TerroxWin::editMapPinCommand() {}
-void TerroxWin::deleteMapPinCommand() {}
 void TerroxWin::logScaleCommand() {}
 void TerroxWin::chartKindCommand(int) {}
 void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
@@ -20,7 +13,6 @@ void TerroxWin::postcardCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
 void TerroxWin::stopModeMovie() {}
-void TerroxWin::closeMapPinDialog() {}
 // The data of the mode on paper: the postcards' country profile in 2006, the chart's data
 // in 2003; both come with their parts.
 void TerroxWin::printModeData() {}
@@ -31,6 +23,7 @@ void TerroxWin::suspendGame(int) {}
 
 namespace {
 
+// Nothing to save until the pin lists install theirs.
 PinSaveHooks standInPins;
 PinSaveHooks* pinHooks = &standInPins;
 

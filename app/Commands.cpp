@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
+#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
@@ -502,8 +503,8 @@ void TerroxWin::redrawGlobeFeatures(HWND window, int commandId) {
         DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
     if (countryOrGrid)
         DrawDistanceMeasure(this, 1);
-    if (gPreferences.continuousGridlinesUpdate && pinDialogOpen() && commandId == 141)
-        redrawPinCrossHair(1);
+    if (gPreferences.continuousGridlinesUpdate && (GetMapPinDialog() != nullptr) && commandId == 141)
+        RedrawPinCrossHair(1);
     drawGlobe(dc);
     ReleaseDC(window, dc);
 }
@@ -534,7 +535,7 @@ void TerroxWin::justGlobe() {
 void TerroxWin::toggleFeature(int commandId) {
     if (!globeFeaturesShown || !gCurrentGlobe)
         return;
-    if (commandId == 141 && pinDialogOpen() && !gPreferences.continuousGridlinesUpdate)
+    if (commandId == 141 && (GetMapPinDialog() != nullptr) && !gPreferences.continuousGridlinesUpdate)
         return;
     featureBits ^= FeatureBitOfCommand(commandId);
     if (HMENU menu = GetMenu(getHwnd())) {
@@ -625,7 +626,7 @@ void TerroxWin::playCommand() {
 }
 
 void TerroxWin::superplayCommand() {
-    if (pinDialogOpen())
+    if ((GetMapPinDialog() != nullptr))
         return;
     if (IsGlobeMode(currentMode()))
         runPixelDoubleView();

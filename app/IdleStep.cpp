@@ -4,6 +4,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/Preferences.h"
 #include "app/TerroxWin.h"
+#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "globe/GridLines.h"
 #include "globe/PanZones.h"
@@ -130,7 +131,7 @@ void TerroxWin::loopF(HDC dc, GlobeRecord* globe) {
         distanceMeasure->pressY = lastPointerY;
         break;
     case 3: {
-        redrawPinCrossHair(1);
+        RedrawPinCrossHair(1);
         HDC own = GetDC(getHwnd());
         updateGlobeFeatureList(own, globe, 4);
         ReleaseDC(getHwnd(), own);
@@ -215,7 +216,7 @@ void TerroxWin::globePointerStep(HDC dc, GlobeRecord* globe) {
         break;
     }
     case 3:
-        redrawPinCrossHair(0);
+        RedrawPinCrossHair(0);
         locatorIfBehind();
         break;
     default:

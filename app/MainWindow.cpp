@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "globe/PanZones.h"
 #include "globe/SanFranView.h"
@@ -493,7 +494,7 @@ LRESULT TerroxWin::ProcessLeftBU(UINT, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TerroxWin::Process_LBUTTONDBLCLK(UINT, WPARAM, LPARAM lParam) {
-    if (pinDialogOpen() || !globeFeaturesShown || !labelQueue)
+    if ((GetMapPinDialog() != nullptr) || !globeFeaturesShown || !labelQueue)
         return 0;
     const POINT p = SignedPoint(lParam);
     lastPointerX = p.x;

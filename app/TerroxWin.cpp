@@ -139,6 +139,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     theTerroxWin = this;
     theMainWindow = this;
     InstallMainWindowLinks(this);
+    InstallPinLinks(this, chunkManager);
 
     readPreferences();
     readHomeLocation();
@@ -297,6 +298,7 @@ TerroxWin::~TerroxWin() {
             DeleteObject(*font);
         *font = nullptr;
     }
+    ClearPinLinks();
     if (chunkManager)
         ChunkMgrDelete(chunkManager);
     chunkManager = nullptr;

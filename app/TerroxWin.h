@@ -489,6 +489,11 @@ PinSaveHooks& GetPinSaveHooks();
 // Null gives back the stand-in.
 void SetPinSaveHooks(PinSaveHooks* hooks);
 
+// The map pins' links: the chunk manager, the pin folder, the close question, the pin
+// dialog's host and the special lists' hooks; and their release with the window.
+void InstallPinLinks(TerroxWin* win, ChunkManager* chunks);
+void ClearPinLinks();
+
 // The main window object, null before it is built and after the exit handler deleted it.
 extern TerroxWin* theTerroxWin;
 

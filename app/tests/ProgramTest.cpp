@@ -366,9 +366,10 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
 
 TEST_F(ProgramTest, TheCloseAsksAboutAlteredPinsAndAFailedSaveKeepsTheProgram) {
     ScriptedPins pins;
-    SetPinSaveHooks(&pins);
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    // The program's pins are its own; this test answers for them.
+    SetPinSaveHooks(&pins);
     Drain();
     // The star backdrop fills the screen around the main window.
     ASSERT_NE(theTerroxWin->getBackdrop(), nullptr);
