@@ -1,6 +1,8 @@
 #include "tools/builder/DataSet.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "tools/builder/Angles.h"
@@ -18,6 +20,7 @@
 #include "tools/builder/MapPinLists.h"
 #include "tools/builder/MiniIcons.h"
 #include "tools/builder/Palette.h"
+#include "tools/builder/PiconTables.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
@@ -81,6 +84,23 @@ void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace>
   }
 }
 
+// The picon tables, and the place picons' movies (made in the scratch folder, which the
+// tests leave empty).
+void AddPicons(DataSet& data, const std::vector<FamilyEntry>& family, const Sources& sources,
+               const std::filesystem::path& scratch) {
+  data.resources.addRcdata(kModePiconTableId, PiconTable(ModePiconRows()));
+  std::vector<int> countries;
+  data.resources.addRcdata(kPlacePiconTableId, PiconTable(PlacePiconRows(data.resources, family, sources, countries)));
+  if (scratch.empty()) return;
+  const std::filesystem::path folder = scratch / "picons";
+  WritePlacePiconMovies(folder, countries, family, sources);
+  for (const char* name : {"flag.avi", "flagmask.avi"}) {
+    std::ifstream in(folder / name, std::ios::binary);
+    data.files[std::string("avi/") + name] = Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::remove_all(folder);
+}
+
 HomeLocation London(const std::vector<NamedPlace>& cities) {
   for (const CityAnchor& a : FixedCityIds()) {
     if (a.name != "London") continue;
@@ -107,6 +127,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddCountryFamily(data.resources, family, sources);
   data.files[kPoliticalClutFile] = BuildPoliticalClut(PoliticalColours(family, sources, palette));
 
+  AddPicons(data, family, sources, options.scratch);
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
   AddPinLists(data, places, States(family, data.resources), options, sources);
 

@@ -12,6 +12,7 @@
 #include "tools/movies/ClickValueMap.h"
 #include "tools/movies/EarthLooks.h"
 #include "tools/movies/GlobeMovies.h"
+#include "tools/movies/PiconMovies.h"
 #include "tools/movies/ScreenPictures.h"
 
 namespace movies {
@@ -49,6 +50,7 @@ void BuildMovies(const MovieOptions& options) {
   }
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
+  WriteModePiconMovies(folder, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);

@@ -465,6 +465,8 @@ void WriteClip(const std::filesystem::path& file, int frames, const std::functio
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
 }
 
+}  // namespace
+
 // The same at 8 bits in the application palette, RLE-compressed: movies the program
 // reads through an 8-bit frame decoder.
 void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
@@ -498,8 +500,6 @@ void WriteClip8(const std::filesystem::path& file, int frames, const std::functi
   }
   if (!writer.close()) throw std::runtime_error(file.string() + ": " + writer.error());
 }
-
-}  // namespace
 
 void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
                        int frames) {

@@ -1,0 +1,18 @@
+// The mode picons' movies "exhib.avi" and "exhbmask.avi": for each mode picon a view of
+// the Earth around the picon's place from the imagery, plain and framed as chosen, and
+// the soft-edged mask both frames share.
+#pragma once
+
+#include <filesystem>
+
+#include "tools/builder/PiconTables.h"
+#include "tools/builder/Picture.h"
+#include "tools/movies/EarthLooks.h"
+
+namespace movies {
+
+// The picture of one picon frame: the flat map around the row's place, its place marked.
+builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSources& earth, bool chosen);
+void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSources& earth);
+
+}  // namespace movies
