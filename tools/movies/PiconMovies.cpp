@@ -13,7 +13,7 @@ using builder::kPiconHeight;
 using builder::kPiconWidth;
 using Colour = builder::Rgb;
 
-constexpr int kMargin = 4;
+constexpr int kMargin = 5;
 
 std::uint8_t Clamp8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
