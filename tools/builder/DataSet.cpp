@@ -22,6 +22,7 @@
 #include "tools/builder/Palette.h"
 #include "tools/builder/PiconTables.h"
 #include "tools/builder/PoliticalColours.h"
+#include "tools/builder/Postcards.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
@@ -86,12 +87,12 @@ void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace>
 
 // The picon tables, and the place picons' movies (made in the scratch folder, which the
 // tests leave empty).
-void AddPicons(DataSet& data, const std::vector<FamilyEntry>& family, const Sources& sources,
-               const std::filesystem::path& scratch) {
+std::vector<int> AddPicons(DataSet& data, const std::vector<FamilyEntry>& family, const Sources& sources,
+                           const std::filesystem::path& scratch) {
   data.resources.addRcdata(kModePiconTableId, PiconTable(ModePiconRows()));
   std::vector<int> countries;
   data.resources.addRcdata(kPlacePiconTableId, PiconTable(PlacePiconRows(data.resources, family, sources, countries)));
-  if (scratch.empty()) return;
+  if (scratch.empty()) return countries;
   const std::filesystem::path folder = scratch / "picons";
   WritePlacePiconMovies(folder, countries, family, sources);
   for (const char* name : {"flag.avi", "flagmask.avi"}) {
@@ -99,6 +100,7 @@ void AddPicons(DataSet& data, const std::vector<FamilyEntry>& family, const Sour
     data.files[std::string("avi/") + name] = Bytes(std::istreambuf_iterator<char>(in), {});
   }
   std::filesystem::remove_all(folder);
+  return countries;
 }
 
 HomeLocation London(const std::vector<NamedPlace>& cities) {
@@ -127,7 +129,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddCountryFamily(data.resources, family, sources);
   data.files[kPoliticalClutFile] = BuildPoliticalClut(PoliticalColours(family, sources, palette));
 
-  AddPicons(data, family, sources, options.scratch);
+  const std::vector<int> countries = AddPicons(data, family, sources, options.scratch);
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
   AddPinLists(data, places, States(family, data.resources), options, sources);
 
@@ -147,6 +149,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));
   data.files[kHelpFile] = ToBytes(HelpFileText());
+  AddPostcards(data.resources, data.files, countries, family, sources, fonts.at(3), letters, options.scratch);
   data.files.merge(BuildSounds(options.scratch, data.narrationStandIns));
   // The layouts of the globe and city movies, which tools/movies renders.
   const movies::LayoutSize layouts = options.profile == Profile::Full   ? movies::LayoutSize::Full
