@@ -15,6 +15,7 @@
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/DIB.h"
 #include "media/POSTCARD/Postcards.h"
+#include "media/PiconBrowserDialog.h"
 #include "media/SoundPlayer.h"
 #include "platform/win.h"
 
@@ -162,6 +163,26 @@ int TerroxWin::piconClickAt(POINT point) {
     media::Picon::Erase(p.picon.get());
     resumePiconTimer();
     return 0;
+}
+
+void TerroxWin::runPiconBrowser() {
+    const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
+    if (table.empty()) {
+        ErrorShow(3007, 0, "Unable to read picon resource");
+        return;
+    }
+    const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
+    TerroxPictures& p = Pictures(pictures);
+    p.browserOpen = true;
+    int chosen = -1;
+    {
+        media::PiconBrowser browser(modePiconFrames(), records, GetAppPalette(), getHwnd(), appInstance);
+        chosen = browser.run();
+    }
+    p.browserOpen = false;
+    RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (chosen >= 0 && chosen < static_cast<int>(records.size()))
+        PostMessage(getHwnd(), WM_COMMAND, static_cast<WPARAM>(records[static_cast<std::size_t>(chosen)].modeId), 0);
 }
 
 // ---- Postcards.

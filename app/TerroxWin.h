@@ -138,6 +138,8 @@ public:
     // The modes' picon families; null when their movies cannot be read.
     media::PiconFrames* modePiconFrames();
     media::PiconFrames* placePiconFrames();
+    // Command 2005: the picture browser over the mode picons; a choice changes to its mode.
+    void runPiconBrowser();
     // Mode 2006: keeps the background's globe area and band, opens and closes the set of
     // a country, paints its page, and its commands 8 and 9, keys and band clicks.
     void savePostcardBackgroundParts(HDIB modeBackground);

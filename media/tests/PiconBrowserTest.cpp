@@ -99,3 +99,63 @@ TEST(PiconBrowser, TheScrollBarMovesRowsAndKeepsTheSelection) {
 }
 
 } // namespace
+
+#include "framework/AppInstance.h"
+#include "media/PiconBrowserDialog.h"
+#include "media/tests/MediaFixture.h"
+
+namespace {
+
+class PiconBrowserDialogTest : public MediaFixture {
+protected:
+    void SetUp() override {
+        MediaFixture::SetUp();
+        startFramework();
+        pictures = writeMovie("exhib.avi", 10, 160, 84, 10);
+        masks = writeMovie("exhbmask.avi", 10, 160, 84, 10, [](int) { return BYTE{255}; });
+        records.resize(6);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].weight = i == 2 ? 0 : 100;
+            records[i].modeId = static_cast<std::int16_t>(2100 + i);
+        }
+    }
+    std::string pictures, masks;
+    std::vector<media::PiconRecord> records;
+};
+
+// Keys act on release; the result is the chosen record's position in the table.
+TEST_F(PiconBrowserDialogTest, KeysChooseARecordAndEscapeCancels) {
+    media::PiconFrames frames(pictures, masks);
+    {
+        media::PiconBrowser browser(&frames, records, nullptr, main, appInstance);
+        platform::ScriptKeyPress(VK_RIGHT);
+        platform::ScriptKeyPress(VK_RIGHT);
+        platform::ScriptKeyPress(VK_RETURN);
+        EXPECT_EQ(browser.run(), 3); // the third shown picon: the weightless record is skipped
+    }
+    {
+        media::PiconBrowser browser(&frames, records, nullptr, main, appInstance);
+        platform::ScriptKeyPress(VK_RIGHT);
+        platform::ScriptKeyPress(VK_ESCAPE);
+        EXPECT_EQ(browser.run(), -1);
+    }
+    {
+        // The family has five frame pairs, so the sixth record is not shown.
+        media::PiconBrowser browser(&frames, records, nullptr, main, appInstance);
+        platform::ScriptKeyPress(VK_END);
+        platform::ScriptKeyPress(VK_RETURN);
+        EXPECT_EQ(browser.run(), 4);
+    }
+}
+
+TEST_F(PiconBrowserDialogTest, WithoutPiconsOkGivesNoChoice) {
+    media::PiconFrames none(path("missing.avi"), path("missing2.avi"));
+    media::PiconBrowser browser(&none, records, nullptr, main, appInstance);
+    EXPECT_EQ(browser.grid().count(), 0);
+    platform::ScriptKeyPress(VK_DOWN);
+    platform::ScriptKeyPress(VK_RETURN);
+    platform::ScriptKeyPress(VK_ESCAPE);
+    EXPECT_EQ(browser.run(), -1);
+}
+
+} // namespace
