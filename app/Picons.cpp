@@ -240,6 +240,9 @@ int TerroxWin::setupPostcards(int placeId) {
     p.postcards = media::PostcardSet::Open(*dir, placeId, host, area, band);
     if (!p.postcards)
         return 0;
+    // The place list becomes the page list, beside the title band.
+    placeList.MoveW(457, 97 - GetSmallScreenOffset(), 174, 120, FALSE);
+    ShowWindow(placeList.getHwnd(), SW_SHOW);
     media::PiconRecord record;
     if (gCurrentGlobe && media::GetPiconRecord(media::kPlacePiconTable, placeId, &record)) {
         SetGlobeZoomLevel(gCurrentGlobe, record.zoomLevel - 1);
@@ -249,8 +252,12 @@ int TerroxWin::setupPostcards(int placeId) {
 }
 
 void TerroxWin::closePostcards() {
-    if (pictures)
-        pictures->postcards.reset();
+    if (!pictures || !pictures->postcards)
+        return;
+    pictures->postcards.reset();
+    ShowWindow(placeList.getHwnd(), SW_HIDE);
+    placeList.MoveW(445, 98 - GetSmallScreenOffset(), 177, 138, FALSE);
+    SetWindowText(placeList.searchField().getHwnd(), "");
 }
 
 void TerroxWin::drawPostcards(HDC dc) {

@@ -119,6 +119,12 @@ TEST_F(PictureScreensTest, APostcardPageShowsItsTextFlagAndCaption) {
     EXPECT_GE(colours(0, 108, 240, 200), 2u);  // text over the background
     EXPECT_GT(colours(247, 133, 160, 80), 2u); // the small flag
     screenshot("postcard-text.png");
+    if (set->hasMovie()) {
+        set->show(3, nullptr); // the view from above
+        EXPECT_NE(captions.back().find("seen from above"), std::string::npos);
+        EXPECT_GT(colours(0, 108, 416, 312), 20u);
+        screenshot("postcard-photograph.png");
+    }
     set->show(set->pages().lastPage(), nullptr);
     EXPECT_EQ(captions.back(), "");
     EXPECT_GT(colours(16, 136, 384, 256), 2u);

@@ -206,6 +206,20 @@ std::string ProfileText(const std::string& name, const CountryProfile& p) {
   return out;
 }
 
+std::vector<PostcardFolder> PostcardFolders(const std::vector<int>& countries, const std::vector<FamilyEntry>& family,
+                                            const Sources& sources) {
+  const auto alpha2 = Alpha2Codes(sources);
+  std::vector<std::string> taken;
+  std::vector<PostcardFolder> out;
+  for (std::size_t p = 0; p < countries.size(); ++p) {
+    const int id = countries[p];
+    const FamilyEntry& e = family.at(static_cast<std::size_t>(id - 1));
+    if (FlagFile(e, alpha2, sources).empty()) continue;  // no flag, no postcards: the view is declined
+    out.push_back({id, PostcardFolderName(MacRomanToWindows1252(e.name), taken), p});
+  }
+  return out;
+}
+
 void AddPostcards(ResourceList& resources, std::map<std::string, Bytes>& files, const std::vector<int>& countries,
                   const std::vector<FamilyEntry>& family, const Sources& sources, const BitmapFont& title,
                   const BitmapFont& body, const std::filesystem::path& scratch) {
@@ -213,13 +227,12 @@ void AddPostcards(ResourceList& resources, std::map<std::string, Bytes>& files, 
   if (!nameIndex) throw std::logic_error("the postcards need the country family first");
   const auto profiles = ReadCountryProfiles(sources);
   const auto alpha2 = Alpha2Codes(sources);
-  std::vector<std::string> taken;
   Bytes directory;
-  for (int id : countries) {
+  for (const PostcardFolder& f : PostcardFolders(countries, family, sources)) {
+    const int id = f.id;
+    const std::string& dir = f.dir;
     const FamilyEntry& e = family.at(static_cast<std::size_t>(id - 1));
     const auto flagFile = FlagFile(e, alpha2, sources);
-    if (flagFile.empty()) continue;  // no flag, no postcards: the view is declined
-    const std::string dir = PostcardFolderName(MacRomanToWindows1252(e.name), taken);
     const std::string folder = "postcard/" + dir + "/";
     const std::size_t at = static_cast<std::size_t>(id - 1) * 2;
     PutU16LE(directory, static_cast<std::uint16_t>(nameIndex->at(at) | (nameIndex->at(at + 1) << 8)));
@@ -231,11 +244,11 @@ void AddPostcards(ResourceList& resources, std::map<std::string, Bytes>& files, 
     Picture flag = ReadPng(flagFile, Rgb{255, 255, 255});
     files[folder + "flag.bmp"] = EncodeDib24(flag);
     files[folder + "flgnames.txt"] = TextBytes("Flag of " + e.name + "\r");
-    files[folder + "caplist.txt"] = {};
+    files[folder + "caplist.txt"] = TextBytes(std::string(kPhotographName) + "\r");
     // Captions in our own words for the three text pages.
     const std::string captions = "Facts about " + e.name + ": its capital, size, people and government.\r" +
                                  "A short history of " + e.name + ".\r" + "The land, climate and riches of " + e.name +
-                                 ".\r";
+                                 ".\r" + e.name + " seen from above, in the satellite imagery of the whole Earth.\r";
     files[folder + "caption.txt"] = TextBytes(captions);
     files[folder + dir + ".txt"] = TextBytes(ProfileText(e.name, profile));
 

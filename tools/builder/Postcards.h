@@ -34,6 +34,19 @@ std::map<std::string, CountryProfile> ReadCountryProfiles(const Sources& sources
 std::optional<CountryProfile> FindProfile(const std::map<std::string, CountryProfile>& profiles,
                                           const std::string& macRomanName);
 
+// The countries that have postcards (those with a flag), in the countries list's order,
+// with their folder names; `row` is the country's position in `countries`.
+struct PostcardFolder {
+  int id = 0;
+  std::string dir;
+  std::size_t row = 0;
+};
+std::vector<PostcardFolder> PostcardFolders(const std::vector<int>& countries, const std::vector<FamilyEntry>& family,
+                                            const Sources& sources);
+// The page name of each folder's one photograph, the view from above that the movie
+// renderer draws into its "postcard.avi".
+inline constexpr const char* kPhotographName = "From above";
+
 // Lines of a text cut to fit `width` pixels in the font, words kept whole.
 std::vector<std::string> WrapText(const BitmapFont& font, const std::string& text, int width);
 

@@ -51,6 +51,8 @@ void BuildMovies(const MovieOptions& options) {
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
   WriteModePiconMovies(folder, earth);
+  log("drawing the postcard photographs");
+  WritePostcardMovies(options.out, family, sources, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "tools/builder/Angles.h"
+#include "tools/builder/CountryFamily.h"
 #include "tools/builder/Palette.h"
+#include "tools/builder/ResourceList.h"
+#include "tools/movies/ScreenPictures.h"
 
 namespace movies {
 namespace {
@@ -80,6 +83,52 @@ void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSource
   }
   pictures.close();
   masks.close();
+}
+
+builder::Picture PostcardPhotograph(double latitude, double longitude, std::int32_t radius, const EarthSources& earth) {
+  constexpr int kW = 416, kH = 312;
+  builder::Picture p(kW, kH, Colour{0, 0, 0});
+  // The view spans six times the country's radius, at least 4 and at most 150 degrees
+  // across, wider in longitude away from the equator.
+  const double span = std::clamp(6.0 * builder::AngleToDegrees(radius), 4.0, 150.0);
+  const double spanLat = span * kH / kW;
+  const double spanLon = std::min(300.0, span / std::max(0.2, std::cos(latitude * 3.14159265358979 / 180.0)));
+  for (int y = 0; y < kH; ++y) {
+    const double lat = std::clamp(latitude + spanLat * (0.5 - (y + 0.5) / kH), -89.9, 89.9);
+    for (int x = 0; x < kW; ++x) {
+      double lon = longitude + spanLon * ((x + 0.5) / kW - 0.5);
+      if (lon >= 180) lon -= 360;
+      if (lon < -180) lon += 360;
+      const RgbF c = LookColour(earth, Look::TrueColour, lat, lon, 0, 1);
+      p.at(x, y) = Colour{Clamp8(c.r), Clamp8(c.g), Clamp8(c.b)};
+    }
+  }
+  const int cx = kW / 2, cy = kH / 2;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -6; dx <= 6; ++dx) {
+      const double d = std::hypot(dx, dy);
+      if (d <= 2.0)
+        p.set(cx + dx, cy + dy, Colour{255, 255, 255});
+      else if (d >= 4.0 && d <= 6.0)
+        p.set(cx + dx, cy + dy, Colour{220, 30, 30});
+    }
+  return p;
+}
+
+void WritePostcardMovies(const std::filesystem::path& out, const std::vector<builder::FamilyEntry>& family,
+                         const builder::Sources& sources, const EarthSources& earth) {
+  builder::ResourceList resources;
+  builder::AddCountryFamily(resources, family, sources);
+  std::vector<int> countries;
+  const std::vector<builder::PiconRow> rows = builder::PlacePiconRows(resources, family, sources, countries);
+  for (const builder::PostcardFolder& f : builder::PostcardFolders(countries, family, sources)) {
+    const builder::PiconRow& row = rows.at(f.row);
+    const std::filesystem::path folder = out / "postcard" / f.dir;
+    std::filesystem::create_directories(folder);
+    WriteClip8(
+        folder / "postcard.avi", 1,
+        [&](int) { return PostcardPhotograph(row.latitude, row.longitude, row.radius, earth); }, 416, 312);
+  }
 }
 
 }  // namespace movies

@@ -50,7 +50,7 @@ TEST_F(PostcardFoldersTest, EveryDirectoryEntryHasItsFolder) {
   }
   ASSERT_FALSE(france.empty());
   const Bytes& captions = data_->files.at(france + "caption.txt");
-  EXPECT_EQ(std::count(captions.begin(), captions.end(), '\r'), 3);
+  EXPECT_EQ(std::count(captions.begin(), captions.end(), '\r'), 4);  // three text pages and the view from above
   const Bytes& profile = data_->files.at(france + "France.txt");
   const std::string text(profile.begin(), profile.end());
   EXPECT_NE(text.find("Paris"), std::string::npos);

@@ -23,6 +23,14 @@ TEST(PiconMovies, FramesShowThePlaceAndTheChosenFrameIsFramed) {
   EXPECT_NE(plain.at(3, 3), chosen.at(3, 3));
 }
 
+TEST(PiconMovies, PostcardPhotographsFillTheGlobeAreaAndMarkTheCountry) {
+  const builder::Picture p = PostcardPhotograph(46.0, 2.0, 3000000, test::PlainSources());
+  EXPECT_EQ(p.width, 416);
+  EXPECT_EQ(p.height, 312);
+  EXPECT_EQ(p.at(208, 156), (builder::Rgb{255, 255, 255}));
+  EXPECT_EQ(p.at(208 + 5, 156), (builder::Rgb{220, 30, 30}));
+}
+
 TEST(PiconMovies, TheMoviesHoldTwoFramesAPiconAndAnEightBitMask) {
   testsupport::TestFolder folder("terrox-picons-");
   WriteModePiconMovies(folder.path(), test::PlainSources());
