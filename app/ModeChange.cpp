@@ -568,9 +568,8 @@ void TerroxWin::paintInfoText(HDC dc, const RECT& paint) {
         BltTextInfo(dc, background, infoText.text(), &layout);
 }
 
-int TerroxWin::piconClick(LPARAM) {
-    // The picture panel comes with the picture-panel code; without a panel no click is one.
-    return 0;
+int TerroxWin::piconClick(LPARAM point) {
+    return piconClickAt({static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
 }
 
 void TerroxWin::selectTrailEntry(int id) {

@@ -23,7 +23,15 @@
 #include "platform/vfw.h"
 
 #include <array>
+#include <memory>
 #include <string>
+
+namespace media {
+struct PiconRecord;
+class PiconFrames;
+} // namespace media
+// The picture panel, the context picons and the open postcard set (app/Picons.cpp).
+struct TerroxPictures;
 
 class CityMap;
 class SanFranView;
@@ -146,6 +154,39 @@ public:
     void showCountry(int id);
     void stopModeNarration();
     void showModeInfo();
+
+    // ---- Picture panels and postcards (app/Picons.cpp).
+    // Puts a new picon on the panel (nothing while the picture browser is open).
+    void ChangePicon(const media::PiconRecord& record, media::PiconFrames* frames, int frame, int showNow);
+    // The mode's picon from the mode table, first frame; 0 when the mode has none.
+    int setupModeSpecificPicon(int mode);
+    // A country's place picon, first frame, shown at once; 0 erases the panel. 1 shown.
+    int showCountryPicon(int id);
+    // The city mode's picon for the six city places.
+    void showCityPicon(int cityPlace);
+    // One step of the picon timer in modes 2000 to 2002.
+    void nextContextPicon(int mode);
+    // A click in the client area on the panel: 1 when the picon took it (and went to what
+    // it advertises).
+    int piconClickAt(POINT point);
+    // The modes' picon families; null when their movies cannot be read.
+    media::PiconFrames* modePiconFrames();
+    media::PiconFrames* placePiconFrames();
+    // Command 2005: the picture browser over the mode picons; a choice changes to its mode.
+    void runPiconBrowser();
+    // Mode 2006: keeps the background's globe area and band, opens and closes the set of
+    // a country, paints its page, and its commands 8 and 9, keys and band clicks.
+    void savePostcardBackgroundParts(HDIB modeBackground);
+    int setupPostcards(int placeId);
+    void closePostcards();
+    void drawPostcards(HDC dc);
+    void postcardCommand(int id);
+    void showPostcardPage(int page);
+    int postcardKeyUp(int key);
+    int postcardBandClick(POINT point);
+    void playPostcardNarration();
+    // The profile text of the open set, or empty.
+    std::string postcardTextFileName();
 
     // ---- Drawing.
     void drawGlobeFrame(HDC dc, HDRAWDIB drawDib, AviFrameCursor* cursor, int x, int y, int labels);
@@ -401,6 +442,7 @@ private:
     TrailMenu trailMenu;
 
     HBITMAP piconBackground = nullptr;
+    std::shared_ptr<TerroxPictures> pictures;
     HBITMAP modeStrip = nullptr;
     HBRUSH backgroundBrush = nullptr;
     HBITMAP contBitmap = nullptr;

@@ -1,6 +1,8 @@
 #include "tools/builder/DataSet.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "tools/builder/Angles.h"
@@ -19,7 +21,9 @@
 #include "tools/builder/MapPinLists.h"
 #include "tools/builder/MiniIcons.h"
 #include "tools/builder/Palette.h"
+#include "tools/builder/PiconTables.h"
 #include "tools/builder/PoliticalColours.h"
+#include "tools/builder/Postcards.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
@@ -85,6 +89,24 @@ void AddPinLists(DataSet& data, const PlaceSets& places, std::vector<NamedPlace>
   data.files["stats/emptypin.sts"] = ToBytes(std::string("Type your notes about this place here.\r\n"));
 }
 
+// The picon tables, and the place picons' movies (made in the scratch folder, which the
+// tests leave empty).
+std::vector<int> AddPicons(DataSet& data, const std::vector<FamilyEntry>& family, const Sources& sources,
+                           const std::filesystem::path& scratch) {
+  data.resources.addRcdata(kModePiconTableId, PiconTable(ModePiconRows()));
+  std::vector<int> countries;
+  data.resources.addRcdata(kPlacePiconTableId, PiconTable(PlacePiconRows(data.resources, family, sources, countries)));
+  if (scratch.empty()) return countries;
+  const std::filesystem::path folder = scratch / "picons";
+  WritePlacePiconMovies(folder, countries, family, sources);
+  for (const char* name : {"flag.avi", "flagmask.avi"}) {
+    std::ifstream in(folder / name, std::ios::binary);
+    data.files[std::string("avi/") + name] = Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::remove_all(folder);
+  return countries;
+}
+
 HomeLocation London(const std::vector<NamedPlace>& cities) {
   for (const CityAnchor& a : FixedCityIds()) {
     if (a.name != "London") continue;
@@ -112,6 +134,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   data.files[kPoliticalClutFile] = BuildPoliticalClut(PoliticalColours(family, sources, palette));
   AddStatistics(data.resources, data.files, BuildStatistics(family, sources));
 
+  const std::vector<int> countries = AddPicons(data, family, sources, options.scratch);
   data.resources.addRcdata(kFileHierarchyId, BuildFileHierarchy());
   AddPinLists(data, places, States(family, data.resources), options, sources);
 
@@ -135,6 +158,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   for (const auto& [name, text] : ReadInfoTexts(options.facts / kInfoTextsTable)) {
     data.files[kInfoFolder + name] = ToBytes(text);
   }
+  AddPostcards(data.resources, data.files, countries, family, sources, fonts.at(3), letters, options.scratch);
   data.files.merge(BuildSounds(options.scratch, data.narrationStandIns));
   // The layouts of the globe and city movies, which tools/movies renders.
   const movies::LayoutSize layouts = options.profile == Profile::Full   ? movies::LayoutSize::Full

@@ -1,5 +1,6 @@
 #include "tools/builder/DibFile.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/types.h"
@@ -87,6 +88,32 @@ Bytes EncodeDib24(const Picture& picture) {
       PutU8(out, c.r);
     }
     out.insert(out.end(), static_cast<std::size_t>(pad), 0);
+  }
+  return out;
+}
+
+}  // namespace builder
+
+namespace builder {
+
+Bytes EncodeDib4Coverage(int width, int height, const std::vector<std::uint8_t>& levels) {
+  if (width <= 0 || height <= 0 || levels.size() != static_cast<std::size_t>(width * height)) {
+    throw std::invalid_argument("picture size does not match its pixels");
+  }
+  Bytes out;
+  Headers(out, width, height, 4, 16);
+  for (int i = 0; i < 16; ++i) {
+    const auto g = static_cast<std::uint8_t>(i * 17);
+    for (std::uint8_t v : {g, g, g, std::uint8_t{0}}) PutU8(out, v);
+  }
+  const int row = RowBytes(width, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    Bytes line(static_cast<std::size_t>(row), 0);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t v = std::min<std::uint8_t>(levels[static_cast<std::size_t>(y * width + x)], 15);
+      line[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? v : v << 4);
+    }
+    out.insert(out.end(), line.begin(), line.end());
   }
   return out;
 }

@@ -15,5 +15,8 @@ Bytes EncodeDib8(const Picture& picture, const Palette& palette);
 Bytes EncodeDib8Indices(int width, int height, const std::vector<std::uint8_t>& indices, const Palette& palette);
 // A 24-bit picture without colour table.
 Bytes EncodeDib24(const Picture& picture);
+// A 4-bit coverage picture (levels 0-15, top-down rows) over a grey ramp: the form of the
+// text pictures drawn blended over a background.
+Bytes EncodeDib4Coverage(int width, int height, const std::vector<std::uint8_t>& levels);
 
 }  // namespace builder

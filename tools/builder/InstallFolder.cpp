@@ -96,6 +96,8 @@ std::string HelpFileText() {
 }
 
 void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  // Files of nested folders (the postcard folders) bring their folder with them.
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());

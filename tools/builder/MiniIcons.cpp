@@ -25,23 +25,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The flag picture of a country-family place, or an empty path when there is none.
-std::filesystem::path FlagFile(const FamilyEntry& e, const std::map<std::string, std::string>& alpha2,
-                               const Sources& sources) {
-  std::string code;
-  if (e.name == "European Union") code = "eu";
-  if (e.code.rfind("US-", 0) == 0) code = "us";  // no state flags in the sources: the nation's
-  if (e.code.rfind("UK-", 0) == 0) code = "gb-" + Lower(e.code.substr(3, 3));
-  if (e.kind == FamilyKind::Composite && e.id == 320) code = "us";
-  if (code.empty()) {
-    auto it = alpha2.find(e.code);
-    if (it != alpha2.end()) code = Lower(it->second);
-  }
-  if (code.empty()) return {};
-  auto path = sources.path("svg-country-flags/png100px/" + code + ".png");
-  return std::filesystem::exists(path) ? path : std::filesystem::path{};
-}
-
 void Flag(Picture& cell, const std::filesystem::path& file) {
   Picture flag = ReadPng(file, kWhite);
   int w = kIconSize, h = std::max(4, (flag.height * w + flag.width / 2) / flag.width);
@@ -63,6 +46,29 @@ void GroupGlobe(Picture& p) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> Alpha2Codes(const Sources& sources) {
+  std::map<std::string, std::string> alpha2;
+  for (const auto& c : sources.readJson("world-countries/countries.json"))
+    alpha2[c.value("cca3", "")] = c.value("cca2", "");
+  return alpha2;
+}
+
+std::filesystem::path FlagFile(const FamilyEntry& e, const std::map<std::string, std::string>& alpha2,
+                               const Sources& sources) {
+  std::string code;
+  if (e.name == "European Union") code = "eu";
+  if (e.code.rfind("US-", 0) == 0) code = "us";  // no state flags in the sources: the nation's
+  if (e.code.rfind("UK-", 0) == 0) code = "gb-" + Lower(e.code.substr(3, 3));
+  if (e.kind == FamilyKind::Composite && e.id == 320) code = "us";
+  if (code.empty()) {
+    auto it = alpha2.find(e.code);
+    if (it != alpha2.end()) code = Lower(it->second);
+  }
+  if (code.empty()) return {};
+  auto path = sources.path("svg-country-flags/png100px/" + code + ".png");
+  return std::filesystem::exists(path) ? path : std::filesystem::path{};
+}
 
 std::vector<std::int16_t> MiniIconIds() {
   std::vector<std::int16_t> ids;
@@ -88,9 +94,7 @@ Bytes IdTable(const std::vector<std::int16_t>& ids) {
 
 std::vector<std::uint8_t> BuildMiniIconStrip(const std::vector<FamilyEntry>& family, const Sources& sources,
                                              const BitmapFont& font, const Palette& palette) {
-  std::map<std::string, std::string> alpha2;
-  for (const auto& c : sources.readJson("world-countries/countries.json"))
-    alpha2[c.value("cca3", "")] = c.value("cca2", "");
+  const std::map<std::string, std::string> alpha2 = Alpha2Codes(sources);
   // Colours map to the nearest entry other than the key, so no icon gets a hole.
   Palette noKey = palette;
   noKey[kIndexMagenta] = Rgb{0, 0, 0};

@@ -3,6 +3,9 @@
 // number (RCDATA 27303). Country icons are flags; the rest are drawn symbols.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tools/builder/CountryFamily.h"
@@ -23,6 +26,12 @@ std::vector<std::int16_t> MiniIconIds();
 // Icon id of each map-pin icon number: 0-13 -> 300-313, 14-39 -> 196-221, 40-60 -> 325-345.
 std::vector<std::int16_t> PinIconIds();
 Bytes IdTable(const std::vector<std::int16_t>& ids);
+
+// ISO alpha-3 to alpha-2 codes of the countries source.
+std::map<std::string, std::string> Alpha2Codes(const Sources& sources);
+// The flag picture of a country-family place, or an empty path when there is none.
+std::filesystem::path FlagFile(const FamilyEntry& e, const std::map<std::string, std::string>& alpha2,
+                               const Sources& sources);
 
 // The strip as palette indices (400 x 288): flags of the country family's places from
 // the flag pictures, the symbols drawn with `font` for letters; key colour elsewhere.

@@ -13,6 +13,7 @@
 #include "tools/movies/ClickValueMap.h"
 #include "tools/movies/EarthLooks.h"
 #include "tools/movies/GlobeMovies.h"
+#include "tools/movies/PiconMovies.h"
 #include "tools/movies/ScreenPictures.h"
 
 namespace movies {
@@ -52,6 +53,9 @@ void BuildMovies(const MovieOptions& options) {
                      CountryPrintMap(earth.clicks, settings.palette, test ? 512 : 1024));
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
+  WriteModePiconMovies(folder, earth);
+  log("drawing the postcard photographs");
+  WritePostcardMovies(options.out, family, sources, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);

@@ -536,6 +536,11 @@ void WriteClip(const std::filesystem::path& file, int frames, const std::functio
 
 }  // namespace
 
+void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
+                int height) {
+  WriteClip(file, frames, draw, width, height, true);
+}
+
 void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,
                        int frames) {
   const Picture stars = StarField(kSplashWidth, kSplashHeight, 4);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,11 @@ struct TimeLine {
 };
 const std::vector<TimeLine>& TimeLines();
 void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth);
+
+// Writes an RLE-compressed 8-bit movie in the application palette, frame f drawn by
+// draw(f): movies the program reads through an 8-bit frame decoder.
+void WriteClip8(const std::filesystem::path& file, int frames, const std::function<builder::Picture(int)>& draw,
+                int width, int height);
 
 // An 8-bit picture in the palette, each colour looked up once.
 builder::Bytes EncodeDib8Fast(const builder::Picture& picture, const builder::Palette& palette);

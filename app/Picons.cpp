@@ -1,0 +1,310 @@
+// The main window's picture panel (the picon beside the globe, the context picons the
+// timer cycles through, clicks on the panel) and the postcards of mode 2006.
+#include "media/Picons.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "app/Preferences.h"
+#include "app/Settings.h"
+#include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
+#include "framework/ListBoxes.h"
+#include "framework/MainWindowLink.h"
+#include "globe/MainWindowServices.h"
+#include "globe/WaitCursor.h"
+#include "globe/geometry/GlobeMovement.h"
+#include "globe/geometry/GlobeRecord.h"
+#include "globe/places/PlaceDatabase.h"
+#include "imaging/DIB.h"
+#include "media/POSTCARD/Postcards.h"
+#include "media/PiconBrowserDialog.h"
+#include "media/SoundPlayer.h"
+#include "platform/win.h"
+
+struct TerroxPictures {
+    std::unique_ptr<media::PiconFrames> modeFrames;
+    std::unique_ptr<media::PiconFrames> placeFrames;
+    bool framesOpened = false;
+    std::unique_ptr<media::Picon> picon;
+    media::PiconList contextList;
+    bool browserOpen = false;
+    std::unique_ptr<media::PostcardSet> postcards;
+    HDIB savedGlobeArea = nullptr;
+    HDIB savedBand = nullptr;
+
+    ~TerroxPictures() {
+        for (HDIB dib : {savedGlobeArea, savedBand})
+            if (dib)
+                GlobalFree(dib);
+    }
+};
+
+namespace {
+
+TerroxPictures& Pictures(std::shared_ptr<TerroxPictures>& pictures) {
+    if (!pictures)
+        pictures = std::make_shared<TerroxPictures>();
+    return *pictures;
+}
+
+int PanelY() { return media::kPiconPanelY - GetSmallScreenOffset(); }
+
+} // namespace
+
+media::PiconFrames* TerroxWin::modePiconFrames() {
+    TerroxPictures& p = Pictures(pictures);
+    if (!p.framesOpened) {
+        p.framesOpened = true;
+        p.modeFrames = std::make_unique<media::PiconFrames>(FileName("exhib.avi"), FileName("exhbmask.avi"));
+        p.placeFrames = std::make_unique<media::PiconFrames>(FileName("flag.avi"), FileName("flagmask.avi"));
+    }
+    return p.modeFrames.get();
+}
+
+media::PiconFrames* TerroxWin::placePiconFrames() {
+    modePiconFrames();
+    return pictures->placeFrames.get();
+}
+
+void TerroxWin::ChangePicon(const media::PiconRecord& record, media::PiconFrames* frames, int frame, int showNow) {
+    TerroxPictures& p = Pictures(pictures);
+    if (p.browserOpen)
+        return;
+    const media::PiconSurface surface{getHwnd(), background, piconBackground, GetAppPalette()};
+    p.picon = std::make_unique<media::Picon>(record, frames, surface, media::kPiconPanelX, PanelY(), media::kPiconWidth,
+                                             media::kPiconHeight);
+    p.picon->Build(showNow, frame);
+}
+
+int TerroxWin::setupModeSpecificPicon(int mode) {
+    const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
+    if (table.empty()) {
+        Error(3005, 1, "LoadPiconResources failed in setupModeSpecificPicon");
+        return 0;
+    }
+    for (const media::PiconRecord& r : media::PiconTableRecords(table)) {
+        if (r.modeId == mode) {
+            ChangePicon(r, modePiconFrames(), 0, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TerroxWin::showCountryPicon(int id) {
+    TerroxPictures& p = Pictures(pictures);
+    if (id == 0) {
+        media::Picon::Erase(p.picon.get());
+        return 0;
+    }
+    if (p.picon && p.picon->record().modeId == media::kPostcardsMode && p.picon->id() == id) {
+        if (!p.picon->shown())
+            p.picon->Build(1, 0);
+        return 1;
+    }
+    media::PiconRecord record;
+    if (!media::GetPiconRecord(media::kPlacePiconTable, id, &record))
+        return 0;
+    ChangePicon(record, placePiconFrames(), 0, 1);
+    resumePiconTimer();
+    return 1;
+}
+
+void TerroxWin::showCityPicon(int cityPlace) {
+    const int mode = media::CityPiconMode(cityPlace);
+    if (mode == 0)
+        return;
+    const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
+    const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
+    if (records.empty())
+        return;
+    const media::PiconRecord* chosen = &records.front();
+    for (const media::PiconRecord& r : records)
+        if (r.modeId == mode) {
+            chosen = &r;
+            break;
+        }
+    ChangePicon(*chosen, modePiconFrames(), 0, 1);
+}
+
+void TerroxWin::nextContextPicon(int mode) {
+    if (mode < 2000 || mode > 2002 || gPreferences.piconDelay == 0 || !gCurrentGlobe)
+        return;
+    TerroxPictures& p = Pictures(pictures);
+    const media::PiconRecord* next = media::StepContextPicons(
+        p.contextList, mode, gCurrentGlobe->centreLat, gCurrentGlobe->centreLong, modePiconFrames(), placePiconFrames(),
+        [](int id) { return framework::LoadPiconResources(appInstance, id); });
+    if (next && getHwnd())
+        ChangePicon(*next, p.contextList.frames, 0, 0);
+}
+
+int TerroxWin::piconClickAt(POINT point) {
+    TerroxPictures& p = Pictures(pictures);
+    if (!p.picon)
+        return 0;
+    if (p.picon->handleClick(point)) {
+        BeginWait();
+        validateArea();
+        if (HMENU menu = GetMenu(getHwnd()))
+            CheckMenuItem(menu, static_cast<UINT>(currentMode()), MF_BYCOMMAND | MF_UNCHECKED);
+        const media::PiconRecord record = p.picon->record();
+        const int id = p.picon->id();
+        if (record.modeId == media::kPostcardsMode)
+            selectedCountry = id;
+        ChangeMode(id);
+        refresh();
+        EndWait();
+        return 1;
+    }
+    if (PtInRect(&p.picon->hitRect(), point))
+        return 1;
+    const int mode = currentMode();
+    if (mode >= 2601 && mode <= 2611)
+        return 0;
+    KillTimer(getHwnd(), 1);
+    media::Picon::Erase(p.picon.get());
+    resumePiconTimer();
+    return 0;
+}
+
+void TerroxWin::runPiconBrowser() {
+    const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
+    if (table.empty()) {
+        ErrorShow(3007, 0, "Unable to read picon resource");
+        return;
+    }
+    const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
+    TerroxPictures& p = Pictures(pictures);
+    p.browserOpen = true;
+    int chosen = -1;
+    {
+        media::PiconBrowser browser(modePiconFrames(), records, GetAppPalette(), getHwnd(), appInstance);
+        chosen = browser.run();
+    }
+    p.browserOpen = false;
+    RedrawWindow(getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (chosen >= 0 && chosen < static_cast<int>(records.size()))
+        PostMessage(getHwnd(), WM_COMMAND, static_cast<WPARAM>(records[static_cast<std::size_t>(chosen)].modeId), 0);
+}
+
+// ---- Postcards.
+
+void TerroxWin::savePostcardBackgroundParts(HDIB modeBackground) {
+    TerroxPictures& p = Pictures(pictures);
+    for (HDIB* dib : {&p.savedGlobeArea, &p.savedBand})
+        if (*dib) {
+            GlobalFree(*dib);
+            *dib = nullptr;
+        }
+    p.savedGlobeArea = media::CopyPostcardGlobeArea(modeBackground);
+    p.savedBand = media::CopyPostcardBand(modeBackground);
+}
+
+int TerroxWin::setupPostcards(int placeId) {
+    TerroxPictures& p = Pictures(pictures);
+    p.postcards.reset();
+    const std::span<const BYTE> directory = [] {
+        HRSRC found = FindResource(appInstance, MAKEINTRESOURCE(media::kPostcardDirectory), RT_RCDATA);
+        if (!found) {
+            Error(3005, 1, "LoadPostcardDirResource - failed to find resource.");
+            return std::span<const BYTE>{};
+        }
+        HGLOBAL loaded = LoadResource(appInstance, found);
+        const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+        if (!data) {
+            Error(3005, 1, "LoadPostcardDirResource - LockResource dirRes failed");
+            return std::span<const BYTE>{};
+        }
+        return std::span<const BYTE>(data, SizeofResource(appInstance, found));
+    }();
+    const int nameIndex = getNameIndexFromPlaceID(appInstance, placeId, kPlaceCountries);
+    const auto dir = media::FindPostcardDir(directory, nameIndex);
+    if (!dir) {
+        if (!directory.empty())
+            Error(3005, 1, "There are no postcards of this country (name index %i).", nameIndex);
+        return 0;
+    }
+    media::PostcardHost host;
+    host.window = getHwnd();
+    host.backBitmap = background;
+    host.palette = GetAppPalette();
+    host.resolve = [](const std::string& bare) { return FileName(bare); };
+    host.showInfoText = [this](const std::string& text) { showInfoText(text.c_str()); };
+    HWND list = placeList.getHwnd();
+    host.setPageNames = [list](const std::vector<std::string>& names) {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (const std::string& n : names)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    };
+    host.selectPage = [list](int page) { SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(page), 0); };
+    HDIB area = p.savedGlobeArea ? CopyDib(p.savedGlobeArea) : nullptr;
+    HDIB band = p.savedBand ? CopyDib(p.savedBand) : nullptr;
+    p.postcards = media::PostcardSet::Open(*dir, placeId, host, area, band);
+    if (!p.postcards)
+        return 0;
+    // The place list becomes the page list, beside the title band.
+    placeList.MoveW(457, 97 - GetSmallScreenOffset(), 174, 120, FALSE);
+    ShowWindow(placeList.getHwnd(), SW_SHOW);
+    media::PiconRecord record;
+    if (gCurrentGlobe && media::GetPiconRecord(media::kPlacePiconTable, placeId, &record)) {
+        SetGlobeZoomLevel(gCurrentGlobe, record.zoomLevel - 1);
+        MoveGlobeToLatLong(gCurrentGlobe, record.latitude, record.longitude);
+    }
+    return 1;
+}
+
+void TerroxWin::closePostcards() {
+    if (!pictures || !pictures->postcards)
+        return;
+    pictures->postcards.reset();
+    ShowWindow(placeList.getHwnd(), SW_HIDE);
+    placeList.MoveW(445, 98 - GetSmallScreenOffset(), 177, 138, FALSE);
+    SetWindowText(placeList.searchField().getHwnd(), "");
+}
+
+void TerroxWin::drawPostcards(HDC dc) {
+    if (pictures && pictures->postcards)
+        pictures->postcards->draw(dc);
+}
+
+void TerroxWin::showPostcardPage(int page) {
+    if (!pictures || !pictures->postcards)
+        return;
+    SetFocus(getHwnd());
+    HDC dc = GetDC(getHwnd());
+    pictures->postcards->show(page, dc);
+    ReleaseDC(getHwnd(), dc);
+}
+
+void TerroxWin::postcardCommand(int id) {
+    if (!pictures || !pictures->postcards || (id != 8 && id != 9))
+        return;
+    BeginWait();
+    const media::PostcardPages& pages = pictures->postcards->pages();
+    const int page = pictures->postcards->page();
+    showPostcardPage(id == 8 ? pages.next(page) : pages.previous(page));
+    EndWait();
+}
+
+int TerroxWin::postcardKeyUp(int key) {
+    if (key != VK_LEFT && key != VK_RIGHT)
+        return 0;
+    postcardCommand(key == VK_RIGHT ? 8 : 9);
+    return 1;
+}
+
+int TerroxWin::postcardBandClick(POINT point) {
+    if (pictures && pictures->postcards) {
+        const std::string sound = pictures->postcards->bandClick(point);
+        if (!sound.empty())
+            soundPlayer.playSound(sound.c_str(), 0, 0, SoundTypeNarration);
+    }
+    return 1;
+}
+
+void TerroxWin::playPostcardNarration() {
+    if (pictures && pictures->postcards)
+        soundPlayer.playSound(pictures->postcards->narrationFile().c_str(), 0, 0, SoundTypeNarration);
+}
+
+std::string TerroxWin::postcardTextFileName() {
+    return pictures && pictures->postcards ? pictures->postcards->textFileName() : std::string();
+}
