@@ -38,8 +38,6 @@ struct ModeControlHooks {
     // The user's pins are put aside while a mode shows its own list, and come back after.
     std::function<void(TerroxWin&, const char* listName, bool builtIn)> stashPinsAndLoad;
     std::function<void(TerroxWin&)> restoreUserPins;
-    // The picture panel of a country: the id shown, -1 without a place record.
-    std::function<int(TerroxWin&, int country)> showCountryPicon;
     // The pins the place list shows for the map-pin kind: (name, id) pairs in order.
     std::function<void(TerroxWin&, const std::function<void(const char*, int)>&)> forEachMapPin;
 };

@@ -563,8 +563,3 @@ void TerroxWin::removeModeControls() {
     movie = nullptr;
 }
 
-int TerroxWin::showCountryPicon(int country) {
-    if (const auto& hook = GetModeControlHooks().showCountryPicon)
-        return hook(*this, country);
-    return country == 179 ? 344 : country;
-}

@@ -308,3 +308,9 @@ void TerroxWin::playPostcardNarration() {
 std::string TerroxWin::postcardTextFileName() {
     return pictures && pictures->postcards ? pictures->postcards->textFileName() : std::string();
 }
+
+void TerroxWin::piconBrowserCommand() { runPiconBrowser(); }
+
+void TerroxWin::nextContextPicon() { nextContextPicon(currentMode()); }
+
+void TerroxWin::showCountryPicon() { showCountryPicon(selectedCountry); }

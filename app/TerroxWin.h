@@ -309,7 +309,6 @@ public:
     void logScaleCommand();
     void chartKindCommand(int id);
     void gameMenuCommand(WPARAM wParam, LPARAM lParam);
-    void postcardCommand(int id);
     void ozoneSetCommand(int id);
     void playCommand();
     // The mode's movie full screen (command 18), and stopped (the back button).
@@ -346,7 +345,6 @@ public:
     // and the objects they drive: for a window that ends without leaving its mode.
     void removeModeControls();
     // Shows the country's picture panel; the id shown, or -1 when there is no such place.
-    int showCountryPicon(int country);
     void updateZoomButtons() override;
     // Button makers, one per family: (first face id, first mask id).
     BlendButton* makeNewPinButton(int faceId, int maskId);

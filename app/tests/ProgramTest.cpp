@@ -335,15 +335,16 @@ TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
     TerroxWinTestAccess::setPointer(*theTerroxWin, at.x, at.y);
     EXPECT_EQ(theTerroxWin->pickCountryAtPointer(gCurrentGlobe), 1);
     EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
-    // A second click on the same country changes nothing.
+    // A second click on the same country, later than a double click, changes nothing.
     const POINT again = OnScreen(at.x, at.y);
-    platform::ScriptClick(again.x, again.y);
+    platform::ScriptClick(again.x, again.y, 1000);
     Drain();
     EXPECT_EQ(theTerroxWin->getSelectedCountry(), picked);
 
     // Zoom in by the command, back to the whole Earth by a click on the locator globe,
     // fully in by a right click on it, and out again by Ctrl and minus.
     ASSERT_EQ(gCurrentGlobe->zoomLevel, 0);
+    EXPECT_EQ(theTerroxWin->currentMode(), 2002);
     SendMessage(hMainWindow, WM_COMMAND, 135, 0);
     EXPECT_EQ(gCurrentGlobe->zoomLevel, 1);
     const POINT locator = OnScreen(541, 396);
