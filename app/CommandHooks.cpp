@@ -5,15 +5,11 @@
 // that does the work exists, each entry point does nothing.
 #include "app/TerroxWin.h"
 
-void TerroxWin::logScaleCommand() {}
 void TerroxWin::chartKindCommand(int) {}
 void TerroxWin::gameMenuCommand(WPARAM, LPARAM) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
 void TerroxWin::stopModeMovie() {}
-// The data of the mode on paper: the postcards' country profile in 2006, the chart's data
-// in 2003; both come with their parts.
-void TerroxWin::printModeData() {}
 void TerroxWin::suspendMovie(int) {}
 void TerroxWin::suspendGame(int) {}
 

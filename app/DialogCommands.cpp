@@ -14,6 +14,7 @@
 #include "platform/shell.h"
 #include "platform/user.h"
 #include "print/PrintCommands.h"
+#include "print/TextPages.h"
 
 namespace {
 
@@ -71,6 +72,15 @@ void TerroxWin::printScreenCommand() {
     closeModeDialogs();
     MenusGreyedWhile greyed(GetMenu(getHwnd()));
     PrintScreen(getHwnd(), AppPaletteHandle());
+}
+
+// The data of the mode on paper: the country profile of the postcards in 2006, the chart's
+// data in 2003.
+void TerroxWin::printModeData() {
+    if (currentMode() == 2006)
+        PrintCountryProfile(getHwnd(), postcardTextFileName());
+    else if (currentMode() == 2003)
+        printChartData();
 }
 
 void TerroxWin::printDataCommand() {

@@ -11,7 +11,6 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
-#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "globe/PanZones.h"
 #include "globe/SanFranView.h"
@@ -20,9 +19,11 @@
 #include "globe/city/CityMap.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "imaging/AppPalette.h"
+#include "mappins/MapPinTable.h"
 #include "media/SoundPlayer.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "stats/charts/StatChart.h"
 
 namespace {
 
@@ -305,8 +306,14 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
         if (IsCityMapModeWithMap(mode)) {
             if (cityMap)
                 cityMap->paint(dc, &ps.rcPaint);
-        } else if (!(IsMovieMode(mode) || IsTimeLineMode(mode) || mode == 2006 || mode == 2004)) {
+        } else if (mode == 2006) {
+            drawPostcards(dc);
+        } else if (!(IsMovieMode(mode) || IsTimeLineMode(mode) || mode == 2004)) {
             paintGlobeArea(dc, ps);
+            // The statistics chart paints over the globe (the globe chart its legend).
+            if (mode == 2003)
+                if (StatChart* shown = CurrentStatChart())
+                    shown->paint(&ps.rcPaint);
         }
         paintLocatorArea(dc, ps);
     }
@@ -378,6 +385,8 @@ LRESULT TerroxWin::Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TerroxWin::ProcessKeyUp(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (currentMode() == 2006)
+        postcardKeyUp(static_cast<int>(wParam));
     return Appw::ProcessKeyUp(msg, wParam, lParam);
 }
 
@@ -456,8 +465,10 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
     } else if (mode == 2003) {
         // The globe press goes through while the shaded-globe chart has data; the
         // line and scatter charts take the point themselves.
-    } else if (mode == 2004 || mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
-        // The quiz and the postcards take their own presses.
+    } else if (mode == 2006) {
+        postcardBandClick(p);
+    } else if (mode == 2004 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
+        // The quiz takes its own presses; the movies' controls are their own windows.
     } else if (IsCityMapModeWithMap(mode)) {
         if (cityMap)
             cityMap->processLeftDown();

@@ -29,6 +29,7 @@
 #include "imaging/DIB.h"
 #include "media/SoundPlayer.h"
 #include "platform/gdi.h"
+#include "stats/charts/StatChart.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -148,6 +149,10 @@ int TerroxWin::ChangeMode(int id) {
     }
     setupGlobeRecordForMode();
     check();
+    // A story shows the picture panel of its issue's globe.
+    if (modeParams.piconsShown && currentMode() >= 2601 && currentMode() <= 2611)
+        setupModeSpecificPicon(submode());
+    check();
     SetupVisualModeChanges();
     check();
     if (modeParams.panelKind == kPanelLocator && gCurrentGlobe && gCurrentGlobe->slave) {
@@ -174,6 +179,8 @@ int TerroxWin::ChangeMode(int id) {
         if (!transitionEnded)
             WaitMilliseconds(5);
     }
+    if (currentMode() == 2006)
+        playPostcardNarration();
     switch (modeParams.startSoundKind) {
     case 1:
         if (currentMode() != 2006)
@@ -250,8 +257,14 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
     BeginWait();
     const int offset = screenOffset();
     auto* lpbi = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
-    if (index == kStatisticsBackground && lpbi)
+    if (index == kStatisticsBackground && lpbi) {
+        // The chart's legend is drawn over the strip of the picture it covers.
+        SaveLegendBackground(dib, 0, 109 - offset, 35, 415 - offset);
         FillDibRows(lpbi, 0, 401, 35, 13);
+    }
+    // The country view keeps the parts of its background its postcards are drawn over.
+    if (currentMode() == 2006 && lpbi)
+        savePostcardBackgroundParts(dib);
     HBITMAP bitmap = lpbi ? BitmapFromLockedDib(lpbi, AppPaletteHandle(), DIB_RGB_COLORS, offset) : nullptr;
     GlobalUnlock(dib);
     GlobalFree(dib);

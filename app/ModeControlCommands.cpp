@@ -18,6 +18,8 @@
 #include "media/SoundPlayer.h"
 #include "media/TimeLineMovie.h"
 #include "platform/user.h"
+#include "stats/StatData.h"
+#include "stats/charts/StatChart.h"
 
 #include <array>
 #include <cstdio>
@@ -288,6 +290,20 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
                 closeStatChart(old);
                 createStatChart(kind);
                 reselectCountryInList();
+            } else if (id == 20) {
+                // A statistic chosen in the list is loaded by the chart shown.
+                int n = -1;
+                if (StatChart* shown = CurrentStatChart(); shown && SelectedStatistic(getHwnd(), n)) {
+                    const LRESULT index = SendMessage(reinterpret_cast<HWND>(lParam), LB_GETCURSEL, 0, 0);
+                    SetStatCategorySelection(static_cast<int>(index));
+                    shown->loadStatistic(static_cast<std::int16_t>(n));
+                }
+            } else if (id == 26) {
+                HWND list = reinterpret_cast<HWND>(lParam);
+                const LRESULT index = SendMessage(list, CB_GETCURSEL, 0, 0);
+                if (StatChart* shown = CurrentStatChart(); shown && index != CB_ERR)
+                    shown->setCategory(
+                        static_cast<int>(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(index), 0)));
             }
             return 1;
         }

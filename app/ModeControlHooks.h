@@ -21,9 +21,6 @@ struct ModeControlHooks {
     std::function<void(TerroxWin&)> startGame;
     std::function<void(TerroxWin&, int newMode)> endGame;
     std::function<LRESULT(TerroxWin&, WPARAM, LPARAM)> gameButtonCommand;
-    // Mode 2006: the country's postcards.
-    std::function<void(TerroxWin&, int country)> setupPostcards;
-    std::function<void(TerroxWin&)> closePostcards;
     // Mode 2404.
     std::function<void(TerroxWin&)> createOzoneMovie;
     std::function<void(TerroxWin&)> deleteOzoneMovie;

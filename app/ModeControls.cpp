@@ -331,8 +331,7 @@ void TerroxWin::SetupVisualModeChanges() {
         if (hooks.startGame)
             hooks.startGame(*this);
     } else if (mode == 2006) {
-        if (hooks.setupPostcards)
-            hooks.setupPostcards(*this, submode());
+        setupPostcards(submode());
     } else if (mode == 2101) {
         reloadModeStrip();
         showPlaceControlsOnly();
@@ -463,8 +462,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         if (hooks.endGame)
             hooks.endGame(*this, newMode);
     } else if (oldMode == 2006) {
-        if (hooks.closePostcards)
-            hooks.closePostcards(*this);
+        closePostcards();
         setInfoText("");
         setSubmode(modeParams.savedSubmode);
     } else if (IsAnimatedMode(oldMode)) {

@@ -140,6 +140,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     theMainWindow = this;
     InstallMainWindowLinks(this);
     InstallPinLinks(this, chunkManager);
+    InstallStatisticsLinks();
 
     readPreferences();
     readHomeLocation();
@@ -299,6 +300,7 @@ TerroxWin::~TerroxWin() {
         *font = nullptr;
     }
     ClearPinLinks();
+    ClearStatisticsLinks();
     if (chunkManager)
         ChunkMgrDelete(chunkManager);
     chunkManager = nullptr;

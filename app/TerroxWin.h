@@ -296,6 +296,8 @@ public:
     void infoCommand();
     void printSetupCommand();
     void printModeData();
+    // The current chart's page, when it has data and is not the scatter chart.
+    void printChartData();
     void printScreenCommand();
     void printDataCommand();
     void newMapPinCommand();
@@ -533,6 +535,12 @@ void SetPinSaveHooks(PinSaveHooks* hooks);
 // dialog's host and the special lists' hooks; and their release with the window.
 void InstallPinLinks(TerroxWin* win, ChunkManager* chunks);
 void ClearPinLinks();
+// The statistics charts' links: the values file, the print jobs and the chart hooks.
+class StatChart;
+void InstallStatisticsLinks();
+void ClearStatisticsLinks();
+// The chart the statistics mode shows, or null.
+StatChart* CurrentStatChart();
 
 // The main window object, null before it is built and after the exit handler deleted it.
 extern TerroxWin* theTerroxWin;

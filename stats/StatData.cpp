@@ -269,7 +269,7 @@ int readStatRecord(int n, StatRecord& record) {
         return 0;
     }
     const std::int32_t offset = I32LE(s.tables.offsets.data() + static_cast<std::size_t>(n) * 4);
-    std::ifstream in(s.valuesPath, std::ios::binary);
+    std::ifstream in(platform::HostPath(s.valuesPath), std::ios::binary);
     if (!in) {
         Error(3006, 0, s.valuesPath.c_str());
         return 0;

@@ -1,3 +1,4 @@
+#include "platform/kernel.h"
 #include "media/POSTCARD/PostcardText.h"
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
@@ -39,7 +40,7 @@ std::string MakePostcardDirPath(const std::string& name) { return "postcard\\" +
 
 std::vector<std::string> ReadPostcardList(const std::string& path) {
     std::vector<std::string> lines;
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(platform::WinFopen(path.c_str(), "rb"));
     if (!file)
         return lines;
     std::string data(kPostcardListBytes, '\0');
@@ -63,7 +64,7 @@ std::vector<std::string> ReadPostcardList(const std::string& path) {
 }
 
 std::optional<std::string> ReadCaptionLine(const std::string& path, int n) {
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(platform::WinFopen(path.c_str(), "rb"));
     if (!file)
         return std::nullopt;
     int line = 1;
