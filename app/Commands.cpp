@@ -428,6 +428,9 @@ void TerroxWin::displayModeCommand(int id) {
             id = 2707;
     }
     closeModeDialogs();
+    // The picture panel advertises the mode chosen (the main globes keep their own).
+    if (id > 2003)
+        setupModeSpecificPicon(id);
     ChangeMode(id);
     refresh();
     setInfoText("");
