@@ -324,6 +324,10 @@ TEST_F(LineChartTest, HeadlessScreenshotOfTheChartOnAWindow) {
                                nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     host.window = window;
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 640, 480};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
     LineChart chart(&host, {40, 100}, 324, 320);
     chart.loadStatistic(3);
     chart.setLogScale(1, true);

@@ -157,6 +157,10 @@ TEST_F(RankingChartTest, OneRankedCountryIsAMessage) {
 }
 
 TEST_F(RankingChartTest, HeadlessScreenshotOfTheRankedList) {
+    HDC window = GetDC(host.window);
+    RECT all{0, 0, 640, 480};
+    FillRect(window, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(host.window, window);
     RankingChart chart(&host, nullptr);
     chart.loadStatistic(3);
     chart.paint(nullptr);
