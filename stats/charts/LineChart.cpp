@@ -1,4 +1,5 @@
 #include "stats/charts/LineChart.h"
+#include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
@@ -435,8 +436,6 @@ void LineChart::draw() {
 }
 
 void LineChart::drawMessage(HDC dc) {
-    RECT box{x0_, y0_, x0_ + width_ + 7, y0_ + height_ + 14};
-    FillRect(dc, &box, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const char* text =
         !record_ ? "Unfortunately there seems to have been an internal error in the Terrox. We recommend that you "
                    "close the terrox down and try again."
@@ -445,20 +444,7 @@ void LineChart::drawMessage(HDC dc) {
               "You cannot view this statistic at all."
             : "This statistic has data for only one year. You cannot display this with a Line Chart. Try a Shaded "
               "Map, Ranking or Scatter Chart.";
-    HFONT font = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkColor(dc, RGB(0, 0, 0));
-    SetBkMode(dc, OPAQUE);
-    // Centred vertically: measure the wrapped height first.
-    RECT measure = box;
-    const int h = DrawText(dc, text, -1, &measure, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX | DT_CALCRECT);
-    RECT at = box;
-    at.top += std::max(0, static_cast<int>(box.bottom - box.top - h) / 2);
-    DrawText(dc, text, -1, &at, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-    SelectObject(dc, old);
-    DeleteObject(font);
+    DrawChartMessage(dc, RECT{x0_, y0_, x0_ + width_ + 7, y0_ + height_ + 14}, text, true);
 }
 
 void LineChart::render(HDC dc) {
@@ -661,23 +647,16 @@ void LineChart::drawPlot(HDC dc, int dx, int dy, bool printing) {
 int LineChart::print(HDC printer) {
     if (!printer || !canDisplay())
         return 0;
-    StatPrinting* printing = GetStatPrinting();
-    HWND main = host_ ? host_->mainWindow() : nullptr;
-    if (!printing || !printing->initPrinting(printer, main, "Terrox '97"))
+    if (!StartChartPage(*this, printer, host_ ? host_->mainWindow() : nullptr))
         return 1;
-    if (main)
-        UpdateWindow(main);
-    printFooter(printer);
     const int saved = SaveDC(printer);
     SelectObject(printer, GetStockObject(WHITE_PEN));
     SelectObject(printer, GetStockObject(WHITE_BRUSH));
-    SetMapMode(printer, MM_ISOTROPIC);
-    SetWindowExtEx(printer, 426, 480, nullptr);
-    SetViewportExtEx(printer, GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), nullptr);
+    MapChartOntoPage(printer);
     drawAxes(printer, true);
     drawLegend(printer, true);
     drawPlot(printer, 0, 0, true);
     RestoreDC(printer, saved);
-    printing->termPrinting();
+    GetStatPrinting()->termPrinting();
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "stats/charts/RankingChart.h"
+#include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
@@ -329,8 +330,7 @@ void RankingChart::paint(const RECT*) {
     } else {
         if (listBox_)
             ShowWindow(listBox_, SW_HIDE);
-        RECT box{48, 112 - o, 336, 400 - o};
-        FillRect(dc, &box, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const RECT box{48, 112 - o, 336, 400 - o};
         std::string text;
         if (!record_)
             text = "Unfortunately there seems to have been an internal error in the Terrox. We recommend that you "
@@ -343,15 +343,7 @@ void RankingChart::paint(const RECT*) {
         else
             text = "There is only one time-series for this statistic. You cannot display this with a Ranking "
                    "Chart. Try using a Line Chart.";
-        HFONT font = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
-        HGDIOBJ old = SelectObject(dc, font);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkColor(dc, RGB(0, 0, 0));
-        SetBkMode(dc, OPAQUE);
-        DrawText(dc, text.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        SelectObject(dc, old);
-        DeleteObject(font);
+        DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
         if (host_)
             host_->setChartMenusEnabled(false);
@@ -383,10 +375,9 @@ int RankingChart::print(HDC printer) {
     if (!printer)
         return 0;
     StatPrinting* printing = GetStatPrinting();
-    HWND main = host_ ? host_->mainWindow() : nullptr;
-    if (!printing || !printing->initPrinting(printer, main, "Terrox '97"))
+    if (!printing || !printing->initPrinting(printer, host_ ? host_->mainWindow() : nullptr, "Terrox '97"))
         return 1;
-    if (main)
+    if (HWND main = host_ ? host_->mainWindow() : nullptr)
         UpdateWindow(main);
     const int pages = RankPageCount(static_cast<int>(entries_.size()));
     HFONT font = CreateFont(50, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,

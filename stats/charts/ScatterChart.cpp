@@ -1,4 +1,5 @@
 #include "stats/charts/ScatterChart.h"
+#include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
@@ -383,21 +384,12 @@ void ScatterChart::render(HDC dc, bool printing) {
     const int o = printing ? 0 : GetSmallScreenOffset();
     const int saved = SaveDC(dc);
     if (!canDisplay()) {
-        RECT box{44, 108 - o, 356, 420 - o};
-        FillRect(dc, &box, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        const RECT box{44, 108 - o, 356, 420 - o};
         std::string text = commonYears_.empty() ? "These statistics have no years in common."
                                                 : "These statistics have no countries in common.";
         if (!commonYears_.empty() && commonYears_.size() > 1)
             text += " Try a line chart.";
-        HFONT font = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
-        HGDIOBJ old = SelectObject(dc, font);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkColor(dc, RGB(0, 0, 0));
-        SetBkMode(dc, OPAQUE);
-        DrawText(dc, text.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        SelectObject(dc, old);
-        DeleteObject(font);
+        DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
         if (host_)
             host_->setChartMenusEnabled(false);
@@ -535,21 +527,14 @@ void ScatterChart::render(HDC dc, bool printing) {
 int ScatterChart::print(HDC printer) {
     if (!printer || !canDisplay())
         return 0;
-    StatPrinting* printing = GetStatPrinting();
-    HWND main = host_ ? host_->mainWindow() : nullptr;
-    if (!printing || !printing->initPrinting(printer, main, "Terrox '97"))
+    if (!StartChartPage(*this, printer, host_ ? host_->mainWindow() : nullptr))
         return 1;
-    if (main)
-        UpdateWindow(main);
-    printFooter(printer);
     const int saved = SaveDC(printer);
-    SetMapMode(printer, MM_ISOTROPIC);
-    SetWindowExtEx(printer, 426, 480, nullptr);
-    SetViewportExtEx(printer, GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), nullptr);
+    MapChartOntoPage(printer);
     const std::vector<PlottedFlag> shown = plotted_;
     render(printer, true);
     plotted_ = shown; // the hit test keeps the screen's positions
     RestoreDC(printer, saved);
-    printing->termPrinting();
+    GetStatPrinting()->termPrinting();
     return 1;
 }

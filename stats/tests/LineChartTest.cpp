@@ -1,4 +1,5 @@
 #include "stats/charts/LineChart.h"
+#include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-StatRecord Record(int years, std::vector<std::int16_t> ids, std::vector<float> values) {
-    StatRecord r;
-    r.firstYear = 1990;
-    r.lastYear = static_cast<std::uint16_t>(1990 + years - 1);
-    r.yearStep = 1;
-    r.countryCount = static_cast<std::uint16_t>(ids.size());
-    r.countryIDs = std::move(ids);
-    r.values = std::move(values);
-    return r;
+StatRecord LineRecord(int years, std::vector<std::int16_t> ids, std::vector<float> values) {
+    return TestRecord(1990, 1990 + years - 1, 1, std::move(ids), std::move(values));
 }
 
 TEST(LineScale, ValuesToRowsOnEachScale) {
@@ -46,23 +40,23 @@ TEST(LineScale, ValuesToRowsOnEachScale) {
         std::vector<std::int16_t> ids;
         for (std::size_t i = 0; i < c.values.size(); ++i)
             ids.push_back(static_cast<std::int16_t>(i + 1));
-        const LineScale s = ComputeLineScale(Record(1, ids, c.values), false, c.log, 100, 200);
+        const LineScale s = ComputeLineScale(LineRecord(1, ids, c.values), false, c.log, 100, 200);
         EXPECT_EQ(LineValueToY(s, c.v), c.y) << c.name;
     }
     // Zeros and missing values stay out of the range; a region row only when the statistic counts it.
-    const StatRecord r = Record(2, {1, 2, 330}, {0, 5, statMissingValue, 50, 1000, -7});
+    const StatRecord r = LineRecord(2, {1, 2, 330}, {0, 5, statMissingValue, 50, 1000, -7});
     EXPECT_FLOAT_EQ(ComputeLineScale(r, false, false, 0, 10).min, 5);
     EXPECT_FLOAT_EQ(ComputeLineScale(r, false, false, 0, 10).max, 50);
     EXPECT_FLOAT_EQ(ComputeLineScale(r, true, false, 0, 10).max, 1000);
     EXPECT_FLOAT_EQ(ComputeLineScale(r, true, false, 0, 10).min, -7);
     // The automatic log scale: a span above 500000 turns it on, 1 to 100 does not.
-    EXPECT_TRUE(LineWantsLogScale(ComputeLineScale(Record(1, {1, 2}, {1, 1e6f}), false, false, 0, 10)));
-    EXPECT_FALSE(LineWantsLogScale(ComputeLineScale(Record(1, {1, 2}, {1, 100}), false, false, 0, 10)));
-    EXPECT_TRUE(LineWantsLogScale(ComputeLineScale(Record(1, {1, 2}, {-1, 1e6f}), false, false, 0, 10)));
+    EXPECT_TRUE(LineWantsLogScale(ComputeLineScale(LineRecord(1, {1, 2}, {1, 1e6f}), false, false, 0, 10)));
+    EXPECT_FALSE(LineWantsLogScale(ComputeLineScale(LineRecord(1, {1, 2}, {1, 100}), false, false, 0, 10)));
+    EXPECT_TRUE(LineWantsLogScale(ComputeLineScale(LineRecord(1, {1, 2}, {-1, 1e6f}), false, false, 0, 10)));
 }
 
 TEST(LineScale, AxisLabelsKeepClearAndNeverRepeat) {
-    const LineScale linear = ComputeLineScale(Record(1, {1, 2}, {0.5f, 100}), false, false, 100, 296);
+    const LineScale linear = ComputeLineScale(LineRecord(1, {1, 2}, {0.5f, 100}), false, false, 100, 296);
     const auto labels = LineYAxisLabels(linear, 12);
     ASSERT_GE(labels.size(), 5u);
     EXPECT_EQ(labels.front().text, "0.5");
@@ -71,7 +65,7 @@ TEST(LineScale, AxisLabelsKeepClearAndNeverRepeat) {
         EXPECT_NE(labels[i].text, labels[i - 1].text);
         EXPECT_GE(std::abs(labels[i].bottom - labels[i - 1].bottom), 12) << labels[i].text;
     }
-    const LineScale log = ComputeLineScale(Record(1, {1, 2, 3}, {-1000, 1, 1e6f}), false, true, 100, 296);
+    const LineScale log = ComputeLineScale(LineRecord(1, {1, 2, 3}, {-1000, 1, 1e6f}), false, true, 100, 296);
     ASSERT_TRUE(log.split);
     bool negative = false, positive = false;
     for (const LineAxisLabel& l : LineYAxisLabels(log, 12)) {
@@ -89,12 +83,12 @@ TEST(LineScale, AxisLabelsKeepClearAndNeverRepeat) {
 TEST(LineBoxPlot, QuartilesOfEachYearWithoutRegionsOrMissingValues) {
     const float m = statMissingValue;
     // Four years; country 330 is a region row and never counts; year 3 has no value at all.
-    const StatRecord r = Record(4, {1, 2, 3, 4, 5, 330}, {5,   0,   m,   m, //
-                                                          1,   0,   m,   m, //
-                                                          4,   7,   m,   m, //
-                                                          2,   m,   m,   m, //
-                                                          3,   9,   1,   m, //
-                                                          -50, -50, -50, -50});
+    const StatRecord r = LineRecord(4, {1, 2, 3, 4, 5, 330}, {5,   0,   m,   m, //
+                                                              1,   0,   m,   m, //
+                                                              4,   7,   m,   m, //
+                                                              2,   m,   m,   m, //
+                                                              3,   9,   1,   m, //
+                                                              -50, -50, -50, -50});
     const auto box = ComputeBoxPlot(r, {0, 1, 2, 3});
     ASSERT_EQ(box.size(), 4u);
     struct Row {
@@ -108,38 +102,6 @@ TEST(LineBoxPlot, QuartilesOfEachYearWithoutRegionsOrMissingValues) {
         EXPECT_FLOAT_EQ(box[k].highest, expected[k].hi) << k;
     }
 }
-
-// A bitmap in the screen's colours (a memory DC's own bitmap is monochrome).
-HBITMAP ScreenBitmap(int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    return b;
-}
-
-class LineHost : public StatChartHost {
-public:
-    HWND mainWindow() override { return window; }
-    void redrawGlobe() override {}
-    void refillPlaceList() override { ++refills; }
-    void setChartMenusEnabled(bool enabled) override { menus = enabled; }
-    void setLogScaleChecked(bool checked) override { logChecked = checked; }
-    int screenBitsPerPixel() override { return 24; }
-    HWND window = nullptr;
-    int refills = 0;
-    bool menus = false, logChecked = false;
-};
-
-class FakePrinting : public StatPrinting {
-public:
-    bool initPrinting(HDC, HWND, const char* title) override {
-        titles.push_back(title);
-        return true;
-    }
-    void termPrinting() override { ++ended; }
-    std::vector<std::string> titles;
-    int ended = 0;
-};
 
 // Eight countries over 1990-1999: country i grows from i to i * 1000.
 std::vector<FixtureStatistic> LineStatistics() {
@@ -169,7 +131,7 @@ protected:
         ErrorFixture::TearDown();
     }
     std::unique_ptr<StatFixtureData> data;
-    LineHost host;
+    TestChartHost host;
 };
 
 TEST_F(LineChartTest, DefaultCountriesSlotsAndTheAutomaticLogScale) {
@@ -297,7 +259,7 @@ TEST_F(LineChartTest, DrawsItsLinesBoxPlotAndLabelsAndPrintsAPage) {
     DeleteObject(bitmap);
     DeleteDC(dc);
 
-    FakePrinting printing;
+    CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
     HBITMAP sheet = ScreenBitmap(850, 1100);

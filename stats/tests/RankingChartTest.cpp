@@ -1,4 +1,5 @@
 #include "stats/charts/RankingChart.h"
+#include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
@@ -47,26 +48,6 @@ TEST(Ranking, BarLengthsAndPages) {
     EXPECT_EQ(RankPageCount(75), 3);
 }
 
-class RankHost : public StatChartHost {
-public:
-    HWND mainWindow() override { return window; }
-    void redrawGlobe() override {}
-    void refillPlaceList() override {}
-    void setChartMenusEnabled(bool enabled) override { menus = enabled; }
-    void setLogScaleChecked(bool) override {}
-    int screenBitsPerPixel() override { return 24; }
-    HWND window = nullptr;
-    bool menus = false;
-};
-
-class PagePrinting : public StatPrinting {
-public:
-    bool initPrinting(HDC, HWND, const char*) override { return ++pages, true; }
-    void termPrinting() override { ++ended; }
-    bool nextPage(HDC) override { return ++pages, true; }
-    int pages = 0, ended = 0;
-};
-
 class RankingChartTest : public ErrorFixture {
 protected:
     void SetUp() override {
@@ -96,7 +77,7 @@ protected:
         ErrorFixture::TearDown();
     }
     std::unique_ptr<StatFixtureData> data;
-    RankHost host;
+    TestChartHost host;
 };
 
 TEST_F(RankingChartTest, RanksTheYearDrawsItsRowsAndPrintsPagesOf37) {
@@ -110,10 +91,8 @@ TEST_F(RankingChartTest, RanksTheYearDrawsItsRowsAndPrintsPagesOf37) {
     EXPECT_EQ(SendMessage(chart.listBox(), LB_GETCURSEL, 0, 0), 65);
 
     // Rows drawn into a memory DC: the bar of the first row is full, of the last short.
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 64);
-    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ScreenBitmap(300, 64);
     HGDIOBJ old = SelectObject(dc, bitmap);
     DRAWITEMSTRUCT item{};
     item.hDC = dc;
@@ -130,7 +109,7 @@ TEST_F(RankingChartTest, RanksTheYearDrawsItsRowsAndPrintsPagesOf37) {
     DeleteObject(bitmap);
     DeleteDC(dc);
 
-    PagePrinting printing;
+    CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
     EXPECT_EQ(chart.print(page), 1);

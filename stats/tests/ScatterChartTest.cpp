@@ -1,4 +1,5 @@
 #include "stats/charts/ScatterChart.h"
+#include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
@@ -12,27 +13,16 @@ namespace {
 
 const float m = statMissingValue;
 
-StatRecord Record(int first, int last, int step, std::vector<std::int16_t> ids, std::vector<float> values) {
-    StatRecord r;
-    r.firstYear = static_cast<std::uint16_t>(first);
-    r.lastYear = static_cast<std::uint16_t>(last);
-    r.yearStep = static_cast<std::uint16_t>(step);
-    r.countryCount = static_cast<std::uint16_t>(ids.size());
-    r.countryIDs = std::move(ids);
-    r.values = std::move(values);
-    return r;
-}
-
 TEST(ScatterYears, AYearCountsOnlyWhereBothHaveAColumnWithData) {
     // Y 1980-1995 by 5, X 1990-1994 by 1: only 1990 has a column in both, so no year shows
     // another year's values.
-    const StatRecord y = Record(1980, 1995, 5, {1}, {1, 2, 3, 4});
-    const StatRecord x = Record(1990, 1994, 1, {1}, {1, 2, 3, 4, 5});
+    const StatRecord y = TestRecord(1980, 1995, 5, {1}, {1, 2, 3, 4});
+    const StatRecord x = TestRecord(1990, 1994, 1, {1}, {1, 2, 3, 4, 5});
     EXPECT_EQ(ScatterCommonYears(x, y), std::vector<int>{1990});
     // A column without any value is not common.
-    const StatRecord gaps = Record(1990, 1994, 1, {1, 2}, {1, m, m, 4, 5, 1, m, 3, 4, m});
+    const StatRecord gaps = TestRecord(1990, 1994, 1, {1, 2}, {1, m, m, 4, 5, 1, m, 3, 4, m});
     EXPECT_EQ(ScatterCommonYears(gaps, x), (std::vector<int>{1990, 1992, 1993, 1994}));
-    const StatRecord later = Record(2000, 2005, 5, {1}, {1, 2});
+    const StatRecord later = TestRecord(2000, 2005, 5, {1}, {1, 2});
     EXPECT_TRUE(ScatterCommonYears(x, later).empty());
 }
 
@@ -60,28 +50,10 @@ TEST(ScatterAxes, ValuesToOffsetsOnEachScale) {
         std::vector<std::int16_t> ids;
         for (std::size_t i = 0; i < c.values.size(); ++i)
             ids.push_back(static_cast<std::int16_t>(i + 1));
-        const ScatterAxis a = ComputeScatterAxis(Record(1990, 1990, 1, ids, c.values), false, c.log, c.zeros, 100);
+        const ScatterAxis a = ComputeScatterAxis(TestRecord(1990, 1990, 1, ids, c.values), false, c.log, c.zeros, 100);
         EXPECT_EQ(ScatterAxisOffset(a, c.v), c.offset) << c.name;
     }
 }
-
-class ScatterHost : public StatChartHost {
-public:
-    HWND mainWindow() override { return window; }
-    void redrawGlobe() override {}
-    void refillPlaceList() override {}
-    void setChartMenusEnabled(bool) override {}
-    void setLogScaleChecked(bool) override {}
-    int screenBitsPerPixel() override { return 24; }
-    HWND window = nullptr;
-};
-
-class FakePrinting : public StatPrinting {
-public:
-    bool initPrinting(HDC, HWND, const char*) override { return ++started, true; }
-    void termPrinting() override { ++ended; }
-    int started = 0, ended = 0;
-};
 
 class ScatterChartTest : public ErrorFixture {
 protected:
@@ -120,15 +92,8 @@ protected:
         ErrorFixture::TearDown();
     }
     std::unique_ptr<StatFixtureData> data;
-    ScatterHost host;
+    TestChartHost host;
 };
-
-HBITMAP ScreenBitmap(int w, int h) {
-    HDC screen = GetDC(nullptr);
-    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    return b;
-}
 
 TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags) {
     ScatterChart chart(&host, {44, 108}, 312, 312, nullptr);
@@ -161,7 +126,7 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     DeleteObject(bitmap);
     DeleteDC(dc);
 
-    FakePrinting printing;
+    CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
     HBITMAP sheet = ScreenBitmap(850, 1100);
@@ -169,7 +134,7 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     RECT all{0, 0, 850, 1100};
     FillRect(page, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(chart.print(page), 1);
-    EXPECT_EQ(printing.started, 1);
+    EXPECT_EQ(printing.pages, 1);
     EXPECT_EQ(printing.ended, 1);
     int dark = 0;
     for (int y = 0; y < 1100; y += 2)

@@ -1,5 +1,6 @@
 #include "stats/UserStatistic.h"
 #include "stats/tests/StatFixture.h"
+#include "stats/tests/TestRecord.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 
@@ -13,17 +14,6 @@ namespace {
 const float m = statMissingValue;
 
 bool SameValue(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-StatRecord Record(int first, int last, int step, std::vector<std::int16_t> ids, std::vector<float> values) {
-    StatRecord r;
-    r.firstYear = static_cast<std::uint16_t>(first);
-    r.lastYear = static_cast<std::uint16_t>(last);
-    r.yearStep = static_cast<std::uint16_t>(step);
-    r.countryCount = static_cast<std::uint16_t>(ids.size());
-    r.countryIDs = std::move(ids);
-    r.values = std::move(values);
-    return r;
-}
 
 TEST(UserStatistic, TheFiveOperatorsWithMissingAndZeroValues) {
     const float big = std::numeric_limits<float>::max();
@@ -59,8 +49,8 @@ TEST(UserStatistic, CommonYearsAreValueYearsOfBoth) {
         {1993, 1993, 0, 1990, 1995, 1, {1993}, 1}, // a step of 0 counts as 1
     };
     for (const Case& c : cases) {
-        StatRecord a = Record(c.f1, c.l1, c.s1, {}, {});
-        StatRecord b = Record(c.f2, c.l2, c.s2, {}, {});
+        StatRecord a = TestRecord(c.f1, c.l1, c.s1, {}, {});
+        StatRecord b = TestRecord(c.f2, c.l2, c.s2, {}, {});
         std::vector<int> years;
         int first = 0, last = 0, step = 0;
         EXPECT_EQ(FindCommonStatYears(a, b, years, first, last, step), static_cast<int>(c.years.size()));
@@ -75,8 +65,8 @@ TEST(UserStatistic, CommonYearsAreValueYearsOfBoth) {
 
 TEST(UserStatistic, CombinesTheCommonCountriesOverTheCommonYears) {
     // A: 1990-2000 by 5, countries 1, 2, 3. B: 1990-2000 by 10, countries 3, 1.
-    const StatRecord a = Record(1990, 2000, 5, {1, 2, 3}, {10, 20, 30, 1, 2, 3, 4, m, 0});
-    const StatRecord b = Record(1990, 2000, 10, {3, 1}, {2, 0, 5, 10});
+    const StatRecord a = TestRecord(1990, 2000, 5, {1, 2, 3}, {10, 20, 30, 1, 2, 3, 4, m, 0});
+    const StatRecord b = TestRecord(1990, 2000, 10, {3, 1}, {2, 0, 5, 10});
     StatRecord out;
     std::string refusal;
     ASSERT_TRUE(CombineStatRecords(a, &b, kStatDivide, out, refusal));
@@ -92,7 +82,7 @@ TEST(UserStatistic, CombinesTheCommonCountriesOverTheCommonYears) {
 }
 
 TEST(UserStatistic, ChangeFromYearToYearSpreadsAMissingValueOverTwoYears) {
-    const StatRecord a = Record(1990, 1993, 1, {7, 8}, {10, 12, m, 6, 0, 0, 5, 10});
+    const StatRecord a = TestRecord(1990, 1993, 1, {7, 8}, {10, 12, m, 6, 0, 0, 5, 10});
     StatRecord out;
     std::string refusal;
     ASSERT_TRUE(CombineStatRecords(a, nullptr, kStatChange, out, refusal));
@@ -107,9 +97,9 @@ TEST(UserStatistic, ChangeFromYearToYearSpreadsAMissingValueOverTwoYears) {
 }
 
 TEST(UserStatistic, RefusalsLeaveTheResultUntouched) {
-    const StatRecord one = Record(1990, 1990, 1, {1}, {5});
-    const StatRecord other = Record(1991, 1995, 1, {1, 2, 3, 4, 5}, std::vector<float>(25, 1));
-    const StatRecord elsewhere = Record(1990, 1990, 1, {9}, {5});
+    const StatRecord one = TestRecord(1990, 1990, 1, {1}, {5});
+    const StatRecord other = TestRecord(1991, 1995, 1, {1, 2, 3, 4, 5}, std::vector<float>(25, 1));
+    const StatRecord elsewhere = TestRecord(1990, 1990, 1, {9}, {5});
     struct Case {
         const StatRecord* a;
         const StatRecord* b;
@@ -121,7 +111,7 @@ TEST(UserStatistic, RefusalsLeaveTheResultUntouched) {
         {&one, &elsewhere, kStatMultiply, "These statistics have no countries in common"},
     };
     for (const Case& c : cases) {
-        StatRecord out = Record(2000, 2000, 1, {42}, {1});
+        StatRecord out = TestRecord(2000, 2000, 1, {42}, {1});
         std::string refusal;
         EXPECT_FALSE(CombineStatRecords(*c.a, c.b, c.op, out, refusal));
         EXPECT_EQ(refusal, c.message);
