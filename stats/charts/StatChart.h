@@ -52,6 +52,9 @@ public:
     // Starts a job on the kept printer context; false when it cannot.
     virtual bool initPrinting(HDC printer, HWND owner, const char* title) = 0;
     virtual void termPrinting() = 0;
+    // Ends the page printed so far and starts the next one of a job of several pages;
+    // false when the next page cannot be started.
+    virtual bool nextPage(HDC) { return true; }
 };
 void SetStatPrinting(StatPrinting* printing);
 StatPrinting* GetStatPrinting();

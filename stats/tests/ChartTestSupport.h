@@ -1,0 +1,44 @@
+// What the chart tests share: a bitmap in the screen's colours to
+// draw into, a host that records what a chart asks of the main window, and a print job
+// that counts its pages.
+#pragma once
+
+#include "stats/charts/StatChart.h"
+#include "stats/tests/TestRecord.h"
+
+#include <string>
+#include <vector>
+
+// A memory DC's own bitmap is monochrome; charts draw into one of the screen's depth.
+inline HBITMAP ScreenBitmap(int w, int h) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    return b;
+}
+
+class TestChartHost : public StatChartHost {
+public:
+    HWND mainWindow() override { return window; }
+    void redrawGlobe() override {}
+    void refillPlaceList() override { ++refills; }
+    void setChartMenusEnabled(bool enabled) override { menus = enabled; }
+    void setLogScaleChecked(bool checked) override { logChecked = checked; }
+    int screenBitsPerPixel() override { return 24; }
+    HWND window = nullptr;
+    int refills = 0;
+    bool menus = false, logChecked = false;
+};
+
+class CountingPrinting : public StatPrinting {
+public:
+    bool initPrinting(HDC, HWND, const char* title) override {
+        titles.push_back(title);
+        ++pages;
+        return true;
+    }
+    void termPrinting() override { ++ended; }
+    bool nextPage(HDC) override { return ++pages, true; }
+    std::vector<std::string> titles;
+    int pages = 0, ended = 0;
+};
