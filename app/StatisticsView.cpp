@@ -15,6 +15,8 @@
 #include "print/Printing.h"
 #include "stats/StatData.h"
 #include "stats/charts/GlobeChart.h"
+#include "stats/charts/LineChart.h"
+#include "stats/charts/RankingChart.h"
 #include "stats/charts/StatChart.h"
 
 #include <memory>
@@ -90,9 +92,36 @@ void CloseChart(TerroxWin& win) {
 
 void CreateChart(TerroxWin& win, int kind) {
     CloseChart(win);
+    YearBar* slider = YearSlider(win);
+    HMENU menu = GetMenu(win.getHwnd());
+    const int logChecked = menu && (GetMenuState(menu, kLogScaleCommand, MF_BYCOMMAND) & MF_CHECKED) ? 1 : 0;
+    if (kind == kLineChartDisplayType) {
+        // The line chart runs over all years: no slider.
+        auto line = std::make_unique<LineChart>(&chartHost, POINT{44 - 4, 108 - GetSmallScreenOffset() - 8}, 324, 320);
+        if (slider) {
+            slider->listener = nullptr;
+            ShowWindow(slider->getHwnd(), SW_HIDE);
+        }
+        line->activate();
+        line->setLogScale(logChecked, false);
+        line->reloadFromList();
+        chart = std::move(line);
+        return;
+    }
+    if (slider)
+        ShowWindow(slider->getHwnd(), SW_SHOW);
+    if (kind == kRankingChartDisplayType) {
+        auto ranking = std::make_unique<RankingChart>(&chartHost, slider);
+        if (slider)
+            slider->listener = ranking.get();
+        ranking->activate();
+        ranking->setLogScale(logChecked);
+        ranking->reloadFromList();
+        chart = std::move(ranking);
+        return;
+    }
     if (kind != kGlobeChartDisplayType)
         return;
-    YearBar* slider = YearSlider(win);
     auto globe = std::make_unique<GlobeChart>(&chartHost, slider);
     globe->activate();
     if (slider)
@@ -142,9 +171,16 @@ void TerroxWin::printChartData() {
 }
 
 void TerroxWin::logScaleCommand() {
-    auto* globe = dynamic_cast<GlobeChart*>(chart.get());
-    if (!globe)
-        return;
-    globe->setLogScale(globe->logScale() ? 0 : 1);
-    InvalidateRect(getHwnd(), nullptr, TRUE);
+    HMENU menu = GetMenu(getHwnd());
+    const int on = menu && (GetMenuState(menu, kLogScaleCommand, MF_BYCOMMAND) & MF_CHECKED) ? 0 : 1;
+    if (menu)
+        CheckMenuItem(menu, kLogScaleCommand, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    if (auto* globe = dynamic_cast<GlobeChart*>(chart.get())) {
+        globe->setLogScale(on);
+        InvalidateRect(getHwnd(), nullptr, TRUE);
+    } else if (auto* line = dynamic_cast<LineChart*>(chart.get())) {
+        line->setLogScale(on, true);
+    } else if (auto* ranking = dynamic_cast<RankingChart*>(chart.get())) {
+        ranking->setLogScale(on);
+    }
 }
