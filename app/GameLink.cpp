@@ -2,6 +2,7 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
@@ -142,6 +143,18 @@ public:
         if (!path.empty())
             soundPlayer.playSoundNow(path.c_str(), 0, 0, 0);
     }
+    void setPauseItem(bool enabled, bool paused) override {
+        HMENU bar = menuBarOf(&win);
+        const char* text = paused ? "&Resume Game" : "&Pause Game";
+        setMenuItemTextByPath("&Game\n&Pause Game", text, bar);
+        setMenuItemTextByPath("&Game\n&Resume Game", text, bar);
+        const std::string path = std::string("&Game\n") + text;
+        if (enabled)
+            enableMenuItemByPath(path.c_str(), bar);
+        else
+            greyMenuItemByPath(path.c_str(), bar);
+        DrawMenuBar(win.getHwnd());
+    }
     bool confirm(const std::string& question) override {
         return MessageBox(win.getHwnd(), question.c_str(), "Question :", MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
@@ -216,7 +229,8 @@ std::vector<std::string> ResourceTexts(int id) {
 
 // The game, its screen and the sound switches as they were before it forced them on.
 struct GameSession {
-    explicit GameSession(TerroxWin& win) : screen(win) {
+    explicit GameSession(TerroxWin& win) : win(win), screen(win) {
+        addGameMenu();
         savedNarrationOff = soundPlayer.narrationOff;
         savedMusicOff = soundPlayer.musicOff;
         savedSoundsOff = soundPlayer.soundsOff;
@@ -236,11 +250,27 @@ struct GameSession {
     }
     ~GameSession() {
         object.reset();
+        if (IsWindow(win.getHwnd())) {
+            deleteLastTopLevelMenu(win.getHwnd());
+            DrawMenuBar(win.getHwnd());
+        }
         soundPlayer.setNarrationOn(!savedNarrationOff);
         soundPlayer.setMusicOn(!savedMusicOff);
         soundPlayer.setSoundsOn(!savedSoundsOff);
     }
 
+    void addGameMenu() {
+        HWND window = win.getHwnd();
+        appendToTopLevelMenu(window, "&Game");
+        HMENU bar = menuBarOf(&win);
+        addMenuItemByPath("&Game\n&Pause Game", game::kPauseGameCommand, bar, MF_STRING);
+        addMenuItemByPath("&Game", 0, bar, MF_SEPARATOR);
+        addMenuItemByPath("&Game\n&Clear Hiscore", game::kClearHiScoreCommand, bar, MF_STRING);
+        addMenuItemByPath("&Game\nRese&t Hiscore", game::kResetHiScoreCommand, bar, MF_STRING);
+        DrawMenuBar(window);
+    }
+
+    TerroxWin& win;
     WindowGameScreen screen;
     std::unique_ptr<game::GameObject> object;
     int savedNarrationOff = 0;

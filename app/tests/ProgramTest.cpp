@@ -907,6 +907,8 @@ TEST_F(ProgramTest, TheQuizPlaysAOnePlayerGameAndAnswersByKey) {
     game::GameObject* quiz = CurrentGameObject();
     ASSERT_NE(quiz, nullptr);
     EXPECT_EQ(quiz->currentState(), game::kIntro);
+    HMENU bar = GetMenu(hMainWindow);
+    EXPECT_EQ(GetMenuState(bar, 3300, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
     ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kChoosingPlayers; }));
     SendMessage(hMainWindow, WM_KEYUP, '1', 0); // "New 1-Player Game"
     EXPECT_EQ(quiz->players(), 1);
@@ -917,11 +919,18 @@ TEST_F(ProgramTest, TheQuizPlaysAOnePlayerGameAndAnswersByKey) {
     SendMessage(hMainWindow, WM_KEYUP, static_cast<WPARAM>('1' + quiz->question().correctSlot), 0);
     ASSERT_TRUE(LoopUntil([quiz] { return quiz->questionNumber() == 1; }));
     EXPECT_EQ(quiz->playerAt(0).roundMiles, before);
+    // "&Pause Game" is enabled in a turn, and pauses and resumes it.
+    EXPECT_EQ(GetMenuState(bar, 3300, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    SendMessage(hMainWindow, WM_COMMAND, 3300, 0);
+    EXPECT_TRUE(quiz->isPaused());
+    SendMessage(hMainWindow, WM_COMMAND, 3300, 0);
+    EXPECT_FALSE(quiz->isPaused());
     UpdateWindow(hMainWindow);
     Screenshot("mode-2004");
 
     // Leaving the mode ends the game and writes its high-score table.
     SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
     EXPECT_EQ(CurrentGameObject(), nullptr);
+    EXPECT_EQ(GetMenuState(GetMenu(hMainWindow), 3300, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the Game menu goes";
     CloseProgram();
 }
