@@ -8,6 +8,7 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "game/GameObject.h"
+#include "game/PlayerNameDialog.h"
 #include "globe/places/PlaceDatabase.h"
 #include "media/SoundPlayer.h"
 
@@ -87,8 +88,7 @@ public:
         changed();
     }
     bool askPlayerName(int number, std::string& name) override {
-        name = "Player " + std::to_string(number);
-        return true;
+        return game::AskPlayerName(win.getHwnd(), GetAppInstance(), win.terroxB11Font(), number, name);
     }
     void showGetReady(const game::GamePlayer& player) override {
         lines.clear();

@@ -910,6 +910,7 @@ TEST_F(ProgramTest, TheQuizPlaysAOnePlayerGameAndAnswersByKey) {
     HMENU bar = GetMenu(hMainWindow);
     EXPECT_EQ(GetMenuState(bar, 3300, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
     ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kChoosingPlayers; }));
+    platform::ScriptKeyPress(VK_RETURN);        // OK in the name dialog with the name proposed
     SendMessage(hMainWindow, WM_KEYUP, '1', 0); // "New 1-Player Game"
     EXPECT_EQ(quiz->players(), 1);
     EXPECT_EQ(quiz->playerAt(0).name, "Player 1");
