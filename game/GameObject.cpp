@@ -1,6 +1,7 @@
 #include "game/GameObject.h"
 
 #include "game/GameRandom.h"
+#include "game/TravelTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,35 +43,9 @@ void GameScreen::wait(int milliseconds) {
 
 std::string GameScreen::countryName(int quizCountry) { return "Country " + std::to_string(quizCountry + 1); }
 
-std::vector<std::string> DefaultTravelComments() {
-    return {"That wasn't pretty!",
-            "Short flight!",
-            "Tough landing!",
-            "Would training wheels help?",
-            "Good hang time!",
-            "Flap harder!",
-            "Short flight!",
-            "Row, row, row your boat!",
-            "The ups and downs of world travel!",
-            "A flying washing machine?",
-            "Bon voyage!",
-            "Mush!",
-            "Off to the races!",
-            "A handy way to travel!",
-            "Attraction to travel!",
-            "Paddling ahead!",
-            "Winging it!",
-            "Making a get-away!",
-            "Fabulous!",
-            "Like a speeding bullet!"};
-}
+std::vector<std::string> DefaultTravelComments() { return {kTravelComments.begin(), kTravelComments.end()}; }
 
-std::vector<std::string> DefaultTravelMovies() {
-    return {"train.avi",    "wingcoll.avi", "wingjump.avi", "roketbik.avi", "bench.avi",
-            "wingfall.avi", "pedalply.avi", "rowboat.avi",  "pogogirl.avi", "helocar.avi",
-            "rowboat2.avi", "sledge.avi",   "trikemen.avi", "walkhand.avi", "magntman.avi",
-            "canoes.avi",   "wingrun.avi",  "plane.avi",    "waterski.avi", "roketman.avi"};
-}
+std::vector<std::string> DefaultTravelMovies() { return {kTravelMovies.begin(), kTravelMovies.end()}; }
 
 std::vector<std::string> SplitGameStrings(const char* data, std::size_t size, std::size_t count) {
     std::vector<std::string> texts;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/TravelTexts.h"
 #include "tools/builder/MacRoman.h"
 #include "tools/builder/Sounds.h"
 
@@ -116,31 +117,9 @@ void AddQuizData(DataSet& data, const std::filesystem::path& facts) {
   data.files[kGameMixFile] = Bytes(mix.begin(), mix.end());
   for (int n = 0; n < 10; ++n)
     data.files["game/sounds/quizsnd" + std::to_string(n) + ".wav"] = EncodeWav8(Chime(n < 5, n % 5));
-  data.resources.addRcdata(kTravelCommentsId, NulSeparated({"That wasn't pretty!",
-                                                            "Short flight!",
-                                                            "Tough landing!",
-                                                            "Would training wheels help?",
-                                                            "Good hang time!",
-                                                            "Flap harder!",
-                                                            "Short flight!",
-                                                            "Row, row, row your boat!",
-                                                            "The ups and downs of world travel!",
-                                                            "A flying washing machine?",
-                                                            "Bon voyage!",
-                                                            "Mush!",
-                                                            "Off to the races!",
-                                                            "A handy way to travel!",
-                                                            "Attraction to travel!",
-                                                            "Paddling ahead!",
-                                                            "Winging it!",
-                                                            "Making a get-away!",
-                                                            "Fabulous!",
-                                                            "Like a speeding bullet!"}));
-  data.resources.addRcdata(
-      kTravelMoviesId, NulSeparated({"train.avi",    "wingcoll.avi", "wingjump.avi", "roketbik.avi", "bench.avi",
-                                     "wingfall.avi", "pedalply.avi", "rowboat.avi",  "pogogirl.avi", "helocar.avi",
-                                     "rowboat2.avi", "sledge.avi",   "trikemen.avi", "walkhand.avi", "magntman.avi",
-                                     "canoes.avi",   "wingrun.avi",  "plane.avi",    "waterski.avi", "roketman.avi"}));
+  data.resources.addRcdata(kTravelCommentsId,
+                           NulSeparated({game::kTravelComments.begin(), game::kTravelComments.end()}));
+  data.resources.addRcdata(kTravelMoviesId, NulSeparated({game::kTravelMovies.begin(), game::kTravelMovies.end()}));
 }
 
 }  // namespace builder

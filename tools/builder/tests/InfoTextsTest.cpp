@@ -18,17 +18,16 @@ const std::filesystem::path kFacts = TERROX_DATA_FACTS;
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The string table's file names in the order of their ids, read from the resource script.
+// The string tables' file names in the order of their ids, read from the resource script.
 std::vector<std::string> StringTableInfoFiles() {
   std::ifstream in(TERROX_APP_RESOURCE_SCRIPT);
   EXPECT_TRUE(in) << TERROX_APP_RESOURCE_SCRIPT;
   std::stringstream all;
   all << in.rdbuf();
   const std::string script = all.str();
-  const std::size_t table = script.rfind("STRINGTABLE");
-  EXPECT_NE(table, std::string::npos);
+  EXPECT_NE(script.find("STRINGTABLE"), std::string::npos);
   std::vector<std::pair<int, std::string>> entries;
-  std::istringstream lines(script.substr(table));
+  std::istringstream lines(script);
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
