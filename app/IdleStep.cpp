@@ -2,6 +2,7 @@
 // turns one grid cell toward the pointer every 100 ms; on the inner globe the current
 // pointer action (country hover, distance measuring, pin placing) follows the pointer.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/GameLink.h"
 #include "app/Preferences.h"
 #include "app/TerroxWin.h"
 #include "mappins/MapPinTable.h"
@@ -82,7 +83,7 @@ void TerroxWin::LoopFunction() {
             soundPlayer.endHold();
         }
     } else if (mode == 2004) {
-        // The quiz takes its step from the quiz code.
+        GameIdleStep(); // the quiz's state machine, sleeping while it waits
     } else if (mode == 2505) {
         if (!sanFran) {
             Error(3005, 0, "::loopFunction found sanFran set to NULL in IDM_SANFRAN3D mode.");

@@ -4,6 +4,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/Backdrop.h"
 #include "app/DataFiles.h"
+#include "app/GameLink.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
@@ -315,6 +316,8 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
                 if (StatChart* shown = CurrentStatChart())
                     shown->paint(&ps.rcPaint);
         }
+        if (mode == 2004)
+            PaintGameTexts(*this, dc); // the quiz's texts over its background
         paintLocatorArea(dc, ps);
     }
     SelectClipRgn(dc, nullptr);
@@ -385,6 +388,9 @@ LRESULT TerroxWin::Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TerroxWin::ProcessKeyUp(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The quiz answers by the keys 1 to 3.
+    if (currentMode() == 2004 && GameKeyUp(static_cast<UINT>(wParam)))
+        return 0;
     if (currentMode() == 2006)
         postcardKeyUp(static_cast<int>(wParam));
     return Appw::ProcessKeyUp(msg, wParam, lParam);

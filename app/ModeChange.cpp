@@ -3,6 +3,7 @@
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/DataFiles.h"
+#include "app/GameLink.h"
 #include "app/InfoDialog.h"
 #include "app/InfoText.h"
 #include "app/ModeTables.h"
@@ -13,6 +14,7 @@
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
 #include "framework/Pumps.h"
+#include "game/GameObject.h"
 #include "globe/GlobeLoader.h"
 #include "globe/GlobeOutline.h"
 #include "globe/GridLines.h"
@@ -356,8 +358,16 @@ int TerroxWin::startMode(const char* path) {
             SendMessage(bar->getHwnd(), WM_USER, 0, 0);
         return 1;
     }
-    if (mode == 2004)
+    if (mode == 2004) {
+        // The quiz starts with its intro each time the mode is entered.
+        game::GameObject* quiz = CurrentGameObject();
+        if (!quiz) {
+            Error(3005, 0, "TerroxWin::startMode - IDM_GAME found gameObject set to NULL.");
+            return 0;
+        }
+        quiz->setState(game::kIntro);
         return openGlobeFile(path, 0, -1);
+    }
     if ((mode >= 2201 && mode <= 2204) || (mode >= 2301 && mode <= 2309) || IsCityMapMode(mode) ||
         (mode >= 2601 && mode <= 2611)) {
         validateArea();

@@ -1,5 +1,7 @@
 #include "app/TerroxWin.h"
 
+#include "app/GameLink.h"
+
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/AppLink.h"
 #include "app/DataFiles.h"
@@ -255,6 +257,7 @@ void TerroxWin::setupStartGlobe() {
 
 TerroxWin::~TerroxWin() {
     removeModeControls();
+    EndGameSession(); // the quiz writes its high scores as it goes
     if (boldFont)
         DeleteObject(boldFont);
     if (textFont)

@@ -2,8 +2,9 @@
 // splash, the main window's layout, every display mode of the mode table by its command,
 // screenshots checked against the background and globe pictures, and a clean close.
 #include "app/Backdrop.h"
-#include "app/ModeAnimation.h"
+#include "app/GameLink.h"
 #include "app/GroupListDialog.h"
+#include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
@@ -13,6 +14,7 @@
 #include "framework/EditListBox.h"
 #include "framework/TIMEBAR.h"
 #include "framework/TimeLineBar.h"
+#include "game/GameObject.h"
 #include "globe/MainWindowServices.h"
 #include "globe/PanZones.h"
 #include "globe/distance/DistMeasure.h"
@@ -898,3 +900,40 @@ TEST_F(ProgramTest, PlaceListsFollowThePlaceKindAndTheBarsTheirMode) {
 }
 
 } // namespace
+
+TEST_F(ProgramTest, TheQuizPlaysAOnePlayerGameAndAnswersByKey) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2004, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2004);
+    game::GameObject* quiz = CurrentGameObject();
+    ASSERT_NE(quiz, nullptr);
+    EXPECT_EQ(quiz->currentState(), game::kIntro);
+    HMENU bar = GetMenu(hMainWindow);
+    EXPECT_EQ(GetMenuState(bar, 3300, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kChoosingPlayers; }));
+    platform::ScriptKeyPress(VK_RETURN);        // OK in the name dialog with the name proposed
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0); // "New 1-Player Game"
+    EXPECT_EQ(quiz->players(), 1);
+    EXPECT_EQ(quiz->playerAt(0).name, "Player 1");
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
+    EXPECT_FALSE(quiz->question().text.empty());
+    const int before = quiz->value();
+    SendMessage(hMainWindow, WM_KEYUP, static_cast<WPARAM>('1' + quiz->question().correctSlot), 0);
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->questionNumber() == 1; }));
+    EXPECT_EQ(quiz->playerAt(0).roundMiles, before);
+    // "&Pause Game" is enabled in a turn, and pauses and resumes it.
+    EXPECT_EQ(GetMenuState(bar, 3300, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    SendMessage(hMainWindow, WM_COMMAND, 3300, 0);
+    EXPECT_TRUE(quiz->isPaused());
+    SendMessage(hMainWindow, WM_COMMAND, 3300, 0);
+    EXPECT_FALSE(quiz->isPaused());
+    UpdateWindow(hMainWindow);
+    Screenshot("mode-2004");
+
+    // Leaving the mode ends the game and writes its high-score table.
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(CurrentGameObject(), nullptr);
+    EXPECT_EQ(GetMenuState(GetMenu(hMainWindow), 3300, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the Game menu goes";
+    CloseProgram();
+}

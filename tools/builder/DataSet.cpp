@@ -24,6 +24,7 @@
 #include "tools/builder/PiconTables.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/Postcards.h"
+#include "tools/builder/QuizData.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
 #include "tools/builder/Sources.h"
@@ -168,6 +169,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
     data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
                        std::move(tile.bytes));
   }
+  AddQuizData(data, options.facts);
   AddCursorsAndIcons(data.resources);
   data.files[kDataResourceFile] = PackResources(data.resources);
   return data;

@@ -18,7 +18,7 @@ const std::filesystem::path kFacts = TERROX_DATA_FACTS;
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// The string table's file names in the order of their ids, read from the resource script.
+// The string tables' file names in the order of their ids, read from the resource script.
 std::vector<std::string> StringTableInfoFiles() {
   std::ifstream in(TERROX_APP_RESOURCE_SCRIPT);
   EXPECT_TRUE(in) << TERROX_APP_RESOURCE_SCRIPT;

@@ -1,0 +1,189 @@
+// The quiz of the "Around The World" mode: one to three players take turns of five
+// questions; the miles won carry their markers over the globe, and the first home (or
+// the best after twelve rounds) wins. The object has no timer of its own: the idle step
+// calls loopFunction, and the window's handlers pass the buttons, keys and menu.
+// Everything it shows, plays or asks goes through a GameScreen, so the rules run
+// headless under test.
+#pragma once
+
+#include "game/AirMiles.h"
+#include "game/HiScore.h"
+#include "game/QuizQuestions.h"
+#include "game/ShuffledDeck.h"
+#include "platform/win.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+
+enum GameState : int {
+    kStopped = 0,
+    kIntro = 1,
+    kNewGame = 2,
+    kChoosingPlayers = 3,
+    kTurnStart = 4,
+    kAsking = 5,
+    kAnswering = 6,
+    kAnswered = 7,
+    kTurnEnd = 8,
+    kTravel = 9,
+    kGameEnd = 10,
+};
+
+constexpr int kMaxPlayers = 3;
+constexpr int kFirstAnswerButton = 30;
+constexpr int kLastAnswerButton = 32;
+constexpr int kPauseGameCommand = 3300;
+constexpr int kClearHiScoreCommand = 3301;
+constexpr int kResetHiScoreCommand = 3302;
+constexpr int kFirstCountdownMs = 3000;
+constexpr int kCountdownMs = 600;
+constexpr int kCountdownStep = 50;
+constexpr int kTravelSteps = 20;
+constexpr std::size_t kPlayerNameMax = 21;
+
+struct GamePlayer {
+    std::uint32_t miles = 0;
+    int roundMiles = 0;
+    GlobePoint position;
+    GlobePoint next;
+    std::vector<GlobePoint> trail;
+    std::string name;
+    BYTE trailColour = 0;
+    COLORREF textColour = 0;
+};
+
+struct AskedQuestion {
+    QuestionKind kind = kCustomText;
+    int correctSlot = 0;
+    std::string text;                   // the question line shown at the top right
+    std::array<std::string, 3> answers; // beside the buttons; empty for the mini flags
+    std::array<int, 3> countries{};     // quiz countries per slot (kinds 1 to 3)
+};
+
+// What the game shows, plays and asks. The defaults do nothing, so a test overrides
+// only what it watches.
+class GameScreen {
+public:
+    virtual ~GameScreen() = default;
+    virtual bool modeIsGame() { return true; }
+    virtual unsigned int randomSeed();
+    // Waits while keeping the window alive; the default sleeps.
+    virtual void wait(int milliseconds);
+    virtual void playMovie(const std::string& /*name*/, int /*width*/, int /*height*/) {}
+    virtual void showPlayerChoice(const HiScore& /*table*/) {}
+    virtual void hidePlayerChoice() {}
+    // False when the player cancelled.
+    virtual bool askPlayerName(int /*number*/, std::string& /*name*/) { return false; }
+    virtual void showGetReady(const GamePlayer& /*player*/) {}
+    // False when the question's picture or movie is missing: it is reported and another
+    // question is asked.
+    virtual bool showQuestion(const AskedQuestion& /*question*/, const GamePlayer& /*player*/, int /*round*/,
+                              int /*number*/) {
+        return true;
+    }
+    virtual void showValue(int /*value*/) {}
+    virtual void showComment(const std::string& /*text*/) {}
+    virtual void clearComment() {}
+    virtual void showAnswerResult(int /*correctSlot*/, int /*chosen*/, bool /*fromKeyOrButton*/) {}
+    virtual void waitForSoundEnd() {}
+    virtual void showTurnEnd(const GamePlayer& /*player*/, const std::string& /*comment*/,
+                             const std::string& /*movie*/) {}
+    // One picture of the travel; false once the user cut the animation short.
+    virtual bool showTravelStep(const std::vector<GamePlayer>& /*players*/, int /*step*/) { return true; }
+    virtual void showEndTexts(const std::vector<std::string>& /*lines*/, COLORREF /*colour*/) {}
+    virtual void playSound(const std::string& /*name*/) {}
+    virtual void setPauseItem(bool /*enabled*/, bool /*paused*/) {}
+    virtual bool confirm(const std::string& /*question*/) { return false; }
+    virtual std::string countryName(int quizCountry);
+};
+
+class GameObject {
+public:
+    GameObject(GameScreen& screen, std::unique_ptr<HiScore> table, GlobePoint home);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Questions of the custom file; without one the quiz asks the country kinds only.
+    void setCustomQuestions(CustomQuestionFile file);
+    // The twenty end-of-turn comments and travel movies.
+    void setEndOfTurnTexts(std::vector<std::string> comments, std::vector<std::string> movies);
+
+    void setState(int newState);
+    int currentState() const { return state; }
+    int lastState() const { return previousState; }
+    void loopFunction();
+    // How long the idle step may sleep before the next step is due.
+    int idleMilliseconds() const;
+
+    void buttonCommand(int id);
+    bool ProcessKeyUp(UINT key);
+    bool ProcessGameMenuCommands(int id);
+    void executeButtonPress(int choice, bool fromKeyOrButton);
+    void gamePlaySound(int type);
+
+    bool isPaused() const { return paused; }
+    int players() const { return playerCount; }
+    int rounds() const { return roundsPlayed; }
+    int player() const { return currentPlayer; }
+    int questionNumber() const { return questionInTurn; }
+    int value() const { return questionValue; }
+    const GamePlayer& playerAt(int index) const { return gamePlayers[static_cast<std::size_t>(index)]; }
+    const AskedQuestion& question() const { return current; }
+    const std::array<std::string, 3>& answerTexts() const { return current.answers; }
+    HiScore& hiScore() { return *table; }
+
+private:
+    void stepIntro();
+    void stepNewGame();
+    void stepTurnStart();
+    void stepAsking();
+    void stepAnswering();
+    void stepAnswered();
+    void stepTurnEnd();
+    void stepTravel();
+    void stepGameEnd();
+    void askQuestion();
+    bool buildQuestion(AskedQuestion& q);
+    void startPlayers();
+    void prepareTravel();
+    void travel();
+    void endRound();
+    void showEnd(const std::vector<std::string>& lines, COLORREF colour);
+    std::uint32_t now() const;
+
+    GameScreen& screen;
+    std::unique_ptr<HiScore> table;
+    GlobePoint gameHome;
+    CustomQuestionFile customQuestions;
+    std::unique_ptr<ShuffledDeck> customDeck;
+    ShuffledDeck rightDeck{kQuizCountryCount};
+    ShuffledDeck wrongDeck{kQuizCountryCount};
+    std::vector<std::string> comments;
+    std::vector<std::string> movies;
+    std::vector<GamePlayer> gamePlayers;
+    AskedQuestion current;
+    int playerCount = 0;
+    int currentPlayer = 0;
+    int questionInTurn = 0;
+    int roundsPlayed = 0;
+    int state = kStopped;
+    int previousState = kStopped;
+    int questionValue = 0;
+    std::uint32_t lastCountdownTick = 0;
+    int countdownInterval = kFirstCountdownMs;
+    bool paused = false;
+};
+
+// The end-of-turn texts as built into the program (RCDATA 27100 and 27101 hold the same).
+std::vector<std::string> DefaultTravelComments();
+std::vector<std::string> DefaultTravelMovies();
+// The NUL-separated texts of a resource, at most `count`.
+std::vector<std::string> SplitGameStrings(const char* data, std::size_t size, std::size_t count);
+
+} // namespace game

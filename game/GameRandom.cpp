@@ -1,0 +1,20 @@
+#include "game/GameRandom.h"
+
+#include "platform/kernel.h"
+
+#include <ctime>
+
+namespace game {
+
+int RandomDraw() { return platform::WinRand(); }
+
+int RandomInRange(int low, int high) {
+    const long long span = static_cast<long long>(high) - low + 1;
+    return low + static_cast<int>((static_cast<long long>(RandomDraw()) * span) >> kRandomBits);
+}
+
+void SeedRandom(unsigned int seed) { platform::WinSrand(seed); }
+
+void SeedRandomFromClock() { SeedRandom(static_cast<unsigned int>(std::time(nullptr))); }
+
+} // namespace game
