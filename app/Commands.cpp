@@ -428,9 +428,6 @@ void TerroxWin::displayModeCommand(int id) {
             id = 2707;
     }
     closeModeDialogs();
-    // The picture panel advertises the mode chosen (the main globes keep their own).
-    if (id > 2003)
-        setupModeSpecificPicon(id);
     ChangeMode(id);
     refresh();
     setInfoText("");
