@@ -217,9 +217,9 @@ bool RunNewsArchive(HWND owner, HINSTANCE instance, std::string& path) {
 
 void FillNewsArchiveList(HWND dialog, const std::string& folder) {
     ArchiveState& archive = Archive();
-    std::string spec = folder + "*.*";
-    spec.resize(std::max<std::size_t>(spec.size(), MAX_PATH));
-    const bool listed = DlgDirListComboBox(dialog, spec.data(), IDC_ARCHIVE_FOLDERS, IDC_ARCHIVE_PATH,
+    std::string wildcard = folder + "*.*";
+    wildcard.resize(std::max<std::size_t>(wildcard.size(), MAX_PATH));
+    const bool listed = DlgDirListComboBox(dialog, wildcard.data(), IDC_ARCHIVE_FOLDERS, IDC_ARCHIVE_PATH,
                                            DDL_DRIVES | DDL_DIRECTORY | DDL_EXCLUSIVE) != 0;
     SendDlgItemMessage(dialog, IDC_ARCHIVE_FOLDERS, CB_SETCURSEL, 0, 0);
     SendDlgItemMessage(dialog, IDC_ISSUE_LIST, LB_RESETCONTENT, 0, 0);

@@ -113,20 +113,20 @@ const std::vector<MusicSpec>& ModeMusic() {
   return music;
 }
 
-std::vector<std::int16_t> SynthesiseMusic(const MusicSpec& spec) {
+std::vector<std::int16_t> SynthesiseMusic(const MusicSpec& music) {
   // Four chords of two beats each: I vi IV V in major keys, i VI iv v in minor ones.
   const int major[4][3] = {{0, 4, 7}, {-3, 0, 4}, {-7, -3, 0}, {-5, -1, 2}};
   const int minor[4][3] = {{0, 3, 7}, {-4, 0, 3}, {-7, -4, 0}, {-5, -2, 2}};
-  const std::size_t beat = static_cast<std::size_t>(kSoundRate * 60 / spec.beatsPerMinute);
+  const std::size_t beat = static_cast<std::size_t>(kSoundRate * 60 / music.beatsPerMinute);
   std::vector<double> mix(beat * 8, 0.0);
   for (int bar = 0; bar < 4; ++bar) {
-    const int(&chord)[3] = spec.minor ? minor[bar] : major[bar];
+    const int(&chord)[3] = music.minor ? minor[bar] : major[bar];
     const std::size_t barStart = beat * 2 * static_cast<std::size_t>(bar);
-    AddNote(mix, barStart, beat * 2, NoteHz(spec.root + chord[0] - 12), 0.5);
+    AddNote(mix, barStart, beat * 2, NoteHz(music.root + chord[0] - 12), 0.5);
     static constexpr int kPattern[4] = {0, 1, 2, 1};  // eighth notes up and down the chord
     for (int step = 0; step < 4; ++step) {
       AddNote(mix, barStart + beat / 2 * static_cast<std::size_t>(step), beat,
-              NoteHz(spec.root + chord[kPattern[step]]), 0.35);
+              NoteHz(music.root + chord[kPattern[step]]), 0.35);
     }
   }
   return ToSamples(mix);

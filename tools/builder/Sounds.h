@@ -35,7 +35,7 @@ const std::vector<MusicSpec>& ModeMusic();
 
 // A piece of four chords of two beats each, arpeggiated over a soft bass; the last notes
 // fade before the end, so that the sound loops without a click.
-std::vector<std::int16_t> SynthesiseMusic(const MusicSpec& spec);
+std::vector<std::int16_t> SynthesiseMusic(const MusicSpec& music);
 
 // A short rising sweep of filtered noise, played between modes.
 std::vector<std::int16_t> SynthesiseTransition();

@@ -179,7 +179,7 @@ struct ScaleSpec {
 };
 
 // A colour scale: the ramp from top (fraction 1) to bottom (0) with its two end labels.
-Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& spec, const std::function<Colour(float)>& colour) {
+Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& shape, const std::function<Colour(float)>& colour) {
   Picture p(kScaleWidth, kScaleHeight, kNavy);
   const int top = 18, bottom = kScaleHeight - 18, x = 8, w = 16;
   for (int y = top; y < bottom; ++y) {
@@ -187,8 +187,8 @@ Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& spec, const std:
     builder::FillRect(p, x, y, w, 1, colour(f));
   }
   builder::FrameRect(p, x - 1, top - 1, w + 2, bottom - top + 2, kLightBlue);
-  builder::DrawText(p, fonts.small, spec.top, 2, 2, kWhite);
-  builder::DrawText(p, fonts.small, spec.bottom, 2, bottom + 3, kWhite);
+  builder::DrawText(p, fonts.small, shape.top, 2, 2, kWhite);
+  builder::DrawText(p, fonts.small, shape.bottom, 2, bottom + 3, kWhite);
   return p;
 }
 
@@ -395,22 +395,22 @@ void DrawGlobe(Picture& onto, const EarthSources& earth, int x, int y, int diame
              });
 }
 
-Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth) {
-  Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(spec.index) + 7u);
+Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, const EarthSources& earth) {
+  Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(shape.index) + 7u);
   WorldBand(p, earth, 0, 40, 0.55f);
   for (int x = 0; x < p.width; ++x) p.set(x, 40, kLightBlue);
-  ShadowText(p, fonts.title, spec.title, kGlobeBoxX, 52, kWhite);
+  ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
   builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
                     kGold);
 
-  const bool globe = spec.layout != ScreenLayout::Movie;
-  const int globeX = spec.layout == ScreenLayout::City ? kCityGlobeBoxX : kGlobeBoxX;
+  const bool globe = shape.layout != ScreenLayout::Movie;
+  const int globeX = shape.layout == ScreenLayout::City ? kCityGlobeBoxX : kGlobeBoxX;
   if (globe) {
     PanelBox(p, globeX, kGlobeBoxY, kGlobeBoxSize, kGlobeBoxSize);
   } else {
     PanelBox(p, 80, 143, 320, 240);
   }
-  switch (spec.layout) {
+  switch (shape.layout) {
     case ScreenLayout::Globe:
       PanelBox(p, 491, 69, 137, 16);   // feature combo
       PanelBox(p, 445, 98, 177, 138);  // place list with its search field
@@ -464,8 +464,8 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
   AddPicture(files, "qorlogo", third, palette, true, false);
   AddPicture(files, "stars", StarField(128, 128, 9, true), palette, false, false);
 
-  for (const BackgroundSpec& spec : Backgrounds()) {
-    AddPicture(files, spec.stem, DrawBackground(spec, fonts, earth), palette, true, false);
+  for (const BackgroundSpec& shape : Backgrounds()) {
+    AddPicture(files, shape.stem, DrawBackground(shape, fonts, earth), palette, true, false);
   }
   AddPicture(files, "about", AboutPicture(fonts, earth, false), palette, true, false);
   AddPicture(files, "bgstoso", AboutPicture(fonts, earth, true), palette, true, false);

@@ -68,7 +68,7 @@ builder::Picture StarField(int width, int height, unsigned seed, bool tile = fal
 void DrawGlobe(builder::Picture& onto, const EarthSources& earth, int x, int y, int diameter, double latitude,
                double longitude);
 
-builder::Picture DrawBackground(const BackgroundSpec& spec, const ScreenFonts& fonts, const EarthSources& earth);
+builder::Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, const EarthSources& earth);
 
 // Every picture file for dibs/, by file name ("bgenvi.jpg", "stars.bmp" ...): each
 // background and the about pictures as a JPEG, which the program tries first, and as an

@@ -56,6 +56,6 @@ std::string WindowTextOf(HWND hwnd);
 void DrawFocusFrame(HDC hdc, const RECT& r);
 bool HasStyle(HWND hwnd, DWORD bits);
 // LB_DIR and CB_DIR: adds a folder's entries with `addMessage` (see DDL_READWRITE).
-LRESULT FillWithFolder(HWND ctl, UINT addMessage, UINT kinds, const char* spec);
+LRESULT FillWithFolder(HWND ctl, UINT addMessage, UINT kinds, const char* wildcard);
 
 } // namespace platform::user::controls

@@ -46,12 +46,12 @@ bool AtDriveRoot(const std::string& folder) {
 
 // The folder part and the pattern of a listing's path, the folder made absolute from the
 // current one.
-void SplitSpec(std::string spec, std::string& folder, std::string& pattern) {
-    if (spec.empty())
-        spec = "*.*";
-    const auto slash = spec.find_last_of("\\/:");
-    pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
-    std::string part = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
+void SplitSpec(std::string wildcard, std::string& folder, std::string& pattern) {
+    if (wildcard.empty())
+        wildcard = "*.*";
+    const auto slash = wildcard.find_last_of("\\/:");
+    pattern = slash == std::string::npos ? wildcard : wildcard.substr(slash + 1);
+    std::string part = slash == std::string::npos ? std::string() : wildcard.substr(0, slash + 1);
     if (pattern.empty())
         pattern = "*.*";
     std::string current = CurrentFolderWindowsPath();
@@ -68,9 +68,9 @@ void SplitSpec(std::string spec, std::string& folder, std::string& pattern) {
 
 } // namespace
 
-LRESULT FillWithFolder(HWND ctl, UINT addMessage, UINT kinds, const char* spec) {
+LRESULT FillWithFolder(HWND ctl, UINT addMessage, UINT kinds, const char* wildcard) {
     std::string folder, pattern;
-    SplitSpec(spec ? spec : "", folder, pattern);
+    SplitSpec(wildcard ? wildcard : "", folder, pattern);
     const std::string host = HostPath(folder);
     std::error_code ec;
     if (host.empty() || !std::filesystem::is_directory(host, ec))
@@ -110,19 +110,19 @@ int ListFolderInto(HWND hDlg, LPSTR lpPathSpec, int listId, int staticId, UINT k
                    UINT addMessage) {
     if (!lpPathSpec)
         return FALSE;
-    std::string spec = lpPathSpec;
+    std::string wildcard = lpPathSpec;
     // A folder named without a pattern ("..", "sub", "c:") is listed with "*.*".
-    const auto slash = spec.find_last_of("\\/:");
-    std::string tail = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    const auto slash = wildcard.find_last_of("\\/:");
+    std::string tail = slash == std::string::npos ? wildcard : wildcard.substr(slash + 1);
     if (tail.empty() || tail == ".." || tail == "." ||
         (!platform::user::commdlg::HasWildcards(tail) &&
          platform::user::commdlg::FolderExists(
-             platform::user::commdlg::JoinPath(platform::CurrentFolderWindowsPath(), spec)))) {
-        if (!spec.empty() && spec.back() != '\\' && spec.back() != '/' && spec.back() != ':')
-            spec += '\\';
+             platform::user::commdlg::JoinPath(platform::CurrentFolderWindowsPath(), wildcard)))) {
+        if (!wildcard.empty() && wildcard.back() != '\\' && wildcard.back() != '/' && wildcard.back() != ':')
+            wildcard += '\\';
         tail.clear();
     }
-    const std::string folderPart = spec.substr(0, spec.size() - tail.size());
+    const std::string folderPart = wildcard.substr(0, wildcard.size() - tail.size());
     if (!folderPart.empty() && !platform::SetCurrentFolder(folderPart))
         return FALSE;
     const std::string pattern = tail.empty() ? "*.*" : tail;

@@ -75,9 +75,9 @@ TEST_F(DirListTest, KindsChooseWhatIsListed) {
 }
 
 TEST_F(DirListTest, ComboListsDrivesAndFoldersAndDialogCallsMoveTheCurrentFolder) {
-    char spec[MAX_PATH] = "news\\*.*";
-    ASSERT_TRUE(DlgDirListComboBox(dlg, spec, kCombo, kPath, DDL_DRIVES | DDL_DIRECTORY | DDL_EXCLUSIVE));
-    EXPECT_STREQ(spec, "*.*");
+    char wildcard[MAX_PATH] = "news\\*.*";
+    ASSERT_TRUE(DlgDirListComboBox(dlg, wildcard, kCombo, kPath, DDL_DRIVES | DDL_DIRECTORY | DDL_EXCLUSIVE));
+    EXPECT_STREQ(wildcard, "*.*");
     const std::string news = platform::WindowsPathOf(folder.Path() + "/news");
     EXPECT_EQ(platform::CurrentFolderWindowsPath(), news);
     char shown[MAX_PATH];
