@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
 #include "framework/Buttons.h"
 #include "framework/MainWindowLink.h"
 #include "framework/Pumps.h"
@@ -19,6 +20,7 @@
 #include "media/TimeLineMovie.h"
 #include "platform/user.h"
 #include "stats/StatData.h"
+#include "stats/charts/CreateStatisticDialog.h"
 #include "stats/charts/StatChart.h"
 
 #include <array>
@@ -290,6 +292,10 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
                 closeStatChart(old);
                 createStatChart(kind);
                 reselectCountryInList();
+            } else if (id == 3201) {
+                // Create Statistic: the user statistic made from two others, shown by the chart.
+                CreateStatisticDialog dialog(WindowHandle(getHwnd()), GetAppInstance(), CurrentStatChart());
+                dialog.runModal();
             } else if (id == 20) {
                 // A statistic chosen in the list is loaded by the chart shown.
                 int n = -1;
