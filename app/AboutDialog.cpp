@@ -17,7 +17,7 @@ namespace {
 constexpr int kCreditsEdit = 1049;
 constexpr RECT kCreditsBox{16, 110, 386, 276};
 constexpr int kBoxHeight = kCreditsBox.bottom - kCreditsBox.top;
-constexpr int kTextLimit = 30000;
+constexpr std::size_t kTextLimit = 30000;
 constexpr int kLineLimit = 400;
 constexpr int kNormalStep = 2;
 constexpr int kAltStep = 8;
@@ -28,27 +28,6 @@ HFONT CreditsFont(int weight) {
 }
 
 bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-// The credits file, at most 30000 bytes, with its line ends as CR LF for the edit field.
-bool ReadCredits(std::string& text) {
-    std::FILE* file = platform::WinFopen(DataPath("credits.").c_str(), "rb");
-    if (!file)
-        return false;
-    for (int c; (c = std::fgetc(file)) != EOF && static_cast<int>(text.size()) < kTextLimit;) {
-        if (c == '\r') {
-            const int next = std::fgetc(file);
-            if (next != '\n' && next != EOF)
-                std::ungetc(next, file);
-            c = '\n';
-        }
-        if (c == '\n')
-            text += "\r\n";
-        else
-            text += static_cast<char>(c);
-    }
-    std::fclose(file);
-    return true;
-}
 
 std::string EditLine(HWND edit, int line) {
     char buffer[kLineLimit + 1] = {};
@@ -134,7 +113,7 @@ LRESULT AboutDlg::ProcessInitDialog(UINT, WPARAM, LPARAM) {
     SendMessage(edit_, EM_SETREADONLY, TRUE, 0);
 
     std::string text;
-    if (!ReadCredits(text)) {
+    if (!ReadTextAsCrLf(DataPath("credits."), kTextLimit, text)) {
         Error(3005, 1, "AboutDlg::ProcessInitDialog failed to load the text.");
         end(IDCANCEL);
         return 0;

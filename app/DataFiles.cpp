@@ -5,6 +5,9 @@
 #include "framework/MainWindowLink.h"
 #include "imaging/DIB.h"
 #include "imaging/JPEG/JPGTERROX.h"
+#include "platform/kernel.h"
+
+#include <cstdio>
 
 std::string DataPath(const char* name) {
     if (!name || !*name)
@@ -21,4 +24,32 @@ HDIB ReadPicture(const std::string& bmpPath) {
         return jpeg;
     SetExtensionBmp(path.data());
     return DibFromFile(path.c_str());
+}
+
+bool ReadTextAsCrLf(const std::string& path, std::size_t limit, std::string& text, bool* cut) {
+    if (cut)
+        *cut = false;
+    std::FILE* file = platform::WinFopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (c == '\r') {
+            const int next = std::fgetc(file);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, file);
+            c = '\n';
+        }
+        const std::size_t needed = c == '\n' ? 2 : 1;
+        if (text.size() + needed > limit) {
+            if (cut)
+                *cut = true;
+            break;
+        }
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += static_cast<char>(c);
+    }
+    std::fclose(file);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/DataFiles.h"
 #include "app/Settings.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -43,33 +44,12 @@ InfoDlg::InfoDlg(WindowHandle owner, HINSTANCE instance, int mode, int submode) 
     char name[256] = {};
     if (id == 0 || LoadString(instance, static_cast<UINT>(id), name, sizeof name) <= 0)
         return;
-    std::FILE* file = platform::WinFopen(FileName(std::string_view(name)).c_str(), "rb");
-    if (!file) {
+    std::string text;
+    bool cut = false;
+    if (!ReadTextAsCrLf(FileName(std::string_view(name)), kTextCapacity - 1, text, &cut)) {
         text_ = "Placeholder information";
         return;
     }
-    // Every line end (CR LF, LF, or the CR of Mac text) becomes CR LF, as a Windows edit
-    // field wants it; the text stops where the terminator would no longer fit.
-    std::string text;
-    bool cut = false;
-    for (int c; (c = std::fgetc(file)) != EOF;) {
-        if (c == '\r') {
-            const int next = std::fgetc(file);
-            if (next != '\n' && next != EOF)
-                std::ungetc(next, file);
-            c = '\n';
-        }
-        const std::size_t needed = c == '\n' ? 2 : 1;
-        if (text.size() + needed > kTextCapacity - 1) {
-            cut = true;
-            break;
-        }
-        if (c == '\n')
-            text += "\r\n";
-        else
-            text += static_cast<char>(c);
-    }
-    std::fclose(file);
     if (cut)
         Error(3005, 1, "InfoDlg constructor read file too large for allocated space in 'str' ");
     MacToAnsi(text.data());

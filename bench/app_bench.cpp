@@ -5,6 +5,7 @@
 // data folder is TERROX_BENCH_DATA, else the source tree's data/ (run.sh builds it).
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
+#include "app/tests/ProgramFolder.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
@@ -26,42 +27,11 @@ fs::path DataFolder() {
     return env && *env ? fs::path(env) : fs::path(TERROX_BENCH_DEFAULT_DATA);
 }
 
-// A working folder of the bench's own that reads the data in place; the settings file,
-// which the program writes, is a copy.
-class WorkFolder {
-public:
-    explicit WorkFolder(const fs::path& data) {
-        std::random_device random;
-        do {
-            folder_ = fs::temp_directory_path() / ("terrox_app_bench_" + std::to_string(random()));
-        } while (!fs::create_directory(folder_));
-        for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-            const fs::path target = folder_ / entry.path().filename();
-            if (entry.path().filename() == "tx97_95.log")
-                fs::copy_file(entry.path(), target);
-            else if (entry.is_directory())
-                fs::create_directory_symlink(entry.path(), target);
-            else
-                fs::create_symlink(entry.path(), target);
-        }
-        fs::current_path(folder_);
-        platform::SyncCurrentDriveWithHost();
-        platform::SetWindowsFolder((folder_ / "windows").string());
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-private:
-    fs::path folder_;
-};
-
 // The program started once for the whole run: the start-up is its first figure.
 struct Program {
     bool started = false;
     double startupSeconds = 0;
-    std::unique_ptr<WorkFolder> folder;
+    std::unique_ptr<ProgramFolder> folder;
 
     static Program& Get() {
         static Program program;
@@ -73,7 +43,7 @@ struct Program {
         if (!fs::exists(DataFolder() / "tx97_95.log"))
             return false;
         platform::UseHeadlessDesktop();
-        folder = std::make_unique<WorkFolder>(DataFolder());
+        folder = std::make_unique<ProgramFolder>(DataFolder(), "terrox_app_bench_");
         int exitCode = 0;
         const auto begin = std::chrono::steady_clock::now();
         started = StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode);

@@ -3,8 +3,12 @@
 // tests and the main window's benchmark run the program in one.
 #pragma once
 
+#include "app/TerroxWin.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/user.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -42,3 +46,33 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };
+
+// The test data set: TERROX_TEST_DATA when set, else the folder the build's fixture makes.
+inline std::filesystem::path TestDataFolder() {
+    if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
+        return env;
+#ifdef TERROX_TEST_DATA
+    return TERROX_TEST_DATA;
+#else
+    return {};
+#endif
+}
+
+// A client point of the main window on the screen.
+inline POINT MainWindowPointOnScreen(HWND mainWindow, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(mainWindow, &p);
+    return p;
+}
+
+// The main window's background picture's colour at a client point, as the screen shows it.
+inline COLORREF MainBackgroundPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, theTerroxWin->backgroundBitmap());
+    const COLORREF colour = GetPixel(memory, x, y);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}

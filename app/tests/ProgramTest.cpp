@@ -47,16 +47,6 @@ struct TerroxWinTestAccess {
 
 namespace {
 
-fs::path TestDataFolder() {
-    if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
-        return env;
-#ifdef TERROX_TEST_DATA
-    return TERROX_TEST_DATA;
-#else
-    return {};
-#endif
-}
-
 fs::path ScreenshotFolder() {
 #ifdef TERROX_SCREENSHOT_DIR
     return TERROX_SCREENSHOT_DIR;
@@ -142,26 +132,13 @@ protected:
     }
 
     // Client point of the main window to screen.
-    static POINT OnScreen(int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(hMainWindow, &p);
-        return p;
-    }
+    static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
     static void Screenshot(const std::string& name) {
         fs::create_directories(ScreenshotFolder());
         EXPECT_TRUE(platform::SaveScreenshot((ScreenshotFolder() / (name + ".png")).string()));
     }
     // The background picture's colour at a client point, as the screen shows it.
-    static COLORREF BackgroundPixel(int x, int y) {
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, theTerroxWin->backgroundBitmap());
-        const COLORREF colour = GetPixel(memory, x, y);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return colour;
-    }
+    static COLORREF BackgroundPixel(int x, int y) { return MainBackgroundPixel(x, y); }
 
     fs::path data_;
     std::unique_ptr<ProgramFolder> folder_;

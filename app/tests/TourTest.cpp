@@ -28,16 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TestDataFolder() {
-    if (const char* env = std::getenv("TERROX_TEST_DATA"); env && *env)
-        return env;
-#ifdef TERROX_TEST_DATA
-    return TERROX_TEST_DATA;
-#else
-    return {};
-#endif
-}
-
 fs::path TourFolder() {
 #ifdef TERROX_SCREENSHOT_DIR
     return fs::path(TERROX_SCREENSHOT_DIR) / "tour";
@@ -80,25 +70,12 @@ protected:
         folder_.reset();
     }
 
-    static POINT OnScreen(int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(hMainWindow, &p);
-        return p;
-    }
+    static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
     static COLORREF ScreenAt(int x, int y) {
         const POINT p = OnScreen(x, y);
         return platform::ScreenPixel(p.x, p.y);
     }
-    static COLORREF BackgroundAt(int x, int y) {
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, theTerroxWin->backgroundBitmap());
-        const COLORREF colour = GetPixel(memory, x, y);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return colour;
-    }
+    static COLORREF BackgroundAt(int x, int y) { return MainBackgroundPixel(x, y); }
     static void Shot(const std::string& name, HWND dialog = nullptr) {
         UpdateWindow(hMainWindow);
         if (dialog) {
@@ -117,8 +94,7 @@ int ColoursIn(const RECT& r) {
     std::set<COLORREF> colours;
     for (int y = r.top + 4; y < r.bottom - 4; y += 9) {
         for (int x = r.left + 4; x < r.right - 4; x += 9) {
-            POINT p{x, y};
-            ClientToScreen(hMainWindow, &p);
+            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
             colours.insert(platform::ScreenPixel(p.x, p.y));
         }
     }
