@@ -24,6 +24,7 @@
 #include "tools/builder/PiconTables.h"
 #include "tools/builder/PoliticalColours.h"
 #include "tools/builder/Postcards.h"
+#include "tools/builder/QuizCountries.h"
 #include "tools/builder/QuizData.h"
 #include "tools/builder/ResourcePack.h"
 #include "tools/builder/Sounds.h"
@@ -170,6 +171,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
                        std::move(tile.bytes));
   }
   AddQuizData(data, options.facts);
+  AddQuizCountries(data, countries, family, sources, options.scratch);
   AddCursorsAndIcons(data.resources);
   data.files[kDataResourceFile] = PackResources(data.resources);
   return data;

@@ -89,10 +89,11 @@ std::int32_t Le32(const Bytes& b, std::size_t at) {
 
 }  // namespace
 
-PiconMovieWriter::PiconMovieWriter(const std::filesystem::path& file, bool grey) : file_(file) {
+IndexedMovieWriter::IndexedMovieWriter(const std::filesystem::path& file, int width, int height, bool grey)
+    : file_(file), width_(width), height_(height) {
   platform::AviVideoSettings video;
-  video.width = kPiconWidth;
-  video.height = kPiconHeight;
+  video.width = width;
+  video.height = height;
   video.bitsPerPixel = 8;
   video.codec = platform::AviCodec::Rle8;
   video.rate = 10;
@@ -103,15 +104,17 @@ PiconMovieWriter::PiconMovieWriter(const std::filesystem::path& file, bool grey)
   }
   if (!writer_.open(file.string(), video)) throw std::runtime_error(file.string() + ": " + writer_.error());
 }
-void PiconMovieWriter::add(const std::vector<std::uint8_t>& indices) {
-  constexpr int kStride = (kPiconWidth + 3) & ~3;
-  std::vector<std::uint8_t> dib(static_cast<std::size_t>(kStride * kPiconHeight));
-  for (int y = 0; y < kPiconHeight; ++y)
-    std::copy_n(&indices[static_cast<std::size_t>(y * kPiconWidth)], kPiconWidth,
-                &dib[static_cast<std::size_t>((kPiconHeight - 1 - y) * kStride)]);
+
+void IndexedMovieWriter::add(const std::vector<std::uint8_t>& indices) {
+  const int stride = (width_ + 3) & ~3;
+  std::vector<std::uint8_t> dib(static_cast<std::size_t>(stride * height_));
+  for (int y = 0; y < height_; ++y)
+    std::copy_n(&indices[static_cast<std::size_t>(y * width_)], width_,
+                &dib[static_cast<std::size_t>((height_ - 1 - y) * stride)]);
   if (!writer_.addFrame(dib.data())) throw std::runtime_error(file_.string() + ": " + writer_.error());
 }
-void PiconMovieWriter::close() {
+
+void IndexedMovieWriter::close() {
   if (!writer_.close()) throw std::runtime_error(file_.string() + ": " + writer_.error());
 }
 

@@ -37,18 +37,26 @@ Bytes PiconTable(const std::vector<PiconRow>& rows);
 std::vector<PiconRow> PlacePiconRows(const ResourceList& resources, const std::vector<FamilyEntry>& family,
                                      const Sources& sources, std::vector<int>& countries);
 
-// An 8-bit picon movie, 160 x 84, whose indices are written as they are: over a grey
-// ramp (masks: index = opacity) or over the application palette (pictures).
-class PiconMovieWriter {
+// An 8-bit movie whose indices are written as they are: over a grey ramp (masks:
+// index = opacity) or over the application palette (pictures).
+class IndexedMovieWriter {
  public:
-  PiconMovieWriter(const std::filesystem::path& file, bool grey);
-  // Rows top-down, kPiconWidth indices each.
+  IndexedMovieWriter(const std::filesystem::path& file, int width, int height, bool grey);
+  // Rows top-down, `width` indices each.
   void add(const std::vector<std::uint8_t>& indices);
   void close();
 
  private:
   std::filesystem::path file_;
+  int width_, height_;
   platform::AviWriter writer_;
+};
+
+// A picon movie, 160 x 84.
+class PiconMovieWriter : public IndexedMovieWriter {
+ public:
+  PiconMovieWriter(const std::filesystem::path& file, bool grey)
+      : IndexedMovieWriter(file, kPiconWidth, kPiconHeight, grey) {}
 };
 
 // The soft-edged mask of a rectangle: opaque inside, fading over two pixels outside.

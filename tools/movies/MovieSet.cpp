@@ -14,6 +14,7 @@
 #include "tools/movies/EarthLooks.h"
 #include "tools/movies/GlobeMovies.h"
 #include "tools/movies/PiconMovies.h"
+#include "tools/movies/QuizMovies.h"
 #include "tools/movies/ScreenPictures.h"
 
 namespace movies {
@@ -57,6 +58,8 @@ void BuildMovies(const MovieOptions& options) {
   log("drawing the postcard photographs");
   WritePostcardMovies(options.out, family, sources, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);
+  log("drawing the quiz movies");
+  WriteQuizMovies(options.out, earth, fonts, test ? 3 : 16);
   for (const GlobeMovie& movie : GlobeMovies()) {
     log("rendering " + movie.file);
     WriteGlobeMovie(folder / movie.file, earth, MakeGlobeDescription(movie.tileId, options.size), movie, settings);

@@ -343,7 +343,7 @@ const std::vector<BackgroundSpec>& Backgrounds() {
       {60, "bgtsea", "Sea Level Rise", L::TimeLine},
       {61, "urbcairo", "Cairo", L::TimeLine},
       {62, "bgstat", "Statistics", L::Statistics},
-      {63, "bggame", "Around The World", L::Plain},
+      {63, "bggame", "Around The World", L::Quiz},
       {64, "bgpost", "Country View", L::Plain},
       {65, "rttnhead", "Rotating Heads", L::Plain},
   };
@@ -395,6 +395,42 @@ void DrawGlobe(Picture& onto, const EarthSources& earth, int x, int y, int diame
              });
 }
 
+namespace {
+
+// The quiz screen: the square its pictures, flags, movies and game globe are shown in;
+// the question panel at the top right; beside each of the three answer buttons a socket
+// and the strip its answer is written on; the box the question's value counts down in;
+// the status line under the square (round, question, miles, player); and the band of
+// the comment line at the foot.
+void DrawQuizPanels(Picture& p, const ScreenFonts& fonts) {
+  builder::FillRect(p, kGlobeBoxX, kGlobeBoxY, kGlobeBoxSize, kGlobeBoxSize, kPanel);
+  // A thin frame only: the status line sits right under the square.
+  builder::FrameRect(p, kGlobeBoxX - 1, kGlobeBoxY - 1, kGlobeBoxSize + 2, kGlobeBoxSize + 2, kLightBlue);
+  PanelBox(p, kQuizQuestionX - 3, kQuizQuestionY - 5, 160, 102);
+  for (const QuizAnswerSlot& slot : kQuizAnswerSlots) {
+    PanelBox(p, slot.buttonX - 1, slot.buttonY - 1, 38, 42);
+    builder::FillRect(p, kQuizAnswerX - 1, slot.textY - 4, 135, 50, kPanelDark);
+    builder::FrameRect(p, kQuizAnswerX - 2, slot.textY - 5, 137, 52, kPanel);
+  }
+  PanelBox(p, kQuizValueX - 6, kQuizValueY - 3, 64, 20);
+  const std::string worth = "Worth";
+  builder::DrawText(p, fonts.label, worth, kQuizValueX - 14 - builder::TextWidth(fonts.label, worth), kQuizValueY - 1,
+                    kLightBlue);
+  for (int y = kQuizStatusY - 1; y < kQuizStatusY + 17; ++y) {
+    for (int x = 150; x < kBackgroundWidth; ++x) p.at(x, y) = Dithered(kPanel, kPanelDark, 0.5f, x, y);
+  }
+  for (const QuizStatusField& field : kQuizStatusFields) {
+    builder::DrawText(p, fonts.small, field.label, field.x - 5 - builder::TextWidth(fonts.small, field.label),
+                      kQuizStatusY + 2, kLightBlue);
+  }
+  for (int y = kQuizCommentY - 4; y < kQuizCommentY + 22; ++y) {
+    const float t = std::abs(static_cast<float>(y - kQuizCommentY - 9)) / 13.f;
+    for (int x = 0; x < kBackgroundWidth; ++x) p.at(x, y) = Dithered(kPanelDark, p.at(x, y), t, x, y);
+  }
+}
+
+}  // namespace
+
 Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, const EarthSources& earth) {
   Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(shape.index) + 7u);
   WorldBand(p, earth, 0, 40, 0.55f);
@@ -403,6 +439,10 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
   builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
                     kGold);
 
+  if (shape.layout == ScreenLayout::Quiz) {
+    DrawQuizPanels(p, fonts);
+    return p;
+  }
   const bool globe = shape.layout != ScreenLayout::Movie;
   const int globeX = shape.layout == ScreenLayout::City ? kCityGlobeBoxX : kGlobeBoxX;
   if (globe) {
@@ -434,6 +474,7 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
       PanelBox(p, 450, 260, 160, 84);
       break;
     case ScreenLayout::Plain:
+    case ScreenLayout::Quiz:
       break;
   }
   return p;
@@ -539,6 +580,11 @@ void WriteClip(const std::filesystem::path& file, int frames, const std::functio
 void WriteClip8(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
                 int height) {
   WriteClip(file, frames, draw, width, height, true);
+}
+
+void WriteClip24(const std::filesystem::path& file, int frames, const std::function<Picture(int)>& draw, int width,
+                 int height) {
+  WriteClip(file, frames, draw, width, height, false);
 }
 
 void WriteStartupMovie(const std::filesystem::path& file, const EarthSources& earth, const ScreenFonts& fonts,

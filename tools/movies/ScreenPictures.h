@@ -26,6 +26,7 @@ enum class ScreenLayout {
   TimeLine,    // the globe box with the time bar below it
   Statistics,  // the globe box, the legend strip at the left and the lists
   Plain,       // the globe box alone
+  Quiz,        // the quiz: picture square, question panel, answer slots, value, status line
 };
 
 struct BackgroundSpec {
@@ -46,6 +47,23 @@ inline constexpr int kSplashWidth = 320, kSplashHeight = 240;
 inline constexpr int kStripWidth = 240, kStripHeight = 300;
 inline constexpr int kContentsWidth = 163, kContentsHeight = 356;
 inline constexpr int kScaleWidth = 52, kScaleHeight = 320;
+
+// The quiz screen's places: the question text's box, the answer buttons and the boxes
+// their texts are written in, the countdown value, the status numbers and the comment.
+inline constexpr int kQuizQuestionX = 475, kQuizQuestionY = 77;
+struct QuizAnswerSlot {
+  int buttonX, buttonY, textY;
+};
+inline constexpr QuizAnswerSlot kQuizAnswerSlots[3] = {{458, 176, 185}, {462, 229, 241}, {463, 283, 295}};
+inline constexpr int kQuizAnswerX = 500;
+inline constexpr int kQuizValueX = 532, kQuizValueY = 394;
+struct QuizStatusField {
+  const char* label;
+  int x;  // where the number or name starts
+};
+inline constexpr QuizStatusField kQuizStatusFields[4] = {
+    {"Round", 216}, {"Question", 282}, {"Miles", 355}, {"Player", 441}};
+inline constexpr int kQuizStatusY = 422, kQuizCommentY = 450;
 
 // The about box's pictures ("about", and "bgstoso" shown while Shift is held): the
 // dialog's client area takes the picture's size, and the credits scroll through the box
@@ -101,6 +119,11 @@ struct TimeLine {
 };
 const std::vector<TimeLine>& TimeLines();
 void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth);
+
+// Writes a movie of 24-bit JPEG frames at 10 frames a second, frame f drawn by draw(f):
+// the movies the program plays in a movie window.
+void WriteClip24(const std::filesystem::path& file, int frames, const std::function<builder::Picture(int)>& draw,
+                 int width, int height);
 
 // Writes an RLE-compressed 8-bit movie in the application palette, frame f drawn by
 // draw(f): movies the program reads through an 8-bit frame decoder.

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
+#include "tools/builder/CountryFamily.h"
+#include "tools/builder/QuizCountries.h"
 #include "tools/builder/QuizData.h"
 
 using namespace builder;
@@ -37,4 +42,36 @@ TEST(QuizData, TheGlobeDiscTableCoversTheSquareSymmetrically) {
     EXPECT_EQ(runs[r].first * 2 + runs[r].second, 312) << r;
   }
   EXPECT_EQ(runs[156].first, 0);
+}
+
+TEST(QuizCountries, MiniFlagWidthsFollowTheFlagsProportionsUpToTheFrame) {
+  struct Case {
+    int width, height, miniWidth;
+  } cases[] = {
+      {250, 305, 66},   // Nepal, the narrowest
+      {250, 250, 80},   // square
+      {250, 167, 120},  // 3:2, most flags
+      {250, 150, 133},  // 5:3
+      {250, 125, 160},  // 2:1, the frame's width
+      {250, 98, 160},   // wider than 2:1 is cut to the frame
+  };
+  for (const Case& c : cases) EXPECT_EQ(MiniFlagWidth(c.width, c.height), c.miniWidth) << c.width << "x" << c.height;
+}
+
+TEST(QuizCountries, EachQuizCountryIsOneCountryOfTheFamily) {
+  const auto family = ReadCountryFamily(std::filesystem::path(TERROX_DATA_FACTS) / "countryfamily.tsv");
+  std::vector<int> all;
+  for (const FamilyEntry& e : family) all.push_back(e.id);
+  const std::vector<int> ids = QuizCountryIds(family, all);
+  ASSERT_EQ(ids.size(), static_cast<std::size_t>(kQuizCountryCount));
+  EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), ids.size()) << "a country stands for two quiz countries";
+  const std::map<int, std::string> rows = {{0, "Afghanistan"},   {35, "China"},           {118, "Nepal"},
+                                           {161, "Switzerland"}, {177, "United Kingdom"}, {178, "United States"},
+                                           {187, "DR Congo"},    {189, "Zimbabwe"}};
+  for (const auto& [q, name] : rows) EXPECT_EQ(family.at(ids[q] - 1).name, name) << q;
+  // A country without a postcard folder cannot be asked about.
+  std::vector<int> withoutNepal;
+  for (int id : all)
+    if (id != ids[118]) withoutNepal.push_back(id);
+  EXPECT_THROW(QuizCountryIds(family, withoutNepal), std::runtime_error);
 }

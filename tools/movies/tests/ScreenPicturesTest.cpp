@@ -125,6 +125,38 @@ TEST(ScreenPictures, PanelsSitWhereTheMainWindowPutsItsControls) {
   EXPECT_NE(colour(movie, 44, 108), panel) << "no globe box behind the movie";
 }
 
+// The quiz draws its texts over its background and blends its buttons onto it: the
+// panels must lie under what the quiz draws, and the status line must not be lost in
+// the stars.
+TEST(ScreenPictures, TheQuizBackgroundHasItsPanelsUnderWhatTheQuizDraws) {
+  const builder::Palette& pal = Pictures().palette;
+  const builder::DibView v = Dib("bggame.bmp");
+  ASSERT_EQ(v.width, 640);
+  ASSERT_EQ(v.height, 480);
+  auto colour = [&](int x, int y) { return pal[v.index(x, y)]; };
+  const builder::Rgb panel{0, 51, 102}, dark{0, 0, 102};
+  struct Place {
+    const char* what;
+    int x, y;
+    builder::Rgb expected;
+  } places[] = {
+      {"picture square", 44, 108, panel},  {"picture square", 355, 419, panel}, {"question text", 475, 77, panel},
+      {"question text", 629, 170, panel},  {"first button", 458, 176, panel},   {"third button", 498, 322, panel},
+      {"first answer", 500, 185, dark},    {"second answer", 629, 241, dark},   {"third answer", 500, 335, dark},
+      {"question value", 532, 394, panel},
+  };
+  for (const Place& p : places) EXPECT_EQ(colour(p.x, p.y), p.expected) << p.what << " at " << p.x << "," << p.y;
+  for (const QuizStatusField& field : kQuizStatusFields) {
+    std::set<int> band;  // the dithered status band: its two colours only, where the number goes
+    for (int x = field.x; x < field.x + 20; ++x) band.insert(v.index(x, kQuizStatusY + 6));
+    EXPECT_LE(band.size(), 2u) << field.label;
+    int label = 0;  // the light-blue label just before the number
+    for (int y = kQuizStatusY; y < kQuizStatusY + 16; ++y)
+      for (int x = field.x - 40; x < field.x; ++x) label += colour(x, y) == builder::Rgb{100, 156, 202};
+    EXPECT_GT(label, 10) << field.label;
+  }
+}
+
 TEST(ScreenPictures, TitleIsDrawnInWhiteAboveTheGlobe) {
   const builder::DibView v = Dib("bgphys.bmp");
   int white = 0;
