@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "tools/builder/Bytes.h"
 #include "tools/builder/MiniIcons.h"
@@ -87,6 +88,7 @@ void WriteMiniFlagMovie(const std::filesystem::path& file, const std::vector<int
     std::filesystem::create_directories(file.parent_path());
     movie.emplace(file, kMiniFlagFrameWidth, kMiniFlagHeight, false);
   }
+  std::unordered_map<std::uint32_t, std::uint8_t> nearest;  // colour -> palette index, each looked up once
   widths.clear();
   for (int id : ids) {
     const Picture flag = FlagPicture(family.at(static_cast<std::size_t>(id - 1)), alpha2, sources);
@@ -97,7 +99,12 @@ void WriteMiniFlagMovie(const std::filesystem::path& file, const std::vector<int
     Paste(frame, Resample(flag, width, kMiniFlagHeight), 0, 0);
     std::vector<std::uint8_t> indices;
     indices.reserve(frame.pixels.size());
-    for (const Rgb& c : frame.pixels) indices.push_back(NearestPaletteIndex(palette, c));
+    for (const Rgb& c : frame.pixels) {
+      const std::uint32_t key = (c.r << 16) | (c.g << 8) | c.b;
+      auto it = nearest.find(key);
+      if (it == nearest.end()) it = nearest.emplace(key, NearestPaletteIndex(palette, c)).first;
+      indices.push_back(it->second);
+    }
     movie->add(indices);
   }
   if (movie) movie->close();
