@@ -170,7 +170,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
     data.resources.add(ResourceKey::Text("TILE"), ResourceKey::Number(static_cast<std::uint16_t>(tile.id)),
                        std::move(tile.bytes));
   }
-  AddQuizData(data, options.facts);
+  AddQuizData(data, options.facts, sources);
   AddQuizCountries(data, countries, family, sources, options.scratch);
   AddCursorsAndIcons(data.resources);
   data.files[kDataResourceFile] = PackResources(data.resources);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "game/TravelTexts.h"
@@ -13,6 +15,9 @@
 namespace builder {
 
 namespace {
+
+constexpr std::size_t kFieldMax = 255;  // the quiz reads each of the four texts into 256 bytes
+constexpr std::size_t kLargeCityCount = 300;
 
 struct Fact {
   std::string name;
@@ -36,25 +41,88 @@ std::vector<Fact> ReadFacts(const std::filesystem::path& file) {
   return facts;
 }
 
-// Questions comparing three of the facts: which is the greatest, which the least. The
-// three are spread over the table, so every fact serves in several questions.
+// A line of the question file, or nothing when the texts are not three different
+// answers or hold a separator.
+std::optional<std::string> QuestionLine(const std::string& question, const std::string& right,
+                                        const std::string& wrong1, const std::string& wrong2) {
+  if (right == wrong1 || right == wrong2 || wrong1 == wrong2) return std::nullopt;
+  for (const std::string* text : {&question, &right, &wrong1, &wrong2}) {
+    if (text->empty() || text->size() > kFieldMax || text->find_first_of("|\"\r\n") != std::string::npos)
+      return std::nullopt;
+  }
+  return "\t\"" + question + "|" + right + "|" + wrong1 + "|" + wrong2 + "\"";
+}
+
+// The other two of three entries spread over a table of n, so every entry serves as a
+// wrong answer in several questions.
+std::size_t SecondOf(std::size_t i, std::size_t n) { return (i + n / 3 + 1) % n; }
+std::size_t ThirdOf(std::size_t i, std::size_t n) { return (i + 2 * n / 3 + 2) % n; }
+
+// Questions comparing three of the facts: which is the greatest, which the least.
 void AddComparisons(std::vector<std::string>& lines, const std::vector<Fact>& facts, const std::string& most,
                     const std::string& least) {
   const std::size_t n = facts.size();
   if (n < 3) return;
   for (std::size_t i = 0; i < n; ++i) {
-    std::vector<Fact> three{facts[i], facts[(i + n / 3 + 1) % n], facts[(i + 2 * n / 3 + 2) % n]};
+    std::vector<Fact> three{facts[i], facts[SecondOf(i, n)], facts[ThirdOf(i, n)]};
     if (three[0].value == three[1].value || three[1].value == three[2].value || three[0].value == three[2].value)
       continue;
-    if (three[0].name == three[1].name || three[1].name == three[2].name || three[0].name == three[2].name) continue;
     std::sort(three.begin(), three.end(), [](const Fact& a, const Fact& b) { return a.value > b.value; });
     const bool askMost = i % 2 == 0;
     const Fact& right = askMost ? three[0] : three[2];
-    const Fact& wrong1 = three[1];
     const Fact& wrong2 = askMost ? three[2] : three[0];
-    lines.push_back("\t\"" + (askMost ? most : least) + "|" + right.name + "|" + wrong1.name + "|" + wrong2.name +
-                    "\"");
+    if (auto line = QuestionLine(askMost ? most : least, right.name, three[1].name, wrong2.name))
+      lines.push_back(*line);
   }
+}
+
+// A name or text of the sources in Mac Roman; empty when it has characters Mac Roman lacks.
+std::string Mac(const nlohmann::json& text) {
+  if (!text.is_string()) return {};
+  return Utf8ToMacRoman(text.get<std::string>()).value_or(std::string());
+}
+
+struct Country {
+  std::string name, capital;
+  long area = 0;
+};
+
+// The independent countries that have a capital, in the source's order.
+std::vector<Country> ReadCountries(const nlohmann::json& countries) {
+  std::vector<Country> out;
+  for (const auto& c : countries) {
+    const auto independent = c.find("independent");
+    if (independent == c.end() || !independent->is_boolean() || !independent->get<bool>()) continue;
+    if (!c.contains("capital") || !c["capital"].is_array() || c["capital"].empty()) continue;
+    const auto area = c.find("area");
+    Country country{Mac(c["name"]["common"]), Mac(c["capital"][0]),
+                    area != c.end() && area->is_number() ? std::lround(area->get<double>()) : 0};
+    if (!country.name.empty() && !country.capital.empty()) out.push_back(country);
+  }
+  return out;
+}
+
+// The large cities: the most populous of the cities source, one of each name, with the
+// country they lie in.
+std::vector<std::pair<std::string, std::string>> LargeCities(const nlohmann::json& cities, std::size_t count) {
+  std::vector<const nlohmann::json*> sorted;
+  for (const auto& c : cities) sorted.push_back(&c);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const nlohmann::json* a, const nlohmann::json* b) {
+    const auto pop = [](const nlohmann::json* c) {
+      const auto it = c->find("pop");
+      return it != c->end() && it->is_number() ? it->get<double>() : 0.0;
+    };
+    return pop(a) > pop(b);
+  });
+  std::vector<std::pair<std::string, std::string>> out;
+  std::set<std::string> names;
+  for (const nlohmann::json* c : sorted) {
+    if (out.size() == count) break;
+    std::string city = Mac((*c)["city"]), country = Mac((*c)["country"]);
+    if (city.empty() || country.empty() || !names.insert(city).second) continue;
+    out.emplace_back(city, country);
+  }
+  return out;
 }
 
 std::vector<std::int16_t> Chime(bool right, int variant) {
@@ -91,6 +159,36 @@ std::vector<std::string> CustomQuestionLines(const std::filesystem::path& facts)
   return lines;
 }
 
+std::vector<std::string> CountryQuestionLines(const nlohmann::json& countries, const nlohmann::json& cities) {
+  std::vector<std::string> lines;
+  const std::vector<Country> list = ReadCountries(countries);
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+    if (auto line = QuestionLine("What is the capital of " + list[i].name + "?", list[i].capital,
+                                 list[SecondOf(i, n)].capital, list[ThirdOf(i, n)].capital))
+      lines.push_back(*line);
+  }
+  std::vector<Fact> areas;
+  for (const Country& c : list) areas.push_back({c.name, c.area});
+  AddComparisons(lines, areas, "Which of these countries is the largest?", "Which of these countries is the smallest?");
+  const auto large = LargeCities(cities, kLargeCityCount);
+  const std::size_t m = large.size();
+  for (std::size_t i = 0; m >= 3 && i < m; ++i) {
+    // Wrong answers are the next cities' countries that differ from the right one.
+    std::vector<std::string> wrong;
+    for (std::size_t k = 1; k < m && wrong.size() < 2; ++k) {
+      const std::string& other = large[(i + k * 7) % m].second;
+      if (other != large[i].second && std::find(wrong.begin(), wrong.end(), other) == wrong.end())
+        wrong.push_back(other);
+    }
+    if (wrong.size() < 2) continue;
+    if (auto line = QuestionLine("In which country is the city of " + large[i].first + "?", large[i].second, wrong[0],
+                                 wrong[1]))
+      lines.push_back(*line);
+  }
+  return lines;
+}
+
 std::string GameMixText() {
   constexpr int kSize = 312;
   std::ostringstream out;
@@ -109,9 +207,12 @@ std::string GameMixText() {
   return out.str();
 }
 
-void AddQuizData(DataSet& data, const std::filesystem::path& facts) {
+void AddQuizData(DataSet& data, const std::filesystem::path& facts, const Sources& sources) {
   std::string questions;
   for (const auto& line : CustomQuestionLines(facts)) questions += line + "\r\n";
+  for (const auto& line : CountryQuestionLines(sources.readJson("world-countries/countries.json"),
+                                               sources.readJson("city-timezones/data/cityMap.json")))
+    questions += line + "\r\n";
   data.files[kCustomQuestionsFile] = Bytes(questions.begin(), questions.end());
   const std::string mix = GameMixText();
   data.files[kGameMixFile] = Bytes(mix.begin(), mix.end());

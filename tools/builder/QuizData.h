@@ -1,5 +1,6 @@
-// The quiz's data: the custom questions made from the open mountain and river facts,
-// the globe-disc table, the end-of-turn texts and the ten quiz sounds.
+// The quiz's data: the custom questions made from the open country, capital, city,
+// mountain and river facts, the globe-disc table, the end-of-turn texts and the ten quiz
+// sounds.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tools/builder/DataSet.h"
+#include "tools/builder/Sources.h"
 
 namespace builder {
 
@@ -17,9 +19,12 @@ inline constexpr const char* kGameMixFile = "stats/gamemix.sts";
 
 // Lines of the custom question file: TAB, quote, question|right|wrong|wrong, quote.
 std::vector<std::string> CustomQuestionLines(const std::filesystem::path& facts);
+// Questions on the countries of the open country facts (their capitals, which of three
+// is the largest or the smallest) and on the countries of the largest cities.
+std::vector<std::string> CountryQuestionLines(const nlohmann::json& countries, const nlohmann::json& cities);
 // "312 0", then per row of the 312-pixel globe square the first disc column and count.
 std::string GameMixText();
 
-void AddQuizData(DataSet& data, const std::filesystem::path& facts);
+void AddQuizData(DataSet& data, const std::filesystem::path& facts, const Sources& sources);
 
 }  // namespace builder

@@ -9,6 +9,7 @@
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/QuizCountries.h"
 #include "tools/builder/QuizData.h"
+#include "tools/builder/tests/GeneratedData.h"
 
 using namespace builder;
 
@@ -74,4 +75,78 @@ TEST(QuizCountries, EachQuizCountryIsOneCountryOfTheFamily) {
   for (int id : all)
     if (id != ids[118]) withoutNepal.push_back(id);
   EXPECT_THROW(QuizCountryIds(family, withoutNepal), std::runtime_error);
+}
+
+TEST(QuizData, CountryQuestionsAskCapitalsSizesAndCitiesWithRealWrongAnswers) {
+  const auto countries = nlohmann::json::parse(R"([
+    {"name": {"common": "France"}, "capital": ["Paris"], "area": 551695, "independent": true},
+    {"name": {"common": "Aruba"}, "capital": ["Oranjestad"], "area": 180, "independent": false},
+    {"name": {"common": "Japan"}, "capital": ["Tokyo"], "area": 377930, "independent": true},
+    {"name": {"common": "Peru"}, "capital": ["Lima"], "area": 1285216, "independent": true},
+    {"name": {"common": "Nowhere"}, "capital": [], "area": 1, "independent": true},
+    {"name": {"common": "Chile"}, "capital": ["Santiago"], "area": 756102, "independent": null}
+  ])");
+  const auto cities = nlohmann::json::parse(R"([
+    {"city": "Osaka", "country": "Japan", "pop": 11000000},
+    {"city": "Lyon", "country": "France", "pop": 1400000},
+    {"city": "Cusco", "country": "Peru", "pop": 400000},
+    {"city": "Osaka", "country": "Japan", "pop": 100},
+    {"city": "Arequipa", "country": "Peru", "pop": 800000}
+  ])");
+  const std::vector<std::string> lines = CountryQuestionLines(countries, cities);
+  std::map<std::string, std::vector<std::string>> asked;  // question -> answers, right first
+  for (const std::string& line : lines) {
+    ASSERT_EQ(line.substr(0, 2), "\t\"") << line;
+    std::vector<std::string> fields;
+    std::stringstream in(line.substr(2, line.size() - 3));
+    for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 4u) << line;
+    asked[fields[0]] = {fields.begin() + 1, fields.end()};
+  }
+  // Only the three independent countries with a capital are asked about or offered.
+  for (const char* country : {"France", "Japan", "Peru"}) {
+    const auto& answers = asked["What is the capital of " + std::string(country) + "?"];
+    ASSERT_EQ(answers.size(), 3u) << country;
+    EXPECT_EQ(std::set<std::string>(answers.begin(), answers.end()), (std::set<std::string>{"Paris", "Tokyo", "Lima"}));
+  }
+  EXPECT_FALSE(asked.count("What is the capital of Aruba?"));
+  EXPECT_FALSE(asked.count("What is the capital of Chile?"));
+  const auto& largest = asked["Which of these countries is the largest?"];
+  ASSERT_EQ(largest.size(), 3u);
+  EXPECT_EQ(largest[0], "Peru");
+  // Each city once; its wrong answers are other countries.
+  for (const auto& [city, country] : std::map<std::string, std::string>{
+           {"Osaka", "Japan"}, {"Lyon", "France"}, {"Cusco", "Peru"}, {"Arequipa", "Peru"}}) {
+    const auto& answers = asked["In which country is the city of " + city + "?"];
+    ASSERT_EQ(answers.size(), 3u) << city;
+    EXPECT_EQ(answers[0], country);
+    EXPECT_EQ(std::set<std::string>(answers.begin(), answers.end()).size(), 3u) << city;
+  }
+}
+
+class QuizQuestionFile : public GeneratedDataTest {};
+
+TEST_F(QuizQuestionFile, EveryLineOfTheBuiltFileReadsAsAQuestionWithThreeAnswers) {
+  const Bytes& file = data_->files.at(kCustomQuestionsFile);
+  std::stringstream in(std::string(file.begin(), file.end()));
+  std::size_t count = 0;
+  std::set<std::string> questions;
+  for (std::string line; std::getline(in, line); ++count) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(line.back(), '\r') << "CR LF lines";
+    line.pop_back();
+    ASSERT_LE(line.size(), 1015u);
+    ASSERT_EQ(line.substr(0, 2), "\t\"") << line;
+    ASSERT_EQ(line.back(), '"') << line;
+    std::vector<std::string> fields;
+    std::stringstream parts(line.substr(2, line.size() - 3));
+    for (std::string field; std::getline(parts, field, '|');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 4u) << line;
+    for (const std::string& f : fields) ASSERT_LE(f.size(), 255u) << line;
+    EXPECT_EQ(std::set<std::string>(fields.begin() + 1, fields.end()).size(), 3u) << line;
+    questions.insert(fields[0]);
+  }
+  EXPECT_GE(count, 1000u);
+  EXPECT_TRUE(questions.count("What is the capital of France?"));
+  EXPECT_TRUE(questions.count("In which country is the city of Tokyo?"));
 }
