@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "game/TravelTexts.h"
+#include "globe/geometry/GlobeRecord.h"
 #include "tools/builder/MacRoman.h"
 #include "tools/builder/Sounds.h"
+#include "tools/movies/GlobeLayouts.h"
 
 namespace builder {
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::size_t kFieldMax = 255;  // the quiz reads each of the four texts into 256 bytes
 constexpr std::size_t kLargeCityCount = 300;
+constexpr int kMainGlobeTileId = 16100, kGameMode = 2004;
 
 struct Fact {
   std::string name;
@@ -190,19 +193,28 @@ std::vector<std::string> CountryQuestionLines(const nlohmann::json& countries, c
 }
 
 std::string GameMixText() {
-  constexpr int kSize = 312;
+  // The quiz's globe square, as the program's camera sees it at the outermost zoom level.
+  constexpr int kLeft = 44, kTop = 108, kSize = 312;
+  GlobeRecord globe;
+  InitGlobeRecordFromDescription(
+      globe,
+      std::make_unique<GlobeDescription>(movies::MakeGlobeDescription(kMainGlobeTileId, movies::LayoutSize::Test)),
+      RECT{kLeft, kTop, kLeft + kSize, kTop + kSize}, kGameMode, 0, 0, 0);
   std::ostringstream out;
   out << kSize << " 0\n";
-  const double radius = kSize / 2.0;
   for (int row = 0; row < kSize; ++row) {
-    const double y = row + 0.5 - radius;
-    const double half = std::sqrt(std::max(0.0, radius * radius - y * y));
-    const int first = static_cast<int>(std::ceil(radius - half - 0.5));
-    const int count = kSize - 2 * first;
-    if (count <= 0)
-      out << "-1 -1\n";
-    else
-      out << first << ' ' << count << '\n';
+    // The row keeps its last run of disc pixels; a run still open at the end ends there.
+    int first = -1, count = -1, open = -1;
+    for (int column = 0; column <= kSize; ++column) {
+      const bool on = column < kSize && IsPixelOnGlobe(&globe, kLeft + column, kTop + row) == 0;
+      if (on && open < 0) open = column;
+      if (!on && open >= 0) {
+        first = open;
+        count = column - open;
+        open = -1;
+      }
+    }
+    out << first << ' ' << count << '\n';
   }
   return out.str();
 }

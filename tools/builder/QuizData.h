@@ -22,7 +22,8 @@ std::vector<std::string> CustomQuestionLines(const std::filesystem::path& facts)
 // Questions on the countries of the open country facts (their capitals, which of three
 // is the largest or the smallest) and on the countries of the largest cities.
 std::vector<std::string> CountryQuestionLines(const nlohmann::json& countries, const nlohmann::json& cities);
-// "312 0", then per row of the 312-pixel globe square the first disc column and count.
+// "312 0", then per row of the quiz's 312-pixel globe square the first column and the
+// count of the pixels the program's globe camera finds on the globe ("-1 -1" for none).
 std::string GameMixText();
 
 void AddQuizData(DataSet& data, const std::filesystem::path& facts, const Sources& sources);

@@ -13,23 +13,36 @@
 
 using namespace builder;
 
+namespace {
+
+// The four texts of a question line, which must open with TAB and a double quote and end
+// with a double quote.
+std::vector<std::string> Fields(const std::string& line) {
+  EXPECT_EQ(line.substr(0, 2), "\t\"") << line;
+  EXPECT_EQ(line.back(), '"') << line;
+  std::vector<std::string> fields;
+  std::stringstream in(line.substr(2, line.size() - 3));
+  for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+  return fields;
+}
+
+}  // namespace
+
 TEST(QuizData, CustomQuestionsHaveFourDistinctFieldsInTheFileForm) {
   const auto lines = CustomQuestionLines(TERROX_DATA_FACTS);
   ASSERT_GE(lines.size(), 300u);
   for (const auto& line : lines) {
     ASSERT_LE(line.size(), 1015u);
-    ASSERT_EQ(line.substr(0, 2), "\t\"") << line;
-    ASSERT_EQ(line.back(), '"') << line;
-    std::vector<std::string> fields;
-    std::stringstream in(line.substr(2, line.size() - 3));
-    for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+    const std::vector<std::string> fields = Fields(line);
     ASSERT_EQ(fields.size(), 4u) << line;
     EXPECT_EQ(std::set<std::string>(fields.begin() + 1, fields.end()).size(), 3u) << line;
   }
   EXPECT_NE(lines.front().find("Which of these mountains is the highest?|Everest|"), std::string::npos);
 }
 
-TEST(QuizData, TheGlobeDiscTableCoversTheSquareSymmetrically) {
+// The table is what the program's globe camera sees of the disc in the quiz's square:
+// a disc about 300 pixels across centred on pixel 156, so the square's edge rows miss it.
+TEST(QuizData, TheGlobeDiscTableIsTheDiscOfTheGlobeCamera) {
   std::istringstream in(GameMixText());
   int rows = 0, second = -1;
   in >> rows >> second;
@@ -38,11 +51,19 @@ TEST(QuizData, TheGlobeDiscTableCoversTheSquareSymmetrically) {
   std::vector<std::pair<int, int>> runs(312);
   for (auto& [first, count] : runs) in >> first >> count;
   ASSERT_TRUE(in);
-  for (int r = 0; r < 312; ++r) {
-    EXPECT_EQ(runs[r], runs[311 - r]) << r;
-    EXPECT_EQ(runs[r].first * 2 + runs[r].second, 312) << r;
+  const std::pair<int, int> none{-1, -1};
+  EXPECT_EQ(runs[0], none);
+  EXPECT_EQ(runs[311], none);
+  EXPECT_GT(runs[156].second, 290);
+  EXPECT_LT(runs[156].second, 312);
+  for (int r = 1; r < 312; ++r) {
+    EXPECT_EQ(runs[r], runs[312 - r]) << r;
+    if (runs[r] == none) continue;
+    EXPECT_EQ(runs[r].first * 2 + runs[r].second - 1, 312) << r;
+    if (r <= 156 && runs[r - 1] != none) {
+      EXPECT_GE(runs[r].second, runs[r - 1].second) << r;
+    }
   }
-  EXPECT_EQ(runs[156].first, 0);
 }
 
 TEST(QuizCountries, MiniFlagWidthsFollowTheFlagsProportionsUpToTheFrame) {
@@ -96,10 +117,7 @@ TEST(QuizData, CountryQuestionsAskCapitalsSizesAndCitiesWithRealWrongAnswers) {
   const std::vector<std::string> lines = CountryQuestionLines(countries, cities);
   std::map<std::string, std::vector<std::string>> asked;  // question -> answers, right first
   for (const std::string& line : lines) {
-    ASSERT_EQ(line.substr(0, 2), "\t\"") << line;
-    std::vector<std::string> fields;
-    std::stringstream in(line.substr(2, line.size() - 3));
-    for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+    const std::vector<std::string> fields = Fields(line);
     ASSERT_EQ(fields.size(), 4u) << line;
     asked[fields[0]] = {fields.begin() + 1, fields.end()};
   }
@@ -136,11 +154,7 @@ TEST_F(QuizQuestionFile, EveryLineOfTheBuiltFileReadsAsAQuestionWithThreeAnswers
     ASSERT_EQ(line.back(), '\r') << "CR LF lines";
     line.pop_back();
     ASSERT_LE(line.size(), 1015u);
-    ASSERT_EQ(line.substr(0, 2), "\t\"") << line;
-    ASSERT_EQ(line.back(), '"') << line;
-    std::vector<std::string> fields;
-    std::stringstream parts(line.substr(2, line.size() - 3));
-    for (std::string field; std::getline(parts, field, '|');) fields.push_back(field);
+    const std::vector<std::string> fields = Fields(line);
     ASSERT_EQ(fields.size(), 4u) << line;
     for (const std::string& f : fields) ASSERT_LE(f.size(), 255u) << line;
     EXPECT_EQ(std::set<std::string>(fields.begin() + 1, fields.end()).size(), 3u) << line;

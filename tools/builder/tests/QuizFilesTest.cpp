@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -207,6 +208,44 @@ TEST_F(QuizFiles, TheGameGlobeBackgroundSoundsAndTablesAreWhereTheQuizLooks) {
   for (int n = 0; n < 10; ++n) {
     const fs::path sound = DataFolder() / "game" / "sounds" / ("quizsnd" + std::to_string(n) + ".wav");
     EXPECT_TRUE(fs::exists(sound)) << sound;
+  }
+}
+
+// The globe-disc table and the game globe's frames come from the same camera: the disc
+// each row of the table names is the disc the movie shows.
+TEST_F(QuizFiles, TheGlobeDiscTableMatchesTheGameGlobesFrames) {
+  std::ifstream table(DataFolder() / "stats" / "gamemix.sts");
+  int rows = 0, second = 0;
+  table >> rows >> second;
+  ASSERT_EQ(rows, 312);
+  std::vector<std::pair<int, int>> runs(312);
+  for (auto& [first, count] : runs) table >> first >> count;
+  ASSERT_TRUE(table);
+  Movie globe(DataFolder() / "avi" / "gphys.avi", 0);
+  ASSERT_TRUE(globe.ok());
+  const BITMAPINFOHEADER* frame = globe.frame(0);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->biBitCount, 24);
+  const auto* bits = reinterpret_cast<const std::uint8_t*>(frame) + frame->biSize;
+  const std::size_t stride = (312 * 3 + 3) & ~std::size_t{3};
+  auto lit = [&](int x, int y) {  // rows are bottom-up; black is off the globe
+    const std::uint8_t* p = bits + static_cast<std::size_t>(311 - y) * stride + static_cast<std::size_t>(x) * 3;
+    return p[0] + p[1] + p[2] > 60;
+  };
+  for (int y = 8; y < 312; y += 12) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 312; ++x) {
+      if (!lit(x, y)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    const auto [tableFirst, tableCount] = runs[static_cast<std::size_t>(y)];
+    if (tableCount < 0) {
+      EXPECT_LT(first, 0) << "row " << y;
+      continue;
+    }
+    EXPECT_NEAR(first, tableFirst, 2) << "row " << y;
+    EXPECT_NEAR(last, tableFirst + tableCount - 1, 2) << "row " << y;
   }
 }
 
