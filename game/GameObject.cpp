@@ -228,6 +228,7 @@ void GameObject::askQuestion() {
         if (!buildQuestion(q))
             continue;
         current = q;
+        picker.setRects(current.flagRects);
         const GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
         if (screen.showQuestion(current, p, roundsPlayed + 1, questionInTurn + 1))
             return;
@@ -261,16 +262,57 @@ bool GameObject::buildQuestion(AskedQuestion& q) {
         q.text = Format("Which is the flag of %s?", rightName);
         break;
     }
-    if (q.kind != kWhichFlag)
+    if (q.kind != kWhichFlag) {
         for (std::size_t slot = 0; slot < 3; ++slot)
             q.answers[slot] = screen.countryName(q.countries[slot]).substr(0, 256);
+        return true;
+    }
+    const int offset = screen.screenOffset();
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        const POINT at = kMiniFlagPlaces[slot];
+        const int width = screen.miniFlagWidth(q.countries[slot]);
+        if (width <= 0)
+            return false;
+        q.flagRects[slot] = RECT{at.x, at.y - offset, at.x + width, at.y - offset + kMiniFlagHeight};
+    }
     return true;
 }
 
 void GameObject::buttonCommand(int id) {
     if (id < kFirstAnswerButton || id > kLastAnswerButton)
         return;
-    executeButtonPress(id - kFirstAnswerButton, true);
+    chooseAnswer(id - kFirstAnswerButton);
+}
+
+void GameObject::chooseAnswer(int choice) {
+    if (state == kAnswering)
+        screen.blinkButton(choice);
+    executeButtonPress(choice, true);
+}
+
+bool GameObject::pickingFlags() const { return state == kAnswering && current.kind == kWhichFlag; }
+
+void GameObject::game_lbdown(POINT p) {
+    if (pickingFlags())
+        picker.buttonDown(p, screen);
+}
+
+void GameObject::gameMouseMove(POINT p) {
+    if (pickingFlags())
+        picker.mouseMove(p, screen);
+}
+
+void GameObject::gameNCHITTEST(LRESULT hit) {
+    if (pickingFlags() && hit != HTCLIENT)
+        picker.leftClientArea(screen);
+}
+
+void GameObject::game_lbup(POINT p) {
+    if (!pickingFlags())
+        return;
+    const int slot = picker.buttonUp(p, screen);
+    if (slot >= 0)
+        executeButtonPress(slot, false);
 }
 
 bool GameObject::ProcessKeyUp(UINT key) {
@@ -281,7 +323,7 @@ bool GameObject::ProcessKeyUp(UINT key) {
         choice = static_cast<int>(key - 0x61);
     if (choice < 0)
         return false;
-    executeButtonPress(choice, true);
+    chooseAnswer(choice);
     return true;
 }
 

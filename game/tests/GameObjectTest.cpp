@@ -22,7 +22,7 @@ public:
         names.pop_front();
         return true;
     }
-    void showPlayerChoice(const HiScore&) override { ++choiceShown; }
+    void showPlayerChoice(HiScore&) override { ++choiceShown; }
     bool showQuestion(const AskedQuestion& q, const GamePlayer&, int, int) override {
         ++questionsShown;
         kinds.push_back(q.kind);
