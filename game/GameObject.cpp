@@ -223,15 +223,27 @@ void GameObject::stepTravel() {
 }
 
 void GameObject::askQuestion() {
+    const GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
+    bool built = false;
     for (int tries = 0; tries < kQuestionTries; ++tries) {
         AskedQuestion q;
         if (!buildQuestion(q))
             continue;
+        built = true;
         current = q;
         picker.setRects(current.flagRects);
-        const GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
         if (screen.showQuestion(current, p, roundsPlayed + 1, questionInTurn + 1))
             return;
+    }
+    // No picture of any question tried was there: the last one is asked by its text, so
+    // a data set without pictures still plays.
+    if (built) {
+        current.withoutPicture = true;
+        if (current.kind == kWhichFlag)
+            for (std::size_t slot = 0; slot < 3; ++slot)
+                current.answers[slot] = screen.countryName(current.countries[slot]).substr(0, 256);
+        picker.setRects({});
+        screen.showQuestion(current, p, roundsPlayed + 1, questionInTurn + 1);
     }
 }
 
@@ -290,7 +302,9 @@ void GameObject::chooseAnswer(int choice) {
     executeButtonPress(choice, true);
 }
 
-bool GameObject::pickingFlags() const { return state == kAnswering && current.kind == kWhichFlag; }
+bool GameObject::pickingFlags() const {
+    return state == kAnswering && current.kind == kWhichFlag && !current.withoutPicture;
+}
 
 void GameObject::game_lbdown(POINT p) {
     if (pickingFlags())
@@ -376,7 +390,7 @@ void GameObject::executeButtonPress(int choice, bool fromKeyOrButton) {
         screen.showComment(Format("Correct! You gain %ld air miles.", static_cast<long>(questionValue)));
         gamePlaySound(2);
     } else {
-        const std::string answer = current.kind == kWhichFlag
+        const std::string answer = current.kind == kWhichFlag && !current.withoutPicture
                                        ? std::to_string(current.correctSlot + 1)
                                        : current.answers[static_cast<std::size_t>(current.correctSlot)];
         screen.showComment(Format("Wrong. The correct answer is %s.", answer));

@@ -65,6 +65,7 @@ struct AskedQuestion {
     std::array<std::string, 3> answers; // beside the buttons; empty for the mini flags
     std::array<int, 3> countries{};     // quiz countries per slot (kinds 1 to 3)
     std::array<RECT, 3> flagRects{};    // the mini flags' places on the window (kind 3)
+    bool withoutPicture = false;        // asked without its picture, none being found
 };
 
 // Where the three mini flags stand in the 640x480 layout; each is 80 pixels high.

@@ -1,0 +1,1079 @@
+#include "app/QuizScreen.h"
+
+#include "Generic/Utils/CLASSLIB/TextUtils.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "app/MenuPaths.h"
+#include "app/Settings.h"
+#include "app/TerroxWin.h"
+#include "framework/AppInstance.h"
+#include "framework/BlendButton.h"
+#include "framework/MainWindowLink.h"
+#include "game/GameRandom.h"
+#include "game/PlayerNameDialog.h"
+#include "globe/distance/DistanceDrawing.h"
+#include "globe/geometry/GlobeMovement.h"
+#include "globe/geometry/GlobeRecord.h"
+#include "globe/geometry/VectorMath.h"
+#include "globe/places/PlaceDatabase.h"
+#include "imaging/AppPalette.h"
+#include "imaging/DIB.h"
+#include "imaging/DibCopies.h"
+#include "imaging/DibRows.h"
+#include "imaging/JPEG/JPGTERROX.h"
+#include "media/MciMovie.h"
+#include "media/POSTCARD/PostcardText.h"
+#include "media/SoundPlayer.h"
+#include "platform/kernel.h"
+#include "platform/vfw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr int kQuizCountryNames = 27105;
+constexpr int kMiniFlagWidths = 27106;
+constexpr PlaceType kCountryPlace = 3;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kOrange = RGB(244, 147, 70);
+constexpr COLORREF kOutline = RGB(79, 143, 194);
+constexpr int kScreenWidth = 640;
+constexpr int kTextRight = 630;
+constexpr int kTextBoxHeight = 100;
+constexpr POINT kQuestionText{475, 77};
+constexpr POINT kValueText{532, 394};
+constexpr int kCommentY = 450;
+constexpr POINT kPictureCentre{208, 264};
+constexpr POINT kMovieCentre{200, 264};
+constexpr int kStatusY = 422;
+constexpr std::array<int, 4> kStatusX{216, 282, 355, 441};
+constexpr RECT kGlobeSquare{44, 108, 356, 420};
+constexpr int kLineSpacing = 5;
+constexpr int kExplodingX = 30;
+constexpr int kExplodingY = 150;
+constexpr int kExplodingWidth = 340;
+constexpr int kExplodingFrames = 20;
+constexpr int kExplodingFrameMs = 50;
+constexpr int kExplodingLineStep = 50;
+constexpr int kExplodingMinX = 40;
+constexpr int kLetterScatter = 30;
+constexpr int kButtonWidth = 36;
+constexpr int kButtonHeight = 40;
+constexpr int kFlashMs = 200;
+constexpr int kMovieStartMs = 400;
+constexpr RECT kButtonPanel{500, 185, 640, 385};
+constexpr std::array<int, 3> kAnswerTops{185, 241, 295};
+constexpr int kAnswerWidth = 130;
+constexpr std::array<POINT, 3> kButtonPlaces{{{458, 176}, {462, 229}, {463, 283}}};
+constexpr std::array<int, 3> kButtonFaces{2409, 2418, 2427};
+constexpr std::array<int, 3> kButtonMasks{2415, 2424, 2433};
+constexpr std::size_t kMiniFlagLimit = 65535;
+
+// Entry i of a table of little-endian 16-bit values; -1 past its end.
+int TableEntry(const std::vector<char>& table, int i) {
+    const std::size_t at = static_cast<std::size_t>(i) * 2;
+    if (i < 0 || at + 1 >= table.size())
+        return -1;
+    return static_cast<unsigned char>(table[at]) | (static_cast<unsigned char>(table[at + 1]) << 8);
+}
+
+bool FileExists(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::FILE* f = platform::WinFopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+std::string MacToAnsiText(const std::string& text) {
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    MacToAnsi(buffer.data());
+    return buffer.data();
+}
+
+// A memory device context holding a bitmap while it lives.
+class BitmapDC {
+public:
+    explicit BitmapDC(HBITMAP bitmap) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        old = dc ? SelectObject(dc, bitmap) : nullptr;
+        if (dc && GetScreenBitsPerPixel() == 8 && AppPaletteHandle())
+            oldPalette = SelectPalette(dc, AppPaletteHandle(), FALSE);
+    }
+    ~BitmapDC() {
+        if (!dc)
+            return;
+        if (oldPalette)
+            SelectPalette(dc, oldPalette, FALSE);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    BitmapDC(const BitmapDC&) = delete;
+    BitmapDC& operator=(const BitmapDC&) = delete;
+    HDC get() const { return dc; }
+
+private:
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    HPALETTE oldPalette = nullptr;
+};
+
+// The window's device context while it lives.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window(window), dc(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc)
+            ReleaseDC(window, dc);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc; }
+
+private:
+    HWND window;
+    HDC dc;
+};
+
+// An open AVI movie's first video stream and an 8-bit frame decoder over it.
+class MovieFrames {
+public:
+    explicit MovieFrames(const std::string& path) {
+        if (path.empty() || AVIFileOpen(&file, path.c_str(), OF_READ, nullptr) != 0) {
+            file = nullptr;
+            return;
+        }
+        if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) != 0) {
+            stream = nullptr;
+            return;
+        }
+        decoder = QOR_AVIStreamOpenFrame(stream, 8);
+        if (decoder)
+            initAVIFrameCursor(&cursor, decoder, stream);
+    }
+    ~MovieFrames() {
+        releaseAVIFrameCursorRows(&cursor);
+        if (decoder)
+            AVIStreamGetFrameClose(decoder);
+        if (stream)
+            AVIStreamRelease(stream);
+        if (file)
+            AVIFileRelease(file);
+    }
+    MovieFrames(const MovieFrames&) = delete;
+    MovieFrames& operator=(const MovieFrames&) = delete;
+    int length() const { return decoder ? cursor.frameCount : 0; }
+    // Frame n, or null when the movie has no such frame.
+    const BITMAPINFOHEADER* frame(int n) {
+        if (n < 0 || n >= length())
+            return nullptr;
+        return getAVIFrame(&cursor, n) ? cursor.frame : nullptr;
+    }
+
+private:
+    PAVIFILE file = nullptr;
+    PAVISTREAM stream = nullptr;
+    PGETFRAME decoder = nullptr;
+    AviFrameCursor cursor{};
+};
+
+int PictureWidth(const BITMAPINFOHEADER* lpbi) { return lpbi->biWidth; }
+int PictureHeight(const BITMAPINFOHEADER* lpbi) { return std::abs(lpbi->biHeight); }
+
+// Draws the picture centred on the question pictures' centre; its rectangle.
+RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
+    const int left = kPictureCentre.x - PictureWidth(lpbi) / 2;
+    const int top = centreY - PictureHeight(lpbi) / 2;
+    CopyDIBOntoDC(left, top, dc, AppPaletteHandle(), lpbi);
+    return RECT{left, top, left + PictureWidth(lpbi), top + PictureHeight(lpbi)};
+}
+
+void DrawOutline(HDC dc, const RECT& r) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+RECT Widened(RECT r, int by) {
+    InflateRect(&r, by, by);
+    return r;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (IsRectEmpty(&a))
+        return b;
+    if (IsRectEmpty(&b))
+        return a;
+    RECT u;
+    UnionRect(&u, &a, &b);
+    return u;
+}
+
+SIZE TextSize(HDC dc, const std::string& text) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.empty() ? " " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
+                         &size);
+    if (text.empty())
+        size.cx = 0;
+    return size;
+}
+
+// A point line of the trail, in the layout the globe's line drawing reads.
+std::vector<std::uint8_t> TrailLine(const std::vector<game::GlobePoint>& trail) {
+    const auto count = static_cast<std::int16_t>(std::min<std::size_t>(trail.size(), 32767));
+    std::vector<std::uint8_t> bytes(2 + static_cast<std::size_t>(count) * 8);
+    std::memcpy(bytes.data(), &count, 2);
+    for (std::int16_t i = 0; i < count; ++i) {
+        const game::GlobePoint& p = trail[static_cast<std::size_t>(i)];
+        std::memcpy(bytes.data() + 2 + static_cast<std::size_t>(i) * 8, &p.latitude, 4);
+        std::memcpy(bytes.data() + 6 + static_cast<std::size_t>(i) * 8, &p.longitude, 4);
+    }
+    return bytes;
+}
+
+double Radians(BinaryAngle a) { return static_cast<double>(a) * std::numbers::pi / 2147483648.0; }
+BinaryAngle FromRadians(double r) {
+    return static_cast<BinaryAngle>(std::llround(r * 2147483648.0 / std::numbers::pi));
+}
+
+} // namespace
+
+std::vector<char> GameResource(int id) {
+    HINSTANCE instance = GetAppInstance();
+    HRSRC found = FindResource(instance, MAKEINTRESOURCE(id), RT_RCDATA);
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!bytes)
+        return {};
+    return std::vector<char>(bytes, bytes + SizeofResource(instance, found));
+}
+
+// ---- GameRegion
+
+GameRegion::GameRegion() : region(CreateRectRgn(0, 0, 0, 0)) {}
+
+GameRegion::~GameRegion() { DeleteObject(region); }
+
+void GameRegion::set(const RECT& rect) { SetRectRgn(region, rect.left, rect.top, rect.right, rect.bottom); }
+
+void GameRegion::add(const RECT& rect) {
+    HRGN extra = CreateRectRgnIndirect(&rect);
+    CombineRgn(region, region, extra, RGN_OR);
+    DeleteObject(extra);
+}
+
+void GameRegion::empty() { SetRectRgn(region, 0, 0, 0, 0); }
+
+RECT GameRegion::box() const {
+    RECT r{};
+    GetRgnBox(region, &r);
+    return r;
+}
+
+bool GameRegion::isEmpty() const {
+    const RECT r = box();
+    return IsRectEmpty(&r);
+}
+
+// ---- MiniFlagPictures
+
+MiniFlagPictures::~MiniFlagPictures() {
+    for (BITMAPINFOHEADER* flag : flags)
+        FreeDIBCopy(flag);
+}
+
+bool MiniFlagPictures::makeFlagCopy(int slot, const BITMAPINFOHEADER* frame, int width) {
+    if (!frame || slot < 0 || slot > 2)
+        return false;
+    const int height = std::min(game::kMiniFlagHeight, PictureHeight(frame));
+    width = std::min(width, PictureWidth(frame));
+    // A mini flag is small; a bigger one is a faulty movie, not a flag.
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMiniFlagLimit)
+        return false;
+    BITMAPINFOHEADER*& stored = flags[static_cast<std::size_t>(slot)];
+    FreeDIBCopy(stored);
+    stored = CreatePartDIBCopy(frame, 0, 0, width, height);
+    return stored != nullptr;
+}
+
+BITMAPINFOHEADER* MiniFlagPictures::darkCopy(int slot) const {
+    const BITMAPINFOHEADER* source = flag(slot);
+    if (!source)
+        return nullptr;
+    BITMAPINFOHEADER* copy = CreatePartDIBCopy(source, 0, 0, PictureWidth(source), PictureHeight(source));
+    if (copy)
+        FillDibCheckerboard(copy, -1);
+    return copy;
+}
+
+void MiniFlagPictures::brighten(int slot) {
+    if (BITMAPINFOHEADER* stored = flags[static_cast<std::size_t>(slot)])
+        FillDibCheckerboard(stored, 1);
+}
+
+// ---- QuizScreen
+
+QuizScreen::QuizScreen(TerroxWin& win)
+    : win(win), countryNames(GameResource(kQuizCountryNames)), flagWidths(GameResource(kMiniFlagWidths)),
+      postcardDirectory(GameResource(media::kPostcardDirectory)) {
+    const int height = smallScreen ? -40 : -50;
+    explodingFont = CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    if (!explodingFont)
+        Error(3005, 1, "GameObject::createPlayerButtonFont failed to create exploding font.");
+}
+
+QuizScreen::~QuizScreen() {
+    if (IsWindow(win.getHwnd()))
+        for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+            if (win.controlAt(id))
+                win.removeControl(id);
+    if (clean)
+        DeleteObject(clean);
+    if (explodingFont)
+        DeleteObject(explodingFont);
+}
+
+int QuizScreen::Y(int layoutY) const { return layoutY - win.screenOffset(); }
+
+bool QuizScreen::modeIsGame() { return win.currentMode() == 2004; }
+
+int QuizScreen::screenOffset() { return win.screenOffset(); }
+
+void QuizScreen::wait(int milliseconds) {
+    // Sleeps in short slices and keeps repainting, so the window stays alive.
+    const DWORD end = GetTickCount() + static_cast<DWORD>(std::max(milliseconds, 0));
+    MSG msg;
+    while (static_cast<std::int32_t>(GetTickCount() - end) < 0) {
+        while (PeekMessage(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+            DispatchMessage(&msg);
+        Sleep(std::min<DWORD>(10, end - GetTickCount()));
+    }
+}
+
+std::string QuizScreen::resolve(const std::string& bare) {
+    const std::string path = FileName(bare);
+    return FileExists(path) ? path : std::string();
+}
+
+std::string QuizScreen::postcardFolder(int quizCountry) {
+    const int nameIndex = TableEntry(countryNames, quizCountry);
+    if (nameIndex < 0)
+        return {};
+    const auto* bytes = reinterpret_cast<const BYTE*>(postcardDirectory.data());
+    return media::FindPostcardDir(std::span<const BYTE>(bytes, postcardDirectory.size()), nameIndex).value_or("");
+}
+
+std::string QuizScreen::countryName(int quizCountry) {
+    const int index = TableEntry(countryNames, quizCountry);
+    if (index >= 0)
+        if (const char* name = GetPlaceName(GetAppInstance(), index, kCountryPlace))
+            return name;
+    return GameScreen::countryName(quizCountry);
+}
+
+int QuizScreen::miniFlagWidth(int quizCountry) {
+    const int width = TableEntry(flagWidths, quizCountry);
+    return width > 0 ? width : GameScreen::miniFlagWidth(quizCountry);
+}
+
+void QuizScreen::reportMissing(const std::string& what) {
+    // Each missing file is told once a game; the quiz goes on without it.
+    if (reported.insert(what).second)
+        Error(3005, 1, "The quiz cannot find %s; it goes on without it.", what.c_str());
+}
+
+// ---- Surfaces and regions.
+
+void QuizScreen::ensureCleanCopy() {
+    if (clean || !win.backgroundBitmap())
+        return;
+    BITMAP info{};
+    GetObject(win.backgroundBitmap(), sizeof info, &info);
+    HDC screen = GetDC(nullptr);
+    clean = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    ReleaseDC(nullptr, screen);
+    BitmapDC from(win.backgroundBitmap());
+    BitmapDC to(clean);
+    BitBlt(to.get(), 0, 0, info.bmWidth, info.bmHeight, from.get(), 0, 0, SRCCOPY);
+}
+
+void QuizScreen::restoreOnBack(const GameRegion& region) {
+    ensureCleanCopy();
+    if (!clean || !win.backgroundBitmap() || region.isEmpty())
+        return;
+    const RECT box = region.box();
+    BitmapDC from(clean);
+    BitmapDC to(win.backgroundBitmap());
+    BitBlt(to.get(), box.left, box.top, box.right - box.left, box.bottom - box.top, from.get(), box.left, box.top,
+           SRCCOPY);
+}
+
+void QuizScreen::copyToWindow(const GameRegion& region) {
+    if (region.isEmpty() || !win.backgroundBitmap())
+        return;
+    CopyBmpRegionOntoWindow(region.get(), win.getHwnd(), win.backgroundBitmap());
+}
+
+void QuizScreen::restore(GameRegion& region) {
+    restoreOnBack(region);
+    copyToWindow(region);
+}
+
+RECT QuizScreen::drawWrapped(HDC dc, const std::string& text, int x, int y, COLORREF colour) const {
+    RECT box{x, y, kTextRight, y + kTextBoxHeight};
+    if (text.empty())
+        return box;
+    HGDIOBJ old = SelectObject(dc, win.terroxB11Font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    SelectObject(dc, old);
+    return RECT{x, y, kTextRight, y + kTextBoxHeight};
+}
+
+RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int round, int number) const {
+    const std::array<std::string, 4> texts{std::to_string(round), std::to_string(number),
+                                           std::to_string(player.roundMiles), player.name};
+    HGDIOBJ old = SelectObject(dc, win.terroxB11Font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kWhite);
+    RECT all{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const SIZE size = TextSize(dc, texts[i]);
+        const int top = Y(kStatusY);
+        TextOut(dc, kStatusX[i], top, texts[i].c_str(), static_cast<int>(texts[i].size()));
+        all = Union(all, RECT{kStatusX[i], top, kStatusX[i] + size.cx, top + size.cy});
+    }
+    SelectObject(dc, old);
+    return all;
+}
+
+// ---- The player choice, "Get Ready!" and the end texts.
+
+void QuizScreen::showPlayerChoice(game::HiScore& table) {
+    restore(drawnRegion);
+    ensureCleanCopy();
+    table.drawHiScoreTableOnBitmapAndWindow(win.getHwnd(), win.backgroundBitmap());
+    RECT rect;
+    table.getRect(&rect);
+    rect.right += 4;
+    drawnRegion.set(rect);
+    createButtons();
+    placeButtons(nullptr);
+    answerTexts = {"New 1-Player Game", "New 2-Player Game", "New 3-Player Game"};
+    showButtons();
+}
+
+void QuizScreen::hidePlayerChoice() {
+    restore(drawnRegion);
+    drawnRegion.empty();
+    hideButtons();
+}
+
+bool QuizScreen::askPlayerName(int number, std::string& name) {
+    return game::AskPlayerName(win.getHwnd(), GetAppInstance(), win.terroxB11Font(), number, name);
+}
+
+void QuizScreen::showGetReady(const game::GamePlayer& player) {
+    restore(commentRegion);
+    commentRegion.empty();
+    restore(drawnRegion);
+    drawnRegion.empty();
+    HRGN shown =
+        showExplodingText({player.name, "Get Ready!"}, kExplodingX, kExplodingY, kExplodingWidth, player.textColour);
+    RECT box{};
+    GetRgnBox(shown, &box);
+    DeleteObject(shown);
+    drawnRegion.set(box);
+}
+
+void QuizScreen::showEndTexts(const std::vector<std::string>& lines, COLORREF colour) {
+    hideButtons();
+    restore(drawnRegion);
+    HRGN shown = showExplodingText(lines, kExplodingX, kExplodingY, kExplodingWidth, colour);
+    RECT box{};
+    GetRgnBox(shown, &box);
+    DeleteObject(shown);
+    drawnRegion.set(box);
+}
+
+bool QuizScreen::userCutShort() const {
+    MSG msg;
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ||
+           PeekMessage(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) ||
+           PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE);
+}
+
+HRGN QuizScreen::showExplodingText(const std::vector<std::string>& lines, int x, int layoutY, int width,
+                                   COLORREF colour) {
+    ensureCleanCopy();
+    HBITMAP back = win.backgroundBitmap();
+    BITMAP info{};
+    if (!back || !GetObject(back, sizeof info, &info))
+        return CreateRectRgn(0, 0, 0, 0);
+    HDC screen = GetDC(nullptr);
+    HBITMAP work = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
+    ReleaseDC(nullptr, screen);
+    RECT shown{std::max(0, x - 5), Y(layoutY), 0, Y(layoutY)};
+    {
+        BitmapDC workDC(work);
+        BitmapDC backDC(back);
+        HFONT font = explodingFont ? explodingFont : win.terroxB11Font();
+        HGDIOBJ oldWork = SelectObject(workDC.get(), font);
+        HGDIOBJ oldBack = SelectObject(backDC.get(), font);
+        SetBkMode(workDC.get(), TRANSPARENT);
+        SetBkMode(backDC.get(), TRANSPARENT);
+        SetTextColor(workDC.get(), colour);
+        WindowDC windowDC(win.getHwnd());
+        int top = Y(layoutY);
+        std::minstd_rand letters(letterSeed++ + GetTickCount());
+        std::uniform_int_distribution<int> scatter(0, 2 * kLetterScatter);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Each line lies further below the one before: y, y + 50, y + 150.
+            top += static_cast<int>(i) * kExplodingLineStep;
+            const std::string& line = lines[i];
+            const SIZE lineSize = TextSize(workDC.get(), line);
+            const int lineX = std::max(kExplodingMinX, x + (width - lineSize.cx) / 2);
+            struct Letter {
+                int x, y, dx, dy;
+            };
+            std::vector<Letter> placed;
+            for (std::size_t c = 0; c < line.size(); ++c) {
+                const int offset = TextSize(workDC.get(), line.substr(0, c)).cx;
+                const int dx = scatter(letters) - kLetterScatter;
+                const int dy = scatter(letters) - kLetterScatter;
+                placed.push_back({lineX + offset + 19 * dx, top + 19 * dy, dx, dy});
+            }
+            DWORD frameStart = GetTickCount();
+            for (int frame = 0; frame < kExplodingFrames && !userCutShort(); ++frame) {
+                BitBlt(workDC.get(), 0, 0, info.bmWidth, info.bmHeight, backDC.get(), 0, 0, SRCCOPY);
+                for (std::size_t c = 0; c < line.size(); ++c)
+                    TextOut(workDC.get(), placed[c].x, placed[c].y, &line[c], 1);
+                BitBlt(windowDC.get(), 0, 0, info.bmWidth, info.bmHeight, workDC.get(), 0, 0, SRCCOPY);
+                const DWORD passed = GetTickCount() - frameStart;
+                if (passed < static_cast<DWORD>(kExplodingFrameMs))
+                    wait(static_cast<int>(kExplodingFrameMs - passed));
+                frameStart = GetTickCount();
+                for (Letter& letter : placed) {
+                    letter.x -= letter.dx;
+                    letter.y -= letter.dy;
+                }
+            }
+            // The finished line, with its shadow, becomes part of the back bitmap.
+            SetTextColor(backDC.get(), kBlack);
+            TextOut(backDC.get(), lineX + 2, top + 2, line.c_str(), static_cast<int>(line.size()));
+            SetTextColor(backDC.get(), colour);
+            TextOut(backDC.get(), lineX, top, line.c_str(), static_cast<int>(line.size()));
+            BitBlt(windowDC.get(), 0, 0, info.bmWidth, info.bmHeight, backDC.get(), 0, 0, SRCCOPY);
+            shown.right = std::max<LONG>(shown.right, lineX + lineSize.cx + 3);
+            shown.bottom = top + lineSize.cy + 1;
+        }
+        SelectObject(workDC.get(), oldWork);
+        SelectObject(backDC.get(), oldBack);
+    }
+    DeleteObject(work);
+    return CreateRectRgnIndirect(&shown);
+}
+
+// ---- Movies.
+
+void QuizScreen::playMovie(const std::string& name, int width, int height) {
+    const std::string path = resolve("game\\movies\\" + name);
+    if (path.empty()) {
+        reportMissing("the movie " + name);
+        return;
+    }
+    const int x = kMovieCentre.x - width / 2;
+    const int y = Y(kMovieCentre.y) - height / 2;
+    soundPlayer.stop();
+    soundPlayer.clearQueue();
+    {
+        MciMovie movie(win.getHwnd(), POINT{x, y}, path.c_str(), 0, width, height);
+        movie.seek(0);
+        wait(kMovieStartMs);
+        movie.play(1);
+    }
+    drawnRegion.set(RECT{x - 1, y - 1, x + width + 1, y + height + 1});
+}
+
+// ---- Questions.
+
+bool QuizScreen::drawPostcardFrame(HDC dc, int quizCountry, RECT& drawn) {
+    const std::string folder = postcardFolder(quizCountry);
+    const std::string bare = "postcard\\" + (folder.empty() ? std::to_string(quizCountry) : folder) + "\\postcard.avi";
+    MovieFrames movie(folder.empty() ? std::string() : resolve(bare));
+    if (movie.length() <= 0) {
+        reportMissing(bare);
+        return false;
+    }
+    const BITMAPINFOHEADER* frame = movie.frame(game::RandomInRange(0, movie.length() - 1));
+    if (!frame) {
+        reportMissing(bare);
+        return false;
+    }
+    drawn = DrawCentred(dc, frame, Y(kPictureCentre.y));
+    return true;
+}
+
+bool QuizScreen::drawFlagPicture(HDC dc, int quizCountry, RECT& drawn) {
+    const std::string folder = postcardFolder(quizCountry);
+    const std::string base = "postcard\\" + (folder.empty() ? std::to_string(quizCountry) : folder) + "\\flag";
+    HDIB picture = nullptr;
+    if (!folder.empty()) {
+        if (const std::string jpeg = resolve(base + ".jpg"); !jpeg.empty())
+            picture = ReadJpegFile(jpeg.c_str(), 8);
+        if (!picture)
+            if (const std::string bmp = resolve(base + ".bmp"); !bmp.empty())
+                picture = DibFromFile(bmp.c_str());
+    }
+    if (!picture) {
+        reportMissing(base + ".jpg");
+        return false;
+    }
+    {
+        DibLock lpbi(picture);
+        if (lpbi) {
+            const RECT r = DrawCentred(dc, lpbi.get(), Y(kPictureCentre.y));
+            drawn = RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
+            DrawOutline(dc, drawn);
+        }
+    }
+    GlobalFree(picture);
+    return !IsRectEmpty(&drawn);
+}
+
+bool QuizScreen::drawMiniFlags(HDC dc, const game::AskedQuestion& q, RECT& drawn) {
+    MovieFrames movie(resolve("game\\miniflag.avi"));
+    auto flags = std::make_unique<MiniFlagPictures>();
+    for (int slot = 0; slot < 3; ++slot) {
+        const RECT& r = q.flagRects[static_cast<std::size_t>(slot)];
+        if (!flags->makeFlagCopy(slot, movie.frame(q.countries[static_cast<std::size_t>(slot)]), r.right - r.left)) {
+            reportMissing(movie.length() ? "a flag of game\\miniflag.avi" : "game\\miniflag.avi");
+            return false;
+        }
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        const RECT& r = q.flagRects[static_cast<std::size_t>(slot)];
+        CopyDIBOntoDC(r.left, r.top, dc, AppPaletteHandle(), flags->flag(slot));
+        DrawOutline(dc, r);
+        drawn = Union(drawn, Widened(r, 1));
+    }
+    miniFlags = std::move(flags);
+    flagRects = q.flagRects;
+    return true;
+}
+
+bool QuizScreen::showQuestion(const game::AskedQuestion& q, const game::GamePlayer& player, int round, int number) {
+    ensureCleanCopy();
+    if (!win.backgroundBitmap())
+        return true;
+    restoreOnBack(drawnRegion);
+    miniFlags.reset();
+    questionKind = q.kind;
+    RECT picture{};
+    {
+        BitmapDC back(win.backgroundBitmap());
+        bool shown = true;
+        if (!q.withoutPicture) {
+            if (q.kind == game::kPostcard)
+                shown = drawPostcardFrame(back.get(), q.countries[static_cast<std::size_t>(q.correctSlot)], picture);
+            else if (q.kind == game::kFlagPicture)
+                shown = drawFlagPicture(back.get(), q.countries[static_cast<std::size_t>(q.correctSlot)], picture);
+            else if (q.kind == game::kWhichFlag)
+                shown = drawMiniFlags(back.get(), q, picture);
+        }
+        if (!shown) {
+            restore(drawnRegion);
+            return false;
+        }
+        const RECT text = drawWrapped(back.get(), MacToAnsiText(q.text), kQuestionText.x, Y(kQuestionText.y), kWhite);
+        const RECT status = drawStatusNumbers(back.get(), player, round, number);
+        drawnRegion.add(Union(Union(text, status), picture));
+    }
+    copyToWindow(drawnRegion);
+    for (std::size_t i = 0; i < 3; ++i)
+        answerTexts[i] = q.kind == game::kWhichFlag ? std::string() : MacToAnsiText(q.answers[i].substr(0, 256));
+    createButtons();
+    placeButtons(&q);
+    showButtons();
+    return true;
+}
+
+// ---- Comments: drawn on the window over the back bitmap, and again at each paint.
+
+void QuizScreen::drawComments() {
+    if (commentRegion.isEmpty() || !win.backgroundBitmap())
+        return;
+    const RECT box = commentRegion.box();
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    HDC screen = GetDC(nullptr);
+    HBITMAP scratch = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    {
+        BitmapDC back(win.backgroundBitmap());
+        BitmapDC work(scratch);
+        BitBlt(work.get(), 0, 0, w, h, back.get(), box.left, box.top, SRCCOPY);
+        SetViewportOrgEx(work.get(), -box.left, -box.top, nullptr);
+        paint(work.get());
+        SetViewportOrgEx(work.get(), 0, 0, nullptr);
+        WindowDC window(win.getHwnd());
+        BitBlt(window.get(), box.left, box.top, w, h, work.get(), 0, 0, SRCCOPY);
+    }
+    DeleteObject(scratch);
+}
+
+SIZE QuizScreen::measureText(const std::string& text) const {
+    WindowDC window(win.getHwnd());
+    HGDIOBJ old = SelectObject(window.get(), win.terroxB11Font());
+    const SIZE size = TextSize(window.get(), text);
+    SelectObject(window.get(), old);
+    return size;
+}
+
+void QuizScreen::showValue(int value) {
+    valueText = std::to_string(value);
+    const SIZE size = measureText(valueText);
+    commentRegion.add(RECT{kValueText.x, Y(kValueText.y), kValueText.x + size.cx, Y(kValueText.y) + size.cy});
+    drawComments();
+}
+
+void QuizScreen::showComment(const std::string& text) {
+    commentText = text;
+    const SIZE size = measureText(commentText);
+    const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
+    commentRegion.add(RECT{x, Y(kCommentY), x + size.cx, Y(kCommentY) + size.cy});
+    drawComments();
+}
+
+void QuizScreen::clearComment() {
+    valueText.clear();
+    commentText.clear();
+    restore(commentRegion);
+    commentRegion.empty();
+}
+
+void QuizScreen::paint(HDC dc) const {
+    SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = GetTextColor(dc);
+    HGDIOBJ oldFont = SelectObject(dc, win.terrox10Font());
+    SetTextColor(dc, kWhite);
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (answerTexts[i].empty())
+            continue;
+        RECT box{kButtonPanel.left, Y(kAnswerTops[i]), kButtonPanel.left + kAnswerWidth,
+                 Y(kAnswerTops[i]) + kTextBoxHeight};
+        DrawText(dc, answerTexts[i].c_str(), static_cast<int>(answerTexts[i].size()), &box,
+                 DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    }
+    SelectObject(dc, win.terroxB11Font());
+    if (!valueText.empty())
+        TextOut(dc, kValueText.x, Y(kValueText.y), valueText.c_str(), static_cast<int>(valueText.size()));
+    if (!commentText.empty()) {
+        SetTextColor(dc, kOrange);
+        const SIZE size = TextSize(dc, commentText);
+        const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
+        TextOut(dc, x, Y(kCommentY), commentText.c_str(), static_cast<int>(commentText.size()));
+    }
+    SelectObject(dc, oldFont);
+    SetTextColor(dc, oldColour);
+}
+
+// ---- Answers: the buttons and the mini flags blink and flash.
+
+void QuizScreen::drawFlagOnWindow(int slot, const BITMAPINFOHEADER* picture) {
+    if (!picture)
+        return;
+    const RECT& r = flagRects[static_cast<std::size_t>(slot)];
+    WindowDC window(win.getHwnd());
+    CopyDIBOntoDC(r.left, r.top, window.get(), AppPaletteHandle(), picture);
+}
+
+void QuizScreen::highlightFlag(int slot, bool on) {
+    if (!miniFlags || slot < 0 || slot > 2)
+        return;
+    if (!on) {
+        drawFlagOnWindow(slot, miniFlags->flag(slot));
+        return;
+    }
+    BITMAPINFOHEADER* dark = miniFlags->darkCopy(slot);
+    drawFlagOnWindow(slot, dark);
+    FreeDIBCopy(dark);
+}
+
+void QuizScreen::flashFlag(int slot, int count, int delay) {
+    if (!miniFlags || slot < 0 || slot > 2)
+        return;
+    BITMAPINFOHEADER* dark = miniFlags->darkCopy(slot);
+    miniFlags->brighten(slot);
+    for (int i = 0; i < count; ++i) {
+        drawFlagOnWindow(slot, dark);
+        wait(delay);
+        drawFlagOnWindow(slot, miniFlags->flag(slot));
+        wait(delay);
+    }
+    FreeDIBCopy(dark);
+}
+
+void QuizScreen::showAnswerResult(int correctSlot, int chosen, bool fromKeyOrButton) {
+    if (questionKind != game::kWhichFlag || !miniFlags) {
+        flashButton(correctSlot, 2, kFlashMs);
+        return;
+    }
+    if (fromKeyOrButton)
+        highlightFlag(chosen, true);
+    for (int i = 0; i < 2; ++i) {
+        flashFlag(correctSlot, 1, kFlashMs);
+        flashButton(correctSlot, 1, kFlashMs);
+    }
+}
+
+void QuizScreen::blinkButton(int slot) { flashButton(slot, 1, kFlashMs); }
+
+void QuizScreen::flashButton(int slot, int count, int delay) {
+    auto* button = dynamic_cast<BlendButton*>(win.controlAt(game::kFirstAnswerButton + slot));
+    if (!button || !button->getHwnd())
+        return;
+    auto redraw = [button] { RedrawWindow(button->getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+    for (int i = 0; i < count; ++i) {
+        button->swapFaces();
+        redraw();
+        wait(delay);
+        button->swapFaces();
+        redraw();
+        wait(delay);
+    }
+}
+
+void QuizScreen::pressButton(int slot, bool pressed) {
+    if (Control* button = win.controlAt(game::kFirstAnswerButton + slot); button && button->getHwnd())
+        SendMessage(button->getHwnd(), BM_SETSTATE, pressed ? 1 : 0, 0);
+}
+
+// ---- The three game buttons.
+
+void QuizScreen::createButtons() {
+    for (int i = 0; i < 3; ++i) {
+        const int id = game::kFirstAnswerButton + i;
+        if (win.controlAt(id))
+            continue;
+        const auto at = static_cast<std::size_t>(i);
+        if (BlendButton* button =
+                win.makeQuizButton(id, kButtonFaces[at], kButtonMasks[at], kButtonPlaces[at].x, kButtonPlaces[at].y);
+            button && button->getHwnd())
+            ShowWindow(button->getHwnd(), SW_HIDE);
+    }
+}
+
+void QuizScreen::placeButtons(const game::AskedQuestion* q) {
+    const bool besideFlags = q && q->kind == game::kWhichFlag && !q->withoutPicture;
+    for (int i = 0; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        POINT place = kButtonPlaces[at];
+        place.y = Y(place.y);
+        if (besideFlags) {
+            const RECT& r = q->flagRects[at];
+            place = POINT{r.right + 10, (r.top + r.bottom) / 2 - kButtonHeight / 2};
+        }
+        const int id = game::kFirstAnswerButton + i;
+        Control* button = win.controlAt(id);
+        if (!button || !button->getHwnd())
+            continue;
+        RECT now;
+        GetWindowRect(button->getHwnd(), &now);
+        POINT topLeft{now.left, now.top};
+        ScreenToClient(win.getHwnd(), &topLeft);
+        if (topLeft.x == place.x && topLeft.y == place.y)
+            continue;
+        // The faces are blended over the background where the button stands, so a
+        // button that moves is made again at its new place.
+        win.removeControl(id);
+        if (BlendButton* moved =
+                win.makeQuizButton(id, kButtonFaces[at], kButtonMasks[at], place.x, place.y + win.screenOffset());
+            moved && moved->getHwnd()) {
+            MoveWindow(moved->getHwnd(), place.x, place.y, kButtonWidth, kButtonHeight, FALSE);
+            ShowWindow(moved->getHwnd(), SW_HIDE);
+        }
+    }
+}
+
+void QuizScreen::showButtons() {
+    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+        if (Control* button = win.controlAt(id); button && button->getHwnd()) {
+            ShowWindow(button->getHwnd(), SW_SHOW);
+            EnableWindow(button->getHwnd(), TRUE);
+        }
+    redrawButtonPanel();
+}
+
+void QuizScreen::hideButtons() {
+    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+        if (Control* button = win.controlAt(id); button && button->getHwnd()) {
+            ShowWindow(button->getHwnd(), SW_HIDE);
+            EnableWindow(button->getHwnd(), FALSE);
+        }
+    answerTexts = {};
+    redrawButtonPanel();
+}
+
+void QuizScreen::redrawButtonPanel() {
+    RECT panel{kButtonPanel.left, Y(kButtonPanel.top), kButtonPanel.right, Y(kButtonPanel.bottom)};
+    InvalidateRect(win.getHwnd(), &panel, TRUE);
+    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+        if (Control* button = win.controlAt(id); button && button->getHwnd())
+            InvalidateRect(button->getHwnd(), nullptr, FALSE);
+}
+
+// ---- The end of a turn and the travel.
+
+void QuizScreen::showTurnEnd(const game::GamePlayer&, const std::string& comment, const std::string& movie) {
+    restore(drawnRegion);
+    copyToWindow(commentRegion);
+    commentRegion.empty();
+    hideButtons();
+    {
+        BitmapDC back(win.backgroundBitmap());
+        commentRegion.set(drawWrapped(back.get(), comment, kQuestionText.x, Y(kQuestionText.y), kWhite));
+    }
+    copyToWindow(commentRegion);
+    playMovie(movie, 240, 180);
+}
+
+void QuizScreen::turnGlobeToPlayers(const std::vector<game::GamePlayer>& players) {
+    if (!gCurrentGlobe || players.empty())
+        return;
+    // The globe turns to the mean direction of where the markers are and where they go.
+    double x = 0, y = 0, z = 0;
+    for (const game::GamePlayer& p : players)
+        for (const game::GlobePoint& at : {p.position, p.next}) {
+            const CartesianPoint c = SphericalToCartesian({1.0, Radians(at.longitude), Radians(at.latitude)});
+            x += c.x;
+            y += c.y;
+            z += c.z;
+        }
+    const SphericalPoint mean = CartesianToSpherical(x, y, z);
+    MoveGlobeToLatLong(gCurrentGlobe, FromRadians(mean.latitude), FromRadians(mean.longitude));
+    win.currentFrame = gCurrentGlobe->frameIndex;
+}
+
+void QuizScreen::drawGlobeWithTrails(const std::vector<game::GamePlayer>& players) {
+    AviFrameCursor* frames = win.frameCursor;
+    if (!frames || !gCurrentGlobe)
+        return;
+    // Trails are drawn into the frame, so each picture starts from a clean decode.
+    invalidateAVIFrame(frames);
+    win.getModeSpecificAVIFrame(frames, win.currentFrame);
+    if (!frames->frame)
+        return;
+    for (const game::GamePlayer& p : players) {
+        if (p.trail.empty())
+            continue;
+        const std::vector<std::uint8_t> line = TrailLine(p.trail);
+        DrawPointLine(frames, gCurrentGlobe, reinterpret_cast<const PointLine*>(line.data()), p.trailColour);
+    }
+    WindowDC window(win.getHwnd());
+    win.drawGlobeWithoutLabels(window.get());
+}
+
+void QuizScreen::drawTravelTexts(const std::vector<game::GamePlayer>& players) {
+    struct Line {
+        std::string text;
+        COLORREF colour;
+    };
+    std::vector<Line> lines;
+    for (const game::GamePlayer& p : players) {
+        lines.push_back({p.name, p.textColour});
+        lines.push_back({"Miles this round: " + std::to_string(p.roundMiles), p.textColour});
+        lines.push_back({"Current mileage: " + std::to_string(p.miles), p.textColour});
+    }
+    HBITMAP back = win.backgroundBitmap();
+    if (!back)
+        return;
+    BitmapDC backDC(back);
+    HGDIOBJ old = SelectObject(backDC.get(), win.terroxB11Font());
+    const int top = Y(kQuestionText.y);
+    int bottom = top;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        bottom += TextSize(backDC.get(), lines[i].text).cy + (i ? kLineSpacing : 0);
+    SelectObject(backDC.get(), old);
+    const RECT box{kQuestionText.x, top, kScreenWidth, bottom};
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    HDC screen = GetDC(nullptr);
+    HBITMAP scratch = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    {
+        BitmapDC work(scratch);
+        BitBlt(work.get(), 0, 0, w, h, backDC.get(), box.left, box.top, SRCCOPY);
+        HGDIOBJ oldFont = SelectObject(work.get(), win.terroxB11Font());
+        SetBkMode(work.get(), TRANSPARENT);
+        int y = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i)
+                y += kLineSpacing;
+            SetTextColor(work.get(), lines[i].colour);
+            TextOut(work.get(), 0, y, lines[i].text.c_str(), static_cast<int>(lines[i].text.size()));
+            y += TextSize(work.get(), lines[i].text).cy;
+        }
+        SelectObject(work.get(), oldFont);
+        WindowDC window(win.getHwnd());
+        BitBlt(window.get(), box.left, box.top, w, h, work.get(), 0, 0, SRCCOPY);
+    }
+    DeleteObject(scratch);
+    const RECT globe{kGlobeSquare.left, Y(kGlobeSquare.top), kGlobeSquare.right, Y(kGlobeSquare.bottom)};
+    drawnRegion.set(Union(globe, box));
+}
+
+bool QuizScreen::showTravelStep(const std::vector<game::GamePlayer>& players, int step) {
+    if (step == 0) {
+        copyToWindow(drawnRegion);
+        restore(commentRegion);
+        commentRegion.empty();
+        turnGlobeToPlayers(players);
+    }
+    drawGlobeWithTrails(players);
+    drawTravelTexts(players);
+    return !userCutShort();
+}
+
+// ---- Sounds, the menu and questions to the user.
+
+void QuizScreen::playSound(const std::string& name) {
+    if (IsIconic(win.getHwnd()))
+        return;
+    const std::string path = resolve("game\\sounds\\" + name);
+    if (!path.empty())
+        soundPlayer.playSoundNow(path.c_str(), 0, 0, 0);
+}
+
+void QuizScreen::setPauseItem(bool enabled, bool paused) {
+    HMENU bar = menuBarOf(&win);
+    const char* text = paused ? "&Resume Game" : "&Pause Game";
+    setMenuItemTextByPath("&Game\n&Pause Game", text, bar);
+    setMenuItemTextByPath("&Game\n&Resume Game", text, bar);
+    const std::string path = std::string("&Game\n") + text;
+    if (enabled)
+        enableMenuItemByPath(path.c_str(), bar);
+    else
+        greyMenuItemByPath(path.c_str(), bar);
+    DrawMenuBar(win.getHwnd());
+}
+
+bool QuizScreen::confirm(const std::string& question) {
+    return MessageBox(win.getHwnd(), question.c_str(), "Question :", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
