@@ -465,6 +465,11 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 
 // ---- The player choice, "Get Ready!" and the end texts.
 
+void QuizScreen::introEnded() {
+    enableMenuPopupByPath("&Contents", menuBarOf(&win));
+    DrawMenuBar(win.getHwnd());
+}
+
 void QuizScreen::showPlayerChoice(game::HiScore& table) {
     restore(drawnRegion);
     ensureCleanCopy();

@@ -140,6 +140,7 @@ void GameObject::loopFunction() {
 void GameObject::stepIntro() {
     screen.playMovie("intro.avi", 320, 240);
     screen.wait(2000);
+    screen.introEnded();
     setState(kNewGame);
 }
 

@@ -82,6 +82,8 @@ public:
     // Waits while keeping the window alive; the default sleeps.
     virtual void wait(int milliseconds);
     virtual void playMovie(const std::string& /*name*/, int /*width*/, int /*height*/) {}
+    // After the intro: the way out of the game, the Contents menu, opens again.
+    virtual void introEnded() {}
     virtual void showPlayerChoice(HiScore& /*table*/) {}
     virtual void hidePlayerChoice() {}
     // False when the player cancelled.

@@ -98,7 +98,8 @@ void WriteFlag(const fs::path& path, int width, int height, int colour) {
 }
 
 // A folder of the working folder that links into the test data set becomes a folder of
-// its own with links to the same entries, so that fixtures can be added to it.
+// its own with links to the same entries, so that fixtures are added to the working
+// folder and never to the data set.
 fs::path OwnFolder(const fs::path& name) {
     if (fs::is_symlink(name)) {
         const fs::path target = fs::read_symlink(name);
@@ -116,10 +117,10 @@ fs::path OwnFolder(const fs::path& name) {
 void WriteQuizFixtures() {
     const fs::path game = OwnFolder("game");
     WriteMovie(game / "miniflag.avi", kFlagFrameWidth, 80, kQuizCountries, FlagColour);
-    fs::create_directories(game / "movies");
-    WriteMovie(game / "movies" / "intro.avi", 32, 24, 3, [](int) { return 4; });
-    WriteMovie(game / "movies" / "victory.avi", 24, 18, 3, [](int) { return 5; });
-    WriteMovie(game / "movies" / "roketman.avi", 24, 18, 3, [](int) { return 6; });
+    const fs::path movies = OwnFolder(game / "movies");
+    WriteMovie(movies / "intro.avi", 32, 24, 3, [](int) { return 4; });
+    WriteMovie(movies / "victory.avi", 24, 18, 3, [](int) { return 5; });
+    WriteMovie(movies / "roketman.avi", 24, 18, 3, [](int) { return 6; });
     const fs::path set = OwnFolder("postcard") / "Testland";
     fs::create_directories(set);
     WriteMovie(set / "postcard.avi", 200, 150, 3, [](int) { return 7; });
@@ -266,6 +267,7 @@ TEST_F(QuizScreenTest, AGameIsDrawnFromThePlayerChoiceToTheEndTexts) {
     EXPECT_GT(table.bottom - table.top, 100) << "the title and ten rows";
     EXPECT_TRUE(HasColour(table, kTitleOrange)) << "the table's title is on the back bitmap";
     EXPECT_EQ(screen->buttonTexts()[2], "New 3-Player Game");
+    EXPECT_EQ(GetMenuState(GetMenu(hMainWindow), 2, MF_BYPOSITION) & MF_GRAYED, 0u) << "Contents opens after the intro";
     for (int id = 30; id <= 32; ++id) {
         Control* button = theTerroxWin->controlAt(id);
         ASSERT_NE(button, nullptr) << id;
@@ -327,6 +329,96 @@ TEST_F(QuizScreenTest, AGameIsDrawnFromThePlayerChoiceToTheEndTexts) {
     ASSERT_EQ(screen->endLines.size(), 3u);
     EXPECT_EQ(screen->endLines[0], "You made it home!");
     EXPECT_EQ(screen->endLines[1], "Rating : 100%");
+}
+
+} // namespace
+
+namespace {
+
+// The main loop's turns while the quiz waits: each turn sleeps until the game's next
+// step is due, so waiting costs a few turns of the loop, not a spinning processor.
+TEST_F(QuizScreenTest, TheLoopSleepsWhileTheQuizWaits) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    constexpr int kTurns = 40;
+    DWORD start = GetTickCount();
+    for (int i = 0; i < kTurns; ++i)
+        LoopTurn();
+    EXPECT_GE(GetTickCount() - start, static_cast<DWORD>(kTurns * 40)) << "the player choice sleeps between turns";
+
+    platform::ScriptKeyPress(VK_RETURN);
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0);
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
+    // Left unanswered, the question counts down to "Time's up!" in 14.4 seconds: each
+    // turn sleeps to the next of its 20 steps.
+    start = GetTickCount();
+    int turns = 0;
+    while (quiz->currentState() == game::kAnswering && turns < 100000) {
+        LoopTurn();
+        ++turns;
+    }
+    EXPECT_EQ(quiz->playerAt(0).roundMiles, 0);
+    EXPECT_GE(GetTickCount() - start, 11000u);
+    EXPECT_LE(turns, 40) << "a question's countdown is a few turns of the loop";
+}
+
+TEST_F(QuizScreenTest, MissingPicturesAndMoviesAreReportedOnceAndTheGameGoesOn) {
+    game::GameObject* quiz = enterQuiz(false);
+    ASSERT_NE(quiz, nullptr);
+    platform::ScriptKeyPress(VK_RETURN);
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0);
+    for (int guard = 0; guard < 200000 && quiz->rounds() < 2; ++guard) {
+        if (quiz->currentState() == game::kAnswering) {
+            EXPECT_FALSE(quiz->question().text.empty());
+            answerRight(quiz, true);
+        }
+        LoopTurn();
+    }
+    EXPECT_EQ(quiz->rounds(), 2) << "the game went on";
+    EXPECT_GT(Screen()->skipped, 0) << "questions without their pictures were skipped";
+    std::set<std::string> texts;
+    bool postcardReported = false;
+    for (const platform::MessageBoxRecord& box : platform::MessageBoxLog()) {
+        EXPECT_TRUE(texts.insert(box.text).second) << "told twice: " << box.text;
+        postcardReported = postcardReported || box.text.find("postcard.avi") != std::string::npos;
+    }
+    EXPECT_TRUE(postcardReported);
+}
+
+// Lines of an exploding text lie at y, y + 50 and y + 150; two comments in a row share
+// one area, and a comment as wide as the window starts at its left edge.
+TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
+    WriteQuizFixtures();
+    ASSERT_NE(enterQuiz(true), nullptr);
+    QuizScreen* screen = Screen();
+    const COLORREF red = RGB(255, 0, 0);
+    HRGN region = screen->showExplodingText({"One", "Two", "Three"}, 30, 150, 340, red);
+    RECT box{};
+    GetRgnBox(region, &box);
+    DeleteObject(region);
+    EXPECT_EQ(box.top, 150);
+    EXPECT_EQ(box.left, 25);
+    auto redInRows = [&](int top, int bottom) { return HasColour(RECT{30, top, 400, bottom}, red); };
+    EXPECT_TRUE(redInRows(150, 200));
+    EXPECT_TRUE(redInRows(200, 250));
+    EXPECT_FALSE(redInRows(262, 298)) << "the third line is 100 below the second";
+    EXPECT_TRUE(redInRows(300, 360));
+    EXPECT_GT(box.bottom, 330);
+
+    screen->showValue(950);
+    const RECT value = screen->commentBox();
+    EXPECT_EQ(value.left, 532);
+    screen->showComment("Correct! You gain 950 air miles.");
+    const RECT both = screen->commentBox();
+    EXPECT_LT(both.left, 320);
+    EXPECT_EQ(both.right, value.right) << "the value and the comment line share one area";
+    screen->clearComment();
+    screen->showComment(std::string(200, 'W'));
+    EXPECT_EQ(screen->commentBox().left, 0);
+    screen->clearComment();
+    const RECT none = screen->commentBox();
+    EXPECT_TRUE(IsRectEmpty(&none));
 }
 
 } // namespace
