@@ -77,6 +77,8 @@ struct GameSession {
         if (!path.empty() && questions.load(path, nullptr))
             object->setCustomQuestions(std::move(questions));
         object->setEndOfTurnTexts(ResourceTexts(kTravelComments), ResourceTexts(kTravelMovies));
+        if (auto mix = game::LoadGameMixFile(DataPath("gamemix.sts")))
+            object->setGlobeMixTable(std::move(*mix));
     }
     ~GameSession() {
         object.reset();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/AirMiles.h"
+#include "game/GameMix.h"
 #include "game/HiScore.h"
 #include "game/MiniFlagPicker.h"
 #include "game/QuizQuestions.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -128,6 +130,9 @@ public:
 
     // Questions of the custom file; without one the quiz asks the country kinds only.
     void setCustomQuestions(CustomQuestionFile file);
+    // The game globe's disc table ("gamemix.sts"), kept for the globe frames.
+    void setGlobeMixTable(GlobeMixTable mix) { globeMix = std::move(mix); }
+    const GlobeMixTable& globeMixTable() const { return globeMix; }
     // The twenty end-of-turn comments and travel movies.
     void setEndOfTurnTexts(std::vector<std::string> comments, std::vector<std::string> movies);
 
@@ -186,6 +191,7 @@ private:
     std::unique_ptr<HiScore> table;
     GlobePoint gameHome;
     CustomQuestionFile customQuestions;
+    GlobeMixTable globeMix;
     std::unique_ptr<ShuffledDeck> customDeck;
     ShuffledDeck rightDeck{kQuizCountryCount};
     ShuffledDeck wrongDeck{kQuizCountryCount};

@@ -148,6 +148,11 @@ public:
         }
         return shown;
     }
+    void showGetReady(const game::GamePlayer& player) override {
+        QuizScreen::showGetReady(player);
+        if (withPictures && ++readies == 1)
+            Shot("get-ready");
+    }
     bool showTravelStep(const std::vector<game::GamePlayer>& players, int step) override {
         const bool go = QuizScreen::showTravelStep(players, step);
         if (step == game::kTravelSteps && ++travels == 1)
@@ -164,6 +169,7 @@ public:
     unsigned int seed = 4242;
     int skipped = 0;
     int travels = 0;
+    int readies = 0;
     std::set<std::pair<int, bool>> kindsShown;
     std::map<int, game::AskedQuestion> questionsSeen;
     std::vector<std::string> endLines;
@@ -267,6 +273,7 @@ TEST_F(QuizScreenTest, AGameIsDrawnFromThePlayerChoiceToTheEndTexts) {
     EXPECT_GT(table.bottom - table.top, 100) << "the title and ten rows";
     EXPECT_TRUE(HasColour(table, kTitleOrange)) << "the table's title is on the back bitmap";
     EXPECT_EQ(screen->buttonTexts()[2], "New 3-Player Game");
+    EXPECT_EQ(quiz->globeMixTable().rows.size(), 312u) << "the globe's disc table is read";
     EXPECT_EQ(GetMenuState(GetMenu(hMainWindow), 2, MF_BYPOSITION) & MF_GRAYED, 0u) << "Contents opens after the intro";
     for (int id = 30; id <= 32; ++id) {
         Control* button = theTerroxWin->controlAt(id);
