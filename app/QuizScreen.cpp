@@ -149,42 +149,31 @@ private:
 class MovieFrames {
 public:
     explicit MovieFrames(const std::string& path) {
-        if (path.empty() || AVIFileOpen(&file, path.c_str(), OF_READ, nullptr) != 0) {
-            file = nullptr;
+        if (path.empty() || AVIFileOpen(&movie.file, path.c_str(), OF_READ, nullptr) != 0) {
+            movie.file = nullptr;
             return;
         }
-        if (AVIFileGetStream(file, &stream, streamtypeVIDEO, 0) != 0) {
-            stream = nullptr;
+        if (AVIFileGetStream(movie.file, &movie.stream, streamtypeVIDEO, 0) != 0) {
+            movie.stream = nullptr;
             return;
         }
-        decoder = QOR_AVIStreamOpenFrame(stream, 8);
-        if (decoder)
-            initAVIFrameCursor(&cursor, decoder, stream);
+        movie.decoder = QOR_AVIStreamOpenFrame(movie.stream, 8);
+        if (movie.decoder)
+            initAVIFrameCursor(&movie.cursor, movie.decoder, movie.stream);
     }
-    ~MovieFrames() {
-        releaseAVIFrameCursorRows(&cursor);
-        if (decoder)
-            AVIStreamGetFrameClose(decoder);
-        if (stream)
-            AVIStreamRelease(stream);
-        if (file)
-            AVIFileRelease(file);
-    }
+    ~MovieFrames() { movie.close(); }
     MovieFrames(const MovieFrames&) = delete;
     MovieFrames& operator=(const MovieFrames&) = delete;
-    int length() const { return decoder ? cursor.frameCount : 0; }
+    int length() const { return movie.decoder ? movie.cursor.frameCount : 0; }
     // Frame n, or null when the movie has no such frame.
     const BITMAPINFOHEADER* frame(int n) {
         if (n < 0 || n >= length())
             return nullptr;
-        return getAVIFrame(&cursor, n) ? cursor.frame : nullptr;
+        return getAVIFrame(&movie.cursor, n) ? movie.cursor.frame : nullptr;
     }
 
 private:
-    PAVIFILE file = nullptr;
-    PAVISTREAM stream = nullptr;
-    PGETFRAME decoder = nullptr;
-    AviFrameCursor cursor{};
+    GlobeMovie movie;
 };
 
 int PictureWidth(const BITMAPINFOHEADER* lpbi) { return lpbi->biWidth; }

@@ -30,17 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ShotFolder() {
-#ifdef TERROX_SCREENSHOT_DIR
-    return fs::path(TERROX_SCREENSHOT_DIR) / "quiz";
-#else
-    return fs::temp_directory_path();
-#endif
-}
-
 void Shot(const std::string& name) {
-    fs::create_directories(ShotFolder());
-    EXPECT_TRUE(platform::SaveScreenshot((ShotFolder() / (name + ".png")).string())) << name;
+    const fs::path folder = TestScreenshotFolder("quiz");
+    fs::create_directories(folder);
+    EXPECT_TRUE(platform::SaveScreenshot((folder / (name + ".png")).string())) << name;
 }
 
 // Fixture colours: palette index i of the fixtures' movies and pictures.
