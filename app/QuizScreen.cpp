@@ -8,6 +8,7 @@
 #include "framework/AppInstance.h"
 #include "framework/BlendButton.h"
 #include "framework/MainWindowLink.h"
+#include "framework/Pumps.h"
 #include "game/GameRandom.h"
 #include "game/PlayerNameDialog.h"
 #include "globe/distance/DistanceDrawing.h"
@@ -453,6 +454,8 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 }
 
 // ---- The player choice, "Get Ready!" and the end texts.
+
+void QuizScreen::flushInput() { FlushInputMessages(); }
 
 void QuizScreen::introEnded() {
     enableMenuPopupByPath("&Contents", menuBarOf(&win));

@@ -66,6 +66,7 @@ public:
     bool modeIsGame() override;
     void wait(int milliseconds) override;
     void playMovie(const std::string& name, int width, int height) override;
+    void flushInput() override;
     void introEnded() override;
     void showPlayerChoice(game::HiScore& table) override;
     void hidePlayerChoice() override;

@@ -146,6 +146,7 @@ void GameObject::stepIntro() {
 
 void GameObject::stepNewGame() {
     screen.setPauseItem(false, paused);
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     screen.showPlayerChoice(*table);
@@ -156,6 +157,7 @@ void GameObject::stepNewGame() {
 
 void GameObject::stepTurnStart() {
     screen.setPauseItem(true, paused);
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
@@ -169,6 +171,7 @@ void GameObject::stepTurnStart() {
 }
 
 void GameObject::stepAsking() {
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     askQuestion();
@@ -177,6 +180,7 @@ void GameObject::stepAsking() {
     lastCountdownTick = now();
     countdownInterval = kFirstCountdownMs;
     setState(kAnswering);
+    screen.flushInput();
 }
 
 void GameObject::stepAnswering() {

@@ -84,6 +84,9 @@ public:
     // Waits while keeping the window alive; the default sleeps.
     virtual void wait(int milliseconds);
     virtual void playMovie(const std::string& /*name*/, int /*width*/, int /*height*/) {}
+    // Drops the clicks and keys that came while the game was busy, so that none of them
+    // answers the question asked next.
+    virtual void flushInput() {}
     // After the intro: the way out of the game, the Contents menu, opens again.
     virtual void introEnded() {}
     virtual void showPlayerChoice(HiScore& /*table*/) {}

@@ -421,4 +421,23 @@ TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
     EXPECT_TRUE(IsRectEmpty(&none));
 }
 
+// Keys typed while an answer is held on the screen are dropped: none of them answers
+// the question asked next.
+TEST_F(QuizScreenTest, KeysTypedDuringAnAnswerDoNotAnswerTheNextQuestion) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    platform::ScriptKeyPress(VK_RETURN);
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0);
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
+    answerRight(quiz, true);
+    for (const WPARAM key : {'1', '2', '3', '1', '2', '3'})
+        PostMessage(hMainWindow, WM_KEYUP, key, 0);
+    ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
+    EXPECT_EQ(quiz->questionNumber(), 1);
+    for (int i = 0; i < 3; ++i)
+        LoopTurn();
+    EXPECT_EQ(quiz->currentState(), game::kAnswering) << "the second question waits for its own answer";
+}
+
 } // namespace
