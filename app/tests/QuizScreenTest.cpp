@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "framework/AppInstance.h"
 #include "game/GameObject.h"
 #include "imaging/DIB.h"
 #include "platform/gdi.h"
@@ -438,6 +439,46 @@ TEST_F(QuizScreenTest, KeysTypedDuringAnAnswerDoNotAnswerTheNextQuestion) {
     for (int i = 0; i < 3; ++i)
         LoopTurn();
     EXPECT_EQ(quiz->currentState(), game::kAnswering) << "the second question waits for its own answer";
+}
+
+// On a 480-line screen the whole game screen moves up with the window's layout: the
+// table, the flags and the buttons beside them.
+TEST_F(QuizScreenTest, ASmallScreenRaisesTheGameScreen) {
+    platform::ResetDesktop();
+    platform::SetDesktopMode({640, 480, 24});
+    platform::UseHeadlessDesktop();
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_EQ(smallScreen, 1);
+    const int offset = smallScreenOffset;
+    EXPECT_EQ(Screen()->drawnBox().top, 128 - offset);
+    UpdateWindow(hMainWindow);
+    Shot("small-screen-player-choice");
+    platform::ScriptKeyPress(VK_RETURN);
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0);
+    bool flagsSeen = false;
+    for (int guard = 0; guard < 200000 && !flagsSeen && quiz->currentState() != game::kNewGame; ++guard) {
+        if (quiz->currentState() == game::kAnswering) {
+            const game::AskedQuestion& q = quiz->question();
+            if (q.kind == game::kWhichFlag && !q.withoutPicture) {
+                flagsSeen = true;
+                UpdateWindow(hMainWindow);
+                Shot("small-screen-flags");
+                EXPECT_EQ(q.flagRects[0].top, 129 - offset);
+                const RECT& r = q.flagRects[1];
+                EXPECT_EQ(BackPixel(r.left + 5, r.top + 5), Colour(FlagColour(q.countries[1])));
+                RECT button;
+                GetWindowRect(theTerroxWin->controlAt(31)->getHwnd(), &button);
+                POINT topLeft{button.left, button.top};
+                ScreenToClient(hMainWindow, &topLeft);
+                EXPECT_EQ(topLeft.y, (r.top + r.bottom) / 2 - 20);
+            }
+            answerRight(quiz, true);
+        }
+        LoopTurn();
+    }
+    EXPECT_TRUE(flagsSeen);
 }
 
 } // namespace
