@@ -481,4 +481,29 @@ TEST_F(QuizScreenTest, ASmallScreenRaisesTheGameScreen) {
     EXPECT_TRUE(flagsSeen);
 }
 
+// The player choice is drawn again at once after a cancelled name dialog and after
+// "&Clear Hiscore", which leaves the table's title alone.
+TEST_F(QuizScreenTest, ThePlayerChoiceIsDrawnAgainAfterACancelAndAClear) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    const RECT full = Screen()->drawnBox();
+    platform::ScriptKeyPress(VK_ESCAPE);
+    SendMessage(hMainWindow, WM_KEYUP, '2', 0);
+    EXPECT_EQ(quiz->currentState(), game::kChoosingPlayers);
+    EXPECT_TRUE(HasColour(full, kTitleOrange)) << "the table is back";
+    EXPECT_EQ(Screen()->buttonTexts()[1], "New 2-Player Game");
+    EXPECT_TRUE(IsWindowVisible(theTerroxWin->controlAt(31)->getHwnd()));
+
+    platform::QueueMessageBoxAnswer(IDYES);
+    SendMessage(hMainWindow, WM_COMMAND, game::kClearHiScoreCommand, 0);
+    EXPECT_EQ(quiz->hiScore().count(), 0);
+    const RECT empty = Screen()->drawnBox();
+    EXPECT_EQ(empty.right - empty.left, 245 + 4) << "the title alone, widened as the player choice does";
+    EXPECT_LT(empty.bottom, full.bottom);
+    EXPECT_FALSE(HasColour(RECT{64, empty.bottom, 400, full.bottom}, RGB(255, 255, 255))) << "the rows are erased";
+    UpdateWindow(hMainWindow);
+    Shot("cleared-table");
+}
+
 } // namespace
