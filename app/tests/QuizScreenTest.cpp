@@ -506,4 +506,39 @@ TEST_F(QuizScreenTest, ThePlayerChoiceIsDrawnAgainAfterACancelAndAClear) {
     Shot("cleared-table");
 }
 
+// A click ends an exploding text at once with the finished text in place, and the
+// travel's animation too; while the game waits, the window is still painted.
+TEST_F(QuizScreenTest, AClickCutsTheAnimationsShortAndWaitsKeepPainting) {
+    WriteQuizFixtures();
+    ASSERT_NE(enterQuiz(true), nullptr);
+    QuizScreen* screen = Screen();
+    const COLORREF cyan = RGB(0, 255, 255);
+
+    DWORD start = GetTickCount();
+    HRGN region = screen->showExplodingText({"Get Ready!"}, 30, 150, 340, cyan);
+    DeleteObject(region);
+    EXPECT_GE(GetTickCount() - start, 19u * 50u) << "twenty frames of 50 ms";
+
+    PostMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(600, 20));
+    start = GetTickCount();
+    region = screen->showExplodingText({"Player 2", "Get Ready!"}, 30, 150, 340, RGB(255, 255, 0));
+    DeleteObject(region);
+    EXPECT_LT(GetTickCount() - start, 50u) << "the click ends the frames";
+    EXPECT_TRUE(HasColour(RECT{30, 200, 400, 260}, RGB(255, 255, 0))) << "the finished text is drawn";
+
+    game::GamePlayer player;
+    player.name = "Ann";
+    player.trail = {{0, 0}, {0x01000000, 0x02000000}};
+    EXPECT_FALSE(screen->showTravelStep({player}, 1)) << "the travel is cut short by the waiting click";
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
+    }
+    EXPECT_TRUE(screen->showTravelStep({player}, 2));
+
+    InvalidateRect(hMainWindow, nullptr, FALSE);
+    screen->wait(100);
+    RECT pending{};
+    EXPECT_FALSE(GetUpdateRect(hMainWindow, &pending, FALSE)) << "a wait paints the window";
+}
+
 } // namespace
