@@ -1,79 +1,34 @@
 #include "app/QuizScreen.h"
 
+#include "app/QuizDrawing.h"
+
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/MenuPaths.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/BlendButton.h"
-#include "framework/MainWindowLink.h"
 #include "framework/Pumps.h"
 #include "game/GameRandom.h"
 #include "game/PlayerNameDialog.h"
-#include "globe/distance/DistanceDrawing.h"
-#include "globe/geometry/GlobeMovement.h"
-#include "globe/geometry/GlobeRecord.h"
-#include "globe/geometry/VectorMath.h"
 #include "globe/places/PlaceDatabase.h"
-#include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "imaging/DibCopies.h"
-#include "imaging/DibRows.h"
 #include "imaging/JPEG/JPGTERROX.h"
-#include "media/MciMovie.h"
 #include "media/POSTCARD/PostcardText.h"
 #include "media/SoundPlayer.h"
 #include "platform/kernel.h"
-#include "platform/vfw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <numbers>
 #include <random>
+
+using namespace quiz;
 
 namespace {
 
 constexpr int kQuizCountryNames = 27105;
 constexpr int kMiniFlagWidths = 27106;
 constexpr PlaceType kCountryPlace = 3;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kOrange = RGB(244, 147, 70);
-constexpr COLORREF kOutline = RGB(79, 143, 194);
-constexpr int kScreenWidth = 640;
-constexpr int kTextRight = 630;
-constexpr int kTextBoxHeight = 100;
-constexpr POINT kQuestionText{475, 77};
-constexpr POINT kValueText{532, 394};
-constexpr int kCommentY = 450;
-constexpr POINT kPictureCentre{208, 264};
-constexpr POINT kMovieCentre{200, 264};
-constexpr int kStatusY = 422;
-constexpr std::array<int, 4> kStatusX{216, 282, 355, 441};
-constexpr RECT kGlobeSquare{44, 108, 356, 420};
-constexpr int kLineSpacing = 5;
-constexpr int kExplodingX = 30;
-constexpr int kExplodingY = 150;
-constexpr int kExplodingWidth = 340;
-constexpr int kExplodingFrames = 20;
-constexpr int kExplodingFrameMs = 50;
-constexpr int kExplodingLineStep = 50;
-constexpr int kExplodingMinX = 40;
-constexpr int kLetterScatter = 30;
-constexpr int kButtonWidth = 36;
-constexpr int kButtonHeight = 40;
-constexpr int kFlashMs = 200;
-constexpr int kMovieStartMs = 400;
-constexpr RECT kButtonPanel{500, 185, 640, 385};
-constexpr std::array<int, 3> kAnswerTops{185, 241, 295};
-constexpr int kAnswerWidth = 130;
-constexpr std::array<POINT, 3> kButtonPlaces{{{458, 176}, {462, 229}, {463, 283}}};
-constexpr std::array<int, 3> kButtonFaces{2409, 2418, 2427};
-constexpr std::array<int, 3> kButtonMasks{2415, 2424, 2433};
-constexpr std::size_t kMiniFlagLimit = 65535;
 
 // Entry i of a table of little-endian 16-bit values; -1 past its end.
 int TableEntry(const std::vector<char>& table, int i) {
@@ -100,146 +55,6 @@ std::string MacToAnsiText(const std::string& text) {
     return buffer.data();
 }
 
-// A memory device context holding a bitmap while it lives.
-class BitmapDC {
-public:
-    explicit BitmapDC(HBITMAP bitmap) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        old = dc ? SelectObject(dc, bitmap) : nullptr;
-        if (dc && GetScreenBitsPerPixel() == 8 && AppPaletteHandle())
-            oldPalette = SelectPalette(dc, AppPaletteHandle(), FALSE);
-    }
-    ~BitmapDC() {
-        if (!dc)
-            return;
-        if (oldPalette)
-            SelectPalette(dc, oldPalette, FALSE);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-    }
-    BitmapDC(const BitmapDC&) = delete;
-    BitmapDC& operator=(const BitmapDC&) = delete;
-    HDC get() const { return dc; }
-
-private:
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
-    HPALETTE oldPalette = nullptr;
-};
-
-// The window's device context while it lives.
-class WindowDC {
-public:
-    explicit WindowDC(HWND window) : window(window), dc(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc)
-            ReleaseDC(window, dc);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const { return dc; }
-
-private:
-    HWND window;
-    HDC dc;
-};
-
-// An open AVI movie's first video stream and an 8-bit frame decoder over it.
-class MovieFrames {
-public:
-    explicit MovieFrames(const std::string& path) {
-        if (path.empty() || AVIFileOpen(&movie.file, path.c_str(), OF_READ, nullptr) != 0) {
-            movie.file = nullptr;
-            return;
-        }
-        if (AVIFileGetStream(movie.file, &movie.stream, streamtypeVIDEO, 0) != 0) {
-            movie.stream = nullptr;
-            return;
-        }
-        movie.decoder = QOR_AVIStreamOpenFrame(movie.stream, 8);
-        if (movie.decoder)
-            initAVIFrameCursor(&movie.cursor, movie.decoder, movie.stream);
-    }
-    ~MovieFrames() { movie.close(); }
-    MovieFrames(const MovieFrames&) = delete;
-    MovieFrames& operator=(const MovieFrames&) = delete;
-    int length() const { return movie.decoder ? movie.cursor.frameCount : 0; }
-    // Frame n, or null when the movie has no such frame.
-    const BITMAPINFOHEADER* frame(int n) {
-        if (n < 0 || n >= length())
-            return nullptr;
-        return getAVIFrame(&movie.cursor, n) ? movie.cursor.frame : nullptr;
-    }
-
-private:
-    GlobeMovie movie;
-};
-
-int PictureWidth(const BITMAPINFOHEADER* lpbi) { return lpbi->biWidth; }
-int PictureHeight(const BITMAPINFOHEADER* lpbi) { return std::abs(lpbi->biHeight); }
-
-// Draws the picture centred on the question pictures' centre; its rectangle.
-RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
-    const int left = kPictureCentre.x - PictureWidth(lpbi) / 2;
-    const int top = centreY - PictureHeight(lpbi) / 2;
-    CopyDIBOntoDC(left, top, dc, AppPaletteHandle(), lpbi);
-    return RECT{left, top, left + PictureWidth(lpbi), top + PictureHeight(lpbi)};
-}
-
-void DrawOutline(HDC dc, const RECT& r) {
-    HPEN pen = CreatePen(PS_SOLID, 1, kOutline);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-}
-
-RECT Widened(RECT r, int by) {
-    InflateRect(&r, by, by);
-    return r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (IsRectEmpty(&a))
-        return b;
-    if (IsRectEmpty(&b))
-        return a;
-    RECT u;
-    UnionRect(&u, &a, &b);
-    return u;
-}
-
-SIZE TextSize(HDC dc, const std::string& text) {
-    SIZE size{};
-    GetTextExtentPoint32(dc, text.empty() ? " " : text.c_str(), text.empty() ? 1 : static_cast<int>(text.size()),
-                         &size);
-    if (text.empty())
-        size.cx = 0;
-    return size;
-}
-
-// A point line of the trail, in the layout the globe's line drawing reads.
-std::vector<std::uint8_t> TrailLine(const std::vector<game::GlobePoint>& trail) {
-    const auto count = static_cast<std::int16_t>(std::min<std::size_t>(trail.size(), 32767));
-    std::vector<std::uint8_t> bytes(2 + static_cast<std::size_t>(count) * 8);
-    std::memcpy(bytes.data(), &count, 2);
-    for (std::int16_t i = 0; i < count; ++i) {
-        const game::GlobePoint& p = trail[static_cast<std::size_t>(i)];
-        std::memcpy(bytes.data() + 2 + static_cast<std::size_t>(i) * 8, &p.latitude, 4);
-        std::memcpy(bytes.data() + 6 + static_cast<std::size_t>(i) * 8, &p.longitude, 4);
-    }
-    return bytes;
-}
-
-double Radians(BinaryAngle a) { return static_cast<double>(a) * std::numbers::pi / 2147483648.0; }
-BinaryAngle FromRadians(double r) {
-    return static_cast<BinaryAngle>(std::llround(r * 2147483648.0 / std::numbers::pi));
-}
-
 } // namespace
 
 std::vector<char> GameResource(int id) {
@@ -250,69 +65,6 @@ std::vector<char> GameResource(int id) {
     if (!bytes)
         return {};
     return std::vector<char>(bytes, bytes + SizeofResource(instance, found));
-}
-
-// ---- GameRegion
-
-GameRegion::GameRegion() : region(CreateRectRgn(0, 0, 0, 0)) {}
-
-GameRegion::~GameRegion() { DeleteObject(region); }
-
-void GameRegion::set(const RECT& rect) { SetRectRgn(region, rect.left, rect.top, rect.right, rect.bottom); }
-
-void GameRegion::add(const RECT& rect) {
-    HRGN extra = CreateRectRgnIndirect(&rect);
-    CombineRgn(region, region, extra, RGN_OR);
-    DeleteObject(extra);
-}
-
-void GameRegion::empty() { SetRectRgn(region, 0, 0, 0, 0); }
-
-RECT GameRegion::box() const {
-    RECT r{};
-    GetRgnBox(region, &r);
-    return r;
-}
-
-bool GameRegion::isEmpty() const {
-    const RECT r = box();
-    return IsRectEmpty(&r);
-}
-
-// ---- MiniFlagPictures
-
-MiniFlagPictures::~MiniFlagPictures() {
-    for (BITMAPINFOHEADER* flag : flags)
-        FreeDIBCopy(flag);
-}
-
-bool MiniFlagPictures::makeFlagCopy(int slot, const BITMAPINFOHEADER* frame, int width) {
-    if (!frame || slot < 0 || slot > 2)
-        return false;
-    const int height = std::min(game::kMiniFlagHeight, PictureHeight(frame));
-    width = std::min(width, PictureWidth(frame));
-    // A mini flag is small; a bigger one is a faulty movie, not a flag.
-    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMiniFlagLimit)
-        return false;
-    BITMAPINFOHEADER*& stored = flags[static_cast<std::size_t>(slot)];
-    FreeDIBCopy(stored);
-    stored = CreatePartDIBCopy(frame, 0, 0, width, height);
-    return stored != nullptr;
-}
-
-BITMAPINFOHEADER* MiniFlagPictures::darkCopy(int slot) const {
-    const BITMAPINFOHEADER* source = flag(slot);
-    if (!source)
-        return nullptr;
-    BITMAPINFOHEADER* copy = CreatePartDIBCopy(source, 0, 0, PictureWidth(source), PictureHeight(source));
-    if (copy)
-        FillDibCheckerboard(copy, -1);
-    return copy;
-}
-
-void MiniFlagPictures::brighten(int slot) {
-    if (BITMAPINFOHEADER* stored = flags[static_cast<std::size_t>(slot)])
-        FillDibCheckerboard(stored, 1);
 }
 
 // ---- QuizScreen
@@ -402,7 +154,7 @@ void QuizScreen::ensureCleanCopy() {
     BitBlt(to.get(), 0, 0, info.bmWidth, info.bmHeight, from.get(), 0, 0, SRCCOPY);
 }
 
-void QuizScreen::restoreOnBack(const GameRegion& region) {
+void QuizScreen::restoreOnBack(const game::GameRegion& region) {
     ensureCleanCopy();
     if (!clean || !win.backgroundBitmap() || region.isEmpty())
         return;
@@ -413,13 +165,13 @@ void QuizScreen::restoreOnBack(const GameRegion& region) {
            SRCCOPY);
 }
 
-void QuizScreen::copyToWindow(const GameRegion& region) {
+void QuizScreen::copyToWindow(const game::GameRegion& region) {
     if (region.isEmpty() || !win.backgroundBitmap())
         return;
     CopyBmpRegionOntoWindow(region.get(), win.getHwnd(), win.backgroundBitmap());
 }
 
-void QuizScreen::restore(GameRegion& region) {
+void QuizScreen::restore(game::GameRegion& region) {
     restoreOnBack(region);
     copyToWindow(region);
 }
@@ -587,27 +339,6 @@ HRGN QuizScreen::showExplodingText(const std::vector<std::string>& lines, int x,
     return CreateRectRgnIndirect(&shown);
 }
 
-// ---- Movies.
-
-void QuizScreen::playMovie(const std::string& name, int width, int height) {
-    const std::string path = resolve("game\\movies\\" + name);
-    if (path.empty()) {
-        reportMissing("the movie " + name);
-        return;
-    }
-    const int x = kMovieCentre.x - width / 2;
-    const int y = Y(kMovieCentre.y) - height / 2;
-    soundPlayer.stop();
-    soundPlayer.clearQueue();
-    {
-        MciMovie movie(win.getHwnd(), POINT{x, y}, path.c_str(), 0, width, height);
-        movie.seek(0);
-        wait(kMovieStartMs);
-        movie.play(1);
-    }
-    drawnRegion.set(RECT{x - 1, y - 1, x + width + 1, y + height + 1});
-}
-
 // ---- Questions.
 
 bool QuizScreen::drawPostcardFrame(HDC dc, int quizCountry, RECT& drawn) {
@@ -656,7 +387,7 @@ bool QuizScreen::drawFlagPicture(HDC dc, int quizCountry, RECT& drawn) {
 
 bool QuizScreen::drawMiniFlags(HDC dc, const game::AskedQuestion& q, RECT& drawn) {
     MovieFrames movie(resolve("game\\miniflag.avi"));
-    auto flags = std::make_unique<MiniFlagPictures>();
+    auto flags = std::make_unique<game::MiniFlagPictures>();
     for (int slot = 0; slot < 3; ++slot) {
         const RECT& r = q.flagRects[static_cast<std::size_t>(slot)];
         if (!flags->makeFlagCopy(slot, movie.frame(q.countries[static_cast<std::size_t>(slot)]), r.right - r.left)) {
@@ -789,263 +520,6 @@ void QuizScreen::paint(HDC dc) const {
     }
     SelectObject(dc, oldFont);
     SetTextColor(dc, oldColour);
-}
-
-// ---- Answers: the buttons and the mini flags blink and flash.
-
-void QuizScreen::drawFlagOnWindow(int slot, const BITMAPINFOHEADER* picture) {
-    if (!picture)
-        return;
-    const RECT& r = flagRects[static_cast<std::size_t>(slot)];
-    WindowDC window(win.getHwnd());
-    CopyDIBOntoDC(r.left, r.top, window.get(), AppPaletteHandle(), picture);
-}
-
-void QuizScreen::highlightFlag(int slot, bool on) {
-    if (!miniFlags || slot < 0 || slot > 2)
-        return;
-    if (!on) {
-        drawFlagOnWindow(slot, miniFlags->flag(slot));
-        return;
-    }
-    BITMAPINFOHEADER* dark = miniFlags->darkCopy(slot);
-    drawFlagOnWindow(slot, dark);
-    FreeDIBCopy(dark);
-}
-
-void QuizScreen::flashFlag(int slot, int count, int delay) {
-    if (!miniFlags || slot < 0 || slot > 2)
-        return;
-    BITMAPINFOHEADER* dark = miniFlags->darkCopy(slot);
-    miniFlags->brighten(slot);
-    for (int i = 0; i < count; ++i) {
-        drawFlagOnWindow(slot, dark);
-        wait(delay);
-        drawFlagOnWindow(slot, miniFlags->flag(slot));
-        wait(delay);
-    }
-    FreeDIBCopy(dark);
-}
-
-void QuizScreen::showAnswerResult(int correctSlot, int chosen, bool fromKeyOrButton) {
-    if (questionKind != game::kWhichFlag || !miniFlags) {
-        flashButton(correctSlot, 2, kFlashMs);
-        return;
-    }
-    if (fromKeyOrButton)
-        highlightFlag(chosen, true);
-    for (int i = 0; i < 2; ++i) {
-        flashFlag(correctSlot, 1, kFlashMs);
-        flashButton(correctSlot, 1, kFlashMs);
-    }
-}
-
-void QuizScreen::blinkButton(int slot) { flashButton(slot, 1, kFlashMs); }
-
-void QuizScreen::flashButton(int slot, int count, int delay) {
-    auto* button = dynamic_cast<BlendButton*>(win.controlAt(game::kFirstAnswerButton + slot));
-    if (!button || !button->getHwnd())
-        return;
-    auto redraw = [button] { RedrawWindow(button->getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
-    for (int i = 0; i < count; ++i) {
-        button->swapFaces();
-        redraw();
-        wait(delay);
-        button->swapFaces();
-        redraw();
-        wait(delay);
-    }
-}
-
-void QuizScreen::pressButton(int slot, bool pressed) {
-    if (Control* button = win.controlAt(game::kFirstAnswerButton + slot); button && button->getHwnd())
-        SendMessage(button->getHwnd(), BM_SETSTATE, pressed ? 1 : 0, 0);
-}
-
-// ---- The three game buttons.
-
-void QuizScreen::createButtons() {
-    for (int i = 0; i < 3; ++i) {
-        const int id = game::kFirstAnswerButton + i;
-        if (win.controlAt(id))
-            continue;
-        const auto at = static_cast<std::size_t>(i);
-        if (BlendButton* button =
-                win.makeQuizButton(id, kButtonFaces[at], kButtonMasks[at], kButtonPlaces[at].x, kButtonPlaces[at].y);
-            button && button->getHwnd())
-            ShowWindow(button->getHwnd(), SW_HIDE);
-    }
-}
-
-void QuizScreen::placeButtons(const game::AskedQuestion* q) {
-    const bool besideFlags = q && q->kind == game::kWhichFlag && !q->withoutPicture;
-    for (int i = 0; i < 3; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        POINT place = kButtonPlaces[at];
-        place.y = Y(place.y);
-        if (besideFlags) {
-            const RECT& r = q->flagRects[at];
-            place = POINT{r.right + 10, (r.top + r.bottom) / 2 - kButtonHeight / 2};
-        }
-        const int id = game::kFirstAnswerButton + i;
-        Control* button = win.controlAt(id);
-        if (!button || !button->getHwnd())
-            continue;
-        RECT now;
-        GetWindowRect(button->getHwnd(), &now);
-        POINT topLeft{now.left, now.top};
-        ScreenToClient(win.getHwnd(), &topLeft);
-        if (topLeft.x == place.x && topLeft.y == place.y)
-            continue;
-        // The faces are blended over the background where the button stands, so a
-        // button that moves is made again at its new place.
-        win.removeControl(id);
-        if (BlendButton* moved =
-                win.makeQuizButton(id, kButtonFaces[at], kButtonMasks[at], place.x, place.y + win.screenOffset());
-            moved && moved->getHwnd()) {
-            MoveWindow(moved->getHwnd(), place.x, place.y, kButtonWidth, kButtonHeight, FALSE);
-            ShowWindow(moved->getHwnd(), SW_HIDE);
-        }
-    }
-}
-
-void QuizScreen::showButtons() {
-    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
-        if (Control* button = win.controlAt(id); button && button->getHwnd()) {
-            ShowWindow(button->getHwnd(), SW_SHOW);
-            EnableWindow(button->getHwnd(), TRUE);
-        }
-    redrawButtonPanel();
-}
-
-void QuizScreen::hideButtons() {
-    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
-        if (Control* button = win.controlAt(id); button && button->getHwnd()) {
-            ShowWindow(button->getHwnd(), SW_HIDE);
-            EnableWindow(button->getHwnd(), FALSE);
-        }
-    answerTexts = {};
-    redrawButtonPanel();
-}
-
-void QuizScreen::redrawButtonPanel() {
-    RECT panel{kButtonPanel.left, Y(kButtonPanel.top), kButtonPanel.right, Y(kButtonPanel.bottom)};
-    InvalidateRect(win.getHwnd(), &panel, TRUE);
-    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
-        if (Control* button = win.controlAt(id); button && button->getHwnd())
-            InvalidateRect(button->getHwnd(), nullptr, FALSE);
-}
-
-// ---- The end of a turn and the travel.
-
-void QuizScreen::showTurnEnd(const game::GamePlayer&, const std::string& comment, const std::string& movie) {
-    restore(drawnRegion);
-    copyToWindow(commentRegion);
-    commentRegion.empty();
-    hideButtons();
-    {
-        BitmapDC back(win.backgroundBitmap());
-        commentRegion.set(drawWrapped(back.get(), comment, kQuestionText.x, Y(kQuestionText.y), kWhite));
-    }
-    copyToWindow(commentRegion);
-    playMovie(movie, 240, 180);
-}
-
-void QuizScreen::turnGlobeToPlayers(const std::vector<game::GamePlayer>& players) {
-    if (!gCurrentGlobe || players.empty())
-        return;
-    // The globe turns to the mean direction of where the markers are and where they go.
-    double x = 0, y = 0, z = 0;
-    for (const game::GamePlayer& p : players)
-        for (const game::GlobePoint& at : {p.position, p.next}) {
-            const CartesianPoint c = SphericalToCartesian({1.0, Radians(at.longitude), Radians(at.latitude)});
-            x += c.x;
-            y += c.y;
-            z += c.z;
-        }
-    const SphericalPoint mean = CartesianToSpherical(x, y, z);
-    MoveGlobeToLatLong(gCurrentGlobe, FromRadians(mean.latitude), FromRadians(mean.longitude));
-    win.currentFrame = gCurrentGlobe->frameIndex;
-}
-
-void QuizScreen::drawGlobeWithTrails(const std::vector<game::GamePlayer>& players) {
-    AviFrameCursor* frames = win.frameCursor;
-    if (!frames || !gCurrentGlobe)
-        return;
-    // Trails are drawn into the frame, so each picture starts from a clean decode.
-    invalidateAVIFrame(frames);
-    win.getModeSpecificAVIFrame(frames, win.currentFrame);
-    if (!frames->frame)
-        return;
-    for (const game::GamePlayer& p : players) {
-        if (p.trail.empty())
-            continue;
-        const std::vector<std::uint8_t> line = TrailLine(p.trail);
-        DrawPointLine(frames, gCurrentGlobe, reinterpret_cast<const PointLine*>(line.data()), p.trailColour);
-    }
-    WindowDC window(win.getHwnd());
-    win.drawGlobeWithoutLabels(window.get());
-}
-
-void QuizScreen::drawTravelTexts(const std::vector<game::GamePlayer>& players) {
-    struct Line {
-        std::string text;
-        COLORREF colour;
-    };
-    std::vector<Line> lines;
-    for (const game::GamePlayer& p : players) {
-        lines.push_back({p.name, p.textColour});
-        lines.push_back({"Miles this round: " + std::to_string(p.roundMiles), p.textColour});
-        lines.push_back({"Current mileage: " + std::to_string(p.miles), p.textColour});
-    }
-    HBITMAP back = win.backgroundBitmap();
-    if (!back)
-        return;
-    BitmapDC backDC(back);
-    HGDIOBJ old = SelectObject(backDC.get(), win.terroxB11Font());
-    const int top = Y(kQuestionText.y);
-    int bottom = top;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        bottom += TextSize(backDC.get(), lines[i].text).cy + (i ? kLineSpacing : 0);
-    SelectObject(backDC.get(), old);
-    const RECT box{kQuestionText.x, top, kScreenWidth, bottom};
-    const int w = box.right - box.left;
-    const int h = box.bottom - box.top;
-    HDC screen = GetDC(nullptr);
-    HBITMAP scratch = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    {
-        BitmapDC work(scratch);
-        BitBlt(work.get(), 0, 0, w, h, backDC.get(), box.left, box.top, SRCCOPY);
-        HGDIOBJ oldFont = SelectObject(work.get(), win.terroxB11Font());
-        SetBkMode(work.get(), TRANSPARENT);
-        int y = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i)
-                y += kLineSpacing;
-            SetTextColor(work.get(), lines[i].colour);
-            TextOut(work.get(), 0, y, lines[i].text.c_str(), static_cast<int>(lines[i].text.size()));
-            y += TextSize(work.get(), lines[i].text).cy;
-        }
-        SelectObject(work.get(), oldFont);
-        WindowDC window(win.getHwnd());
-        BitBlt(window.get(), box.left, box.top, w, h, work.get(), 0, 0, SRCCOPY);
-    }
-    DeleteObject(scratch);
-    const RECT globe{kGlobeSquare.left, Y(kGlobeSquare.top), kGlobeSquare.right, Y(kGlobeSquare.bottom)};
-    drawnRegion.set(Union(globe, box));
-}
-
-bool QuizScreen::showTravelStep(const std::vector<game::GamePlayer>& players, int step) {
-    if (step == 0) {
-        copyToWindow(drawnRegion);
-        restore(commentRegion);
-        commentRegion.empty();
-        turnGlobeToPlayers(players);
-    }
-    drawGlobeWithTrails(players);
-    drawTravelTexts(players);
-    return !userCutShort();
 }
 
 // ---- Sounds, the menu and questions to the user.

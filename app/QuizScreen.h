@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/GameObject.h"
+#include "game/GameRegion.h"
+#include "game/MiniFlagPictures.h"
 #include "platform/win.h"
 
 #include <array>
@@ -13,47 +15,9 @@
 #include <vector>
 
 class TerroxWin;
-struct AviFrameCursor;
 
 // The bytes of one of the program's RCDATA resources; empty when it has none.
 std::vector<char> GameResource(int id);
-
-// A region handle that is always a valid region (empty when nothing is in it).
-class GameRegion {
-public:
-    GameRegion();
-    ~GameRegion();
-    GameRegion(const GameRegion&) = delete;
-    GameRegion& operator=(const GameRegion&) = delete;
-    HRGN get() const { return region; }
-    void set(const RECT& rect);
-    void add(const RECT& rect);
-    void empty();
-    bool isEmpty() const;
-    RECT box() const;
-
-private:
-    HRGN region;
-};
-
-// The game's three mini flags: each the top-left part of its frame of the mini-flag movie.
-class MiniFlagPictures {
-public:
-    MiniFlagPictures() = default;
-    ~MiniFlagPictures();
-    MiniFlagPictures(const MiniFlagPictures&) = delete;
-    MiniFlagPictures& operator=(const MiniFlagPictures&) = delete;
-    // Copies the width x 80 flag of the frame into slot 0 to 2; false without a frame.
-    bool makeFlagCopy(int slot, const BITMAPINFOHEADER* frame, int width);
-    const BITMAPINFOHEADER* flag(int slot) const { return flags[static_cast<std::size_t>(slot)]; }
-    // A darkened (every second pixel black) copy of the flag, freed with FreeDIBCopy.
-    BITMAPINFOHEADER* darkCopy(int slot) const;
-    // Brightens the stored flag itself (every second pixel white).
-    void brighten(int slot);
-
-private:
-    std::array<BITMAPINFOHEADER*, 3> flags{};
-};
 
 class QuizScreen : public game::GameScreen {
 public:
@@ -108,9 +72,9 @@ protected:
 private:
     int Y(int layoutY) const;
     void ensureCleanCopy();
-    void restoreOnBack(const GameRegion& region);
-    void copyToWindow(const GameRegion& region);
-    void restore(GameRegion& region);
+    void restoreOnBack(const game::GameRegion& region);
+    void copyToWindow(const game::GameRegion& region);
+    void restore(game::GameRegion& region);
     void drawComments();
     // The text's size in the game's font.
     SIZE measureText(const std::string& text) const;
@@ -139,13 +103,13 @@ private:
     std::vector<char> flagWidths;
     std::vector<char> postcardDirectory;
     HBITMAP clean = nullptr;
-    GameRegion drawnRegion;
-    GameRegion commentRegion;
+    game::GameRegion drawnRegion;
+    game::GameRegion commentRegion;
     HFONT explodingFont = nullptr;
     std::array<std::string, 3> answerTexts;
     std::string valueText;
     std::string commentText;
-    std::unique_ptr<MiniFlagPictures> miniFlags;
+    std::unique_ptr<game::MiniFlagPictures> miniFlags;
     std::array<RECT, 3> flagRects{};
     int questionKind = 0;
     std::set<std::string> reported;
