@@ -1,15 +1,13 @@
 #include "game/GameMix.h"
 #include "game/tests/GameTestFolder.h"
 #include "imaging/DibRows.h"
+#include "imaging/tests/ImagingTestSupport.h"
 #include "platform/winuser/session.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
 using namespace game;
+using namespace imgtest;
 
 namespace {
 
@@ -43,31 +41,15 @@ TEST_F(GameMixTest, ReadsTheDiscTableAndRefusesDamagedFiles) {
     EXPECT_FALSE(LoadGameMixFile((folder.path() / "absent.sts").string()).has_value());
 }
 
-// An 8-bit packed DIB filled with one value, bottom-up.
-std::vector<BYTE> Picture(int width, int height, BYTE value) {
-    const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-    std::vector<BYTE> bytes(sizeof(BITMAPINFOHEADER) + 256 * 4 + stride * static_cast<std::size_t>(height), value);
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 8;
-    header.biClrUsed = 256;
-    std::memcpy(bytes.data(), &header, sizeof header);
-    return bytes;
-}
-
 TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
-    std::vector<BYTE> frame = Picture(8, 3, 1);
-    std::vector<BYTE> background = Picture(640, 480, 9);
+    LockedDib frame(NewDib(8, 8, 3, Bytes(8 * 3, 1)));
+    LockedDib background(NewDib(8, 640, 480, Bytes(640 * 480, 9)));
     AviFrameCursor cursor{};
-    cursor.frame = reinterpret_cast<BITMAPINFOHEADER*>(frame.data());
+    cursor.frame = frame.p;
     BuildFrameRows(&cursor);
     GlobeMixTable table;
     table.rows = {{-1, -1}, {2, 4}, {0, 8}};
-    ASSERT_TRUE(
-        AddBkgrdToGameGlobeFrameByMixTable(&cursor, reinterpret_cast<BITMAPINFOHEADER*>(background.data()), table));
+    ASSERT_TRUE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table));
     const char* expected[] = {"99999999", "99111199", "11111111"};
     for (int y = 0; y < 3; ++y) {
         std::string row;
@@ -76,9 +58,7 @@ TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
         EXPECT_EQ(row, expected[y]) << "row " << y;
     }
     table.rows.pop_back();
-    EXPECT_FALSE(
-        AddBkgrdToGameGlobeFrameByMixTable(&cursor, reinterpret_cast<BITMAPINFOHEADER*>(background.data()), table))
-        << "a table of another height";
+    EXPECT_FALSE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table)) << "a table of another height";
     releaseAVIFrameCursorRows(&cursor);
 }
 

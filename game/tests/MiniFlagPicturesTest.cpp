@@ -1,35 +1,26 @@
 #include "game/MiniFlagPictures.h"
 
 #include "imaging/DibCopies.h"
+#include "imaging/tests/ImagingTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 using namespace game;
+using namespace imgtest;
 
 namespace {
 
-// A packed 8-bit DIB, top-down rows as `pixel(x, y)` gives them, with 256 colours.
-std::vector<BYTE> Frame(int width, int height, int (*pixel)(int x, int y)) {
+// An 8-bit DIB of the test palette whose pixel (x, y from the top) is `pixel(x, y)`.
+HDIB Frame(int width, int height, int (*pixel)(int x, int y)) {
     const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-    std::vector<BYTE> bytes(sizeof(BITMAPINFOHEADER) + 256 * 4 + stride * static_cast<std::size_t>(height));
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 8;
-    header.biClrUsed = 256;
-    std::memcpy(bytes.data(), &header, sizeof header);
-    BYTE* bits = bytes.data() + sizeof header + 256 * 4;
+    Bytes bits(stride * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             bits[static_cast<std::size_t>(height - 1 - y) * stride + static_cast<std::size_t>(x)] =
                 static_cast<BYTE>(pixel(x, y));
-    return bytes;
+    return NewDib(8, width, height, bits);
 }
 
 int PixelOf(const BITMAPINFOHEADER* lpbi, int x, int y) {
@@ -40,16 +31,12 @@ int PixelOf(const BITMAPINFOHEADER* lpbi, int x, int y) {
     return bits[static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x)];
 }
 
-const BITMAPINFOHEADER* Header(const std::vector<BYTE>& bytes) {
-    return reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data());
-}
-
 // The flag is the top-left part of its frame, its width by 80; the highlight darkens
 // every second pixel and the flash brightens them.
 TEST(MiniFlagPictures, AFlagIsTheTopLeftOfItsFrameAndLightsByHalves) {
-    const std::vector<BYTE> frame = Frame(160, 90, [](int x, int y) { return x < 66 && y < 80 ? 7 : 9; });
+    LockedDib frame(Frame(160, 90, [](int x, int y) { return x < 66 && y < 80 ? 7 : 9; }));
     MiniFlagPictures flags;
-    ASSERT_TRUE(flags.makeFlagCopy(1, Header(frame), 66));
+    ASSERT_TRUE(flags.makeFlagCopy(1, frame.p, 66));
     const BITMAPINFOHEADER* flag = flags.flag(1);
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->biWidth, 66);
@@ -74,9 +61,9 @@ TEST(MiniFlagPictures, AFlagIsTheTopLeftOfItsFrameAndLightsByHalves) {
 TEST(MiniFlagPictures, NoFrameOrAnOversizeFlagIsRefused) {
     MiniFlagPictures flags;
     EXPECT_FALSE(flags.makeFlagCopy(0, nullptr, 120));
-    const std::vector<BYTE> wide = Frame(1000, 80, [](int, int) { return 1; });
-    EXPECT_FALSE(flags.makeFlagCopy(0, Header(wide), 1000)) << "bigger than any mini flag";
-    EXPECT_FALSE(flags.makeFlagCopy(3, Header(wide), 120)) << "slots 0 to 2 only";
+    LockedDib wide(Frame(1000, 80, [](int, int) { return 1; }));
+    EXPECT_FALSE(flags.makeFlagCopy(0, wide.p, 1000)) << "bigger than any mini flag";
+    EXPECT_FALSE(flags.makeFlagCopy(3, wide.p, 120)) << "slots 0 to 2 only";
     EXPECT_EQ(flags.flag(0), nullptr);
     EXPECT_EQ(flags.darkCopy(0), nullptr);
 }
