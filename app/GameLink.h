@@ -5,7 +5,11 @@
 
 #include "platform/win.h"
 
+#include <functional>
+#include <memory>
+
 class TerroxWin;
+class QuizScreen;
 namespace game {
 class GameObject;
 }
@@ -20,3 +24,14 @@ void EndGameSession();
 void GameIdleStep();
 void PaintGameTexts(TerroxWin& win, HDC dc);
 bool GameKeyUp(UINT key);
+// The mouse on the window in mode 2004: the mini flags of a which-flag question.
+void GameMouseDown(POINT p);
+void GameMouseUp(POINT p);
+void GameMouseMove(POINT p);
+void GameHitTest(LRESULT hit);
+// The screen the game of mode 2004 draws on, or null outside it.
+QuizScreen* CurrentQuizScreen();
+// Makes the screen of the games to come; an empty maker gives the program's own. Tests
+// give a screen that finds its pictures in their own fixtures.
+using QuizScreenMaker = std::function<std::unique_ptr<QuizScreen>(TerroxWin&)>;
+void SetQuizScreenMaker(QuizScreenMaker maker);

@@ -412,6 +412,8 @@ LRESULT TerroxWin::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
             currentCursor = arrowCursor;
     } else if (mode == 2004 || mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
         // The quiz and the postcards choose their own cursors; the movies keep theirs.
+        if (mode == 2004)
+            GameMouseMove(p);
     } else if (IsCityMapModeWithMap(mode)) {
         if (cityMap) {
             const RECT map{104, 108 - screenOffset(), 416, 420 - screenOffset()};
@@ -445,6 +447,8 @@ LRESULT TerroxWin::Process_SETCURSOR(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::Process_NCHITTEST(UINT msg, WPARAM wParam, LPARAM lParam) {
     const LRESULT hit = Appw::Process_NCHITTEST(msg, wParam, lParam);
+    if (currentMode() == 2004)
+        GameHitTest(hit);
     if (currentMode() != 2004 && hit != HTCLIENT) {
         if (buttonHeld)
             soundPlayer.resume();
@@ -473,8 +477,10 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
         // line and scatter charts take the point themselves.
     } else if (mode == 2006) {
         postcardBandClick(p);
-    } else if (mode == 2004 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
-        // The quiz takes its own presses; the movies' controls are their own windows.
+    } else if (mode == 2004) {
+        GameMouseDown(p); // the mini flags of a which-flag question
+    } else if (IsMovieMode(mode) || IsTimeLineMode(mode)) {
+        // The movies' controls are their own windows.
     } else if (IsCityMapModeWithMap(mode)) {
         if (cityMap)
             cityMap->processLeftDown();
@@ -495,6 +501,8 @@ LRESULT TerroxWin::ProcessLeftBU(UINT, WPARAM wParam, LPARAM lParam) {
     if (mode == 2003 || mode == 2004 || mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
         // The statistics charts, the quiz and the postcards take their own releases.
         buttonHeld = 0;
+        if (mode == 2004)
+            GameMouseUp(SignedPoint(lParam));
     } else if (IsCityMapModeWithMap(mode)) {
         if (cityMap)
             cityMap->processLeftUp();

@@ -357,6 +357,10 @@ public:
     BlendToggleButton* makeEarButton(int faceId, int maskId);
     BlendToggleButton* makePlayButton(int faceId, int maskId);
     BlendButton* makeMovieButton(int faceId, int maskId);
+    // One of the quiz's answer buttons (ids 30 to 32) at a place of the 640x480 layout.
+    BlendButton* makeQuizButton(int id, int faceId, int maskId, int x, int y) {
+        return makeBlendButton(id, faceId, maskId, x, y, 0);
+    }
     int makeZoomButtons(int inFaceId, int inMaskId, int outFaceId, int outMaskId);
     DateBar* AddDateBar(int unused, int count, int x, int y, int width, int height);
     YearBar* AddYearBar(int unused, int count, int x, int y, int width, int height);

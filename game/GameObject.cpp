@@ -140,11 +140,13 @@ void GameObject::loopFunction() {
 void GameObject::stepIntro() {
     screen.playMovie("intro.avi", 320, 240);
     screen.wait(2000);
+    screen.introEnded();
     setState(kNewGame);
 }
 
 void GameObject::stepNewGame() {
     screen.setPauseItem(false, paused);
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     screen.showPlayerChoice(*table);
@@ -155,6 +157,7 @@ void GameObject::stepNewGame() {
 
 void GameObject::stepTurnStart() {
     screen.setPauseItem(true, paused);
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
@@ -168,6 +171,7 @@ void GameObject::stepTurnStart() {
 }
 
 void GameObject::stepAsking() {
+    screen.flushInput();
     if (!screen.modeIsGame())
         return;
     askQuestion();
@@ -176,6 +180,7 @@ void GameObject::stepAsking() {
     lastCountdownTick = now();
     countdownInterval = kFirstCountdownMs;
     setState(kAnswering);
+    screen.flushInput();
 }
 
 void GameObject::stepAnswering() {
@@ -223,14 +228,27 @@ void GameObject::stepTravel() {
 }
 
 void GameObject::askQuestion() {
+    const GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
+    bool built = false;
     for (int tries = 0; tries < kQuestionTries; ++tries) {
         AskedQuestion q;
         if (!buildQuestion(q))
             continue;
+        built = true;
         current = q;
-        const GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
+        picker.setRects(current.flagRects);
         if (screen.showQuestion(current, p, roundsPlayed + 1, questionInTurn + 1))
             return;
+    }
+    // No picture of any question tried was there: the last one is asked by its text, so
+    // a data set without pictures still plays.
+    if (built) {
+        current.withoutPicture = true;
+        if (current.kind == kWhichFlag)
+            for (std::size_t slot = 0; slot < 3; ++slot)
+                current.answers[slot] = screen.countryName(current.countries[slot]).substr(0, 256);
+        picker.setRects({});
+        screen.showQuestion(current, p, roundsPlayed + 1, questionInTurn + 1);
     }
 }
 
@@ -261,16 +279,59 @@ bool GameObject::buildQuestion(AskedQuestion& q) {
         q.text = Format("Which is the flag of %s?", rightName);
         break;
     }
-    if (q.kind != kWhichFlag)
+    if (q.kind != kWhichFlag) {
         for (std::size_t slot = 0; slot < 3; ++slot)
             q.answers[slot] = screen.countryName(q.countries[slot]).substr(0, 256);
+        return true;
+    }
+    const int offset = screen.screenOffset();
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        const POINT at = kMiniFlagPlaces[slot];
+        const int width = screen.miniFlagWidth(q.countries[slot]);
+        if (width <= 0)
+            return false;
+        q.flagRects[slot] = RECT{at.x, at.y - offset, at.x + width, at.y - offset + kMiniFlagHeight};
+    }
     return true;
 }
 
 void GameObject::buttonCommand(int id) {
     if (id < kFirstAnswerButton || id > kLastAnswerButton)
         return;
-    executeButtonPress(id - kFirstAnswerButton, true);
+    chooseAnswer(id - kFirstAnswerButton);
+}
+
+void GameObject::chooseAnswer(int choice) {
+    if (state == kAnswering)
+        screen.blinkButton(choice);
+    executeButtonPress(choice, true);
+}
+
+bool GameObject::pickingFlags() const {
+    return state == kAnswering && current.kind == kWhichFlag && !current.withoutPicture;
+}
+
+void GameObject::game_lbdown(POINT p) {
+    if (pickingFlags())
+        picker.buttonDown(p, screen);
+}
+
+void GameObject::gameMouseMove(POINT p) {
+    if (pickingFlags())
+        picker.mouseMove(p, screen);
+}
+
+void GameObject::gameNCHITTEST(LRESULT hit) {
+    if (pickingFlags() && hit != HTCLIENT)
+        picker.leftClientArea(screen);
+}
+
+void GameObject::game_lbup(POINT p) {
+    if (!pickingFlags())
+        return;
+    const int slot = picker.buttonUp(p, screen);
+    if (slot >= 0)
+        executeButtonPress(slot, false);
 }
 
 bool GameObject::ProcessKeyUp(UINT key) {
@@ -281,7 +342,7 @@ bool GameObject::ProcessKeyUp(UINT key) {
         choice = static_cast<int>(key - 0x61);
     if (choice < 0)
         return false;
-    executeButtonPress(choice, true);
+    chooseAnswer(choice);
     return true;
 }
 
@@ -334,7 +395,7 @@ void GameObject::executeButtonPress(int choice, bool fromKeyOrButton) {
         screen.showComment(Format("Correct! You gain %ld air miles.", static_cast<long>(questionValue)));
         gamePlaySound(2);
     } else {
-        const std::string answer = current.kind == kWhichFlag
+        const std::string answer = current.kind == kWhichFlag && !current.withoutPicture
                                        ? std::to_string(current.correctSlot + 1)
                                        : current.answers[static_cast<std::size_t>(current.correctSlot)];
         screen.showComment(Format("Wrong. The correct answer is %s.", answer));

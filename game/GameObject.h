@@ -7,7 +7,9 @@
 #pragma once
 
 #include "game/AirMiles.h"
+#include "game/GameMix.h"
 #include "game/HiScore.h"
+#include "game/MiniFlagPicker.h"
 #include "game/QuizQuestions.h"
 #include "game/ShuffledDeck.h"
 #include "platform/win.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -63,19 +66,30 @@ struct AskedQuestion {
     std::string text;                   // the question line shown at the top right
     std::array<std::string, 3> answers; // beside the buttons; empty for the mini flags
     std::array<int, 3> countries{};     // quiz countries per slot (kinds 1 to 3)
+    std::array<RECT, 3> flagRects{};    // the mini flags' places on the window (kind 3)
+    bool withoutPicture = false;        // asked without its picture, none being found
 };
+
+// Where the three mini flags stand in the 640x480 layout; each is 80 pixels high.
+constexpr std::array<POINT, 3> kMiniFlagPlaces{{{70, 129}, {148, 223}, {70, 318}}};
+constexpr int kMiniFlagHeight = 80;
 
 // What the game shows, plays and asks. The defaults do nothing, so a test overrides
 // only what it watches.
-class GameScreen {
+class GameScreen : public FlagPickerView {
 public:
-    virtual ~GameScreen() = default;
+    ~GameScreen() override = default;
     virtual bool modeIsGame() { return true; }
     virtual unsigned int randomSeed();
     // Waits while keeping the window alive; the default sleeps.
     virtual void wait(int milliseconds);
     virtual void playMovie(const std::string& /*name*/, int /*width*/, int /*height*/) {}
-    virtual void showPlayerChoice(const HiScore& /*table*/) {}
+    // Drops the clicks and keys that came while the game was busy, so that none of them
+    // answers the question asked next.
+    virtual void flushInput() {}
+    // After the intro: the way out of the game, the Contents menu, opens again.
+    virtual void introEnded() {}
+    virtual void showPlayerChoice(HiScore& /*table*/) {}
     virtual void hidePlayerChoice() {}
     // False when the player cancelled.
     virtual bool askPlayerName(int /*number*/, std::string& /*name*/) { return false; }
@@ -100,6 +114,14 @@ public:
     virtual void setPauseItem(bool /*enabled*/, bool /*paused*/) {}
     virtual bool confirm(const std::string& /*question*/) { return false; }
     virtual std::string countryName(int quizCountry);
+    // The width of the country's mini flag.
+    virtual int miniFlagWidth(int /*quizCountry*/) { return 120; }
+    // How far the window's layout is raised on a small screen.
+    virtual int screenOffset() { return 0; }
+    // The answer button of the slot blinks once, as it does when pressed or keyed.
+    virtual void blinkButton(int /*slot*/) {}
+    void highlightFlag(int /*slot*/, bool /*on*/) override {}
+    void pressButton(int /*slot*/, bool /*pressed*/) override {}
 };
 
 class GameObject {
@@ -111,6 +133,9 @@ public:
 
     // Questions of the custom file; without one the quiz asks the country kinds only.
     void setCustomQuestions(CustomQuestionFile file);
+    // The game globe's disc table ("gamemix.sts"), kept for the globe frames.
+    void setGlobeMixTable(GlobeMixTable mix) { globeMix = std::move(mix); }
+    const GlobeMixTable& globeMixTable() const { return globeMix; }
     // The twenty end-of-turn comments and travel movies.
     void setEndOfTurnTexts(std::vector<std::string> comments, std::vector<std::string> movies);
 
@@ -125,6 +150,12 @@ public:
     bool ProcessKeyUp(UINT key);
     bool ProcessGameMenuCommands(int id);
     void executeButtonPress(int choice, bool fromKeyOrButton);
+    // The mouse on the mini flags of a which-flag question (client coordinates); the
+    // hit-test result of the main window, which ends a highlight outside the client area.
+    void game_lbdown(POINT p);
+    void game_lbup(POINT p);
+    void gameMouseMove(POINT p);
+    void gameNCHITTEST(LRESULT hit);
     void gamePlaySound(int type);
 
     bool isPaused() const { return paused; }
@@ -150,6 +181,8 @@ private:
     void stepGameEnd();
     void askQuestion();
     bool buildQuestion(AskedQuestion& q);
+    bool pickingFlags() const;
+    void chooseAnswer(int choice);
     void startPlayers();
     void prepareTravel();
     void travel();
@@ -161,6 +194,7 @@ private:
     std::unique_ptr<HiScore> table;
     GlobePoint gameHome;
     CustomQuestionFile customQuestions;
+    GlobeMixTable globeMix;
     std::unique_ptr<ShuffledDeck> customDeck;
     ShuffledDeck rightDeck{kQuizCountryCount};
     ShuffledDeck wrongDeck{kQuizCountryCount};
@@ -168,6 +202,7 @@ private:
     std::vector<std::string> movies;
     std::vector<GamePlayer> gamePlayers;
     AskedQuestion current;
+    MiniFlagPicker picker;
     int playerCount = 0;
     int currentPlayer = 0;
     int questionInTurn = 0;

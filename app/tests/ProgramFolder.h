@@ -58,6 +58,15 @@ inline std::filesystem::path TestDataFolder() {
 #endif
 }
 
+// Where a test keeps its screenshots: `sub` of the build's screenshot folder.
+inline std::filesystem::path TestScreenshotFolder(const char* sub) {
+#ifdef TERROX_SCREENSHOT_DIR
+    return std::filesystem::path(TERROX_SCREENSHOT_DIR) / sub;
+#else
+    return std::filesystem::temp_directory_path() / sub;
+#endif
+}
+
 // A client point of the main window on the screen.
 inline POINT MainWindowPointOnScreen(HWND mainWindow, int x, int y) {
     POINT p{x, y};

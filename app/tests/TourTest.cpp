@@ -28,13 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TourFolder() {
-#ifdef TERROX_SCREENSHOT_DIR
-    return fs::path(TERROX_SCREENSHOT_DIR) / "tour";
-#else
-    return fs::temp_directory_path() / "tour";
-#endif
-}
+fs::path TourFolder() { return TestScreenshotFolder("tour"); }
 
 // The process's peak resident memory in kilobytes, from the kernel's status file.
 long PeakMemoryKilobytes() {

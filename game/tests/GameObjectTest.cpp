@@ -22,7 +22,7 @@ public:
         names.pop_front();
         return true;
     }
-    void showPlayerChoice(const HiScore&) override { ++choiceShown; }
+    void showPlayerChoice(HiScore&) override { ++choiceShown; }
     bool showQuestion(const AskedQuestion& q, const GamePlayer&, int, int) override {
         ++questionsShown;
         kinds.push_back(q.kind);
@@ -42,6 +42,14 @@ public:
     }
     void playSound(const std::string& name) override { sounds.push_back(name); }
     void playMovie(const std::string& name, int, int) override { moviesPlayed.push_back(name); }
+    void blinkButton(int slot) override { shown.push_back("blink " + std::to_string(slot)); }
+    void highlightFlag(int slot, bool on) override {
+        shown.push_back("flag " + std::to_string(slot) + (on ? "+" : "-"));
+    }
+    void showAnswerResult(int correctSlot, int chosen, bool fromKeyOrButton) override {
+        shown.push_back("result " + std::to_string(correctSlot) + " " + std::to_string(chosen) +
+                        (fromKeyOrButton ? " key" : " mouse"));
+    }
     bool confirm(const std::string& question) override {
         confirmed.push_back(question);
         return answerYes;
@@ -61,6 +69,7 @@ public:
     std::vector<std::string> sounds;
     std::vector<std::string> moviesPlayed;
     std::vector<std::string> confirmed;
+    std::vector<std::string> shown;
     bool answerYes = true;
 };
 
@@ -285,4 +294,55 @@ TEST_F(GameTest, CustomQuestionsAreAskedAndMissingPicturesAskAnother) {
     EXPECT_EQ(game->question().kind, kCustomText) << "questions whose pictures are missing are passed over";
     EXPECT_EQ(game->question().text, "Capital of Peru?");
     EXPECT_EQ(game->answerTexts()[static_cast<std::size_t>(right())], "Lima");
+}
+
+// The mini flags answer by the mouse: the release picks the flag under it; a release
+// off the flags answers nothing. Keys and buttons blink their button first.
+TEST_F(GameTest, FlagsAnswerByTheMouseAndButtonsBlinkWhenChosen) {
+    screen.names = {"Ann"};
+    makeGame();
+    ASSERT_TRUE(runUntil(kChoosingPlayers));
+    game->ProcessKeyUp(0x31);
+    EXPECT_TRUE(screen.shown.empty()) << "no blink in the player choice";
+    bool flagsSeen = false;
+    bool keySeen = false;
+    for (int guard = 0; guard < 100000 && !(flagsSeen && keySeen); ++guard) {
+        turn();
+        if (game->currentState() != kAnswering)
+            continue;
+        const AskedQuestion& q = game->question();
+        const int right = q.correctSlot;
+        if (q.kind != kWhichFlag) {
+            screen.shown.clear();
+            game->ProcessKeyUp(static_cast<UINT>(0x31 + right));
+            ASSERT_GE(screen.shown.size(), 2u);
+            EXPECT_EQ(screen.shown[0], "blink " + std::to_string(right));
+            EXPECT_EQ(screen.shown[1], "result " + std::to_string(right) + " " + std::to_string(right) + " key");
+            keySeen = true;
+            continue;
+        }
+        EXPECT_EQ(q.flagRects[0].left, kMiniFlagPlaces[0].x);
+        EXPECT_EQ(q.flagRects[1].top, kMiniFlagPlaces[1].y);
+        EXPECT_EQ(q.flagRects[2].bottom - q.flagRects[2].top, kMiniFlagHeight);
+        auto centre = [&q](int slot) {
+            const RECT& r = q.flagRects[static_cast<std::size_t>(slot)];
+            return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        };
+        const int wrongSlot = (right + 1) % 3;
+        game->game_lbdown(centre(right));
+        game->game_lbup(POINT{600, 20});
+        EXPECT_EQ(game->currentState(), kAnswering) << "released off the flags";
+        screen.shown.clear();
+        game->game_lbdown(centre(wrongSlot));
+        game->game_lbup(centre(right));
+        EXPECT_EQ(game->currentState(), kAnswered);
+        EXPECT_EQ(screen.comments.back().rfind("Correct!", 0), 0u) << screen.comments.back();
+        const std::vector<std::string> expected{
+            "flag " + std::to_string(wrongSlot) + "+", "flag " + std::to_string(wrongSlot) + "-",
+            "result " + std::to_string(right) + " " + std::to_string(right) + " mouse"};
+        EXPECT_EQ(screen.shown, expected);
+        flagsSeen = true;
+    }
+    EXPECT_TRUE(flagsSeen);
+    EXPECT_TRUE(keySeen);
 }

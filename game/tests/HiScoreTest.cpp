@@ -1,8 +1,12 @@
 #include "game/HiScore.h"
 #include "game/tests/GameTestFolder.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "platform/winuser/session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -94,3 +98,70 @@ TEST(HiScore, RatingTexts) {
     EXPECT_EQ(HiScore::RatingText(999), "99.9%");
     EXPECT_EQ(HiScore::RatingText(200), "20.0%");
 }
+
+namespace {
+
+// The table drawn on a bitmap: its rectangle, the title's colour, and a long name cut
+// to the name column on the screen only.
+class HiScoreDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::UseHeadlessDesktop();
+        HDC screen = GetDC(nullptr);
+        bitmap = CreateCompatibleBitmap(screen, 640, 480);
+        ReleaseDC(nullptr, screen);
+        font = CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                          "Arial");
+    }
+    void TearDown() override {
+        DeleteObject(font);
+        DeleteObject(bitmap);
+        platform::ResetDesktop();
+    }
+    // The rightmost column of the rows' band holding a white pixel.
+    int RightmostWhite(int top, int bottom) const {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        int right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (GetPixel(dc, x, y) == RGB(255, 255, 255))
+                    right = std::max(right, x);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return right;
+    }
+    HBITMAP bitmap = nullptr;
+    HFONT font = nullptr;
+};
+
+TEST_F(HiScoreDrawing, AnEmptyTableIsItsTitleAloneAndALongNameIsCutOnScreenOnly) {
+    GameTestFolder folder;
+    {
+        HiScore table(64, 128, font, Names());
+        table.clear();
+        table.drawHiScoreTableOnBitmapAndWindow(nullptr, bitmap);
+        RECT r;
+        table.getRect(&r);
+        EXPECT_EQ(r.right - r.left, 245);
+        EXPECT_EQ(RightmostWhite(128, 480), -1) << "no rows";
+
+        const std::string longName(21, 'W');
+        table.add(longName, 999);
+        table.drawHiScoreTableOnBitmapAndWindow(nullptr, bitmap);
+        table.getRect(&r);
+        EXPECT_GT(r.bottom, 140);
+        // The name column runs from 144 for 160 pixels; the rating from 304 ("99.9%").
+        const int nameRight = RightmostWhite(r.top + 20, r.bottom);
+        EXPECT_GT(nameRight, 304) << "the rating is drawn";
+        EXPECT_LT(nameRight, 304 + 50) << "the name stops short of the rating column";
+        EXPECT_LT(r.right, 304 + 50 + 5);
+    }
+    HiScore again(64, 128, font, Names());
+    ASSERT_EQ(again.count(), 1);
+    EXPECT_EQ(again.row(0).name, std::string(21, 'W')) << "the file keeps the whole name";
+}
+
+} // namespace

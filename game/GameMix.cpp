@@ -1,0 +1,81 @@
+#include "game/GameMix.h"
+
+#include "Generic/Utils/ERROR/Error.h"
+#include "platform/kernel.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+// No globe square is anywhere near this tall; a bigger count is a damaged file.
+constexpr int kMaxMixRows = 4096;
+
+// The 8-bit pixel at (x, y from the top) of a packed DIB, or -1 outside it.
+int BackgroundPixel(const BITMAPINFOHEADER* lpbi, int x, int y) {
+    const int width = lpbi->biWidth;
+    const int height = std::abs(lpbi->biHeight);
+    if (lpbi->biBitCount != 8 || x < 0 || y < 0 || x >= width || y >= height)
+        return -1;
+    const int colours = lpbi->biClrUsed ? static_cast<int>(lpbi->biClrUsed) : 256;
+    const auto* bits = reinterpret_cast<const BYTE*>(lpbi) + lpbi->biSize + static_cast<std::size_t>(colours) * 4;
+    const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+    const int row = lpbi->biHeight > 0 ? height - 1 - y : y;
+    return bits[static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(x)];
+}
+
+} // namespace
+
+std::optional<GlobeMixTable> LoadGameMixFile(const std::string& path) {
+    std::FILE* file = platform::WinFopen(path.c_str(), "r");
+    if (!file) {
+        Error(3005, 1, "LoadGameMixFile - failed to open : %s", path.c_str());
+        return std::nullopt;
+    }
+    GlobeMixTable table;
+    int rows = 0;
+    if (std::fscanf(file, "%i %i\n", &rows, &table.extra) != 2 || rows < 0 || rows > kMaxMixRows) {
+        std::fclose(file);
+        Error(3005, 1, "LoadGameMixFile - fscanf on first line found EOF.");
+        return std::nullopt;
+    }
+    table.rows.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        GlobeMixRow& row = table.rows[static_cast<std::size_t>(i)];
+        if (std::fscanf(file, "%i %i\n", &row.first, &row.count) != 2) {
+            std::fclose(file);
+            Error(3005, 1, "LoadGameMixFile - fscanf on line : %d found EOF.", i);
+            return std::nullopt;
+        }
+    }
+    std::fclose(file);
+    return table;
+}
+
+bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFOHEADER* background,
+                                        const GlobeMixTable& table) {
+    if (!frames || !frames->frame || !background)
+        return false;
+    const int width = frames->frame->biWidth;
+    const int height = std::abs(frames->frame->biHeight);
+    if (height != static_cast<int>(table.rows.size())) {
+        Error(3005, 1, "GameObject::addBkgrdToGameGlobeFrame - globeMixLookupTable unequal in height to globe.");
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        const GlobeMixRow& row = table.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            const bool onDisc = row.first >= 0 && x >= row.first && x < row.first + row.count;
+            if (onDisc)
+                continue;
+            const int pixel = BackgroundPixel(background, kGlobeSquareX + x, kGlobeSquareY + y);
+            if (pixel >= 0)
+                PutFramePixel(frames, x, y, pixel);
+        }
+    }
+    return true;
+}
+
+} // namespace game

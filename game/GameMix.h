@@ -1,0 +1,38 @@
+// The game globe's disc table, "gamemix.sts": for each row of the 312-pixel globe square
+// the column where the disc begins and how many of its pixels the row holds, so that
+// the background can be put round the disc of a game globe frame.
+#pragma once
+
+#include "imaging/AviFrames.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct GlobeMixRow {
+    int first = -1; // -1 for a row the disc does not touch
+    int count = -1;
+};
+
+struct GlobeMixTable {
+    int extra = 0; // the header's second number, kept with the table
+    std::vector<GlobeMixRow> rows;
+};
+
+// The globe square's place on the screen.
+constexpr int kGlobeSquareX = 44;
+constexpr int kGlobeSquareY = 108;
+
+// Reads the table: a line "rows extra", then a line "first count" per row. A file that
+// cannot be opened, is cut short or holds more rows than any globe square is reported
+// and gives nothing.
+std::optional<GlobeMixTable> LoadGameMixFile(const std::string& path);
+// Every pixel of the 8-bit frame outside the disc takes the background's pixel at the
+// same place of the screen; false (after a report) when the table's rows do not match
+// the frame's height.
+bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFOHEADER* background,
+                                        const GlobeMixTable& table);
+
+} // namespace game

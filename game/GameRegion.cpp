@@ -1,0 +1,30 @@
+#include "game/GameRegion.h"
+
+namespace game {
+
+GameRegion::GameRegion() : region(CreateRectRgn(0, 0, 0, 0)) {}
+
+GameRegion::~GameRegion() { DeleteObject(region); }
+
+void GameRegion::set(const RECT& rect) { SetRectRgn(region, rect.left, rect.top, rect.right, rect.bottom); }
+
+void GameRegion::add(const RECT& rect) {
+    HRGN extra = CreateRectRgnIndirect(&rect);
+    CombineRgn(region, region, extra, RGN_OR);
+    DeleteObject(extra);
+}
+
+void GameRegion::empty() { SetRectRgn(region, 0, 0, 0, 0); }
+
+RECT GameRegion::box() const {
+    RECT r{};
+    GetRgnBox(region, &r);
+    return r;
+}
+
+bool GameRegion::isEmpty() const {
+    const RECT r = box();
+    return IsRectEmpty(&r);
+}
+
+} // namespace game

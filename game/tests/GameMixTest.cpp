@@ -1,0 +1,65 @@
+#include "game/GameMix.h"
+#include "game/tests/GameTestFolder.h"
+#include "imaging/DibRows.h"
+#include "imaging/tests/ImagingTestSupport.h"
+#include "platform/winuser/session.h"
+
+#include <gtest/gtest.h>
+
+using namespace game;
+using namespace imgtest;
+
+namespace {
+
+class GameMixTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::UseHeadlessDesktop(); }
+    void TearDown() override { platform::ResetDesktop(); }
+    GameTestFolder folder;
+};
+
+TEST_F(GameMixTest, ReadsTheDiscTableAndRefusesDamagedFiles) {
+    const auto table = LoadGameMixFile(folder.write("good.sts", "3 0\n-1 -1\n2 5\n0 8\n"));
+    ASSERT_TRUE(table.has_value());
+    ASSERT_EQ(table->rows.size(), 3u);
+    EXPECT_EQ(table->rows[0].first, -1);
+    EXPECT_EQ(table->rows[1].first, 2);
+    EXPECT_EQ(table->rows[1].count, 5);
+    EXPECT_EQ(table->rows[2].count, 8);
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {
+        {"empty", ""},
+        {"rows cut short", "3 0\n-1 -1\n2 5\n"},
+        {"a row that is not numbers", "2 0\n1 2\nx y\n"},
+        {"more rows than any globe", "99999999 0\n1 1\n"},
+        {"a negative row count", "-3 0\n"},
+    };
+    for (const auto& d : damaged)
+        EXPECT_FALSE(LoadGameMixFile(folder.write("bad.sts", d.text)).has_value()) << d.name;
+    EXPECT_FALSE(LoadGameMixFile((folder.path() / "absent.sts").string()).has_value());
+}
+
+TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
+    LockedDib frame(NewDib(8, 8, 3, Bytes(8 * 3, 1)));
+    LockedDib background(NewDib(8, 640, 480, Bytes(640 * 480, 9)));
+    AviFrameCursor cursor{};
+    cursor.frame = frame.p;
+    BuildFrameRows(&cursor);
+    GlobeMixTable table;
+    table.rows = {{-1, -1}, {2, 4}, {0, 8}};
+    ASSERT_TRUE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table));
+    const char* expected[] = {"99999999", "99111199", "11111111"};
+    for (int y = 0; y < 3; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x)
+            row += static_cast<char>('0' + GetFramePixel(&cursor, x, y));
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+    table.rows.pop_back();
+    EXPECT_FALSE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table)) << "a table of another height";
+    releaseAVIFrameCursorRows(&cursor);
+}
+
+} // namespace
