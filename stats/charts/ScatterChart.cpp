@@ -4,6 +4,7 @@
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
+#include "framework/PopList.h"
 #include "globe/WaitCursor.h"
 #include "imaging/minicons.h"
 #include "stats/StatServices.h"
@@ -276,13 +277,18 @@ void ScatterChart::reloadFromList() {
 }
 
 void ScatterChart::activate() {
+    secondCategory_ = 1;
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (HWND second = main ? GetDlgItem(main, kSecondStatListControl) : nullptr)
-        FillStatListBox(second, 1, false);
+        FillStatListBox(second, secondCategory_, false);
     RefreshStatCategoryCombo(kSecondCategoryControl);
+    // The pop-up list names the second list's category, not the statistics list's.
+    if (auto* combo = dynamic_cast<PopList*>(framework::MainWindowControl(kSecondCategoryControl)))
+        combo->setCurSel(combo->findItemData(secondCategory_));
 }
 
 void ScatterChart::setSecondCategory(int category) {
+    secondCategory_ = category;
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (HWND second = main ? GetDlgItem(main, kSecondStatListControl) : nullptr)
         FillStatListBox(second, category, false);

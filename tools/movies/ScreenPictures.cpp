@@ -399,7 +399,8 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
   Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(shape.index) + 7u);
   WorldBand(p, earth, 0, 40, 0.55f);
   for (int x = 0; x < p.width; ++x) p.set(x, 40, kLightBlue);
-  ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
+  // The statistics charts write their own titles in the band above the globe box.
+  if (shape.layout != ScreenLayout::Statistics) ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
   builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
                     kGold);
 
