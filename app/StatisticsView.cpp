@@ -92,6 +92,7 @@ private:
 WindowChartHost chartHost;
 ProgramStatPrinting chartPrinting;
 std::unique_ptr<StatChart> chart;
+int shownKind = 0; // the display type of the chart shown last in the mode, 0 before the first
 
 YearBar* YearSlider(TerroxWin& win) { return dynamic_cast<YearBar*>(win.controlAt(kYearSliderControl)); }
 
@@ -186,8 +187,20 @@ void MakeScatterLists(TerroxWin& win) {
 
 // The chart is made current before it loads anything, so that the messages its loading
 // raises (the ranking list's item measures) already reach it.
+// The globe chart's colour scale lies in the background picture: the other kinds put the
+// strip's own picture back, and the globe chart after one of them has the scale drawn again.
+void SetLegendStrip(TerroxWin& win, int kind) {
+    const int previous = shownKind;
+    shownKind = kind;
+    if (kind != kGlobeChartDisplayType)
+        DrawLegendBackground(win.backgroundBitmap(), kLegendStripArea.left, kLegendStripArea.top - win.screenOffset());
+    else if (previous != 0 && previous != kGlobeChartDisplayType)
+        DrawBackgroundScale(win.backgroundBitmap(), 2003, kind);
+}
+
 void CreateChart(TerroxWin& win, int kind) {
     CloseChart(win);
+    SetLegendStrip(win, kind);
     YearBar* slider = YearSlider(win);
     const int logChecked = LogScaleChecked(win) ? 1 : 0;
     if (kind == kLineChartDisplayType) {
@@ -281,6 +294,7 @@ void InstallStatisticsLinks() {
     hooks.closeStatChart = [](TerroxWin& win, int) { CloseChart(win); };
     hooks.freeStatData = [](TerroxWin& win) {
         CloseChart(win);
+        shownKind = 0;
         freeStatData();
         FreeLegendBackground();
     };

@@ -148,6 +148,12 @@ protected:
         ASSERT_GE(row, 0) << prefix;
         ChooseIndex(control, row);
     }
+    static void ChooseExactRow(int control, const char* text) {
+        const LRESULT row =
+            SendMessage(Child(control), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+        ASSERT_GE(row, 0) << text;
+        ChooseIndex(control, static_cast<int>(row));
+    }
     static void ChooseIndex(int control, int row) {
         HWND list = Child(control);
         SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -172,7 +178,8 @@ protected:
         platform::QueueFileDialogAnswer(platform::WindowsPathOf(pdf.string()));
         return pdf;
     }
-    // The last document printed, which must have been written whole.
+    // The last document printed, which must have been written whole; a copy is kept beside
+    // the screenshots for a reviewer.
     static platform::PrintedDocument LastPrinted() {
         const auto& log = platform::PrintLog();
         if (log.empty()) {
@@ -180,6 +187,9 @@ protected:
             return {};
         }
         EXPECT_TRUE(log.back().finished);
+        std::error_code ignored;
+        const fs::path pdf = log.back().hostPath;
+        fs::copy_file(pdf, ChartsFolder() / pdf.filename(), fs::copy_options::overwrite_existing, ignored);
         return log.back();
     }
 
@@ -190,7 +200,7 @@ protected:
 // stands, the kind's own controls, and its screenshot.
 TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     ChooseCategory(kCategoryListControl, 5); // People
-    ChooseRow(kStatListControl, "Population - Total");
+    ChooseExactRow(kStatListControl, "Population");
     ExpectNoBoxes();
     auto* globe = dynamic_cast<GlobeChart*>(CurrentStatChart());
     ASSERT_NE(globe, nullptr);
@@ -199,8 +209,10 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     Shot("globe-population");
     EXPECT_GT(ColoursIn({44, 108, 356, 420}), 20) << "the shaded globe";
 
-    // The line chart: three countries chosen in the place list, each its own line.
+    // The line chart, of a statistic over fifty years: three countries chosen in the place
+    // list, each its own line.
     ShowKind(kLineChartDisplayType);
+    ChooseRow(kStatListControl, "Population - Total");
     auto* line = dynamic_cast<LineChart*>(CurrentStatChart());
     ASSERT_NE(line, nullptr);
     ASSERT_TRUE(line->canDisplay());
@@ -214,7 +226,7 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
         }
     EXPECT_GE(shown.size(), 3u);
     ExpectNoBoxes();
-    Shot("line-population");
+    Shot("line-population-total");
 
     // A press on a legend entry selects its slot; Delete drops that country.
     const RECT legend = line->legendRect();
@@ -233,6 +245,8 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
 
     // The ranking chart: its own owner-drawn list, largest first, drawn row by row.
     ShowKind(kRankingChartDisplayType);
+    ChooseExactRow(kStatListControl, "Population");
+    ChooseIndex(kRankingListControl, 0);
     auto* ranking = dynamic_cast<RankingChart*>(CurrentStatChart());
     ASSERT_NE(ranking, nullptr);
     HWND rows = Child(kRankingListControl);

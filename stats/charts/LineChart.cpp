@@ -518,11 +518,13 @@ void LineChart::drawAxes(HDC dc, bool printing) {
         ClipYAxisLabels(dc);
     const SIZE tick = Extent(dc, "--");
     for (const LineAxisLabel& l : LineYAxisLabels(scale_, tick.cy)) {
-        const SIZE s = Extent(dc, l.text);
+        // A label too wide for the column takes its short form.
+        const std::string text = FitAxisLabel(dc, l.text, l.rounded, 40 - tick.cx);
+        const SIZE s = Extent(dc, text);
         RECT tickBox{40 - tick.cx, l.bottom - s.cy, 40, l.bottom};
         RECT textBox{tickBox.left - s.cx, tickBox.top, tickBox.left, tickBox.bottom};
         DrawText(dc, "--", -1, &tickBox, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-        DrawText(dc, l.text.c_str(), -1, &textBox, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, text.c_str(), -1, &textBox, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (!printing)
         UnclipYAxisLabels(dc);

@@ -442,7 +442,10 @@ void ScatterChart::render(HDC dc, bool printing) {
         int last = 1000;
         auto one = [&](double value, int digits) {
             double rounded = 0;
-            const std::string text = FormatStatValue(value, digits, &rounded);
+            std::string text = FormatStatValue(value, digits, &rounded);
+            // A y label too wide for the column takes its short form.
+            if (vertical)
+                text = FitAxisLabel(dc, text, rounded, 40 - Extent(dc, "--").cx);
             const SIZE s = Extent(dc, text);
             if (vertical) {
                 const int bottom = plotY_ + plotHeight_ - ScatterAxisOffset(a, static_cast<float>(rounded)) + 8 - o;
@@ -503,9 +506,10 @@ void ScatterChart::render(HDC dc, bool printing) {
         DrawText(dc, yUnits_.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (!xUnits_.empty()) {
+        // Under the x labels, left of the year slider (which would cover it further right).
         const SIZE s = Extent(dc, xUnits_);
-        RECT box{356 - s.cx, 424 - o, 356, 424 - o + s.cy};
-        DrawText(dc, xUnits_.c_str(), -1, &box, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        RECT box{44, 424 - o, 44 + std::min<int>(s.cx, 148), 424 - o + s.cy};
+        DrawText(dc, xUnits_.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     SelectObject(dc, Font(GetTerroxB11Font()));
     if (!xTitle_.empty() && !yTitle_.empty()) {
