@@ -1,5 +1,6 @@
 #include "stats/charts/ChartDrawing.h"
 
+#include "framework/MainWindowLink.h"
 #include "stats/StatData.h"
 
 #include <algorithm>
@@ -66,4 +67,26 @@ std::string FitAxisLabel(HDC dc, const std::string& text, double value, int widt
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx <= width ? text : ShortAxisText(value);
+}
+
+ChartFonts::ChartFonts(bool printing) {
+    if (!printing)
+        return;
+    constexpr struct { int height, weight; } kFaces[] = {{-10, FW_NORMAL}, {-11, FW_BOLD}, {-11, FW_HEAVY}};
+    for (int i = 0; i < 3; ++i)
+        print_[i] = CreateFont(kFaces[i].height, 0, 0, 0, kFaces[i].weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+ChartFonts::~ChartFonts() {
+    for (HFONT f : print_)
+        if (f)
+            DeleteObject(f);
+}
+
+HFONT ChartFonts::pick(int i) const {
+    HFONT f = print_[i];
+    if (!f)
+        f = i == 0 ? GetTerrox10Font() : i == 1 ? GetTerroxB11Font() : GetTerroxXB11Font();
+    return f ? f : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kNoCommonYear = 1992;
 
-HFONT Font(HFONT f) { return f ? f : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
-
 SIZE Extent(HDC dc, const std::string& text) {
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -422,7 +420,9 @@ void ScatterChart::render(HDC dc, bool printing) {
         POINT p = pixelOf(x, y);
         p.y -= o;
         plotted_.push_back({id, p.x, p.y});
-        if (HBITMAP icon = GetCountryMiniIcon(DisplayCountryID(id))) {
+        // The black-and-white page has a dot for each country; the screen its flag.
+        HBITMAP icon = printing ? nullptr : GetCountryMiniIcon(DisplayCountryID(id));
+        if (icon) {
             BltTransparent(dc, icon, p.x - 8, p.y - 8, RGB(255, 0, 255));
             DeleteObject(icon);
         } else {
@@ -435,7 +435,8 @@ void ScatterChart::render(HDC dc, bool printing) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
-    HGDIOBJ oldFont = SelectObject(dc, Font(GetTerrox10Font()));
+    const ChartFonts fonts(printing);
+    HGDIOBJ oldFont = SelectObject(dc, fonts.text());
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(printing ? BLACK_PEN : WHITE_PEN));
     // Y labels right-aligned against their ticks, kept at least 10 pixels apart.
     auto labels = [&](const ScatterAxis& a, double step, bool vertical) {
@@ -508,10 +509,11 @@ void ScatterChart::render(HDC dc, bool printing) {
     if (!xUnits_.empty()) {
         // Under the x labels, left of the year slider (which would cover it further right).
         const SIZE s = Extent(dc, xUnits_);
-        RECT box{44, 424 - o, 44 + std::min<int>(s.cx, 148), 424 - o + s.cy};
-        DrawText(dc, xUnits_.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        RECT box{44, 424 - o, 44 + (printing ? s.cx : std::min<int>(s.cx, 148)), 424 - o + s.cy};
+        DrawText(dc, xUnits_.c_str(), -1, &box,
+                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | (printing ? 0u : static_cast<UINT>(DT_END_ELLIPSIS)));
     }
-    SelectObject(dc, Font(GetTerroxB11Font()));
+    SelectObject(dc, fonts.bold());
     if (!xTitle_.empty() && !yTitle_.empty()) {
         char text[2 * kStatNameLength + 32];
         std::snprintf(text, sizeof text, "%s vs.\r\n%s in %d", yTitle_.c_str(), xTitle_.c_str(), shownYear());
@@ -522,7 +524,7 @@ void ScatterChart::render(HDC dc, bool printing) {
         DrawText(dc, text, -1, &box, DT_LEFT | DT_NOPREFIX);
     }
     if (!printing) {
-        SelectObject(dc, Font(GetTerroxXB11Font()));
+        SelectObject(dc, fonts.heavy());
         for (auto [text, top] : {std::pair{"Y Axis", 215}, std::pair{"X Axis", 302}}) {
             const SIZE s = Extent(dc, text);
             RECT box{481 - s.cx, top - o, 481, top - o + s.cy};
