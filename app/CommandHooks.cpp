@@ -5,7 +5,6 @@
 // part that does the work exists, each entry point does nothing.
 #include "app/TerroxWin.h"
 
-void TerroxWin::chartKindCommand(int) {}
 void TerroxWin::ozoneSetCommand(int) {}
 void TerroxWin::movieCommand() {}
 void TerroxWin::stopModeMovie() {}

@@ -9,7 +9,6 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
-#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
@@ -22,6 +21,7 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
+#include "mappins/MapPinTable.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -563,6 +563,8 @@ void TerroxWin::editCommand(int commandId, LPARAM) {
             DrawMenuBar(getHwnd());
         }
     }
+    if (commandId == 111 || commandId == 114)
+        statChartDeleteSelected(); // the line chart drops its selected country
     SendMessage(field, message, 0, 0);
 }
 

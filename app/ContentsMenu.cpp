@@ -182,6 +182,8 @@ LRESULT TerroxWin::Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 1;
         }
     }
+    if (statChartMeasureItem(item))
+        return 1;
     return Appw::Process_MEASUREITEM(msg, wParam, lParam);
 }
 
@@ -201,6 +203,8 @@ void TerroxWin::paintStripCorner(HDC dc, const RECT& rect) {
 
 LRESULT TerroxWin::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (item && item->CtlType != ODT_MENU && statChartDrawItem(item))
+        return 1;
     if (!item || item->CtlType != ODT_MENU)
         return Appw::ProcessDrawItem(msg, wParam, lParam);
     HDC dc = item->hDC;

@@ -473,8 +473,7 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
         else
             GlobeLBDown(lParam);
     } else if (mode == 2003) {
-        // The globe press goes through while the shaded-globe chart has data; the
-        // line and scatter charts take the point themselves.
+        statChartMouseDown(lParam);
     } else if (mode == 2006) {
         postcardBandClick(p);
     } else if (mode == 2004) {

@@ -261,7 +261,8 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
     auto* lpbi = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
     if (index == kStatisticsBackground && lpbi) {
         // The chart's legend is drawn over the strip of the picture it covers.
-        SaveLegendBackground(dib, 0, 109 - offset, 35, 415 - offset);
+        SaveLegendBackground(dib, kLegendStripArea.left, kLegendStripArea.top - offset, kLegendStripArea.right,
+                             kLegendStripArea.bottom - offset);
         FillDibRows(lpbi, 0, 401, 35, 13);
     }
     // The country view keeps the parts of its background its postcards are drawn over.

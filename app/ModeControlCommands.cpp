@@ -310,6 +310,8 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
                 if (StatChart* shown = CurrentStatChart(); shown && index != CB_ERR)
                     shown->setCategory(
                         static_cast<int>(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(index), 0)));
+            } else if (id >= 27) {
+                return statChartListCommand(id, reinterpret_cast<HWND>(lParam));
             }
             return 1;
         }

@@ -248,14 +248,20 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!list || code == LBN_DBLCLK)
         return 0; // the Group List, the country picons and the pin dialog open from their own parts
     const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR || !gCurrentGlobe)
+    if (index == LB_ERR)
         return 0;
     const int kind = submode();
     const LRESULT data = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     const int id = static_cast<int>(data & 0xFFFF);
     const int mode = currentMode();
-    if (mode == 2003 || mode == 2006)
-        return 0; // the charts and the postcards follow the list themselves
+    if (mode == 2003) {
+        statChartPlaceChosen(static_cast<std::int16_t>(id));
+        FocusSearchField(this);
+        SelectAllInSearchField(this);
+        return 0;
+    }
+    if (mode == 2006 || !gCurrentGlobe)
+        return 0; // the postcards follow the list themselves
     BinaryAngle lat = 0;
     BinaryAngle lon = 0;
     if ((kind >= 2 && kind <= 4) || kind == 1 || (kind >= 5 && kind <= 10)) {

@@ -309,6 +309,16 @@ public:
     void deleteMapPinCommand();
     void groupListCommand();
     void logScaleCommand();
+    // The statistics chart's own controls and input (the chart kinds' routing): the
+    // scatter chart's second statistics list 27 and category list 28 and the ranking list
+    // 29 (1 when handled), the ranking list's owner-drawn rows (true when the chart drew or
+    // measured), the place list's choice, a press in the chart, and Cut or Delete.
+    LRESULT statChartListCommand(int id, HWND control);
+    bool statChartMeasureItem(MEASUREITEMSTRUCT* item);
+    bool statChartDrawItem(const DRAWITEMSTRUCT* item);
+    void statChartPlaceChosen(int placeId);
+    void statChartMouseDown(LPARAM lParam);
+    void statChartDeleteSelected();
     void chartKindCommand(int id);
     void gameMenuCommand(WPARAM wParam, LPARAM lParam);
     void ozoneSetCommand(int id);

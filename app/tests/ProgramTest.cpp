@@ -708,7 +708,7 @@ std::set<int> ModeRowControls(int mode) {
     if (Between(mode, 2000, 2002))
         ids.insert(3);
     if (mode == 2003)
-        ids.insert({4, 5, 20, 21, 26});
+        ids.insert({4, 5, 20, 21, 22, 23, 24, 25, 26}); // with the chart-kind buttons
     if (mode == 2101 || mode == 2102 || Between(mode, 2701, 2707))
         ids.insert({16, 20});
     if (mode == 2102 || Between(mode, 2701, 2707))

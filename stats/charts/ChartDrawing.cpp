@@ -1,6 +1,11 @@
 #include "stats/charts/ChartDrawing.h"
 
+#include "framework/MainWindowLink.h"
+#include "stats/StatData.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 void DrawChartMessage(HDC dc, const RECT& box, const char* text, bool middle) {
     FillRect(dc, &box, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -36,4 +41,52 @@ void MapChartOntoPage(HDC printer) {
     SetMapMode(printer, MM_ISOTROPIC);
     SetWindowExtEx(printer, 426, 480, nullptr);
     SetViewportExtEx(printer, GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), nullptr);
+}
+
+std::string ShortAxisText(double value) {
+    static constexpr struct {
+        double scale;
+        char suffix;
+    } kSuffixes[] = {{1e12, 'T'}, {1e9, 'B'}, {1e6, 'M'}, {1e3, 'K'}};
+    const double a = std::fabs(value);
+    for (const auto& s : kSuffixes) {
+        if (a < s.scale)
+            continue;
+        const double m = value / s.scale;
+        char text[32];
+        if (std::fabs(m) < 10 && std::fabs(m - std::round(m)) >= 0.05)
+            std::snprintf(text, sizeof text, "%.1f%c", m, s.suffix);
+        else
+            std::snprintf(text, sizeof text, "%.0f%c", std::round(m), s.suffix);
+        return text;
+    }
+    return FormatStatValue(value, 2);
+}
+
+std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx <= width ? text : ShortAxisText(value);
+}
+
+ChartFonts::ChartFonts(bool printing) {
+    if (!printing)
+        return;
+    constexpr struct { int height, weight; } kFaces[] = {{-10, FW_NORMAL}, {-11, FW_BOLD}, {-11, FW_HEAVY}};
+    for (int i = 0; i < 3; ++i)
+        print_[i] = CreateFont(kFaces[i].height, 0, 0, 0, kFaces[i].weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+}
+
+ChartFonts::~ChartFonts() {
+    for (HFONT f : print_)
+        if (f)
+            DeleteObject(f);
+}
+
+HFONT ChartFonts::pick(int i) const {
+    HFONT f = print_[i];
+    if (!f)
+        f = i == 0 ? GetTerrox10Font() : i == 1 ? GetTerroxB11Font() : GetTerroxXB11Font();
+    return f ? f : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 }

@@ -4,6 +4,8 @@
 
 #include "stats/charts/StatChart.h"
 
+#include <string>
+
 // Fills `box` black and writes `text` in it, white, bold and word-wrapped, centred across
 // and, when `middle`, also up and down.
 void DrawChartMessage(HDC dc, const RECT& box, const char* text, bool middle);
@@ -13,3 +15,29 @@ void DrawChartMessage(HDC dc, const RECT& box, const char* text, bool middle);
 bool StartChartPage(StatChart& chart, HDC printer, HWND mainWindow);
 // Maps the chart's 426 x 480 window units onto the whole page.
 void MapChartOntoPage(HDC printer);
+
+// The fonts a chart writes its texts in: on the screen the program's faces "Terrox 10",
+// "TerroxB 11" and "TerroxXB 11" (the stock variable-width font without them); on a printed
+// page, which maps the chart's window units onto the paper, Arial of the same heights in
+// those units, so that the texts grow with the chart instead of staying screen-sized.
+class ChartFonts {
+public:
+    explicit ChartFonts(bool printing);
+    ~ChartFonts();
+    ChartFonts(const ChartFonts&) = delete;
+    ChartFonts& operator=(const ChartFonts&) = delete;
+    HFONT text() const { return pick(0); }
+    HFONT bold() const { return pick(1); }
+    HFONT heavy() const { return pick(2); }
+
+private:
+    HFONT pick(int i) const;
+    HFONT print_[3] = {};
+};
+
+// The short form of an axis value: the largest of the suffixes K, M, B and T that leaves at
+// least 1 before it, with at most two significant digits ("300K", "1.3M", "7T"); values
+// below 1000 keep their ordinary text.
+std::string ShortAxisText(double value);
+// An axis label that fits `width` pixels in the selected font: its text, else the short form.
+std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width);

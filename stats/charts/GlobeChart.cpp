@@ -1,4 +1,5 @@
 #include "stats/charts/GlobeChart.h"
+#include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
@@ -311,6 +312,10 @@ void GlobeChart::paint(const RECT* update) {
         draw();
 }
 
+namespace {
+constexpr int kLegendLabelRight = 28; // the legend labels' ticks end where the colour bar starts
+} // namespace
+
 void GlobeChart::paintLegend(const RECT* update) {
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (!main)
@@ -365,18 +370,24 @@ void GlobeChart::paintLegend(const RECT* update) {
         DrawText(dc, title_.c_str(), -1, &titleBox, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     if (GetTerrox10Font())
         SelectObject(dc, GetTerrox10Font());
-    RECT noData{0, 401 - o, 34, 416 - o};
+    // The words may be wider than the black box under them: they have the label column.
+    RECT noData{0, 401 - o, 44, 416 - o};
     if (Meets(update, noData))
-        DrawText(dc, "No Data", -1, &noData, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, "No Data", -1, &noData, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     // The labels of the strip, each a tick and a text drawn black one pixel up-left, then white.
     GetTextExtentPoint32(dc, "-", 1, &size);
     const int tick = size.cx;
     ClipYAxisLabels(dc);
     for (const LegendLabel& l : LegendLabels(scale_, size.cy, o)) {
+        // Each label points at its colour on the scale's bar (x 28 on); one too wide for the
+        // room left of it takes its short form.
+        const std::string text = FitAxisLabel(dc, l.text, l.rounded, kLegendLabelRight - tick);
         SIZE t{};
-        GetTextExtentPoint32(dc, l.text.c_str(), static_cast<int>(l.text.size()), &t);
-        RECT tickBox{35 - tick, l.bottom - t.cy, 35, l.bottom};
-        RECT textBox{35 - tick - t.cx, l.bottom - t.cy, 35 - tick, l.bottom};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &t);
+        // The text is centred on its colour's row.
+        const int bottom = l.bottom + t.cy / 2;
+        RECT tickBox{kLegendLabelRight - tick, bottom - t.cy, kLegendLabelRight, bottom};
+        RECT textBox{kLegendLabelRight - tick - t.cx, bottom - t.cy, kLegendLabelRight - tick, bottom};
         RECT all{textBox.left, textBox.top, tickBox.right, tickBox.bottom};
         if (!Meets(update, all))
             continue;
@@ -387,7 +398,7 @@ void GlobeChart::paintLegend(const RECT* update) {
             OffsetRect(&a, d, d);
             OffsetRect(&b, d, d);
             DrawText(dc, "-", 1, &a, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-            DrawText(dc, l.text.c_str(), -1, &b, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawText(dc, text.c_str(), -1, &b, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
     UnclipYAxisLabels(dc);

@@ -33,8 +33,6 @@ bool CountsInRange(const StatRecord& r, int row, bool includeRegions) {
 
 float Log(float v) { return static_cast<float>(LogMagnitude(v)); }
 
-HFONT Font(HFONT f) { return f ? f : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
-
 SIZE Extent(HDC dc, const std::string& text) {
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -479,18 +477,19 @@ void LineChart::drawAxes(HDC dc, bool printing) {
     const int o = GetSmallScreenOffset();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
-    HGDIOBJ oldFont = SelectObject(dc, Font(GetTerroxB11Font()));
+    const ChartFonts fonts(printing);
+    HGDIOBJ oldFont = SelectObject(dc, fonts.bold());
     if (!title_.empty()) {
         RECT box{44, y0_ - 30 - Extent(dc, title_).cy, 640, y0_ - 30};
         DrawText(dc, title_.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (!printing) {
-        SelectObject(dc, Font(GetTerroxXB11Font()));
+        SelectObject(dc, fonts.heavy());
         const SIZE s = Extent(dc, "Y Axis");
         RECT box{481 - s.cx, 215 - o, 481, 215 - o + s.cy};
         DrawText(dc, "Y Axis", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    SelectObject(dc, Font(GetTerrox10Font()));
+    SelectObject(dc, fonts.text());
 
     // The x axis: a dot and a two-digit year for every few valid years.
     RECT strip{x0_, y0_ + height_ + 2, x0_ + width_ + 4, y0_ + height_ + 16};
@@ -518,11 +517,13 @@ void LineChart::drawAxes(HDC dc, bool printing) {
         ClipYAxisLabels(dc);
     const SIZE tick = Extent(dc, "--");
     for (const LineAxisLabel& l : LineYAxisLabels(scale_, tick.cy)) {
-        const SIZE s = Extent(dc, l.text);
+        // A label too wide for the column takes its short form.
+        const std::string text = FitAxisLabel(dc, l.text, l.rounded, 40 - tick.cx);
+        const SIZE s = Extent(dc, text);
         RECT tickBox{40 - tick.cx, l.bottom - s.cy, 40, l.bottom};
         RECT textBox{tickBox.left - s.cx, tickBox.top, tickBox.left, tickBox.bottom};
         DrawText(dc, "--", -1, &tickBox, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-        DrawText(dc, l.text.c_str(), -1, &textBox, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, text.c_str(), -1, &textBox, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (!printing)
         UnclipYAxisLabels(dc);
@@ -550,7 +551,8 @@ void LineChart::drawLegend(HDC dc, bool printing) {
         FillRect(dc, &back, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, Font(GetTerrox10Font()));
+    const ChartFonts fonts(printing);
+    HGDIOBJ oldFont = SelectObject(dc, fonts.text());
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     for (int i = 0; i < kLineSlots; ++i) {
         const int x = r.left + (i % 3) * column;

@@ -61,6 +61,12 @@ int RankBarLength(float v, float first, float last, bool log, int fullScale) {
     return span == 0 ? 0 : static_cast<int>(std::trunc(std::log10(std::fabs(v) + 1.0) / span * fullScale));
 }
 
+namespace {
+// The fonts of the data pages keep the size they have to the rows on a 300-dpi letter page
+// (a row unit of 40 pixels), so the rows never clip their text on other printers.
+int PrintFontHeight(int at300Dpi, int rowUnit) { return std::max(8, at300Dpi * rowUnit / 40); }
+} // namespace
+
 int RankPageCount(int rows) { return rows <= 0 ? 0 : (rows + kRankRowsPerPage - 1) / kRankRowsPerPage; }
 
 RankingChart::RankingChart(StatChartHost* host, YearBar* yearBar) : host_(host), yearBar_(yearBar) {
@@ -351,12 +357,12 @@ void RankingChart::paint(const RECT*) {
     ReleaseDC(main, dc);
 }
 
-void RankingChart::printHeader(HDC dc, int width, int& height) {
+void RankingChart::printHeader(HDC dc, int width, int rowUnit, int& height) {
     height = 0;
     if (title_.empty())
         return;
-    HFONT font = CreateFont(70, 0, 0, 0, 100, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman");
+    HFONT font = CreateFont(PrintFontHeight(70, rowUnit), 0, 0, 0, 100, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman");
     HGDIOBJ old = SelectObject(dc, font);
     char text[kStatNameLength + 16];
     std::snprintf(text, sizeof text, "%s in %d", title_.c_str(), shownYear());
@@ -380,8 +386,9 @@ int RankingChart::print(HDC printer) {
     if (HWND main = host_ ? host_->mainWindow() : nullptr)
         UpdateWindow(main);
     const int pages = RankPageCount(static_cast<int>(entries_.size()));
-    HFONT font = CreateFont(50, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    const int rowUnit = static_cast<int>(std::trunc(GetDeviceCaps(printer, VERTRES) * 0.012285012285012284));
+    HFONT font = CreateFont(PrintFontHeight(50, rowUnit), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
     std::size_t n = 0;
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !printing->nextPage(printer)) {
@@ -390,11 +397,10 @@ int RankingChart::print(HDC printer) {
         }
         const int saved = SaveDC(printer);
         const int w = GetDeviceCaps(printer, HORZRES);
-        const int h = GetDeviceCaps(printer, VERTRES);
-        const int u = static_cast<int>(std::trunc(h * 0.012285012285012284));
+        const int u = rowUnit;
         printFooter(printer);
         int header = 0;
-        printHeader(printer, w, header);
+        printHeader(printer, w, u, header);
         HGDIOBJ oldFont = SelectObject(printer, font);
         SetBkMode(printer, TRANSPARENT);
         SetTextColor(printer, RGB(0, 0, 0));
@@ -403,18 +409,20 @@ int RankingChart::print(HDC printer) {
             const RankEntry& e = entries_[n];
             const int t = header + u + row * 2 * u;
             const std::string number = std::to_string(n + 1);
-            RECT box{0, t, Extent(printer, number).cx, t + u};
-            DrawText(printer, number.c_str(), -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            const std::string name = CountryName(e.countryId);
-            const int nameX = w * 200 / 2159; // 20 mm across a letter page
-            box = {nameX, t, nameX + Extent(printer, name).cx, t + 2 * u};
-            DrawText(printer, name.c_str(), -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            RECT box{0, t, Extent(printer, number).cx, t + 2 * u};
+            DrawText(printer, number.c_str(), -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             const std::string value = FormatStatValue(e.value, 4);
             const int tw = Extent(printer, value).cx + 2;
-            box = e.value < 0 ? RECT{w / 2 + 2, t, w / 2 + 2 + tw, t + 2 * u}
-                              : RECT{w / 2 - 2 - tw, t, w / 2 - 2, t + 2 * u};
-            DrawText(printer, value.c_str(), -1, &box,
-                     (e.value < 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            RECT valueBox = e.value < 0 ? RECT{w / 2 + 2, t, w / 2 + 2 + tw, t + 2 * u}
+                                        : RECT{w / 2 - 2 - tw, t, w / 2 - 2, t + 2 * u};
+            DrawText(printer, value.c_str(), -1, &valueBox,
+                     (e.value < 0 ? DT_LEFT : DT_RIGHT) | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            // A long name is cut short before it would run into its value.
+            const std::string name = CountryName(e.countryId);
+            const int nameX = w * 200 / 2159; // 20 mm across a letter page
+            const int nameEnd = (e.value < 0 ? w / 2 : valueBox.left) - u;
+            box = {nameX, t, std::min<int>(nameX + Extent(printer, name).cx, nameEnd), t + 2 * u};
+            DrawText(printer, name.c_str(), -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             const int length = RankBarLength(e.value, entries_.front().value, entries_.back().value, log_ != 0, w - c);
             RECT bar = e.value < 0 ? RECT{c - length, t + u / 2, c, t + 3 * u / 2}
                                    : RECT{c, t + u / 2, c + length, t + 3 * u / 2};

@@ -61,7 +61,7 @@ public:
 
 private:
     void buildYears();
-    void printHeader(HDC dc, int width, int& height);
+    void printHeader(HDC dc, int width, int rowUnit, int& height);
 
     StatChartHost* host_;
     YearBar* yearBar_;

@@ -4,6 +4,7 @@
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
+#include "framework/PopList.h"
 #include "globe/WaitCursor.h"
 #include "imaging/minicons.h"
 #include "stats/StatServices.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int kNoCommonYear = 1992;
-
-HFONT Font(HFONT f) { return f ? f : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT)); }
 
 SIZE Extent(HDC dc, const std::string& text) {
     SIZE size{};
@@ -276,13 +275,18 @@ void ScatterChart::reloadFromList() {
 }
 
 void ScatterChart::activate() {
+    secondCategory_ = 1;
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (HWND second = main ? GetDlgItem(main, kSecondStatListControl) : nullptr)
-        FillStatListBox(second, 1, false);
+        FillStatListBox(second, secondCategory_, false);
     RefreshStatCategoryCombo(kSecondCategoryControl);
+    // The pop-up list names the second list's category, not the statistics list's.
+    if (auto* combo = dynamic_cast<PopList*>(framework::MainWindowControl(kSecondCategoryControl)))
+        combo->setCurSel(combo->findItemData(secondCategory_));
 }
 
 void ScatterChart::setSecondCategory(int category) {
+    secondCategory_ = category;
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (HWND second = main ? GetDlgItem(main, kSecondStatListControl) : nullptr)
         FillStatListBox(second, category, false);
@@ -416,7 +420,9 @@ void ScatterChart::render(HDC dc, bool printing) {
         POINT p = pixelOf(x, y);
         p.y -= o;
         plotted_.push_back({id, p.x, p.y});
-        if (HBITMAP icon = GetCountryMiniIcon(DisplayCountryID(id))) {
+        // The black-and-white page has a dot for each country; the screen its flag.
+        HBITMAP icon = printing ? nullptr : GetCountryMiniIcon(DisplayCountryID(id));
+        if (icon) {
             BltTransparent(dc, icon, p.x - 8, p.y - 8, RGB(255, 0, 255));
             DeleteObject(icon);
         } else {
@@ -429,14 +435,18 @@ void ScatterChart::render(HDC dc, bool printing) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
-    HGDIOBJ oldFont = SelectObject(dc, Font(GetTerrox10Font()));
+    const ChartFonts fonts(printing);
+    HGDIOBJ oldFont = SelectObject(dc, fonts.text());
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(printing ? BLACK_PEN : WHITE_PEN));
     // Y labels right-aligned against their ticks, kept at least 10 pixels apart.
     auto labels = [&](const ScatterAxis& a, double step, bool vertical) {
         int last = 1000;
         auto one = [&](double value, int digits) {
             double rounded = 0;
-            const std::string text = FormatStatValue(value, digits, &rounded);
+            std::string text = FormatStatValue(value, digits, &rounded);
+            // A y label too wide for the column takes its short form.
+            if (vertical)
+                text = FitAxisLabel(dc, text, rounded, 40 - Extent(dc, "--").cx);
             const SIZE s = Extent(dc, text);
             if (vertical) {
                 const int bottom = plotY_ + plotHeight_ - ScatterAxisOffset(a, static_cast<float>(rounded)) + 8 - o;
@@ -497,11 +507,13 @@ void ScatterChart::render(HDC dc, bool printing) {
         DrawText(dc, yUnits_.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (!xUnits_.empty()) {
+        // Under the x labels, left of the year slider (which would cover it further right).
         const SIZE s = Extent(dc, xUnits_);
-        RECT box{356 - s.cx, 424 - o, 356, 424 - o + s.cy};
-        DrawText(dc, xUnits_.c_str(), -1, &box, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        RECT box{44, 424 - o, 44 + (printing ? s.cx : std::min<int>(s.cx, 148)), 424 - o + s.cy};
+        DrawText(dc, xUnits_.c_str(), -1, &box,
+                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | (printing ? 0u : static_cast<UINT>(DT_END_ELLIPSIS)));
     }
-    SelectObject(dc, Font(GetTerroxB11Font()));
+    SelectObject(dc, fonts.bold());
     if (!xTitle_.empty() && !yTitle_.empty()) {
         char text[2 * kStatNameLength + 32];
         std::snprintf(text, sizeof text, "%s vs.\r\n%s in %d", yTitle_.c_str(), xTitle_.c_str(), shownYear());
@@ -512,7 +524,7 @@ void ScatterChart::render(HDC dc, bool printing) {
         DrawText(dc, text, -1, &box, DT_LEFT | DT_NOPREFIX);
     }
     if (!printing) {
-        SelectObject(dc, Font(GetTerroxXB11Font()));
+        SelectObject(dc, fonts.heavy());
         for (auto [text, top] : {std::pair{"Y Axis", 215}, std::pair{"X Axis", 302}}) {
             const SIZE s = Extent(dc, text);
             RECT box{481 - s.cx, top - o, 481, top - o + s.cy};

@@ -67,6 +67,8 @@ public:
     void setLogScale(int flag, bool invalidate);
     int logScale() const { return log_ ? 1 : 0; }
     void setSecondCategory(int category);
+    // The category the second list (control 27) shows.
+    int secondCategory() const { return secondCategory_; }
     // Draws the chart into `dc` in window coordinates (black on white when printing).
     void render(HDC dc, bool printing);
     // The country of the flag whose centre is nearest within a squared distance below 128,
@@ -98,4 +100,5 @@ private:
     StatRecord* yRecord_ = nullptr;
     std::int16_t xStatistic_ = 0, yStatistic_ = 0;
     int yearIndex_ = 0;
+    int secondCategory_ = 1;
 };

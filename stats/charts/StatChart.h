@@ -106,7 +106,9 @@ extern const char* const kStatPrintFooter;
 int ClipYAxisLabels(HDC hdc);
 int UnclipYAxisLabels(HDC hdc);
 
-// The kept copy of the background behind the legend strip.
+// The area of the background that the statistics colour scale is drawn over, kept so the
+// other chart kinds can put the background back; and the kept copy of it.
+constexpr RECT kLegendStripArea{0, 100, 52, 420};
 void SaveLegendBackground(HDIB dib, int left, int top, int right, int bottom);
 void DrawLegendBackground(HBITMAP bitmap, int x, int y);
 void FreeLegendBackground();

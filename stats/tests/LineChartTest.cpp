@@ -1,4 +1,5 @@
 #include "stats/charts/LineChart.h"
+#include "stats/charts/ChartDrawing.h"
 #include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
@@ -78,6 +79,19 @@ TEST(LineScale, AxisLabelsKeepClearAndNeverRepeat) {
     }
     EXPECT_TRUE(negative);
     EXPECT_TRUE(positive);
+}
+
+// The labels of the charts' y columns that are too wide take a short form.
+TEST(AxisLabels, ShortFormsOfLargeValues) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {80, "80"},      {300000, "300K"}, {1260, "1.3K"},   {1.3e6, "1.3M"}, {956.3e6, "956M"},
+        {1.4e9, "1.4B"}, {7e12, "7T"},     {-45000, "-45K"}, {2e6, "2M"},     {0.5, "0.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShortAxisText(c.value), c.text) << c.value;
 }
 
 TEST(LineBoxPlot, QuartilesOfEachYearWithoutRegionsOrMissingValues) {

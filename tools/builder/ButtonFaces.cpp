@@ -132,6 +132,64 @@ Picture Stripe() {
 
 }  // namespace
 
+namespace {
+
+constexpr Rgb kSea{0, 64, 192}, kLand{0, 153, 0}, kLineA{255, 0, 0}, kLineB{0, 0, 255}, kPaper{255, 255, 255};
+
+// A chart kind's picture on the button's paper square, 17 x 17 at (x, y).
+void ChartSymbol(Picture& p, int kind, int x, int y) {
+  FillRect(p, x, y, 17, 17, kPaper);
+  if (kind == 1) {
+    FillDisc(p, x + 1, y + 1, 15, kSea);
+    FillRect(p, x + 4, y + 4, 4, 5, kLand);
+    FillRect(p, x + 9, y + 8, 4, 5, kLand);
+    FillRect(p, x + 7, y + 3, 3, 2, kOrange);
+    return;
+  }
+  // The axes of the other three.
+  FillRect(p, x + 2, y + 1, 1, 14, kInk);
+  FillRect(p, x + 2, y + 14, 14, 1, kInk);
+  if (kind == 2) {
+    DrawLine(p, x + 3, y + 11, x + 7, y + 6, kLineA);
+    DrawLine(p, x + 7, y + 6, x + 10, y + 9, kLineA);
+    DrawLine(p, x + 10, y + 9, x + 15, y + 3, kLineA);
+    DrawLine(p, x + 3, y + 13, x + 8, y + 11, kLineB);
+    DrawLine(p, x + 8, y + 11, x + 15, y + 10, kLineB);
+  } else if (kind == 3) {
+    const int dots[][2] = {{4, 11}, {6, 9}, {8, 10}, {9, 6}, {11, 7}, {13, 3}, {12, 5}};
+    for (const auto& d : dots) FillRect(p, x + d[0], y + d[1], 2, 2, d[0] > 9 ? kLineA : kLineB);
+  } else {
+    for (int row = 0; row < 4; ++row) FillRect(p, x + 3, y + 2 + row * 3, 12 - row * 3, 2, row ? kLineB : kLineA);
+  }
+}
+
+// A raised (released) or sunken (pressed) button with the chart's picture, which moves one
+// pixel down and right when pressed; the pressed face has an orange rim.
+Picture ChartButton(int kind, bool pressed) {
+  constexpr int n = kChartButtonSize;
+  Picture p(n, n, pressed ? kOrange : kFace);
+  ChartSymbol(p, kind, pressed ? 4 : 3, pressed ? 4 : 3);
+  const Rgb topLeft = pressed ? kShadow : kLight, bottomRight = pressed ? kLight : kShadow;
+  FillRect(p, 0, 0, n, 1, topLeft);
+  FillRect(p, 0, 0, 1, n, topLeft);
+  FillRect(p, 0, n - 1, n, 1, bottomRight);
+  FillRect(p, n - 1, 0, 1, n, bottomRight);
+  FrameRect(p, 2, 2, n - 4, n - 4, pressed ? kDarkOrange : kShadow);
+  return p;
+}
+
+}  // namespace
+
+std::map<std::string, Bytes> BuildChartButtonFaces(const Palette& palette) {
+  std::map<std::string, Bytes> out;
+  for (int kind = 1; kind <= 4; ++kind) {
+    const std::string stem = "dibs/stat" + std::to_string(kind);
+    out[stem + "_a.bmp"] = EncodeDib8(ChartButton(kind, false), palette);
+    out[stem + "_b.bmp"] = EncodeDib8(ChartButton(kind, true), palette);
+  }
+  return out;
+}
+
 Bytes BuildStripe8(const Palette& palette) { return EncodeDib8(Stripe(), palette); }
 Bytes BuildStripe24() { return EncodeDib24(Stripe()); }
 

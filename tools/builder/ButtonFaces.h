@@ -4,6 +4,9 @@
 // picture the doubled view's buttons sit on.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "tools/builder/FontFile.h"
 #include "tools/builder/Palette.h"
 #include "tools/builder/ResourceList.h"
@@ -17,6 +20,12 @@ inline constexpr const char* kStripe24File = "dibs/pdstri24.bmp";
 inline constexpr int kStripeWidth = 16, kStripeHeight = 444;
 
 void AddDibResources(ResourceList& out, const BitmapFont& font, const Palette& palette);
+
+// The statistics view's chart-kind buttons, 23 x 23 8-bit files by their data-file names:
+// stat1 the shaded globe, stat2 the line chart, stat3 the scatter chart, stat4 the ranking
+// table; "_a" the released face, "_b" the pressed one.
+inline constexpr int kChartButtonSize = 23;
+std::map<std::string, Bytes> BuildChartButtonFaces(const Palette& palette);
 
 // The stripe behind the doubled view's buttons, 8-bit and 24-bit.
 Bytes BuildStripe8(const Palette& palette);

@@ -152,6 +152,7 @@ DataSet BuildDataSet(const BuildOptions& options) {
   AddDibResources(data.resources, letters, palette);
   data.files[kStripe8File] = BuildStripe8(palette);
   data.files[kStripe24File] = BuildStripe24();
+  for (auto& [name, file] : BuildChartButtonFaces(palette)) data.files[name] = std::move(file);
   data.files[kButtonFile] = EncodeChunkFile(ButtonChunks(fonts.at(3), palette));  // "TerroxXB 11" letters
 
   data.files[kSettingsFile] = ToBytes(SettingsFileText(London(places.cities)));

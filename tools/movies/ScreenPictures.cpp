@@ -192,6 +192,24 @@ Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& shape, const std
   return p;
 }
 
+// The statistics globe's scale, drawn at (0, 100): the program's colour ramp (white through
+// yellow to red, index 2 to 255) as a bar at x 28-34 whose rows follow the legend's index
+// rows (y 110 for 255 down to y 397 for 2), and the black "No Data" box at y 401-414. The
+// chart writes the values beside the bar and the words in the box.
+Picture StatisticsScalePicture() {
+  Picture p(kScaleWidth, kScaleHeight, kNavy);
+  constexpr int x = 28, w = 7;
+  auto row = [](int index) { return 9 + static_cast<int>((256 - index) * 1.13671875); };
+  for (int index = 255; index >= 2; --index) {
+    const int green = index <= 128 ? 255 : 256 - 2 * index, blue = index <= 128 ? 256 - 2 * index : 0;
+    const Colour c{255, static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+    for (int y = row(index); y < row(index - 1) && y < kScaleHeight; ++y) builder::FillRect(p, x, y, w, 1, c);
+  }
+  builder::FrameRect(p, x - 1, row(255) - 1, w + 2, row(1) - row(255) + 2, kLightBlue);
+  builder::FillRect(p, 0, 301, 35, 14, Colour{0, 0, 0});
+  return p;
+}
+
 Colour RampColour(const Ramp& ramp, float f, Colour fallback) {
   return ramp.stops.empty() ? fallback : ToRgb(ramp.at(f));
 }
@@ -214,9 +232,7 @@ std::map<std::string, Picture> ScalePictures(const ScreenFonts& fonts, const Ear
       ScalePicture(fonts, {"oceaC", "Shallow", "Deep"}, [&](float f) { return RampColour(earth.sea, 0.3f * f, grey); });
   scales["windC"] = ScalePicture(fonts, {"windC", "High", "Low"}, tinted({102, 255, 255}));
   scales["geosC"] = ScalePicture(fonts, {"geosC", "High", "Low"}, tinted({255, 204, 153}));
-  scales["statsc"] = ScalePicture(fonts, {"statsc", "High", "Low"}, [](float f) {
-    return Mix(Colour{51, 102, 204}, Colour{255, 51, 0}, f);
-  });
+  scales["statsc"] = StatisticsScalePicture();
   return scales;
 }
 
@@ -435,7 +451,8 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
   Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(shape.index) + 7u);
   WorldBand(p, earth, 0, 40, 0.55f);
   for (int x = 0; x < p.width; ++x) p.set(x, 40, kLightBlue);
-  ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
+  // The statistics charts write their own titles in the band above the globe box.
+  if (shape.layout != ScreenLayout::Statistics) ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
   builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
                     kGold);
 

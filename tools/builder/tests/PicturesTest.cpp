@@ -142,6 +142,21 @@ TEST_F(Pictures, DibResourcesAreComplete8BitFilesOfTheirSizes) {
   EXPECT_NE(face(275), face(266));
 }
 
+TEST_F(Pictures, ChartButtonsHaveTwoFacesOfTheirSize) {
+  for (int kind = 1; kind <= 4; ++kind) {
+    const std::string stem = "dibs/stat" + std::to_string(kind);
+    ASSERT_TRUE(data_->files.count(stem + "_a.bmp")) << stem;
+    ASSERT_TRUE(data_->files.count(stem + "_b.bmp")) << stem;
+    DibView released = ReadDib(data_->files.at(stem + "_a.bmp")), pressed = ReadDib(data_->files.at(stem + "_b.bmp"));
+    for (const DibView* v : {&released, &pressed}) {
+      EXPECT_EQ(v->bits, 8) << stem;
+      EXPECT_EQ(v->width, kChartButtonSize) << stem;
+      EXPECT_EQ(v->height, kChartButtonSize) << stem;
+    }
+    EXPECT_NE(released.indices, pressed.indices) << stem;
+  }
+}
+
 TEST_F(Pictures, StripesCoverTheButtonColumn) {
   DibView eight = ReadDib(data_->files.at(kStripe8File)), deep = ReadDib(data_->files.at(kStripe24File));
   EXPECT_EQ(eight.bits, 8);

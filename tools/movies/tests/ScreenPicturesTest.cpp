@@ -158,12 +158,16 @@ TEST(ScreenPictures, TheQuizBackgroundHasItsPanelsUnderWhatTheQuizDraws) {
 }
 
 TEST(ScreenPictures, TitleIsDrawnInWhiteAboveTheGlobe) {
-  const builder::DibView v = Dib("bgphys.bmp");
-  int white = 0;
-  for (int y = 52; y < 100; ++y) {
-    for (int x = 44; x < 300; ++x) white += Pictures().palette[v.index(x, y)] == builder::Rgb{255, 255, 255};
-  }
-  EXPECT_GT(white, 300);
+  auto whiteInBand = [](const builder::DibView& v) {
+    int white = 0;
+    for (int y = 52; y < 100; ++y) {
+      for (int x = 44; x < 300; ++x) white += Pictures().palette[v.index(x, y)] == builder::Rgb{255, 255, 255};
+    }
+    return white;
+  };
+  EXPECT_GT(whiteInBand(Dib("bgphys.bmp")), 300);
+  // The statistics charts' titles go there instead.
+  EXPECT_LT(whiteInBand(Dib("bgstat.bmp")), 60);
 }
 
 // The about box takes its client size from the picture and scrolls white credits
