@@ -556,6 +556,8 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
         if (!ran_.count(id) && id != 108)
             std::printf("tour: never enabled: %u %s\n", id, path.c_str());
     EXPECT_GT(ran_.size(), 100u);
+    // The pin the tour made enables saving the list.
+    EXPECT_TRUE(ran_.count(217)) << "Save Map Pin List As stayed grayed";
 
     // File > Exit asks about the pins the tour made, which are not saved, and ends the program.
     platform::ClearMessageBoxLog();
