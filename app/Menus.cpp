@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "globe/labels/PlaceLabelQueue.h"
+#include "mappins/MapPinTable.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -60,6 +61,12 @@ void TerroxWin::setMenusForSubmode(int mode) {
     if (facts.searchFieldVisible && OpenClipboard(search)) {
         facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
         CloseClipboard();
+    }
+    // The Save items follow the pins on the globe: any to save, and whether all are the user's own.
+    facts.mapPinCount = GetMapPinCount();
+    for (const std::uint16_t* id = GetMapPinOrder(); id && *id; ++id) {
+        if (const MapPinEntry* pin = FindMapPin(*id); pin && GetMapPinKind(pin->place.extra) != kUserMapPin)
+            facts.allPinsAreUserPins = false;
     }
     facts.canZoomIn = gCurrentGlobe && gCurrentGlobe->canZoomIn;
     facts.canZoomOut = gCurrentGlobe && gCurrentGlobe->canZoomOut;

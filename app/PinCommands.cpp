@@ -42,6 +42,13 @@ void RedrawFromCleanFrame() {
     ReleaseDC(theTerroxWin->getHwnd(), dc);
 }
 
+// The File and Edit menus follow the pins: after a list is opened, made or saved, and after
+// the pin dialog has changed a pin.
+void ResetPinMenus() {
+    if (theTerroxWin)
+        theTerroxWin->setMenusForSubmode(theTerroxWin->currentMode());
+}
+
 // The map pin selected on the globe, or 0.
 int SelectedMapPin(PlaceLabelQueue* queue) {
     const PlaceLabel* label = queue ? FindSelectedPlaceLabel(queue) : nullptr;
@@ -60,7 +67,11 @@ void InstallPinLinks(TerroxWin* win, ChunkManager* chunks) {
             theTerroxWin->moveGlobeTo(gCurrentGlobe, lat, lon);
     };
     host.redrawGlobe = &RedrawFromCleanFrame;
-    host.selectPin = [](int) {};
+    host.selectPin = [](int id) {
+        if (theTerroxWin && theTerroxWin->labelQueue)
+            SetSelectedPlaceLabel(theTerroxWin->labelQueue, id, kMapPinKind);
+        ResetPinMenus();
+    };
     host.setPinPlacing = [](bool on) {
         if (theTerroxWin)
             theTerroxWin->setAppDrawAction(on ? kActionPinPlacing : 0);
@@ -68,6 +79,7 @@ void InstallPinLinks(TerroxWin* win, ChunkManager* chunks) {
     host.dialogClosed = [] {
         if (theTerroxWin)
             theTerroxWin->resumePiconTimer();
+        ResetPinMenus();
     };
     host.emptyPinTextPath = [] { return DataPath("emptypin.sts"); };
     SetMapPinDialogHost(host);
@@ -98,11 +110,13 @@ void ClearPinLinks() {
 void TerroxWin::newPinListCommand() {
     if (globeFeaturesShown)
         NewMapPinList();
+    ResetPinMenus();
 }
 
 void TerroxWin::openPinListCommand() {
     if (globeFeaturesShown)
         OpenMapPinList();
+    ResetPinMenus();
 }
 
 void TerroxWin::saveMapPinList(int asNew) {
@@ -110,12 +124,14 @@ void TerroxWin::saveMapPinList(int asNew) {
         SaveMapPinListAs();
     else
         SaveMapPinList();
+    ResetPinMenus();
 }
 
 void TerroxWin::specialPinListCommand(int id) {
     const int index = id - kFirstSpecialList;
     if (index >= 0 && index < static_cast<int>(std::size(kSpecialLists)))
         OpenSpecialList(kSpecialLists[index], true, false);
+    ResetPinMenus();
 }
 
 void TerroxWin::newMapPinCommand() {
@@ -148,6 +164,7 @@ void TerroxWin::deleteMapPinCommand() {
     RemoveMapPin(pin);
     SetMapPinsAltered(1);
     RedrawFromCleanFrame();
+    ResetPinMenus();
 }
 
 void TerroxWin::closeMapPinDialog() { CloseMapPinDialog(); }

@@ -1,8 +1,11 @@
-// The main window on the built sample data: start-up to the main loop (the splash's and
-// the start-up movie's waits pass on the headless desktop's virtual clock, so what is
-// measured is the work), one mode change (the transition sound's wait likewise), and a
-// redraw of the globe box; beside a memcpy of the 640x480 screen in the same run. The
-// data folder is TERROX_BENCH_DATA, else the source tree's data/ (run.sh builds it).
+// The main window on the built sample data, each step as the user's command or click
+// makes it: start-up to the main loop (the splash's and the start-up movie's waits pass
+// on the headless desktop's virtual clock, so what is measured is the work), one mode
+// change (the transition sound's wait likewise), a redraw of the globe box, one spin
+// step toward the held pointer, one zoom step, one click that selects and names a
+// country, and the statistics chart drawn; beside a memcpy of the 640x480 screen and of
+// a 312x312 frame in the same run. The data folder is TERROX_BENCH_DATA, else the source
+// tree's data/ (run.sh builds it).
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
@@ -17,6 +20,13 @@
 #include <filesystem>
 #include <random>
 #include <vector>
+
+struct TerroxWinTestAccess {
+    static void setPointer(TerroxWin& win, int x, int y) {
+        win.lastPointerX = x;
+        win.lastPointerY = y;
+    }
+};
 
 namespace {
 
@@ -87,6 +97,110 @@ void BM_AppGlobeRedraw(benchmark::State& state) {
     ReleaseDC(hMainWindow, dc);
 }
 BENCHMARK(BM_AppGlobeRedraw)->Unit(benchmark::kMicrosecond);
+
+// Puts the program in a mode for a benchmark; false (with the reason given) when it
+// cannot be started or the mode does not open.
+bool InMode(benchmark::State& state, int mode) {
+    if (!Program::Get().start()) {
+        state.SkipWithError("no built sample data");
+        return false;
+    }
+    if (theTerroxWin->currentMode() != mode)
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+    if (theTerroxWin->currentMode() != mode || !gCurrentGlobe) {
+        state.SkipWithError("the mode does not open");
+        return false;
+    }
+    return true;
+}
+
+// One step of the globe toward the pointer held off its left edge: the next cell's frame
+// fetched and decoded, coloured, labelled, with the locator, blitted to the screen.
+void BM_AppSpinStep(benchmark::State& state) {
+    if (!InMode(state, 2000))
+        return;
+    TerroxWinTestAccess::setPointer(*theTerroxWin, 44 + 3, 108 + 156);
+    HDC dc = GetDC(hMainWindow);
+    for (auto _ : state)
+        theTerroxWin->loopF(dc, gCurrentGlobe);
+    ReleaseDC(hMainWindow, dc);
+}
+BENCHMARK(BM_AppSpinStep)->Unit(benchmark::kMicrosecond);
+
+// One zoom step by the menu's command: in, then out, taken in turn.
+void BM_AppZoomStep(benchmark::State& state) {
+    if (!InMode(state, 2000))
+        return;
+    bool in = true;
+    for (auto _ : state) {
+        SendMessage(hMainWindow, WM_COMMAND, in ? 135 : 136, 0);
+        in = !in;
+    }
+}
+BENCHMARK(BM_AppZoomStep)->Unit(benchmark::kMillisecond);
+
+// A click on the political globe, button down and up, and the main loop's turns until the
+// country under it is selected and named; two countries taken in turn so every click
+// changes it.
+void BM_AppClickToNamedCountry(benchmark::State& state) {
+    if (!InMode(state, 2002))
+        return;
+    auto click = [](POINT p) {
+        const int before = theTerroxWin->getSelectedCountry();
+        const LPARAM at = MAKELPARAM(p.x, p.y);
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
+        for (int turn = 0; turn < 50 && theTerroxWin->getSelectedCountry() == before; ++turn) {
+            theTerroxWin->LoopFunction();
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+        return theTerroxWin->getSelectedCountry();
+    };
+    // Two points near the middle of the globe on two different countries.
+    std::vector<std::pair<POINT, int>> found;
+    for (int dy : {0, -40, 40, -80, 80}) {
+        for (int dx : {0, -40, 40, -80, 80}) {
+            const POINT p{44 + 156 + dx, 108 + 156 + dy};
+            const int country = click(p);
+            if (country && (found.empty() || found.back().second != country))
+                found.emplace_back(p, country);
+        }
+    }
+    if (found.size() < 2) {
+        state.SkipWithError("no two countries under the clicks");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(click(found[static_cast<std::size_t>(next)].first));
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_AppClickToNamedCountry)->Unit(benchmark::kMillisecond);
+
+// The statistics mode's shaded globe chart with its legend, painted afresh.
+void BM_AppChartDrawn(benchmark::State& state) {
+    if (!InMode(state, 2003))
+        return;
+    const RECT chart{0, 100, 440, 480};
+    for (auto _ : state)
+        RedrawWindow(hMainWindow, &chart, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+BENCHMARK(BM_AppChartDrawn)->Unit(benchmark::kMillisecond);
+
+void BM_AppMemcpyFrame(benchmark::State& state) {
+    std::vector<unsigned char> from(312 * 312 * 3, 1), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
+}
+BENCHMARK(BM_AppMemcpyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AppMemcpyScreen(benchmark::State& state) {
     std::vector<unsigned char> from(640 * 480 * 3, 1), to(from.size());

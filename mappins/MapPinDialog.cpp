@@ -123,6 +123,8 @@ void AddIcon(HWND list, const std::string& label, int iconId) {
 // The icon groups resource: a count, then per group a 16-byte name, its own icon number,
 // an item count and the items' icon numbers (16-bit little-endian).
 void FillIcons(HWND list) {
+    // The dialog may be the first to need the pin icons, before any pin file was read.
+    LoadMapPinIcons();
     const std::span<BYTE> groups = platform::ResourceBytes(RT_RCDATA, MAKEINTRESOURCE(kPinIconGroupsResource));
     auto at16 = [&](std::size_t i) {
         return static_cast<int>(static_cast<std::int16_t>(groups[i] | (groups[i + 1] << 8)));

@@ -12,17 +12,23 @@
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/winuser/dialog_script.h"
 #include "platform/winuser/session.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -157,6 +163,403 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
 
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
+}
+
+// ---- The menus.
+
+struct MenuCommand {
+    std::string path; // the popups' texts and the item's, joined by " > "
+    UINT id = 0;
+    bool grayed = false; // the item, or a popup above it
+    bool checked = false;
+};
+
+// Every command item of a menu and of the popups in it.
+void CollectMenu(HMENU menu, const std::string& prefix, bool grayedAbove, std::vector<MenuCommand>& out) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        HMENU popup = GetSubMenu(menu, i);
+        // A popup's state carries its item count in the high byte.
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (popup ? 0xFFu : 0xFFFFu);
+        if (state & MF_SEPARATOR)
+            continue;
+        char text[160] = {};
+        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const std::string path = prefix.empty() ? std::string(text) : prefix + " > " + text;
+        const bool grayed = grayedAbove || (state & (MF_GRAYED | MF_DISABLED)) != 0;
+        if (popup)
+            CollectMenu(popup, path, grayed, out);
+        else
+            out.push_back({path, GetMenuItemID(menu, i), grayed, (state & MF_CHECKED) != 0});
+    }
+}
+
+// What a window looks like on the screen: how many colours a grid of its points has, and
+// the texts of its buttons and static texts that do not fit their controls.
+struct WindowLook {
+    std::string caption;
+    std::string className;
+    int colours = 0;
+    std::vector<std::string> overflowing;
+};
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassName(window, name, sizeof name);
+    std::string lower(name);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// Whether a button's or static text's words fit inside the control, as the control draws
+// them in its font: single-line texts in its width (less a check box's box), wrapped ones
+// in its height as well.
+bool TextFits(HWND control, const std::string& text, std::string& why) {
+    const std::string kind = ClassOf(control);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+    RECT client{};
+    GetClientRect(control, &client);
+    int room = client.right - client.left;
+    UINT format = DT_CALCRECT;
+    if (kind == "button") {
+        const DWORD type = style & BS_TYPEMASK;
+        if (type == BS_GROUPBOX)
+            room -= 8;
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON ||
+            type == BS_3STATE || type == BS_AUTO3STATE)
+            room -= 16;
+        format |= (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    } else if (kind == "static") {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT)
+            format |= DT_WORDBREAK;
+        else if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)
+            format |= DT_SINGLELINE;
+        else
+            return true; // a picture or a frame
+    } else {
+        return true;
+    }
+    HDC dc = GetDC(control);
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    RECT needed{0, 0, room, 0};
+    DrawText(dc, text.c_str(), -1, &needed, format);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    const int height = client.bottom - client.top;
+    if (needed.right <= room + 1 && ((format & DT_SINGLELINE) || needed.bottom <= height + 1))
+        return true;
+    why = "needs " + std::to_string(needed.right) + "x" + std::to_string(needed.bottom) + ", has " +
+          std::to_string(room) + "x" + std::to_string(height);
+    return false;
+}
+
+WindowLook LookAt(HWND window) {
+    WindowLook look;
+    char text[256] = {};
+    GetWindowText(window, text, sizeof text);
+    look.caption = text;
+    look.className = ClassOf(window);
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::set<COLORREF> colours;
+    for (int y = r.top + 2; y < r.bottom - 2; y += 5)
+        for (int x = r.left + 2; x < r.right - 2; x += 5)
+            colours.insert(platform::ScreenPixel(x, y));
+    look.colours = static_cast<int>(colours.size());
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char childText[512] = {};
+        GetWindowText(child, childText, sizeof childText);
+        std::string why;
+        if (*childText && IsWindowVisible(child) && !TextFits(child, childText, why))
+            look.overflowing.push_back(std::string("\"") + childText + "\" " + why);
+    }
+    return look;
+}
+
+// Closes a window the way its user would: a dialog by its Cancel button, any other window
+// by its close box.
+void CloseAsUser(HWND window, int button) {
+    if (ClassOf(window) == "#32770") {
+        SendMessage(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+        if (IsWindow(window) && IsWindowVisible(window))
+            EndDialog(window, IDCANCEL);
+    } else {
+        PostMessage(window, WM_CLOSE, 0, 0);
+    }
+}
+
+// A watch over the windows a command opens: a timer that, while a modal loop runs, finds
+// the window in front of the main window, takes its screenshot and its look, and closes it.
+struct WindowWatch {
+    std::string shotName;
+    int closeWith = IDCANCEL; // the button that closes a dialog
+    std::vector<WindowLook> seen;
+    int ticks = 0;
+    UINT_PTR timer = 0;
+};
+WindowWatch gWatch;
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
+    // A window that does not close leaves the modal loop waiting: end the session instead.
+    if (++gWatch.ticks > 2000) {
+        KillTimer(nullptr, gWatch.timer);
+        ADD_FAILURE() << gWatch.shotName << ": a window did not close";
+        PostQuitMessage(1);
+        return;
+    }
+    HWND active = GetActiveWindow();
+    if (!active || active == hMainWindow || !IsWindowVisible(active))
+        return;
+    UpdateWindow(active);
+    RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::string name = gWatch.shotName + "-" + std::to_string(gWatch.seen.size() + 1);
+    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
+    gWatch.seen.push_back(LookAt(active));
+    CloseAsUser(active, gWatch.closeWith);
+}
+
+// What a command of the menus must be seen to do.
+enum class Shows {
+    ModeTour,   // a display mode, which the mode tour visits
+    Dialog,     // a window in front of the main window, with content
+    MessageBox, // a message box
+    FileDialog, // a file dialog
+    PrintSetup, // the print dialog
+    PrintPdf,   // a printed PDF file
+    Check,      // its check mark turns over
+    Radio,      // becomes the checked one of its group
+    Globe,      // the globe box is drawn afresh with real content
+    Exit,       // ends the program (left for the end)
+};
+
+struct Expected {
+    UINT first;
+    UINT last;
+    Shows shows;
+};
+
+constexpr Expected kExpected[] = {
+    {103, 103, Shows::Globe},      // New Map Pin List
+    {104, 104, Shows::FileDialog}, // Open Map Pin List
+    {105, 105, Shows::FileDialog}, // Save Map Pin List, of a list never saved
+    {106, 106, Shows::PrintSetup}, // Print Setup
+    {107, 107, Shows::PrintPdf},   // Print Screen
+    {108, 108, Shows::Exit},       // Exit
+    {111, 114, Shows::Globe},      // Cut, Copy, Paste, Delete
+    {115, 115, Shows::Globe},      // Set Home Location
+    {116, 116, Shows::Globe},      // Distance To Home
+    {117, 117, Shows::Dialog},     // Preferences
+    {120, 120, Shows::Check},      // Music
+    {121, 123, Shows::Radio},      // Volume 1 to 3
+    {135, 136, Shows::Globe},      // Zoom in and out
+    {137, 137, Shows::Dialog},     // Get Info
+    {140, 140, Shows::Radio},      // the globe alone, every feature off
+    {141, 146, Shows::Check},      // the Display menu's features
+    {153, 157, Shows::Radio},      // Volume 4 to 7
+    {206, 206, Shows::Check},      // Narration
+    {209, 215, Shows::Globe},      // the special lists
+    {217, 217, Shows::FileDialog}, // Save Map Pin List As
+    {218, 218, Shows::PrintPdf},   // Print Data
+    {219, 219, Shows::Dialog},     // New Map Pin
+    {220, 220, Shows::Dialog},     // Edit Map Pin
+    {221, 221, Shows::Globe},      // Delete Map Pin
+    {222, 222, Shows::Dialog},     // Show Map Pin Info
+    {229, 230, Shows::Check},      // more Display features
+    {254, 254, Shows::Dialog},     // About
+    {256, 256, Shows::Dialog},     // Help
+    {261, 261, Shows::MessageBox}, // the online visit, which cannot be reached
+    {262, 262, Shows::Dialog},     // the online preferences
+    {300, 330, Shows::Radio},      // the trail, whose entry of the mode shown is checked
+    {2000, 3000, Shows::ModeTour}, // the Contents menu's modes
+    {2005, 2005, Shows::Dialog},   // the picture browser
+    {3007, 3007, Shows::Dialog},   // the Group List
+    {3201, 3201, Shows::Dialog},   // Create Statistic
+    {3202, 3202, Shows::Check},    // Logarithmic Scale
+    {3203, 3206, Shows::Globe},    // the chart kinds
+    {3300, 3302, Shows::Globe},    // the quiz's Game menu
+    {3400, 3400, Shows::Dialog},   // the pixel-doubled view
+};
+
+const Expected* ExpectedOf(UINT id) {
+    // The exact entries come before the ranges that hold them.
+    for (const Expected& e : kExpected)
+        if (e.first == id && e.last == id)
+            return &e;
+    for (const Expected& e : kExpected)
+        if (id >= e.first && id <= e.last)
+            return &e;
+    return nullptr;
+}
+
+bool PdfHasAPage(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return bytes.rfind("%PDF", 0) == 0 && bytes.find("/Type /Page") != std::string::npos;
+}
+
+class MenuTour : public TourTest {
+protected:
+    // Turns of the main loop until nothing is queued.
+    static void Pump() {
+        for (int i = 0; i < 200; ++i) {
+            theTerroxWin->LoopFunction();
+            MSG msg;
+            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+                return;
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+
+    // Chooses a menu item as the user does and checks what it must show.
+    void Choose(const MenuCommand& item) {
+        const Expected* expected = ExpectedOf(item.id);
+        if (!expected) {
+            ADD_FAILURE() << "the tour does not know the command " << item.id << " (" << item.path << ")";
+            return;
+        }
+        if (expected->shows == Shows::Exit)
+            return;
+        ran_.insert(item.id);
+        if (expected->shows == Shows::ModeTour) {
+            // The mode tour shows each mode; here its command has to lead to one.
+            EXPECT_TRUE(FindModeSetup(static_cast<int>(item.id)) || item.id == 2004) << item.path;
+            return;
+        }
+        SCOPED_TRACE(item.path + " (" + std::to_string(item.id) + ")");
+        const std::string name = "menu-" + std::to_string(theTerroxWin->currentMode()) + "-" + std::to_string(item.id);
+        const int mode = theTerroxWin->currentMode();
+        const std::size_t files = platform::FileDialogLog().size();
+        const int prints = platform::PrintDialogCount();
+        platform::ClearMessageBoxLog();
+        const fs::path pdf = fs::current_path() / (name + ".pdf");
+        if (expected->shows == Shows::PrintPdf || expected->shows == Shows::PrintSetup)
+            platform::QueuePrintDialogAnswer(true);
+        if (expected->shows == Shows::PrintPdf)
+            platform::QueueFileDialogAnswer(platform::WindowsPathOf(pdf.string()));
+
+        gWatch = WindowWatch{};
+        gWatch.shotName = name;
+        // A new pin is kept, so that the pin commands have one to work on.
+        if (item.id == 219)
+            gWatch.closeWith = IDOK;
+        gWatch.timer = SetTimer(nullptr, 0, 20, WatchTick);
+        SendMessage(hMainWindow, WM_COMMAND, item.id, 0);
+        Pump();
+        // A modeless window stays in front once the command is done.
+        HWND active = GetActiveWindow();
+        if (active && active != hMainWindow && IsWindowVisible(active))
+            WatchTick(nullptr, WM_TIMER, gWatch.timer, 0);
+        Pump();
+        KillTimer(nullptr, gWatch.timer);
+
+        UpdateWindow(hMainWindow);
+        Shot(name);
+        // No command reports an error.
+        for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+            if (expected->shows != Shows::MessageBox)
+                ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+        for (const WindowLook& look : gWatch.seen) {
+            EXPECT_GT(look.colours, 3) << look.caption << " is empty";
+            for (const std::string& text : look.overflowing)
+                ADD_FAILURE() << look.caption << ": the text " << text;
+        }
+        HMENU bar = GetMenu(hMainWindow);
+        const UINT state = GetMenuState(bar, item.id, MF_BYCOMMAND);
+        switch (expected->shows) {
+        case Shows::Dialog:
+            EXPECT_FALSE(gWatch.seen.empty()) << "no window opened";
+            break;
+        case Shows::MessageBox:
+            ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
+            EXPECT_FALSE(platform::MessageBoxLog()[0].text.empty());
+            break;
+        case Shows::FileDialog:
+            EXPECT_EQ(platform::FileDialogLog().size(), files + 1);
+            break;
+        case Shows::PrintSetup:
+            EXPECT_EQ(platform::PrintDialogCount(), prints + 1);
+            break;
+        case Shows::PrintPdf:
+            EXPECT_TRUE(PdfHasAPage(pdf)) << pdf;
+            break;
+        case Shows::Check:
+            EXPECT_NE((state & MF_CHECKED) != 0, item.checked);
+            break;
+        case Shows::Radio:
+            EXPECT_TRUE(state & MF_CHECKED);
+            break;
+        case Shows::Globe:
+        case Shows::ModeTour:
+        case Shows::Exit:
+            break;
+        }
+        platform::ClearCommonDialogScript();
+        // Whatever the command did, the mode's background still shows in the corner.
+        EXPECT_EQ(ScreenAt(636, 476), BackgroundAt(636, 476));
+        if (theTerroxWin->currentMode() != mode)
+            SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+    }
+
+    // Every enabled item of the menu bar not yet chosen, again while choosing one enables others.
+    void ChooseEveryItem() {
+        for (int pass = 0; pass < 4; ++pass) {
+            std::vector<MenuCommand> items;
+            CollectMenu(GetMenu(hMainWindow), "", false, items);
+            bool any = false;
+            for (const MenuCommand& item : items) {
+                all_[item.id] = item.path;
+                if (item.grayed || ran_.count(item.id))
+                    continue;
+                // The menu changes with the commands: take its state now.
+                std::vector<MenuCommand> now;
+                CollectMenu(GetMenu(hMainWindow), "", false, now);
+                for (const MenuCommand& current : now)
+                    if (current.id == item.id && !current.grayed) {
+                        Choose(current);
+                        any = true;
+                    }
+            }
+            if (!any)
+                break;
+        }
+    }
+
+    std::set<UINT> ran_;
+    std::map<UINT, std::string> all_;
+};
+
+TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
+    ChooseEveryItem();
+    // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
+    SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2003);
+    ChooseEveryItem();
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    ChooseEveryItem();
+
+    // The commands the menus never enabled on this tour.
+    for (const auto& [id, path] : all_)
+        if (!ran_.count(id) && id != 108)
+            std::printf("tour: never enabled: %u %s\n", id, path.c_str());
+    EXPECT_GT(ran_.size(), 100u);
+    // The pin the tour made enables saving the list.
+    EXPECT_TRUE(ran_.count(217)) << "Save Map Pin List As stayed grayed";
+
+    // File > Exit asks about the pins the tour made, which are not saved, and ends the program.
+    platform::ClearMessageBoxLog();
+    platform::QueueMessageBoxAnswer(IDNO);
+    SendMessage(hMainWindow, WM_COMMAND, 108, 0);
+    RunMessageLoop(theTerroxWin);
+    EXPECT_FALSE(IsWindow(hMainWindow));
+    EXPECT_EQ(platform::MessageBoxLog().size(), 1u);
 }
 
 } // namespace

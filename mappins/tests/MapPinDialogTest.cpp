@@ -7,9 +7,12 @@
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "framework/AppInstance.h"
+#include "imaging/minicons.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -117,6 +120,23 @@ TEST_F(MapPinDialogTest, ANewPinIsPlacedNamedGivenATextAndADroppedPictureAndKept
     EXPECT_EQ(1, GetMapPinCount());
     EXPECT_TRUE(GetMapPinsAltered());
     EXPECT_FALSE(gPlacing);
+}
+
+// The pin dialog can be the first to need the pin icons (New Map Pin before any pin file
+// was read): its icon list reads their table itself and names real icons, without a report.
+TEST_F(MapPinDialogTest, TheIconListReadsThePinIconTableItself) {
+    FreeMapPinIcons();
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 308, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+    HWND list = GetDlgItem(GetMapPinDialog(), 1001);
+    ASSERT_NE(nullptr, list);
+    const auto count = SendMessage(list, CB_GETCOUNT, 0, 0);
+    ASSERT_GT(count, 0);
+    std::set<LRESULT> icons;
+    for (LRESULT i = 0; i < count; ++i)
+        icons.insert(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    EXPECT_TRUE(icons.count(309) && icons.count(368)) << "the table's icons are listed";
 }
 
 TEST_F(MapPinDialogTest, CancelPutsTheEditedPinBackAndOkOnADeletedPictureDropsIt) {
