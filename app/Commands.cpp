@@ -9,7 +9,6 @@
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
-#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
@@ -22,6 +21,7 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
+#include "mappins/MapPinTable.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -427,7 +427,12 @@ void TerroxWin::displayModeCommand(int id) {
         if (std::strcmp(text, "Fdd Vnsog") == 0)
             id = 2707;
     }
-    closeModeDialogs();
+    if (id >= 2000 && id <= 2003)
+        closeModeDialogs();
+    else if (!showChosenModePicon(id)) {
+        EndWait();
+        return;
+    }
     ChangeMode(id);
     refresh();
     setInfoText("");

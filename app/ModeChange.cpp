@@ -133,6 +133,8 @@ int TerroxWin::ChangeMode(int id) {
     check();
     SetModeParameters(id);
     check();
+    // The picon draws on the old background, which the new one replaces.
+    dropPicon();
     StopPiconTimer(getHwnd());
     makeBackground(modeParams.backgroundIndex, newBackground);
     check();

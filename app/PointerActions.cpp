@@ -17,6 +17,7 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
+#include "media/Picons.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -121,7 +122,7 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
                         globe->centreLat = lat;
                         globe->centreLong = lon;
                     }
-                    SetSelectedPlaceLabel(labelQueue, label->id, label->kind);
+                    setSelectedPlace(labelQueue, label->id, label->kind, 0);
                     if (label->kind == submode()) {
                         FocusSearchField(this);
                         SelectAllInSearchField(this);
@@ -233,8 +234,14 @@ int TerroxWin::GlobeLBUp(LPARAM lParam) {
     buttonHeld = 0;
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
-    if (modeParams.piconsShown && globe && IsInnerGlobePoint(globe, x, y))
-        showCountryPicon();
+    if (modeParams.piconsShown && globe && IsInnerGlobePoint(globe, x, y)) {
+        const bool pictureCity =
+            labelQueue && labelQueue->selectedType == kPlaceCities && media::CityPiconMode(labelQueue->selectedID) != 0;
+        if (pictureCity)
+            showCityPicon(labelQueue->selectedID);
+        else
+            showCountryPicon();
+    }
     if (globe)
         currentCursor = GetGlobeModeCursor(cursorState, globe, currentCursor, x, y);
     return 0;
@@ -268,8 +275,7 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
         } else {
             getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
             DeleteDistanceMeasure(this);
-            if (labelQueue)
-                SetSelectedPlaceLabel(labelQueue, id, kind);
+            setSelectedPlace(labelQueue, id, kind, 0);
         }
         moveGlobeTo(gCurrentGlobe, lat, lon);
         currentFrame = gCurrentGlobe->frameIndex;
