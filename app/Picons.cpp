@@ -239,6 +239,9 @@ int TerroxWin::setupModeSpecificPicon(int mode) {
 }
 
 int TerroxWin::showCountryPicon(int id) {
+    // Place 179 shares the picon of place 344.
+    if (id == 179)
+        id = 344;
     TerroxPictures& p = Pictures(pictures);
     if (id == 0) {
         media::Picon::Erase(p.picon.get());
@@ -250,7 +253,8 @@ int TerroxWin::showCountryPicon(int id) {
         return 1;
     }
     media::PiconRecord record;
-    if (!media::GetPiconRecord(media::kPlacePiconTable, id, &record))
+    // A mode without picons has no panel background to blend them over.
+    if (!modeParams.piconsShown || !media::GetPiconRecord(media::kPlacePiconTable, id, &record))
         return 0;
     ChangePicon(record, placePiconFrames(), 0, 1);
     resumePiconTimer();

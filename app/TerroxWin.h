@@ -38,6 +38,7 @@ class SanFranView;
 class PixelDoubleWindow;
 class ModeAnimation;
 class BlackOutWindow;
+struct PlaceLabel;
 class BlendButton;
 class BlendToggleButton;
 class DateBar;
@@ -327,6 +328,18 @@ public:
     void editMapPinCommand();
     void deleteMapPinCommand();
     void groupListCommand();
+    // The Group List, after closing an open one: all countries, or the members of the
+    // selected place (a continent or a group).
+    void openGroupList(int allCountries);
+    // The map-pin dialog for a pin (any open one closes first); a label opens it only
+    // when it is a pin's.
+    void openPinDialogForPin(int pin);
+    void openPinDialogForLabel(const PlaceLabel& label);
+    // A double click in the place list, by the kind it shows.
+    void placeListDoubleClick();
+    // The list's place of a kind becomes the selected place (a country, continent or group
+    // the selected country) and the globe turns to it.
+    void turnToListedPlace(int id, int kind);
     void logScaleCommand();
     void chartKindCommand(int id);
     void gameMenuCommand(WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,8 @@
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
+#include "mappins/MapPinDialog.h"
+#include "mappins/MapPinTable.h"
 #include "media/Picons.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
@@ -53,6 +55,30 @@ protected:
         folder_.reset();
     }
     static void Command(int id) { SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    // The place list shows the kind at this index of the feature combo.
+    static void ShowKind(int index) {
+        theTerroxWin->getCategoryList().setCurSel(index);
+        theTerroxWin->ProcessPlaceKindCommand(WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), 0);
+    }
+    static HWND PlaceList() { return theTerroxWin->getPlaceList().getHwnd(); }
+    static int Rows() { return static_cast<int>(SendMessage(PlaceList(), LB_GETCOUNT, 0, 0)); }
+    static int PlaceAt(int row) {
+        return static_cast<int>(SendMessage(PlaceList(), LB_GETITEMDATA, static_cast<WPARAM>(row), 0) & 0xFFFF);
+    }
+    static int RowOf(int place) {
+        for (int row = 0; row < Rows(); ++row)
+            if (PlaceAt(row) == place)
+                return row;
+        return -1;
+    }
+    // The list's notice of a selection or a double click, as the list box sends it.
+    static void ListNotice(int row, int code) {
+        SendMessage(PlaceList(), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        SendMessage(hMainWindow, WM_COMMAND, MAKEWPARAM(2, code), reinterpret_cast<LPARAM>(PlaceList()));
+    }
+    static bool ModeChecked(int mode) {
+        return (GetMenuState(GetMenu(hMainWindow), static_cast<UINT>(mode), MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
 
     std::unique_ptr<ProgramFolder> folder_;
 };
@@ -96,40 +122,139 @@ TEST_F(GapsTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
 // its label on the globe, shows that city mode's picon.
 TEST_F(GapsTest, APictureCityShowsItsCityModesPicon) {
     TerroxWin& win = *theTerroxWin;
-    win.getCategoryList().setCurSel(0);
-    win.ProcessPlaceKindCommand(WM_COMMAND, MAKEWPARAM(1, CBN_SELCHANGE), 0);
+    ShowKind(0);
     ASSERT_EQ(win.submode(), 1);
-    HWND list = win.getPlaceList().getHwnd();
-    const auto rowOf = [list](int place) {
-        const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-            if ((SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) & 0xFFFF) == place)
-                return static_cast<int>(i);
-        return -1;
-    };
-    const auto choose = [&](int row) {
-        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        SendMessage(hMainWindow, WM_COMMAND, MAKEWPARAM(2, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    };
     int cities = 0;
     for (const int city : {387, 1722, 1997, 2113, 2634, 3056}) {
-        const int row = rowOf(city);
+        const int row = RowOf(city);
         if (row < 0)
             continue;
         ++cities;
-        choose(row);
+        ListNotice(row, LBN_SELCHANGE);
         EXPECT_EQ(win.shownPiconId(), media::CityPiconMode(city)) << city;
     }
     if (cities == 0)
         GTEST_SKIP() << "the data has none of the picture cities";
     // Any other city leaves the panel as it was.
     const int shown = win.shownPiconId();
-    for (int row = 0; row < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++row)
-        if (!media::CityPiconMode(static_cast<int>(SendMessage(list, LB_GETITEMDATA, row, 0) & 0xFFFF))) {
-            choose(row);
+    for (int row = 0; row < Rows(); ++row)
+        if (!media::CityPiconMode(PlaceAt(row))) {
+            ListNotice(row, LBN_SELCHANGE);
             break;
         }
     EXPECT_EQ(win.shownPiconId(), shown);
+}
+
+// A double click on a continent or a group lists its members in the Group List; on a
+// country it goes through the country's picon to its country view.
+TEST_F(GapsTest, ADoubleClickInThePlaceListOpensTheGroupListOrTheCountryView) {
+    TerroxWin& win = *theTerroxWin;
+    ShowKind(2);
+    const int countries = Rows();
+    ASSERT_TRUE(ModeChecked(2000));
+    for (const int kindIndex : {1, 3}) {
+        SCOPED_TRACE(kindIndex);
+        ShowKind(kindIndex);
+        ASSERT_GT(Rows(), 0);
+        ListNotice(0, LBN_SELCHANGE);
+        const int place = PlaceAt(0);
+        ASSERT_EQ(win.getSelectedCountry(), place);
+        ListNotice(0, LBN_DBLCLK);
+        ASSERT_NE(GetGroupListDialog(), nullptr);
+        EXPECT_FALSE(win.isGroupListRequested());
+        EXPECT_FALSE(ModeChecked(2000));
+        HWND members = GetGroupListBox()->getHwnd();
+        const LRESULT listed = SendMessage(members, LB_GETCOUNT, 0, 0);
+        EXPECT_GT(listed, 0);
+        EXPECT_LT(listed, countries) << "the members of place " << place << ", not every country";
+        // Another double click gives a fresh dialog in place of the first.
+        HWND first = GetGroupListDialog();
+        ListNotice(0, LBN_DBLCLK);
+        EXPECT_FALSE(IsWindow(first));
+        ASSERT_NE(GetGroupListDialog(), nullptr);
+        SendMessage(GetGroupListDialog(), WM_COMMAND, IDCANCEL, 0);
+        ASSERT_EQ(GetGroupListDialog(), nullptr);
+    }
+
+    ShowKind(2);
+    ASSERT_EQ(win.submode(), 3);
+    int country = 0;
+    for (int row = 0; row < Rows() && !country; ++row)
+        if (media::GetPiconRecord(media::kPlacePiconTable, PlaceAt(row), nullptr) && FindModeSetup(PlaceAt(row)))
+            country = PlaceAt(row);
+    if (!country)
+        GTEST_SKIP() << "the data has no country picon";
+    ListNotice(RowOf(country), LBN_SELCHANGE);
+    ListNotice(RowOf(country), LBN_DBLCLK);
+    EXPECT_EQ(win.currentMode(), 2006);
+    EXPECT_EQ(win.getSelectedCountry(), country);
+}
+
+// Choosing a country in the Group List of a mode without picture panels turns the globe
+// and shows no picon: there is no panel background to blend one over.
+TEST_F(GapsTest, TheGroupListInAModeWithoutPiconsShowsNone) {
+    TerroxWin& win = *theTerroxWin;
+    Command(2108);
+    ASSERT_EQ(win.currentMode(), 2108);
+    ASSERT_FALSE(win.modeParameters().piconsShown);
+    Command(3007);
+    HWND dialog = GetGroupListDialog();
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetGroupListBox()->getHwnd();
+    ASSERT_GT(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(1001, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    EXPECT_NE(win.getSelectedCountry(), 0);
+    EXPECT_EQ(win.shownPiconId(), 0);
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// A pin opens its dialog from a double click on its line in the place list or on its
+// label on the globe; not in the tectonic-plates mode, and not while a dialog is open.
+TEST_F(GapsTest, ADoubleClickOnAPinOpensItsDialog) {
+    TerroxWin& win = *theTerroxWin;
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    const int pin = AddMapPin(gCurrentGlobe->centreLat, gCurrentGlobe->centreLong, "Camp", 308, "nullpinfilename",
+                              "nullpinfilename", nullptr);
+    ASSERT_NE(pin, 0);
+    ShowKind(4);
+    ASSERT_EQ(win.submode(), 5);
+    ASSERT_EQ(Rows(), 1);
+    ListNotice(0, LBN_DBLCLK);
+    ASSERT_NE(GetMapPinDialog(), nullptr);
+    EXPECT_EQ(MapPinDialogPinId(), pin);
+    CloseMapPinDialog();
+
+    // The pin's label on the globe.
+    Command(143);
+    ASSERT_TRUE(win.featureBits & 0x20);
+    const PlaceLabel* label = nullptr;
+    for (int i = 0; i < win.getLabelQueue()->count && !label; ++i)
+        if (win.getLabelQueue()->labels[i].kind == 5 && win.getLabelQueue()->labels[i].id == pin)
+            label = &win.getLabelQueue()->labels[i];
+    ASSERT_NE(label, nullptr);
+    const POINT at = label->symbolPos;
+    const auto doubleClick = [at] { SendMessage(hMainWindow, WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x + 2, at.y + 2)); };
+    doubleClick();
+    ASSERT_NE(GetMapPinDialog(), nullptr);
+    EXPECT_EQ(MapPinDialogPinId(), pin);
+    // With a dialog open the double click leaves it alone.
+    HWND open = GetMapPinDialog();
+    doubleClick();
+    EXPECT_EQ(GetMapPinDialog(), open);
+    CloseMapPinDialog();
+
+    if (!FindModeSetup(2107))
+        return;
+    Command(2107);
+    ASSERT_EQ(win.currentMode(), 2107);
+    ShowKind(4);
+    if (RowOf(pin) >= 0) {
+        ListNotice(RowOf(pin), LBN_DBLCLK);
+        EXPECT_EQ(GetMapPinDialog(), nullptr);
+    }
+    doubleClick();
+    EXPECT_EQ(GetMapPinDialog(), nullptr);
 }
 
 } // namespace
