@@ -288,6 +288,7 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
     HDC screen = GetDC(nullptr);
     piconBackground = CreatePiconBackground(screen, background, modeParams.piconsShown);
     ReleaseDC(nullptr, screen);
+    repointPicon();
     EndWait();
     return 1;
 }

@@ -87,6 +87,11 @@ void TerroxWin::dropPicon() {
         pictures->picon.reset();
 }
 
+void TerroxWin::repointPicon() {
+    if (pictures && pictures->picon)
+        pictures->picon->setSurface(media::PiconSurface{getHwnd(), background, piconBackground, GetAppPalette()});
+}
+
 int TerroxWin::shownPiconId() const {
     return pictures && pictures->picon && pictures->picon->shown() ? pictures->picon->id() : 0;
 }

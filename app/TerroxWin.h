@@ -163,6 +163,8 @@ public:
     int setupModeSpecificPicon(int mode);
     // Deletes the panel's picon (the mode change does, before the new background).
     void dropPicon();
+    // The shown picon draws on the window's current background and panel background.
+    void repointPicon();
     // The id of the picon the panel shows (a mode, or a country's place), else 0.
     int shownPiconId() const;
     // The mode command's panel: the dialogs close and, when the mode being left shows

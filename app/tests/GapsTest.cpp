@@ -257,4 +257,27 @@ TEST_F(GapsTest, ADoubleClickOnAPinOpensItsDialog) {
     EXPECT_EQ(GetMapPinDialog(), nullptr);
 }
 
+// A new background (the units of the scale changed) keeps the shown picon working: it
+// blends over the new background and its panel.
+TEST_F(GapsTest, APiconOutlivesANewBackground) {
+    TerroxWin& win = *theTerroxWin;
+    ShowKind(2);
+    int country = 0;
+    for (int row = 0; row < Rows() && !country; ++row)
+        if (media::GetPiconRecord(media::kPlacePiconTable, PlaceAt(row), nullptr))
+            country = PlaceAt(row);
+    if (!country)
+        GTEST_SKIP() << "the data has no country picon";
+    ASSERT_EQ(win.showCountryPicon(country), 1);
+    ASSERT_EQ(win.shownPiconId(), country);
+    ASSERT_EQ(win.loadBackground(win.modeParameters().backgroundIndex), 1);
+    platform::ClearMessageBoxLog();
+    // A click on the panel shows the second frame over the new background and opens the
+    // country's view.
+    win.piconClick(MAKELPARAM(455, 265));
+    for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    EXPECT_EQ(win.currentMode(), 2006);
+}
+
 } // namespace
