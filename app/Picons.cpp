@@ -51,6 +51,15 @@ TerroxPictures& Pictures(std::shared_ptr<TerroxPictures>& pictures) {
 
 int PanelY() { return media::kPiconPanelY - GetSmallScreenOffset(); }
 
+// The record of the mode in the mode table; the first record for a mode without one, null
+// for an empty table.
+const media::PiconRecord* ModeRecordOrFirst(const std::vector<media::PiconRecord>& records, int mode) {
+    for (const media::PiconRecord& r : records)
+        if (r.modeId == mode)
+            return &r;
+    return records.empty() ? nullptr : &records.front();
+}
+
 // The zoom the globe is asked for when it turns to a picon's place: one jump, every
 // overlay drawn at the end.
 constexpr int kPiconZoomFlags = 11;
@@ -104,13 +113,8 @@ int TerroxWin::showChosenModePicon(int id) {
     closeModeDialogs();
     // The panel of the mode being left shows the chosen mode pressed while the globe turns
     // to what it advertises; a mode without a record of its own takes the first.
-    if (modeParams.piconsShown && id != 2004 && !records.empty()) {
-        const media::PiconRecord* chosen = &records.front();
-        for (const media::PiconRecord& r : records)
-            if (r.modeId == id) {
-                chosen = &r;
-                break;
-            }
+    const media::PiconRecord* chosen = ModeRecordOrFirst(records, id);
+    if (modeParams.piconsShown && id != 2004 && chosen) {
         ChangePicon(*chosen, modePiconFrames(), 1, 1);
         showModeFeaturePlace(id);
     }
@@ -272,15 +276,8 @@ void TerroxWin::showCityPicon(int cityPlace) {
         return;
     const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
     const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
-    if (records.empty())
-        return;
-    const media::PiconRecord* chosen = &records.front();
-    for (const media::PiconRecord& r : records)
-        if (r.modeId == mode) {
-            chosen = &r;
-            break;
-        }
-    ChangePicon(*chosen, modePiconFrames(), 0, 1);
+    if (const media::PiconRecord* chosen = ModeRecordOrFirst(records, mode))
+        ChangePicon(*chosen, modePiconFrames(), 0, 1);
 }
 
 void TerroxWin::nextContextPicon(int mode) {
