@@ -603,6 +603,11 @@ void TerroxWin::selectTrailEntry(int id) {
         showCountry(id);
         return;
     }
+    // A mode with a picon is reached by pressing its picon on the panel.
+    if (modeParams.piconsShown == 1 && setupModeSpecificPicon(id)) {
+        piconClick(MAKELPARAM(455, 265 - screenOffset()));
+        return;
+    }
     PostMessage(getHwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 

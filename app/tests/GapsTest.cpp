@@ -107,6 +107,14 @@ TEST_F(GapsTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
     EXPECT_EQ(gCurrentGlobe->centreLong, record.longitude);
     EXPECT_GT(gCurrentGlobe->zoomLevel, 0);
 
+    // The trail goes back to it by pressing its picon on the panel, at once.
+    const std::size_t entries = win.getTrailMenu().size();
+    ASSERT_GE(entries, 2u);
+    ASSERT_EQ(win.getTrailMenu().valueAt(entries - 2), chosen);
+    Command(TrailMenu::kFirstCommandId + static_cast<int>(entries) - 2);
+    EXPECT_EQ(win.currentMode(), chosen);
+    Command(2000);
+
     // The change lets the old panel go; a story then shows the picon of its issue's globe.
     for (int story = 2601; story <= 2611; ++story) {
         if (!FindModeSetup(story))
