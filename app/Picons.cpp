@@ -2,6 +2,7 @@
 // timer cycles through, clicks on the panel) and the postcards of mode 2006.
 #include "media/Picons.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
@@ -112,9 +113,10 @@ int TerroxWin::showChosenModePicon(int id) {
     const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
     closeModeDialogs();
     // The panel of the mode being left shows the chosen mode pressed while the globe turns
-    // to what it advertises; a mode without a record of its own takes the first.
+    // to what it advertises; a mode without a record of its own takes the first. A mode
+    // that cannot be set up leaves the panel and the globe as they are.
     const media::PiconRecord* chosen = ModeRecordOrFirst(records, id);
-    if (modeParams.piconsShown && id != 2004 && chosen) {
+    if (modeParams.piconsShown && id != 2004 && chosen && FindModeSetup(id)) {
         ChangePicon(*chosen, modePiconFrames(), 1, 1);
         showModeFeaturePlace(id);
     }

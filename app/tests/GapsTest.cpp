@@ -97,6 +97,19 @@ TEST_F(GapsTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
         }
     if (!chosen)
         GTEST_SKIP() << "the data has no mode picon with a place";
+    // A mode that cannot be set up leaves the panel and the globe as they were.
+    for (const ModeName& mode : ModeNameTable())
+        if (mode.id > 2100 && !FindModeSetup(mode.id)) {
+            const int panel = win.shownPiconId();
+            const BinaryAngle lat = gCurrentGlobe->centreLat;
+            const BinaryAngle lon = gCurrentGlobe->centreLong;
+            Command(mode.id);
+            ASSERT_EQ(win.currentMode(), 2000);
+            EXPECT_EQ(win.shownPiconId(), panel) << mode.id;
+            EXPECT_EQ(gCurrentGlobe->centreLat, lat) << mode.id;
+            EXPECT_EQ(gCurrentGlobe->centreLong, lon) << mode.id;
+            break;
+        }
     Command(chosen);
     ASSERT_EQ(win.currentMode(), chosen);
     // The panel of the main globe showed it while the globe turned and zoomed in; the main
