@@ -521,7 +521,7 @@ LRESULT TerroxWin::Process_LBUTTONDBLCLK(UINT, WPARAM, LPARAM lParam) {
     ReleaseDC(getHwnd(), dc);
     const int mode = currentMode();
     if (label) {
-        if (label->kind == kPlaceMapPins && mode != 2107)
+        if (mode != 2107)
             openPinDialogForLabel(*label);
         return 0;
     }

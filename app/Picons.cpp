@@ -61,8 +61,8 @@ const media::PiconRecord* ModeRecordOrFirst(const std::vector<media::PiconRecord
     return records.empty() ? nullptr : &records.front();
 }
 
-// The zoom the globe is asked for when it turns to a picon's place: one jump, every
-// overlay drawn at the end.
+// What the zoom to a picon's level rebuilds at each step: the selected place's label, the
+// focus label and the map pins (no labels of the other kinds).
 constexpr int kPiconZoomFlags = 11;
 
 } // namespace
