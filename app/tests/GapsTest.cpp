@@ -1,7 +1,8 @@
 // The picture panel and the place lists as a user drives them, headless on the test data
-// set: the mode chosen from the menus and the city chosen in the place list show their
-// picons, the panel is let go with its background, and double clicks in the place list
-// and on a pin's label open the Group List and the map-pin dialog.
+// set: a mode chosen from the menus or the trail and a city chosen in the place list show
+// their picons, the panel follows the background it draws on, and double clicks in the
+// place list and on a pin's label open the Group List, a country's view and the map-pin
+// dialog.
 #include "app/GroupListDialog.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
@@ -9,6 +10,7 @@
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
+#include "framework/EditListBox.h"
 #include "framework/ListBoxes.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/labels/PlaceLabelQueue.h"
@@ -23,7 +25,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
