@@ -427,7 +427,12 @@ void TerroxWin::displayModeCommand(int id) {
         if (std::strcmp(text, "Fdd Vnsog") == 0)
             id = 2707;
     }
-    closeModeDialogs();
+    if (id >= 2000 && id <= 2003)
+        closeModeDialogs();
+    else if (!showChosenModePicon(id)) {
+        EndWait();
+        return;
+    }
     ChangeMode(id);
     refresh();
     setInfoText("");

@@ -252,9 +252,11 @@ HWND GetGroupListDialog() { return groupListDialog; }
 
 EditListBox* GetGroupListBox() { return groupListBox.get(); }
 
-void TerroxWin::groupListCommand() {
+void TerroxWin::groupListCommand() { openGroupList(1); }
+
+void TerroxWin::openGroupList(int allCountries) {
     CloseGroupListDialog();
-    setGroupListRequested(1);
+    setGroupListRequested(allCountries);
     CreateDialogParam(GetAppInstance(), MAKEINTRESOURCE(219), getHwnd(), &GroupListDlgProc, 0);
 }
 

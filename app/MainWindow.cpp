@@ -528,7 +528,8 @@ LRESULT TerroxWin::Process_LBUTTONDBLCLK(UINT, WPARAM, LPARAM lParam) {
     ReleaseDC(getHwnd(), dc);
     const int mode = currentMode();
     if (label) {
-        // A pin's label opens the map-pin dialog, which the map-pin code provides.
+        if (mode != 2107)
+            openPinDialogForLabel(*label);
         return 0;
     }
     const bool countryPicons =

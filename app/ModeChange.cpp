@@ -133,6 +133,8 @@ int TerroxWin::ChangeMode(int id) {
     check();
     SetModeParameters(id);
     check();
+    // The picon draws on the old background, which the new one replaces.
+    dropPicon();
     StopPiconTimer(getHwnd());
     makeBackground(modeParams.backgroundIndex, newBackground);
     check();
@@ -287,6 +289,7 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
     HDC screen = GetDC(nullptr);
     piconBackground = CreatePiconBackground(screen, background, modeParams.piconsShown);
     ReleaseDC(nullptr, screen);
+    repointPicon();
     EndWait();
     return 1;
 }
@@ -599,6 +602,11 @@ int TerroxWin::piconClick(LPARAM point) {
 void TerroxWin::selectTrailEntry(int id) {
     if (IsCountryViewId(id)) {
         showCountry(id);
+        return;
+    }
+    // A mode with a picon is reached by pressing its picon on the panel.
+    if (modeParams.piconsShown == 1 && setupModeSpecificPicon(id)) {
+        piconClick(MAKELPARAM(455, 265 - screenOffset()));
         return;
     }
     PostMessage(getHwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);

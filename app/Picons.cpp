@@ -2,16 +2,21 @@
 // timer cycles through, clicks on the panel) and the postcards of mode 2006.
 #include "media/Picons.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
+#include "globe/GridLines.h"
 #include "globe/MainWindowServices.h"
 #include "globe/WaitCursor.h"
+#include "globe/ZoomDriver.h"
+#include "globe/distance/DistanceDrawing.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeRecord.h"
+#include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/DIB.h"
 #include "media/POSTCARD/Postcards.h"
@@ -47,6 +52,19 @@ TerroxPictures& Pictures(std::shared_ptr<TerroxPictures>& pictures) {
 
 int PanelY() { return media::kPiconPanelY - GetSmallScreenOffset(); }
 
+// The record of the mode in the mode table; the first record for a mode without one, null
+// for an empty table.
+const media::PiconRecord* ModeRecordOrFirst(const std::vector<media::PiconRecord>& records, int mode) {
+    for (const media::PiconRecord& r : records)
+        if (r.modeId == mode)
+            return &r;
+    return records.empty() ? nullptr : &records.front();
+}
+
+// What the zoom to a picon's level rebuilds at each step: the selected place's label, the
+// focus label and the map pins (no labels of the other kinds).
+constexpr int kPiconZoomFlags = 11;
+
 } // namespace
 
 media::PiconFrames* TerroxWin::modePiconFrames() {
@@ -74,6 +92,148 @@ void TerroxWin::ChangePicon(const media::PiconRecord& record, media::PiconFrames
     p.picon->Build(showNow, frame);
 }
 
+void TerroxWin::dropPicon() {
+    if (pictures)
+        pictures->picon.reset();
+}
+
+void TerroxWin::repointPicon() {
+    if (pictures && pictures->picon)
+        pictures->picon->setSurface(media::PiconSurface{getHwnd(), background, piconBackground, GetAppPalette()});
+}
+
+int TerroxWin::shownPiconId() const {
+    return pictures && pictures->picon && pictures->picon->shown() ? pictures->picon->id() : 0;
+}
+
+int TerroxWin::showChosenModePicon(int id) {
+    const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
+    if (table.empty())
+        return 0;
+    const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
+    closeModeDialogs();
+    // The panel of the mode being left shows the chosen mode pressed while the globe turns
+    // to what it advertises; a mode without a record of its own takes the first. A mode
+    // that cannot be set up leaves the panel and the globe as they are.
+    const media::PiconRecord* chosen = ModeRecordOrFirst(records, id);
+    if (modeParams.piconsShown && id != 2004 && chosen && FindModeSetup(id)) {
+        ChangePicon(*chosen, modePiconFrames(), 1, 1);
+        showModeFeaturePlace(id);
+    }
+    return 1;
+}
+
+void TerroxWin::showModeFeaturePlace(int mode) {
+    BeginWait();
+    soundPlayer.pause(1);
+    int placeSelected = 0;
+    if (const std::optional<media::ModeFeaturePlace> place = media::GetModeFeaturePlace(mode)) {
+        DeleteDistanceMeasure(this);
+        setSelectedPlace(labelQueue, place->placeId, place->type, 1);
+        selectInFeatureList(place->placeId, place->type);
+        const DistanceInfo info{place->type, place->name, place->latitude, place->longitude,
+                                static_cast<std::uint32_t>(place->quantity)};
+        DisplayDistance(this, &info, nullptr, 0.0);
+        placeSelected = 1;
+    }
+    showPiconPlace(placeSelected);
+    soundPlayer.endHold();
+    EndWait();
+}
+
+int TerroxWin::showPiconPlace(int placeSelected) {
+    const media::Picon* picon = pictures ? pictures->picon.get() : nullptr;
+    if (!picon)
+        return 1;
+    const int id = picon->id();
+    const media::PiconRecord record = picon->record();
+    soundPlayer.pause(1);
+    BeginWait();
+    const int mode = currentMode();
+    GlobeRecord* globe = gCurrentGlobe;
+    if (globe && id != mode && !(mode >= 2601 && mode <= 2611)) {
+        if (!StopPiconTimer(getHwnd())) {
+            soundPlayer.resume();
+            EndWait();
+            return 0;
+        }
+        HDC dc = GetDC(getHwnd());
+        const int z = record.zoomLevel;
+        const int t = z - 1;
+        auto redraw = [&](int flags) {
+            updateGlobeFeatureList(dc, globe, flags);
+            DrawDistanceMeasure(this, 1);
+            if (gPreferences.continuousGridlinesUpdate)
+                DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
+            drawGlobe(dc);
+        };
+        if (id < 2000) {
+            if (submode() == 3 && id != selectedCountry)
+                if (const char* name = getPlaceNameFromPlaceID(GetAppInstance(), id, kPlaceCountries))
+                    SendMessage(placeList.getHwnd(), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(name));
+            if (id == selectedCountry) {
+                if (globe->zoomLevel != t)
+                    ZoomGlobeTo(this, t, kPiconZoomFlags);
+                if (moveGlobeTo(globe, record.latitude, record.longitude))
+                    redraw(kRedrawAll);
+            } else {
+                if (std::max(z - 3, 0) < globe->zoomLevel)
+                    ZoomGlobeTo(this, t, kPiconZoomFlags);
+                moveGlobeTo(globe, record.latitude, record.longitude);
+                selectedCountry = id;
+                if (globe->zoomLevel == t)
+                    redraw(kRedrawAll);
+                else
+                    ZoomGlobeTo(this, t, kPiconZoomFlags);
+            }
+        } else {
+            const int flags = placeSelected ? 8 : 0;
+            if (z != -1)
+                ZoomGlobeTo(this, 0, kPiconZoomFlags);
+            if (z != -1 && z != 0) {
+                moveGlobeTo(globe, record.latitude, record.longitude);
+                if (globe->zoomLevel == t) {
+                    redraw(flags | 4);
+                } else {
+                    updateGlobeFeatureList(dc, globe, flags);
+                    drawGlobe(dc);
+                    ZoomGlobeToward(this, t, kPiconZoomFlags);
+                }
+            }
+        }
+        ReleaseDC(getHwnd(), dc);
+        if (!StartPiconTimer(getHwnd())) {
+            soundPlayer.resume();
+            EndWait();
+            return 0;
+        }
+    }
+    soundPlayer.endHold();
+    EndWait();
+    return 1;
+}
+
+void TerroxWin::setSelectedPlace(PlaceLabelQueue* queue, int id, int kind, int noPicon) {
+    if (!queue)
+        return;
+    SetSelectedPlaceLabel(queue, id, kind);
+    if (modeParams.piconsShown && !noPicon && kind == kPlaceCities && media::CityPiconMode(id))
+        showCityPicon(id);
+}
+
+void TerroxWin::selectInFeatureList(int id, int kind) {
+    HWND list = placeList.getHwnd();
+    if (!list || id <= 0 || kind != submode() || currentMode() == 2003)
+        return;
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        if ((SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0) & 0xFFFF) == id) {
+            SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            return;
+        }
+}
+
 int TerroxWin::setupModeSpecificPicon(int mode) {
     const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
     if (table.empty()) {
@@ -90,6 +250,9 @@ int TerroxWin::setupModeSpecificPicon(int mode) {
 }
 
 int TerroxWin::showCountryPicon(int id) {
+    // Place 179 shares the picon of place 344.
+    if (id == 179)
+        id = 344;
     TerroxPictures& p = Pictures(pictures);
     if (id == 0) {
         media::Picon::Erase(p.picon.get());
@@ -101,7 +264,8 @@ int TerroxWin::showCountryPicon(int id) {
         return 1;
     }
     media::PiconRecord record;
-    if (!media::GetPiconRecord(media::kPlacePiconTable, id, &record))
+    // A mode without picons has no panel background to blend them over.
+    if (!modeParams.piconsShown || !media::GetPiconRecord(media::kPlacePiconTable, id, &record))
         return 0;
     ChangePicon(record, placePiconFrames(), 0, 1);
     resumePiconTimer();
@@ -114,15 +278,8 @@ void TerroxWin::showCityPicon(int cityPlace) {
         return;
     const std::span<const BYTE> table = framework::LoadPiconResources(appInstance, media::kModePiconTable);
     const std::vector<media::PiconRecord> records = media::PiconTableRecords(table);
-    if (records.empty())
-        return;
-    const media::PiconRecord* chosen = &records.front();
-    for (const media::PiconRecord& r : records)
-        if (r.modeId == mode) {
-            chosen = &r;
-            break;
-        }
-    ChangePicon(*chosen, modePiconFrames(), 0, 1);
+    if (const media::PiconRecord* chosen = ModeRecordOrFirst(records, mode))
+        ChangePicon(*chosen, modePiconFrames(), 0, 1);
 }
 
 void TerroxWin::nextContextPicon(int mode) {
@@ -147,6 +304,8 @@ int TerroxWin::piconClickAt(POINT point) {
             CheckMenuItem(menu, static_cast<UINT>(currentMode()), MF_BYCOMMAND | MF_UNCHECKED);
         const media::PiconRecord record = p.picon->record();
         const int id = p.picon->id();
+        closeModeDialogs();
+        showModeFeaturePlace(id);
         if (record.modeId == media::kPostcardsMode)
             selectedCountry = id;
         ChangeMode(id);
@@ -159,7 +318,8 @@ int TerroxWin::piconClickAt(POINT point) {
     const int mode = currentMode();
     if (mode >= 2601 && mode <= 2611)
         return 0;
-    KillTimer(getHwnd(), 1);
+    // Through the running flag, so that the timer is started again.
+    StopPiconTimer(getHwnd());
     media::Picon::Erase(p.picon.get());
     resumePiconTimer();
     return 0;

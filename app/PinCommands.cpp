@@ -148,11 +148,19 @@ void TerroxWin::newMapPinCommand() {
 
 void TerroxWin::editMapPinCommand() {
     const int pin = MapPinDialogPinId() ? MapPinDialogPinId() : SelectedMapPin(labelQueue);
-    if (!pin)
-        return;
+    if (pin)
+        openPinDialogForPin(pin);
+}
+
+void TerroxWin::openPinDialogForPin(int pin) {
     CloseMapPinDialog();
     SetupMapPinDialogForPin(pin, 1);
     CreateMapPinDialog(getHwnd());
+}
+
+void TerroxWin::openPinDialogForLabel(const PlaceLabel& label) {
+    if (GetPlaceLabelType(&label) == kMapPinKind)
+        openPinDialogForPin(GetPlaceLabelID(&label));
 }
 
 void TerroxWin::deleteMapPinCommand() {

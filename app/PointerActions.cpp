@@ -16,7 +16,9 @@
 #include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
+#include "globe/places/SelectedPlace.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
+#include "media/Picons.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -24,6 +26,11 @@ namespace {
 
 // A click-map value that names no country: the blank, the sea and the edge.
 bool IsNoCountryValue(int value) { return value == 0 || value == kSeaClickValue || value == 255; }
+
+// Modes in which a country's double click goes through its picon to its country view.
+bool CountryPiconMode(int mode) {
+    return (mode >= 2000 && mode <= 2002) || (mode >= 2102 && mode <= 2107) || (mode >= 2701 && mode <= 2706);
+}
 
 bool IgnoredLabelKind(int kind, int mode) { return kind == 8 || kind == 9 || (kind == 5 && mode == 2107); }
 
@@ -121,7 +128,7 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
                         globe->centreLat = lat;
                         globe->centreLong = lon;
                     }
-                    SetSelectedPlaceLabel(labelQueue, label->id, label->kind);
+                    setSelectedPlace(labelQueue, label->id, label->kind, 0);
                     if (label->kind == submode()) {
                         FocusSearchField(this);
                         SelectAllInSearchField(this);
@@ -233,8 +240,14 @@ int TerroxWin::GlobeLBUp(LPARAM lParam) {
     buttonHeld = 0;
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
-    if (modeParams.piconsShown && globe && IsInnerGlobePoint(globe, x, y))
-        showCountryPicon();
+    if (modeParams.piconsShown && globe && IsInnerGlobePoint(globe, x, y)) {
+        const bool pictureCity =
+            labelQueue && labelQueue->selectedType == kPlaceCities && media::CityPiconMode(labelQueue->selectedID) != 0;
+        if (pictureCity)
+            showCityPicon(labelQueue->selectedID);
+        else
+            showCountryPicon();
+    }
     if (globe)
         currentCursor = GetGlobeModeCursor(cursorState, globe, currentCursor, x, y);
     return 0;
@@ -245,8 +258,12 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND list = placeList.getHwnd();
     if (code != LBN_SELCHANGE && code != LBN_DBLCLK)
         return Appw::ProcessCommand(msg, wParam, lParam);
-    if (!list || code == LBN_DBLCLK)
-        return 0; // the Group List, the country picons and the pin dialog open from their own parts
+    if (!list)
+        return 0;
+    if (code == LBN_DBLCLK) {
+        placeListDoubleClick();
+        return 0;
+    }
     const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR)
         return 0;
@@ -262,31 +279,10 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (mode == 2006 || !gCurrentGlobe)
         return 0; // the postcards follow the list themselves
-    BinaryAngle lat = 0;
-    BinaryAngle lon = 0;
-    if ((kind >= 2 && kind <= 4) || kind == 1 || (kind >= 5 && kind <= 10)) {
+    if (kind >= 1 && kind <= 10) {
         if (id == 0)
             return 0;
-        BeginWait();
-        if (kind >= 2 && kind <= 4) {
-            selectedCountry = id;
-            getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
-        } else {
-            getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
-            DeleteDistanceMeasure(this);
-            if (labelQueue)
-                SetSelectedPlaceLabel(labelQueue, id, kind);
-        }
-        moveGlobeTo(gCurrentGlobe, lat, lon);
-        currentFrame = gCurrentGlobe->frameIndex;
-        getModeSpecificAVIFrame(frameCursor, currentFrame);
-        HDC dc = GetDC(getHwnd());
-        updateGlobeFeatureList(dc, gCurrentGlobe, kRedrawAll);
-        DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
-        DrawDistanceMeasure(this, 1);
-        drawGlobe(dc);
-        ReleaseDC(getHwnd(), dc);
-        EndWait();
+        turnToListedPlace(id, kind);
         if (kind >= 2 && kind <= 4 && selectedCountry)
             showCountryPicon();
     } else if (kind != 0) {
@@ -296,6 +292,61 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     FocusSearchField(this);
     SelectAllInSearchField(this);
     return 0;
+}
+
+void TerroxWin::turnToListedPlace(int id, int kind) {
+    BeginWait();
+    BinaryAngle lat = 0;
+    BinaryAngle lon = 0;
+    getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
+    if (kind >= 2 && kind <= 4) {
+        selectedCountry = id;
+    } else {
+        DeleteDistanceMeasure(this);
+        setSelectedPlace(labelQueue, id, kind, 0);
+    }
+    moveGlobeTo(gCurrentGlobe, lat, lon);
+    currentFrame = gCurrentGlobe->frameIndex;
+    getModeSpecificAVIFrame(frameCursor, currentFrame);
+    HDC dc = GetDC(getHwnd());
+    updateGlobeFeatureList(dc, gCurrentGlobe, kRedrawAll);
+    DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
+    DrawDistanceMeasure(this, 1);
+    drawGlobe(dc);
+    ReleaseDC(getHwnd(), dc);
+    EndWait();
+}
+
+void TerroxWin::placeListDoubleClick() {
+    HWND list = placeList.getHwnd();
+    const LRESULT index = SendMessage(list, LB_GETCURSEL, 0, 0);
+    const int kind = submode();
+    const int mode = currentMode();
+    const auto uncheckMode = [this, mode] {
+        if (HMENU menu = GetMenu(getHwnd()))
+            CheckMenuItem(menu, static_cast<UINT>(mode), MF_BYCOMMAND | MF_UNCHECKED);
+    };
+    if (kind == 2 || kind == 4) {
+        // The continent or group picked by the first click lists its members.
+        uncheckMode();
+        openGroupList(0);
+    } else if (kind == 3 && CountryPiconMode(mode)) {
+        BeginWait();
+        soundPlayer.pause(1);
+        validateArea();
+        uncheckMode();
+        if (showCountryPicon(static_cast<int>(getSelectedPlaceID())))
+            piconClick(MAKELPARAM(455, 265 - screenOffset()));
+        soundPlayer.endHold();
+        EndWait();
+    } else if (kind == 5 && index != LB_ERR && gCurrentGlobe) {
+        const int pin = static_cast<int>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0) & 0xFFFF);
+        if (pin == 0)
+            return;
+        turnToListedPlace(pin, kind);
+        if (mode != 2107)
+            openPinDialogForPin(pin);
+    }
 }
 
 int TerroxWin::moveGlobeTo(GlobeRecord* globe, BinaryAngle latitude, BinaryAngle longitude) {

@@ -38,6 +38,7 @@ class SanFranView;
 class PixelDoubleWindow;
 class ModeAnimation;
 class BlackOutWindow;
+struct PlaceLabel;
 class BlendButton;
 class BlendToggleButton;
 class DateBar;
@@ -160,6 +161,27 @@ public:
     void ChangePicon(const media::PiconRecord& record, media::PiconFrames* frames, int frame, int showNow);
     // The mode's picon from the mode table, first frame; 0 when the mode has none.
     int setupModeSpecificPicon(int mode);
+    // Deletes the panel's picon (the mode change does, before the new background).
+    void dropPicon();
+    // The shown picon draws on the window's current background and panel background.
+    void repointPicon();
+    // The id of the picon the panel shows (a mode, or a country's place), else 0.
+    int shownPiconId() const;
+    // The mode command's panel: the dialogs close and, when the mode being left shows
+    // picons, the chosen mode's picon appears pressed and the globe turns to its place.
+    // 0 when the picon table cannot be read (the command then does nothing).
+    int showChosenModePicon(int id);
+    // The mode's fixed place becomes the selected place, then the globe turns to the
+    // place of the panel's picon.
+    void showModeFeaturePlace(int mode);
+    // Turns the globe to the place of the panel's picon and zooms to its level; 0 when
+    // the picon timer could not be stopped or started.
+    int showPiconPlace(int placeSelected);
+    // The selected place of the label queue; a picon city shows its city's picon unless
+    // noPicon is set.
+    void setSelectedPlace(PlaceLabelQueue* queue, int id, int kind, int noPicon);
+    // Selects the place in the place list when the list shows its kind.
+    void selectInFeatureList(int id, int kind);
     // A country's place picon, first frame, shown at once; 0 erases the panel. 1 shown.
     int showCountryPicon(int id);
     // The city mode's picon for the six city places.
@@ -308,6 +330,18 @@ public:
     void editMapPinCommand();
     void deleteMapPinCommand();
     void groupListCommand();
+    // The Group List, after closing an open one: all countries, or the members of the
+    // selected place (a continent or a group).
+    void openGroupList(int allCountries);
+    // The map-pin dialog for a pin (any open one closes first); a label opens it only
+    // when it is a pin's.
+    void openPinDialogForPin(int pin);
+    void openPinDialogForLabel(const PlaceLabel& label);
+    // A double click in the place list, by the kind it shows.
+    void placeListDoubleClick();
+    // The list's place of a kind becomes the selected place (a country, continent or group
+    // the selected country) and the globe turns to it.
+    void turnToListedPlace(int id, int kind);
     void logScaleCommand();
     // The statistics chart's own controls and input (the chart kinds' routing): the
     // scatter chart's second statistics list 27 and category list 28 and the ranking list

@@ -7,6 +7,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
+#include "framework/Subplist.h"
 #include "globe/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DIB.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr int kExpandedHeight = 354;
 constexpr RECT kPictureArea{225, 21, 460, 274};
 constexpr int kPinIconGroupsResource = 27304;
 constexpr int kStandardPinIcon = 308;
+constexpr int kIconListRows = 5;
 
 struct DialogState {
     HWND window = nullptr;
@@ -55,6 +58,7 @@ struct DialogState {
     bool pictureChanged = false;
     HBITMAP bitmap = nullptr;
     SIZE bitmapSize{0, 0};
+    std::unique_ptr<SubPopList> iconList; // the icon chooser, while the dialog is open
     bool busy = false;
     MapPinDialogHost host;
 };
@@ -113,16 +117,24 @@ void FillPosition() {
     S().busy = false;
 }
 
-void AddIcon(HWND list, const std::string& label, int iconId) {
-    const auto at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
-    SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), iconId);
-    if (iconId == S().iconId)
-        SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+// One entry of the icon chooser, drawn with the icon's mini picture: a group (-1) or an
+// icon of the last group. The first choosable entry showing the dialog's icon becomes the
+// current one.
+void AddIcon(SubPopList& list, int group, const std::string& label, int iconId, bool choosable, bool& chosen) {
+    HBITMAP picture = GetMiniIcon(iconId);
+    list.addItem(group, label.c_str(), picture, iconId);
+    if (picture)
+        DeleteObject(picture);
+    if (choosable && !chosen && iconId == S().iconId) {
+        list.setCurSel(group, 0x7FFF);
+        chosen = true;
+    }
 }
 
 // The icon groups resource: a count, then per group a 16-byte name, its own icon number,
-// an item count and the items' icon numbers (16-bit little-endian).
-void FillIcons(HWND list) {
+// an item count and the items' icon numbers (16-bit little-endian). Each group is a
+// top-level entry with its own icon, its icons sub-entries without text.
+void FillIcons(SubPopList& list) {
     // The dialog may be the first to need the pin icons, before any pin file was read.
     LoadMapPinIcons();
     const std::span<BYTE> groups = platform::ResourceBytes(RT_RCDATA, MAKEINTRESOURCE(kPinIconGroupsResource));
@@ -131,18 +143,30 @@ void FillIcons(HWND list) {
     };
     std::size_t pos = 2;
     const int count = groups.size() >= 2 ? at16(0) : 0;
+    bool chosen = false;
     for (int g = 0; g < count && pos + 20 <= groups.size(); ++g) {
         const std::string group(reinterpret_cast<const char*>(&groups[pos]),
                                 strnlen(reinterpret_cast<const char*>(&groups[pos]), 16));
+        AddIcon(list, -1, group, MapPinIconToIconID(at16(pos + 16)), false, chosen);
         const int items = at16(pos + 18);
         pos += 20;
         for (int i = 0; i < items && pos + 2 <= groups.size(); ++i, pos += 2)
-            AddIcon(list, group + " " + std::to_string(i + 1), MapPinIconToIconID(at16(pos)));
+            AddIcon(list, g, "", MapPinIconToIconID(at16(pos)), true, chosen);
     }
     if (count == 0)
         for (int n = 0; n <= 60; ++n)
-            AddIcon(list, "Icon " + std::to_string(n + 1), MapPinIconToIconID(n));
-    EnableWindow(list, Editable());
+            AddIcon(list, -1, "Icon " + std::to_string(n + 1), MapPinIconToIconID(n), true, chosen);
+}
+
+// The chooser is made with the dialog and laid out with its fields.
+void MakeIconList(HWND dialog) {
+    auto list = std::make_unique<SubPopList>(kIconList, kIconListRows);
+    if (!list->CreateW(dialog, WindowRect{78, 140, 92, 16}))
+        return;
+    list->setPalette(GetAppPalette());
+    FillIcons(*list);
+    EnableWindow(list->getHwnd(), Editable());
+    S().iconList = std::move(list);
 }
 
 void Layout() {
@@ -157,7 +181,7 @@ void Layout() {
     };
     const Place places[] = {
         {1038, 10, 21, 41, 30},         {kNameEdit, 53, 13, 132, 30},      {1055, 10, 54, 41, 30},
-        {kIconList, 53, 51, 110, 200},  {1053, 190, 21, 36, 30},           {kLatitudeEdit, 228, 13, 71, 30},
+        {kIconList, 53, 51, 53, 18},    {1053, 190, 21, 36, 30},           {kLatitudeEdit, 228, 13, 71, 30},
         {1054, 190, 54, 36, 30},        {kLongitudeEdit, 228, 46, 71, 30}, {kLessButton, 305, 13, 58, 30},
         {kMoreButton, 305, 46, 58, 30}, {IDCANCEL, 382, 13, 80, 30},       {IDOK, 382, 46, 80, 30}};
     for (const Place& p : places)
@@ -192,7 +216,7 @@ void LoadFields() {
     }
     SetDlgItemText(w, kTextEdit, text.c_str());
     SendDlgItemMessage(w, kTextEdit, EM_SETMODIFY, FALSE, 0);
-    FillIcons(GetDlgItem(w, kIconList));
+    MakeIconList(w);
     HFONT font = GetTerrox10Font();
     for (int id : {kNameEdit, kLatitudeEdit, kLongitudeEdit, kIconList, kTextEdit, IDOK, IDCANCEL, kMoreButton,
                    kLessButton, 1038, 1053, 1054, 1055})
@@ -231,6 +255,8 @@ void Forget() {
     DialogState& s = S();
     HWND window = s.window;
     FreeBitmap();
+    // The chooser's window goes with the dialog's, before its object.
+    std::unique_ptr<SubPopList> iconList = std::move(s.iconList);
     s.window = nullptr;
     s.pinId = 0;
     s.editedId = 0;
@@ -239,6 +265,7 @@ void Forget() {
     s.picture = PinBlob{};
     if (window)
         DestroyWindow(window);
+    iconList.reset();
     if (s.host.setPinPlacing)
         s.host.setPinPlacing(false);
     if (s.host.redrawGlobe)

@@ -199,6 +199,44 @@ TEST_F(MapPinDialogTest, ABuiltInPinOpensReadOnly) {
     EXPECT_STREQ("Volcano", GetMapPinName(id));
 }
 
+// The icon chooser: each group an entry with its name, its icons unnamed entries under it
+// (flat indices run through both); the pin's icon is current, and a choice gives the pin
+// its icon. Built-in pins cannot change theirs.
+TEST_F(MapPinDialogTest, TheIconChooserListsTheGroupsWithTheirIconsUnderThem) {
+    // Icon numbers 819 to 868 name icon ids 1001 to 1050 directly.
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 1013, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    HWND chooser = GetDlgItem(GetMapPinDialog(), 1001);
+    ASSERT_NE(nullptr, chooser);
+    EXPECT_TRUE(IsWindowEnabled(chooser));
+    const struct {
+        const char* text;
+        int icon;
+    } entries[] = {{"Markers", 1002}, {"", 1003}, {"", 1004}, {"Pins", 1012}, {"", 1013}, {"", 1014}, {"", 1015}};
+    EXPECT_EQ(2, SendMessage(chooser, CB_GETCOUNT, 0, 0)) << "the groups";
+    EXPECT_EQ(CB_ERR, SendMessage(chooser, CB_GETITEMDATA, std::size(entries), 0));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        char text[32] = {};
+        SendMessage(chooser, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(entries[i].text, text) << i;
+        EXPECT_EQ(entries[i].icon, SendMessage(chooser, CB_GETITEMDATA, i, 0)) << i;
+    }
+    EXPECT_EQ(4, SendMessage(chooser, CB_GETCURSEL, 0, 0)) << "the pin's own icon, under its group";
+
+    // The user picks the second icon of "Markers" from its sub-menu.
+    SendMessage(chooser, WM_COMMAND, 2, 0);
+    Drain();
+    const int id = MapPinDialogPinId();
+    EXPECT_EQ(1004, MapPinIconID(FindMapPin(id)->place.extra));
+    Press(IDOK);
+    EXPECT_EQ(1004, MapPinIconID(FindMapPin(id)->place.extra));
+
+    const int builtIn = AddMapPin(5, 6, "Volcano", 0x8000 | 1013, nullptr, nullptr, nullptr);
+    SetupMapPinDialogForPin(builtIn, 0);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(GetMapPinDialog(), 1001)));
+}
+
 TEST(PinPositionText, LongitudesWrapAndLatitudesAreHeld) {
     const struct {
         const char* text;
