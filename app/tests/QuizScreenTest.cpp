@@ -58,7 +58,15 @@ constexpr int kQuizCountries = 190;
 int FlagColour(int country) { return 1 + country % 5; }
 int FlagWidth(int country) { return 66 + (country % 3) * 47; }
 
+// A fixture file replaces whatever the working folder has at its place: a link into the
+// test data set is removed first, so the writers never write through it into the data.
+void Unlink(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
 void WriteMovie(const fs::path& path, int width, int height, int frames, const std::function<int(int)>& colourOf) {
+    Unlink(path);
     platform::AviWriter writer;
     platform::AviVideoSettings v;
     v.width = width;
@@ -76,6 +84,7 @@ void WriteMovie(const fs::path& path, int width, int height, int frames, const s
 }
 
 void WriteFlag(const fs::path& path, int width, int height, int colour) {
+    Unlink(path);
     HDIB dib = CreateDib(8, width, height);
     ASSERT_NE(dib, nullptr);
     auto* lpbi = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
