@@ -271,6 +271,7 @@ bool QuizScreen::userCutShort() const {
 HRGN QuizScreen::showExplodingText(const std::vector<std::string>& lines, int x, int layoutY, int width,
                                    COLORREF colour) {
     ensureCleanCopy();
+    const NestedCapture capture;
     HBITMAP back = win.backgroundBitmap();
     BITMAP info{};
     if (!back || !GetObject(back, sizeof info, &info))
@@ -435,7 +436,8 @@ bool QuizScreen::showQuestion(const game::AskedQuestion& q, const game::GamePlay
     }
     copyToWindow(drawnRegion);
     for (std::size_t i = 0; i < 3; ++i)
-        answerTexts[i] = q.kind == game::kWhichFlag ? std::string() : MacToAnsiText(q.answers[i].substr(0, 256));
+        answerTexts[i] = q.kind == game::kWhichFlag && !q.withoutPicture ? std::string()
+                                                                         : MacToAnsiText(q.answers[i].substr(0, 256));
     createButtons();
     placeButtons(&q);
     showButtons();
