@@ -6,6 +6,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/MenuPaths.h"
 #include "app/Settings.h"
+#include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
@@ -208,6 +209,13 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 // ---- The player choice, "Get Ready!" and the end texts.
 
 void QuizScreen::flushInput() { FlushInputMessages(); }
+
+void QuizScreen::takeFocus() {
+    HWND window = win.getHwnd();
+    HWND focus = GetFocus();
+    if (focus && (focus == window || IsChild(window, focus)))
+        SetFocus(GetAppWindow());
+}
 
 void QuizScreen::introEnded() {
     enableMenuPopupByPath("&Contents", menuBarOf(&win));
