@@ -4,7 +4,6 @@
 #include "app/QuizScreen.h"
 
 #include "framework/BlendButton.h"
-#include "framework/Pumps.h"
 
 using namespace quiz;
 

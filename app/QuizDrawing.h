@@ -4,6 +4,7 @@
 
 #include "app/TerroxWin.h"
 #include "framework/MainWindowLink.h"
+#include "globe/WaitCursor.h"
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DibCopies.h"
@@ -51,6 +52,16 @@ constexpr int kAnswerWidth = 130;
 constexpr std::array<POINT, 3> kButtonPlaces{{{458, 176}, {462, 229}, {463, 283}}};
 constexpr std::array<int, 3> kButtonFaces{2409, 2418, 2427};
 constexpr std::array<int, 3> kButtonMasks{2415, 2424, 2433};
+
+// The mouse captured to the main window while a long drawing runs, so that a click
+// anywhere ends it.
+class NestedCapture {
+public:
+    NestedCapture() { SetCaptureNested(); }
+    ~NestedCapture() { ReleaseCaptureNested(); }
+    NestedCapture(const NestedCapture&) = delete;
+    NestedCapture& operator=(const NestedCapture&) = delete;
+};
 
 // A memory device context holding a bitmap while it lives.
 class BitmapDC {

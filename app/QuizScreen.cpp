@@ -6,6 +6,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/MenuPaths.h"
 #include "app/Settings.h"
+#include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
@@ -209,6 +210,13 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 
 void QuizScreen::flushInput() { FlushInputMessages(); }
 
+void QuizScreen::takeFocus() {
+    HWND window = win.getHwnd();
+    HWND focus = GetFocus();
+    if (focus && (focus == window || IsChild(window, focus)))
+        SetFocus(GetAppWindow());
+}
+
 void QuizScreen::introEnded() {
     enableMenuPopupByPath("&Contents", menuBarOf(&win));
     DrawMenuBar(win.getHwnd());
@@ -271,6 +279,7 @@ bool QuizScreen::userCutShort() const {
 HRGN QuizScreen::showExplodingText(const std::vector<std::string>& lines, int x, int layoutY, int width,
                                    COLORREF colour) {
     ensureCleanCopy();
+    const NestedCapture capture;
     HBITMAP back = win.backgroundBitmap();
     BITMAP info{};
     if (!back || !GetObject(back, sizeof info, &info))
@@ -435,7 +444,8 @@ bool QuizScreen::showQuestion(const game::AskedQuestion& q, const game::GamePlay
     }
     copyToWindow(drawnRegion);
     for (std::size_t i = 0; i < 3; ++i)
-        answerTexts[i] = q.kind == game::kWhichFlag ? std::string() : MacToAnsiText(q.answers[i].substr(0, 256));
+        answerTexts[i] = q.kind == game::kWhichFlag && !q.withoutPicture ? std::string()
+                                                                         : MacToAnsiText(q.answers[i].substr(0, 256));
     createButtons();
     placeButtons(&q);
     showButtons();

@@ -31,6 +31,7 @@ public:
     void wait(int milliseconds) override;
     void playMovie(const std::string& name, int width, int height) override;
     void flushInput() override;
+    void takeFocus() override;
     void introEnded() override;
     void showPlayerChoice(game::HiScore& table) override;
     void hidePlayerChoice() override;

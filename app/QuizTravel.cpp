@@ -50,6 +50,7 @@ void QuizScreen::playMovie(const std::string& name, int width, int height) {
     soundPlayer.stop();
     soundPlayer.clearQueue();
     {
+        const NestedCapture capture;
         MciMovie movie(win.getHwnd(), POINT{x, y}, path.c_str(), 0, width, height);
         movie.seek(0);
         wait(kMovieStartMs);

@@ -88,6 +88,8 @@ std::uint32_t GameObject::now() const { return GetTickCount(); }
 void GameObject::setState(int newState) {
     previousState = state;
     state = newState;
+    if (newState != kStopped)
+        screen.takeFocus();
 }
 
 int GameObject::idleMilliseconds() const {
@@ -296,9 +298,11 @@ bool GameObject::buildQuestion(AskedQuestion& q) {
 }
 
 void GameObject::buttonCommand(int id) {
+    screen.takeFocus();
     if (id < kFirstAnswerButton || id > kLastAnswerButton)
         return;
     chooseAnswer(id - kFirstAnswerButton);
+    screen.takeFocus();
 }
 
 void GameObject::chooseAnswer(int choice) {

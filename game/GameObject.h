@@ -84,6 +84,9 @@ public:
     // Waits while keeping the window alive; the default sleeps.
     virtual void wait(int milliseconds);
     virtual void playMovie(const std::string& /*name*/, int /*width*/, int /*height*/) {}
+    // Gives the keyboard back to the main window when one of its children (an answer
+    // button after a click) has it, so that the keys 1 to 3 keep answering.
+    virtual void takeFocus() {}
     // Drops the clicks and keys that came while the game was busy, so that none of them
     // answers the question asked next.
     virtual void flushInput() {}

@@ -431,8 +431,9 @@ TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
     EXPECT_TRUE(IsRectEmpty(&none));
 }
 
-// Keys typed while an answer is held on the screen are dropped: none of them answers
-// the question asked next.
+// An answer by button gives the keyboard back to the main window, and keys typed while
+// the answer is held on the screen are dropped: none of them answers the question asked
+// next.
 TEST_F(QuizScreenTest, KeysTypedDuringAnAnswerDoNotAnswerTheNextQuestion) {
     WriteQuizFixtures();
     game::GameObject* quiz = enterQuiz(true);
@@ -440,7 +441,9 @@ TEST_F(QuizScreenTest, KeysTypedDuringAnAnswerDoNotAnswerTheNextQuestion) {
     platform::ScriptKeyPress(VK_RETURN);
     SendMessage(hMainWindow, WM_KEYUP, '1', 0);
     ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
-    answerRight(quiz, true);
+    SetFocus(theTerroxWin->controlAt(32)->getHwnd()); // as a click on a button leaves it
+    answerRight(quiz, false);
+    EXPECT_EQ(GetFocus(), hMainWindow) << "the keys go to the main window again";
     for (const WPARAM key : {'1', '2', '3', '1', '2', '3'})
         PostMessage(hMainWindow, WM_KEYUP, key, 0);
     ASSERT_TRUE(LoopUntil([quiz] { return quiz->currentState() == game::kAnswering; }));
