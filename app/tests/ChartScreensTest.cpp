@@ -70,6 +70,13 @@ int FindRow(HWND list, const std::string& prefix) {
     return -1;
 }
 
+// Whether the globe chart's colour scale shows at a client point: every colour of its ramp
+// is full red.
+bool ScaleShowsAt(int x, int y) {
+    const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
+    return GetRValue(platform::ScreenPixel(p.x, p.y)) == 255;
+}
+
 // The pixel colours on a grid over a client rectangle of the main window.
 int ColoursIn(const RECT& r) {
     std::set<COLORREF> colours;
@@ -207,6 +214,7 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     EXPECT_TRUE(globe->canDisplay());
     EXPECT_EQ(statChartHasData, 1);
     Shot("globe-population");
+    EXPECT_TRUE(ScaleShowsAt(31, 200)) << "the colour scale beside the globe";
     EXPECT_GT(ColoursIn({44, 108, 356, 420}), 20) << "the shaded globe";
 
     // The line chart, of a statistic over fifty years: three countries chosen in the place
@@ -227,6 +235,7 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     EXPECT_GE(shown.size(), 3u);
     ExpectNoBoxes();
     Shot("line-population-total");
+    EXPECT_FALSE(ScaleShowsAt(31, 200)) << "the line chart has no colour scale";
 
     // A press on a legend entry selects its slot; Delete drops that country.
     const RECT legend = line->legendRect();
@@ -297,8 +306,11 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     EXPECT_EQ(static_cast<std::int16_t>(SendMessage(places, LB_GETITEMDATA, static_cast<WPARAM>(chosen), 0)),
               DisplayCountryID(scatter->flagAt({flag.x, flag.y})));
 
-    // Back to the globe: the scatter chart's lists go, list 20 takes its full height again.
+    // Back to the globe: the scatter chart's lists go, list 20 takes its full height again,
+    // and the colour scale is back.
     ShowKind(kGlobeChartDisplayType);
+    UpdateWindow(hMainWindow);
+    EXPECT_TRUE(ScaleShowsAt(31, 200));
     EXPECT_EQ(Child(kSecondStatListControl), nullptr);
     EXPECT_EQ(Child(kSecondCategoryControl), nullptr);
     RECT statList;
