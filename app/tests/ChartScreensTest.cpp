@@ -28,7 +28,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,13 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ChartsFolder() {
-#ifdef TERROX_SCREENSHOT_DIR
-    return fs::path(TERROX_SCREENSHOT_DIR) / "charts";
-#else
-    return fs::temp_directory_path() / "charts";
-#endif
-}
+fs::path ChartsFolder() { return ScreenshotSubfolder("charts"); }
 
 // Every posted message handled: the chart buttons post their commands, the place list its
 // choice.
@@ -77,16 +70,8 @@ bool ScaleShowsAt(int x, int y) {
     return GetRValue(platform::ScreenPixel(p.x, p.y)) == 255;
 }
 
-// The pixel colours on a grid over a client rectangle of the main window.
-int ColoursIn(const RECT& r) {
-    std::set<COLORREF> colours;
-    for (int y = r.top + 2; y < r.bottom - 2; y += 5)
-        for (int x = r.left + 2; x < r.right - 2; x += 5) {
-            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
-            colours.insert(platform::ScreenPixel(p.x, p.y));
-        }
-    return static_cast<int>(colours.size());
-}
+// The colours on a grid over a client rectangle of the main window.
+int ColoursIn(const RECT& r) { return ColoursInClientRect(r, 5, 2); }
 
 // The text of a printed page as pdftotext reads it; empty when the tool is missing.
 std::string PageText(const fs::path& pdf, int page) {

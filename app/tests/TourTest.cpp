@@ -21,20 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path TourFolder() {
-#ifdef TERROX_SCREENSHOT_DIR
-    return fs::path(TERROX_SCREENSHOT_DIR) / "tour";
-#else
-    return fs::temp_directory_path() / "tour";
-#endif
-}
+fs::path TourFolder() { return ScreenshotSubfolder("tour"); }
 
 // The process's peak resident memory in kilobytes, from the kernel's status file.
 long PeakMemoryKilobytes() {
@@ -90,16 +83,7 @@ protected:
 
 // The number of distinct colours among a grid of points of a client rectangle: a panel
 // drawn with real content has many, an empty one a single colour.
-int ColoursIn(const RECT& r) {
-    std::set<COLORREF> colours;
-    for (int y = r.top + 4; y < r.bottom - 4; y += 9) {
-        for (int x = r.left + 4; x < r.right - 4; x += 9) {
-            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
-            colours.insert(platform::ScreenPixel(p.x, p.y));
-        }
-    }
-    return static_cast<int>(colours.size());
-}
+int ColoursIn(const RECT& r) { return ColoursInClientRect(r, 9, 4); }
 
 TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
     int shown = 0;
