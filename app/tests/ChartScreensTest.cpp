@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "framework/PopList.h"
 #include "platform/gdi.h"
@@ -87,29 +88,22 @@ std::string PageText(const fs::path& pdf, int page) {
     return text;
 }
 
-class ChartScreensTest : public ::testing::Test {
+class ChartScreensTest : public RunningProgramTest {
 protected:
+    ChartScreensTest() : RunningProgramTest("terrox_charts_", "charts") {}
+
     void SetUp() override {
-        const fs::path data = TestDataFolder();
-        if (data.empty() || !fs::exists(data / ".stamp"))
-            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
-        platform::UseHeadlessDesktop();
-        folder_ = std::make_unique<ProgramFolder>(data, "terrox_charts_");
-        fs::create_directories(ChartsFolder());
-        int exitCode = -1;
-        ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+        RunningProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
         Pump();
         ASSERT_EQ(theTerroxWin->currentMode(), 2003);
         platform::ClearMessageBoxLog();
     }
     void TearDown() override {
-        if (!folder_)
-            return;
         platform::ClearPrintScript();
-        StartupCleanup();
-        platform::ResetDesktop();
-        folder_.reset();
+        RunningProgramTest::TearDown();
     }
 
     static HWND Child(int id) { return GetDlgItem(hMainWindow, id); }
@@ -184,8 +178,6 @@ protected:
         fs::copy_file(pdf, ChartsFolder() / pdf.filename(), fs::copy_options::overwrite_existing, ignored);
         return log.back();
     }
-
-    std::unique_ptr<ProgramFolder> folder_;
 };
 
 // Each kind on a real statistic: the title the user reads, the data drawn where the chart

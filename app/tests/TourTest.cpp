@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
@@ -45,23 +46,9 @@ long PeakMemoryKilobytes() {
     return 0;
 }
 
-class TourTest : public ::testing::Test {
+class TourTest : public RunningProgramTest {
 protected:
-    void SetUp() override {
-        const fs::path data = TestDataFolder();
-        if (data.empty() || !fs::exists(data / ".stamp"))
-            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
-        platform::UseHeadlessDesktop();
-        folder_ = std::make_unique<ProgramFolder>(data, "terrox_tour_");
-        fs::create_directories(TourFolder());
-        int exitCode = -1;
-        ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
-    }
-    void TearDown() override {
-        StartupCleanup();
-        platform::ResetDesktop();
-        folder_.reset();
-    }
+    TourTest() : RunningProgramTest("terrox_tour_", "tour") {}
 
     static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
     static COLORREF ScreenAt(int x, int y) {
@@ -77,8 +64,6 @@ protected:
         }
         EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
     }
-
-    std::unique_ptr<ProgramFolder> folder_;
 };
 
 // The number of distinct colours among a grid of points of a client rectangle: a panel
