@@ -211,6 +211,7 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
         }
     EXPECT_GE(shown.size(), 3u);
     ExpectNoBoxes();
+    EXPECT_FALSE(IsWindowVisible(Child(kYearSliderControl))) << "the line chart runs over all years";
     Shot("line-population-total");
     EXPECT_FALSE(ScaleShowsAt(31, 200)) << "the line chart has no colour scale";
 
