@@ -215,20 +215,33 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     Shot("line-population-total");
     EXPECT_FALSE(ScaleShowsAt(31, 200)) << "the line chart has no colour scale";
 
-    // A press on a legend entry selects its slot; Delete drops that country.
+    // A press on a legend entry selects its slot; Delete, and Cut, drop that country.
+    auto countries = [line] {
+        std::size_t n = 0;
+        for (std::int16_t id : line->countries())
+            n += id != 0;
+        return n;
+    };
     const RECT legend = line->legendRect();
-    const std::size_t before = shown.size();
-    SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(legend.left + 20, legend.top + 6));
-    SendMessage(hMainWindow, WM_LBUTTONUP, 0, MAKELPARAM(legend.left + 20, legend.top + 6));
-    ASSERT_GE(line->selectedSlot(), 0);
-    const std::int16_t pressed = line->countries()[static_cast<std::size_t>(line->selectedSlot())];
-    SendMessage(hMainWindow, WM_COMMAND, 114, 0);
-    std::size_t after = 0;
-    for (std::int16_t id : line->countries()) {
-        after += id != 0;
-        EXPECT_NE(id, pressed);
+    const int column = (legend.right - legend.left) / 3;
+    const struct {
+        int slot;
+        WPARAM command;
+    } presses[] = {{0, 114}, {1, 111}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.command);
+        const LPARAM at = MAKELPARAM(legend.left + press.slot * column + 20, legend.top + 6);
+        const std::size_t before = countries();
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
+        ASSERT_EQ(line->selectedSlot(), press.slot);
+        const std::int16_t pressed = line->countries()[static_cast<std::size_t>(press.slot)];
+        ASSERT_NE(pressed, 0);
+        SendMessage(hMainWindow, WM_COMMAND, press.command, 0);
+        EXPECT_EQ(countries(), before - 1);
+        for (std::int16_t id : line->countries())
+            EXPECT_NE(id, pressed);
     }
-    EXPECT_EQ(after, before - 1);
 
     // The ranking chart: its own owner-drawn list, largest first, drawn row by row.
     ShowKind(kRankingChartDisplayType);
