@@ -332,7 +332,10 @@ LRESULT TerroxWin::Process_ERASEBKGND(UINT, WPARAM, LPARAM) { return 1; }
 
 LRESULT TerroxWin::Process_CTLCOLOR(UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* control = reinterpret_cast<HWND>(lParam);
-    if (backgroundBrush && control && control == placeList.searchField().getHwnd()) {
+    // The ranking chart's list takes the mode's colour like the search field.
+    const bool rankingList =
+        currentMode() == 2003 && submode() == 15 && control && control == GetDlgItem(getHwnd(), 29);
+    if (backgroundBrush && control && (control == placeList.searchField().getHwnd() || rankingList)) {
         auto* dc = reinterpret_cast<HDC>(wParam);
         if (GetScreenBitsPerPixel() == 8 && AppPaletteHandle()) {
             SelectPalette(dc, AppPaletteHandle(), TRUE);

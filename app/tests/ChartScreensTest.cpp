@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "framework/PopList.h"
 #include "platform/gdi.h"
@@ -28,7 +29,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,13 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ChartsFolder() {
-#ifdef TERROX_SCREENSHOT_DIR
-    return fs::path(TERROX_SCREENSHOT_DIR) / "charts";
-#else
-    return fs::temp_directory_path() / "charts";
-#endif
-}
+fs::path ChartsFolder() { return TestScreenshotFolder("charts"); }
 
 // Every posted message handled: the chart buttons post their commands, the place list its
 // choice.
@@ -70,16 +64,15 @@ int FindRow(HWND list, const std::string& prefix) {
     return -1;
 }
 
-// The pixel colours on a grid over a client rectangle of the main window.
-int ColoursIn(const RECT& r) {
-    std::set<COLORREF> colours;
-    for (int y = r.top + 2; y < r.bottom - 2; y += 5)
-        for (int x = r.left + 2; x < r.right - 2; x += 5) {
-            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
-            colours.insert(platform::ScreenPixel(p.x, p.y));
-        }
-    return static_cast<int>(colours.size());
+// Whether the globe chart's colour scale shows at a client point: every colour of its ramp
+// is full red.
+bool ScaleShowsAt(int x, int y) {
+    const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
+    return GetRValue(platform::ScreenPixel(p.x, p.y)) == 255;
 }
+
+// The colours on a grid over a client rectangle of the main window.
+int ColoursIn(const RECT& r) { return ColoursInClientRect(r, 5, 2); }
 
 // The text of a printed page as pdftotext reads it; empty when the tool is missing.
 std::string PageText(const fs::path& pdf, int page) {
@@ -95,29 +88,22 @@ std::string PageText(const fs::path& pdf, int page) {
     return text;
 }
 
-class ChartScreensTest : public ::testing::Test {
+class ChartScreensTest : public RunningProgramTest {
 protected:
+    ChartScreensTest() : RunningProgramTest("terrox_charts_", "charts") {}
+
     void SetUp() override {
-        const fs::path data = TestDataFolder();
-        if (data.empty() || !fs::exists(data / ".stamp"))
-            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
-        platform::UseHeadlessDesktop();
-        folder_ = std::make_unique<ProgramFolder>(data, "terrox_charts_");
-        fs::create_directories(ChartsFolder());
-        int exitCode = -1;
-        ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+        RunningProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
         Pump();
         ASSERT_EQ(theTerroxWin->currentMode(), 2003);
         platform::ClearMessageBoxLog();
     }
     void TearDown() override {
-        if (!folder_)
-            return;
         platform::ClearPrintScript();
-        StartupCleanup();
-        platform::ResetDesktop();
-        folder_.reset();
+        RunningProgramTest::TearDown();
     }
 
     static HWND Child(int id) { return GetDlgItem(hMainWindow, id); }
@@ -192,8 +178,6 @@ protected:
         fs::copy_file(pdf, ChartsFolder() / pdf.filename(), fs::copy_options::overwrite_existing, ignored);
         return log.back();
     }
-
-    std::unique_ptr<ProgramFolder> folder_;
 };
 
 // Each kind on a real statistic: the title the user reads, the data drawn where the chart
@@ -207,6 +191,7 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     EXPECT_TRUE(globe->canDisplay());
     EXPECT_EQ(statChartHasData, 1);
     Shot("globe-population");
+    EXPECT_TRUE(ScaleShowsAt(31, 200)) << "the colour scale beside the globe";
     EXPECT_GT(ColoursIn({44, 108, 356, 420}), 20) << "the shaded globe";
 
     // The line chart, of a statistic over fifty years: three countries chosen in the place
@@ -226,22 +211,37 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
         }
     EXPECT_GE(shown.size(), 3u);
     ExpectNoBoxes();
+    EXPECT_FALSE(IsWindowVisible(Child(kYearSliderControl))) << "the line chart runs over all years";
     Shot("line-population-total");
+    EXPECT_FALSE(ScaleShowsAt(31, 200)) << "the line chart has no colour scale";
 
-    // A press on a legend entry selects its slot; Delete drops that country.
+    // A press on a legend entry selects its slot; Delete, and Cut, drop that country.
+    auto countries = [line] {
+        std::size_t n = 0;
+        for (std::int16_t id : line->countries())
+            n += id != 0;
+        return n;
+    };
     const RECT legend = line->legendRect();
-    const std::size_t before = shown.size();
-    SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(legend.left + 20, legend.top + 6));
-    SendMessage(hMainWindow, WM_LBUTTONUP, 0, MAKELPARAM(legend.left + 20, legend.top + 6));
-    ASSERT_GE(line->selectedSlot(), 0);
-    const std::int16_t pressed = line->countries()[static_cast<std::size_t>(line->selectedSlot())];
-    SendMessage(hMainWindow, WM_COMMAND, 114, 0);
-    std::size_t after = 0;
-    for (std::int16_t id : line->countries()) {
-        after += id != 0;
-        EXPECT_NE(id, pressed);
+    const int column = (legend.right - legend.left) / 3;
+    const struct {
+        int slot;
+        WPARAM command;
+    } presses[] = {{0, 114}, {1, 111}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.command);
+        const LPARAM at = MAKELPARAM(legend.left + press.slot * column + 20, legend.top + 6);
+        const std::size_t before = countries();
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
+        ASSERT_EQ(line->selectedSlot(), press.slot);
+        const std::int16_t pressed = line->countries()[static_cast<std::size_t>(press.slot)];
+        ASSERT_NE(pressed, 0);
+        SendMessage(hMainWindow, WM_COMMAND, press.command, 0);
+        EXPECT_EQ(countries(), before - 1);
+        for (std::int16_t id : line->countries())
+            EXPECT_NE(id, pressed);
     }
-    EXPECT_EQ(after, before - 1);
 
     // The ranking chart: its own owner-drawn list, largest first, drawn row by row.
     ShowKind(kRankingChartDisplayType);
@@ -297,8 +297,11 @@ TEST_F(ChartScreensTest, EachChartKindShowsARealStatistic) {
     EXPECT_EQ(static_cast<std::int16_t>(SendMessage(places, LB_GETITEMDATA, static_cast<WPARAM>(chosen), 0)),
               DisplayCountryID(scatter->flagAt({flag.x, flag.y})));
 
-    // Back to the globe: the scatter chart's lists go, list 20 takes its full height again.
+    // Back to the globe: the scatter chart's lists go, list 20 takes its full height again,
+    // and the colour scale is back.
     ShowKind(kGlobeChartDisplayType);
+    UpdateWindow(hMainWindow);
+    EXPECT_TRUE(ScaleShowsAt(31, 200));
     EXPECT_EQ(Child(kSecondStatListControl), nullptr);
     EXPECT_EQ(Child(kSecondCategoryControl), nullptr);
     RECT statList;

@@ -7,10 +7,12 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/winuser/session.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 class ProgramFolder {
@@ -85,3 +87,17 @@ inline COLORREF MainBackgroundPixel(int x, int y) {
     ReleaseDC(nullptr, screen);
     return colour;
 }
+
+// The distinct colours on a grid of points, every `step` pixels from `margin` inside the
+// edges, over a client rectangle of the main window: a panel drawn with real content has
+// many, an empty one a single colour.
+inline int ColoursInClientRect(const RECT& r, int step, int margin) {
+    std::set<COLORREF> colours;
+    for (int y = r.top + margin; y < r.bottom - margin; y += step)
+        for (int x = r.left + margin; x < r.right - margin; x += step) {
+            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
+            colours.insert(platform::ScreenPixel(p.x, p.y));
+        }
+    return static_cast<int>(colours.size());
+}
+

@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -52,23 +53,9 @@ long PeakMemoryKilobytes() {
     return 0;
 }
 
-class TourTest : public ::testing::Test {
+class TourTest : public RunningProgramTest {
 protected:
-    void SetUp() override {
-        const fs::path data = TestDataFolder();
-        if (data.empty() || !fs::exists(data / ".stamp"))
-            GTEST_SKIP() << "no test data set (TERROX_TEST_DATA)";
-        platform::UseHeadlessDesktop();
-        folder_ = std::make_unique<ProgramFolder>(data, "terrox_tour_");
-        fs::create_directories(TourFolder());
-        int exitCode = -1;
-        ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
-    }
-    void TearDown() override {
-        StartupCleanup();
-        platform::ResetDesktop();
-        folder_.reset();
-    }
+    TourTest() : RunningProgramTest("terrox_tour_", "tour") {}
 
     static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
     static COLORREF ScreenAt(int x, int y) {
@@ -84,22 +71,11 @@ protected:
         }
         EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
     }
-
-    std::unique_ptr<ProgramFolder> folder_;
 };
 
 // The number of distinct colours among a grid of points of a client rectangle: a panel
 // drawn with real content has many, an empty one a single colour.
-int ColoursIn(const RECT& r) {
-    std::set<COLORREF> colours;
-    for (int y = r.top + 4; y < r.bottom - 4; y += 9) {
-        for (int x = r.left + 4; x < r.right - 4; x += 9) {
-            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
-            colours.insert(platform::ScreenPixel(p.x, p.y));
-        }
-    }
-    return static_cast<int>(colours.size());
-}
+int ColoursIn(const RECT& r) { return ColoursInClientRect(r, 9, 4); }
 
 TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
     int shown = 0;

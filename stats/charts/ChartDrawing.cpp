@@ -60,6 +60,19 @@ std::string ShortAxisText(double value) {
             std::snprintf(text, sizeof text, "%.0f%c", std::round(m), s.suffix);
         return text;
     }
+    if (a == 0)
+        return "0";
+    if (a <= 1e-6) {
+        // The exponent form without its padding: "2E-7".
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0E", value);
+        std::string s = text;
+        const std::size_t e = s.find('E');
+        std::size_t digits = e + 2;
+        while (digits + 1 < s.size() && s[digits] == '0')
+            s.erase(digits, 1);
+        return s;
+    }
     return FormatStatValue(value, 2);
 }
 

@@ -36,8 +36,8 @@ private:
 };
 
 // The short form of an axis value: the largest of the suffixes K, M, B and T that leaves at
-// least 1 before it, with at most two significant digits ("300K", "1.3M", "7T"); values
-// below 1000 keep their ordinary text.
+// least 1 before it, with at most two significant digits ("300K", "1.3M", "7T"); zero is
+// "0", the tiniest values a bare exponent form ("2E-7"), the others their ordinary text.
 std::string ShortAxisText(double value);
 // An axis label that fits `width` pixels in the selected font: its text, else the short form.
 std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width);

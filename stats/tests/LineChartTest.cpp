@@ -89,6 +89,7 @@ TEST(AxisLabels, ShortFormsOfLargeValues) {
     } cases[] = {
         {80, "80"},      {300000, "300K"}, {1260, "1.3K"},   {1.3e6, "1.3M"}, {956.3e6, "956M"},
         {1.4e9, "1.4B"}, {7e12, "7T"},     {-45000, "-45K"}, {2e6, "2M"},     {0.5, "0.5"},
+        {0, "0"},        {2e-7, "2E-7"},   {-3e-8, "-3E-8"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortAxisText(c.value), c.text) << c.value;
