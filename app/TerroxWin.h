@@ -539,6 +539,9 @@ void ClearPinLinks();
 class StatChart;
 void InstallStatisticsLinks();
 void ClearStatisticsLinks();
+// The ozone time line's hooks and link (OzoneLink.cpp).
+void InstallOzoneLinks();
+void ClearOzoneLinks();
 // The chart the statistics mode shows, or null.
 StatChart* CurrentStatChart();
 
