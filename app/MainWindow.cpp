@@ -312,12 +312,12 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
                 cityMap->paint(dc, &ps.rcPaint);
         } else if (mode == 2006) {
             drawPostcards(dc);
+        } else if (mode == 2404) {
+            DrawOzoneMovieFrame(&ps.rcPaint);
         } else if (IsTimeLineMode(mode)) {
             // The time line's box shows the movie's frame at the bar's position, from the first.
             if (timeLineMovie && timeLineBar)
                 timeLineMovie->drawFrame(timeLineBar->getCurrent(), &ps.rcPaint);
-        } else if (mode == 2404) {
-            DrawOzoneMovieFrame(&ps.rcPaint);
         } else if (!(IsMovieMode(mode) || mode == 2004)) {
             paintGlobeArea(dc, ps);
             // The statistics chart paints over the globe (the globe chart its legend).

@@ -7,7 +7,13 @@
 
 void InstallOzoneLinks() {
     ModeControlHooks& hooks = GetModeControlHooks();
-    hooks.createOzoneMovie = [](TerroxWin&) { CreateOzoneMovie(); };
+    hooks.createOzoneMovie = [](TerroxWin& win) {
+        CreateOzoneMovie();
+        // The box shows the first day's frame with the next paint.
+        const int top = 108 - win.screenOffset();
+        const RECT box{44, top, 44 + 312, top + 312};
+        InvalidateRect(win.getHwnd(), &box, FALSE);
+    };
     hooks.deleteOzoneMovie = [](TerroxWin&) { DeleteOzoneMovie(); };
     hooks.playOzoneMovie = [](TerroxWin&) { PlayOzoneMovie(); };
     hooks.ozoneMovieIsRunning = [] { return OzoneMovieIsRunning() != 0; };

@@ -129,10 +129,7 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
         const bool city = mode.id >= 2501 && mode.id <= 2506;
         const int x = city ? 104 : 44;
         const RECT box{x, 108, x + 312, 108 + 312};
-        // The ozone time lapse is left out: its movie's frames do not show there yet.
-        if (mode.id != 2404) {
-            EXPECT_GT(ColoursIn(box), city ? 1 : 20);
-        }
+        EXPECT_GT(ColoursIn(box), city ? 1 : 20);
         if (setup->globeMode && mode.id != 2505) {
             EXPECT_NE(ScreenAt(x + 156, 108 + 156), BackgroundAt(x + 156, 108 + 156));
         }
