@@ -94,6 +94,13 @@ protected:
     std::unique_ptr<ProgramFolder> folder_;
 };
 
+// Whether two colours differ by little in each component (a movie frame's palette against
+// the background's own colours).
+bool Near(COLORREF a, COLORREF b) {
+    auto close = [](int x, int y) { return std::abs(x - y) < 40; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
+}
+
 // The number of distinct colours among a grid of points of a client rectangle: a panel
 // drawn with real content has many, an empty one a single colour.
 int ColoursIn(const RECT& r) {
@@ -130,6 +137,10 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
         const int x = city ? 104 : 44;
         const RECT box{x, 108, x + 312, 108 + 312};
         EXPECT_GT(ColoursIn(box), city ? 1 : 20);
+        // A time line's frame keeps its globe inside the box: left of it the background shows.
+        if (mode.id >= 2401 && mode.id <= 2407) {
+            EXPECT_TRUE(Near(ScreenAt(20, 264), BackgroundAt(20, 264)));
+        }
         if (setup->globeMode && mode.id != 2505) {
             EXPECT_NE(ScreenAt(x + 156, 108 + 156), BackgroundAt(x + 156, 108 + 156));
         }
