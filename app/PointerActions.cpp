@@ -122,6 +122,7 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
                         globe->centreLong = lon;
                     }
                     SetSelectedPlaceLabel(labelQueue, label->id, label->kind);
+                    resetSelectionMenus();
                     if (label->kind == submode()) {
                         FocusSearchField(this);
                         SelectAllInSearchField(this);

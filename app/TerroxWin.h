@@ -382,6 +382,8 @@ public:
 
     // ---- Menus (Menus.cpp, ContentsMenu.cpp).
     void setMenusForSubmode(int mode);
+    // The Edit menu's home and map-pin items for the place selected on the globe.
+    void resetSelectionMenus();
     void setDisplayMenuChecks(std::uint32_t bits) override;
     HMENU buildContentsMenu();
     LRESULT ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) override;

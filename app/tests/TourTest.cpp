@@ -11,6 +11,7 @@
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
+#include "globe/labels/PlaceLabelQueue.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -552,11 +553,46 @@ protected:
         }
     }
 
+    // The enabled item of the command id, chosen.
+    void ChooseId(UINT id) {
+        std::vector<MenuCommand> items;
+        CollectMenu(GetMenu(hMainWindow), "", false, items);
+        for (const MenuCommand& item : items)
+            if (item.id == id && !item.grayed)
+                Choose(item);
+        EXPECT_TRUE(ran_.count(id)) << id << " is grayed";
+    }
+
     std::set<UINT> ran_;
     std::map<UINT, std::string> all_;
 };
 
+// A click on the symbol of the first label of a place kind on the globe; false when the
+// globe shows none or the click does not select it.
+bool ClickLabelOfKind(int kind) {
+    PlaceLabelQueue* queue = theTerroxWin->getLabelQueue();
+    for (int i = 0; queue && i < queue->count; ++i) {
+        const PlaceLabel& label = queue->labels[i];
+        if (label.kind != kind)
+            continue;
+        const LPARAM at = MAKELPARAM(label.symbolPos.x + 8, label.symbolPos.y + 8);
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
+        const PlaceLabel* selected = FindSelectedPlaceLabel(queue);
+        return selected && selected->kind == kind;
+    }
+    return false;
+}
+
 TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
+    ChooseEveryItem();
+    // The tour's own pin, clicked on the globe, enables the Edit menu's pin and home items.
+    ASSERT_TRUE(ClickLabelOfKind(5)) << "the new pin is not on the globe";
+    const HMENU bar = GetMenu(hMainWindow);
+    for (UINT id : {115u, 220u, 221u, 222u})
+        EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+    // The pin becomes home before the walk deletes it.
+    ChooseId(115);
     ChooseEveryItem();
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
     SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
