@@ -13,6 +13,7 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "framework/TimeLineBar.h"
 #include "globe/PanZones.h"
 #include "globe/SanFranView.h"
 #include "globe/WaitCursor.h"
@@ -21,7 +22,9 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "imaging/AppPalette.h"
 #include "mappins/MapPinTable.h"
+#include "media/OzoneMovie.h"
 #include "media/SoundPlayer.h"
+#include "media/TimeLineMovie.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "stats/charts/StatChart.h"
@@ -309,7 +312,13 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
                 cityMap->paint(dc, &ps.rcPaint);
         } else if (mode == 2006) {
             drawPostcards(dc);
-        } else if (!(IsMovieMode(mode) || IsTimeLineMode(mode) || mode == 2004)) {
+        } else if (mode == 2404) {
+            DrawOzoneMovieFrame(&ps.rcPaint);
+        } else if (IsTimeLineMode(mode)) {
+            // The time line's box shows the movie's frame at the bar's position, from the first.
+            if (timeLineMovie && timeLineBar)
+                timeLineMovie->drawFrame(timeLineBar->getCurrent(), &ps.rcPaint);
+        } else if (!(IsMovieMode(mode) || mode == 2004)) {
             paintGlobeArea(dc, ps);
             // The statistics chart paints over the globe (the globe chart its legend).
             if (mode == 2003)

@@ -47,16 +47,19 @@ BOOL TerroxWin::setupMenus() {
     return 1;
 }
 
-void TerroxWin::setMenusForSubmode(int mode) {
+namespace {
+
+// What the menu rules read besides the mode, as the main window has it now.
+MenuFacts GatherMenuFacts(TerroxWin& win) {
     MenuFacts facts;
-    facts.trailEntries = trailMenu.size();
-    if (PlaceLabel* selected = labelQueue ? FindSelectedPlaceLabel(labelQueue) : nullptr) {
+    facts.trailEntries = win.getTrailMenu().size();
+    if (PlaceLabel* selected = win.labelQueue ? FindSelectedPlaceLabel(win.labelQueue) : nullptr) {
         facts.hasSelection = true;
         facts.selection.kind = selected->kind;
         facts.selection.number = selected->id;
         facts.selection.iconId = selected->iconID;
     }
-    HWND search = placeList.searchField().getHwnd();
+    HWND search = win.getPlaceList().searchField().getHwnd();
     facts.searchFieldVisible = search && IsWindowVisible(search);
     if (facts.searchFieldVisible && OpenClipboard(search)) {
         facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
@@ -70,9 +73,24 @@ void TerroxWin::setMenusForSubmode(int mode) {
     }
     facts.canZoomIn = gCurrentGlobe && gCurrentGlobe->canZoomIn;
     facts.canZoomOut = gCurrentGlobe && gCurrentGlobe->canZoomOut;
-    ::setMenusForSubmode(menuBarOf(this), mode, facts);
+    return facts;
+}
+
+} // namespace
+
+void TerroxWin::setMenusForSubmode(int mode) {
+    ::setMenusForSubmode(menuBarOf(this), mode, GatherMenuFacts(*this));
     if (getHwnd())
         DrawMenuBar(getHwnd());
+}
+
+void TerroxWin::resetSelectionMenus() {
+    const MenuFacts facts = GatherMenuFacts(*this);
+    if (!facts.hasSelection)
+        return;
+    HMENU bar = menuBarOf(this);
+    resetHomeLocAndDistMenuItems(bar, currentMode(), facts.selection);
+    resetMappinMenuItems(bar, facts.selection, facts);
 }
 
 void TerroxWin::setDisplayMenuChecks(std::uint32_t bits) {

@@ -129,6 +129,7 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
                         globe->centreLong = lon;
                     }
                     setSelectedPlace(labelQueue, label->id, label->kind, 0);
+                    resetSelectionMenus();
                     if (label->kind == submode()) {
                         FocusSearchField(this);
                         SelectAllInSearchField(this);

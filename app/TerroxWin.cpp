@@ -143,6 +143,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     InstallMainWindowLinks(this);
     InstallPinLinks(this, chunkManager);
     InstallStatisticsLinks();
+    InstallOzoneLinks();
 
     readPreferences();
     readHomeLocation();
@@ -304,6 +305,7 @@ TerroxWin::~TerroxWin() {
     }
     ClearPinLinks();
     ClearStatisticsLinks();
+    ClearOzoneLinks();
     if (chunkManager)
         ChunkMgrDelete(chunkManager);
     chunkManager = nullptr;

@@ -430,6 +430,8 @@ public:
 
     // ---- Menus (Menus.cpp, ContentsMenu.cpp).
     void setMenusForSubmode(int mode);
+    // The Edit menu's home and map-pin items for the place selected on the globe.
+    void resetSelectionMenus();
     void setDisplayMenuChecks(std::uint32_t bits) override;
     HMENU buildContentsMenu();
     LRESULT ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -587,6 +589,9 @@ void ClearPinLinks();
 class StatChart;
 void InstallStatisticsLinks();
 void ClearStatisticsLinks();
+// The ozone time line's hooks and link (OzoneLink.cpp).
+void InstallOzoneLinks();
+void ClearOzoneLinks();
 // The chart the statistics mode shows, or null.
 StatChart* CurrentStatChart();
 

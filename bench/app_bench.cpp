@@ -192,24 +192,16 @@ void BM_AppChartDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_AppChartDrawn)->Unit(benchmark::kMillisecond);
 
-void BM_AppMemcpyFrame(benchmark::State& state) {
-    std::vector<unsigned char> from(312 * 312 * 3, 1), to(from.size());
+// A memcpy of what the steps move: a 24-bit picture of the given width and height.
+void BM_AppMemcpy(benchmark::State& state) {
+    std::vector<unsigned char> from(static_cast<std::size_t>(state.range(0) * state.range(1) * 3), 1), to(from.size());
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size());
         benchmark::DoNotOptimize(to.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
 }
-BENCHMARK(BM_AppMemcpyFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_AppMemcpyScreen(benchmark::State& state) {
-    std::vector<unsigned char> from(640 * 480 * 3, 1), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
-}
-BENCHMARK(BM_AppMemcpyScreen)->Unit(benchmark::kMicrosecond);
+// The 312x312 globe frame, and the 640x480 screen.
+BENCHMARK(BM_AppMemcpy)->Args({312, 312})->Args({640, 480})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
+#include "globe/labels/PlaceLabelQueue.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -73,6 +74,13 @@ protected:
     }
 };
 
+// Whether two colours differ by little in each component (a movie frame's palette against
+// the background's own colours).
+bool Near(COLORREF a, COLORREF b) {
+    auto close = [](int x, int y) { return std::abs(x - y) < 40; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
+}
+
 // The number of distinct colours among a grid of points of a client rectangle: a panel
 // drawn with real content has many, an empty one a single colour.
 int ColoursIn(const RECT& r) { return ColoursInClientRect(r, 9, 4); }
@@ -93,11 +101,18 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
         SCOPED_TRACE(mode.id);
         // The background shows in the bottom right corner, which no panel covers.
         EXPECT_EQ(ScreenAt(636, 476), BackgroundAt(636, 476));
-        // A globe mode draws a real globe in its box: many colours, not the background.
+        // Every mode shows real content in its picture box, never an empty panel: a globe
+        // mode its globe, the time lines their movie's frame, the city modes their map
+        // (whose stand-in is land and water in two colours and a grid).
+        const bool city = mode.id >= 2501 && mode.id <= 2506;
+        const int x = city ? 104 : 44;
+        const RECT box{x, 108, x + 312, 108 + 312};
+        EXPECT_GT(ColoursIn(box), city ? 1 : 20);
+        // A time line's frame keeps its globe inside the box: left of it the background shows.
+        if (mode.id >= 2401 && mode.id <= 2407) {
+            EXPECT_TRUE(Near(ScreenAt(20, 264), BackgroundAt(20, 264)));
+        }
         if (setup->globeMode && mode.id != 2505) {
-            const int x = (mode.id >= 2501 && mode.id <= 2506) ? 104 : 44;
-            const RECT globe{x, 108, x + 312, 108 + 312};
-            EXPECT_GT(ColoursIn(globe), 20);
             EXPECT_NE(ScreenAt(x + 156, 108 + 156), BackgroundAt(x + 156, 108 + 156));
         }
         // The place-kind list and the place list are the window's in every mode.
@@ -508,11 +523,46 @@ protected:
         }
     }
 
+    // The enabled item of the command id, chosen.
+    void ChooseId(UINT id) {
+        std::vector<MenuCommand> items;
+        CollectMenu(GetMenu(hMainWindow), "", false, items);
+        for (const MenuCommand& item : items)
+            if (item.id == id && !item.grayed)
+                Choose(item);
+        EXPECT_TRUE(ran_.count(id)) << id << " is grayed";
+    }
+
     std::set<UINT> ran_;
     std::map<UINT, std::string> all_;
 };
 
+// A click on the symbol of the first label of a place kind on the globe; false when the
+// globe shows none or the click does not select it.
+bool ClickLabelOfKind(int kind) {
+    PlaceLabelQueue* queue = theTerroxWin->getLabelQueue();
+    for (int i = 0; queue && i < queue->count; ++i) {
+        const PlaceLabel& label = queue->labels[i];
+        if (label.kind != kind)
+            continue;
+        const LPARAM at = MAKELPARAM(label.symbolPos.x + 8, label.symbolPos.y + 8);
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
+        const PlaceLabel* selected = FindSelectedPlaceLabel(queue);
+        return selected && selected->kind == kind;
+    }
+    return false;
+}
+
 TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
+    ChooseEveryItem();
+    // The tour's own pin, clicked on the globe, enables the Edit menu's pin and home items.
+    ASSERT_TRUE(ClickLabelOfKind(5)) << "the new pin is not on the globe";
+    const HMENU bar = GetMenu(hMainWindow);
+    for (UINT id : {115u, 220u, 221u, 222u})
+        EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+    // The pin becomes home before the walk deletes it.
+    ChooseId(115);
     ChooseEveryItem();
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
     SendMessage(hMainWindow, WM_COMMAND, 2003, 0);

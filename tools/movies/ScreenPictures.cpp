@@ -660,6 +660,15 @@ void WriteModeClip(const std::filesystem::path& file, const ModeClip& clip, cons
   });
 }
 
+// The background picture of a time line's mode, whose stars frame its movie.
+unsigned TimeLineBackgroundIndex(const TimeLine& line) {
+  const std::string file = line.file;
+  if (file == "tlparals.avi") return 56;
+  if (file == "tlppinat.avi") return 57;
+  if (file == "tlpseale.avi") return 60;
+  return 58;
+}
+
 const std::vector<TimeLine>& TimeLines() {
   static const std::vector<TimeLine> lines = {
       {"tlparals.avi", 45.0, 60.0, 4, TimeLine::Shrinking},
@@ -673,6 +682,10 @@ const std::vector<TimeLine>& TimeLines() {
 void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth) {
   constexpr int kSize = kGlobeBoxSize;
   Picture base = StarField(kSize, kSize, 6, true);
+  // The time lines but the ozone one are drawn at the globe area's corner (0, 108), 416
+  // wide: round the globe's box each frame carries the mode's own background there.
+  const int width = line.kind == TimeLine::Ozone ? kSize : kTimeLineAreaWidth;
+  Picture area = StarField(kBackgroundWidth, kBackgroundHeight, TimeLineBackgroundIndex(line) + 7u);
   DrawGlobe(base, earth, 6, 6, kSize - 12, line.latitude, line.longitude);
   const int c = kSize / 2;
   WriteClip(
@@ -707,9 +720,14 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
             break;
           }
         }
-        return p;
+        if (width == kSize) return p;
+        Picture framed(width, kSize, kNavy);
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < width; ++x) framed.at(x, y) = area.at(x, kGlobeBoxY + y);
+        builder::Paste(framed, p, kGlobeBoxX, 0);
+        return framed;
       },
-      kSize, kSize, true);
+      width, kSize, true);
 }
 
 builder::Bytes CountryPrintMap(const ClickValueMap& clicks, const builder::Palette& palette, int width) {

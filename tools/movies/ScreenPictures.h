@@ -42,6 +42,8 @@ const std::vector<BackgroundSpec>& Backgrounds();
 // Fixed places of the main window's panels, in background pixels.
 inline constexpr int kBackgroundWidth = 640, kBackgroundHeight = 480;
 inline constexpr int kGlobeBoxX = 44, kCityGlobeBoxX = 104, kGlobeBoxY = 108, kGlobeBoxSize = 312;
+// The globe area of the main window from its left edge, where time-line movies are drawn.
+inline constexpr int kTimeLineAreaWidth = 416;
 inline constexpr int kLocatorX = 509, kLocatorY = 364, kLocatorSize = 64;
 inline constexpr int kSplashWidth = 320, kSplashHeight = 240;
 inline constexpr int kStripWidth = 240, kStripHeight = 300;
@@ -118,6 +120,7 @@ struct TimeLine {
   enum Kind { Shrinking, Spreading, Rising, Ozone } kind;
 };
 const std::vector<TimeLine>& TimeLines();
+unsigned TimeLineBackgroundIndex(const TimeLine& line);
 void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line, const EarthSources& earth);
 
 // Writes a movie of 24-bit JPEG frames at 10 frames a second, frame f drawn by draw(f):

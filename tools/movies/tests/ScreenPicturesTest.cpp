@@ -267,7 +267,8 @@ TEST(ScreenPictures, TimeLineMoviesHaveAFrameForEveryPositionAndDecodeAt8Bits) {
     const auto* dib = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(decoder, 3));
     ASSERT_NE(dib, nullptr);
     EXPECT_EQ(dib->biBitCount, 8);
-    EXPECT_EQ(dib->biWidth, kGlobeBoxSize);
+    EXPECT_EQ(dib->biWidth, kTimeLineAreaWidth) << "drawn from the globe area's left edge";
+    EXPECT_EQ(dib->biHeight, kGlobeBoxSize);
     AVIStreamGetFrameClose(decoder);
     AVIStreamRelease(stream);
     AVIFileRelease(avi);
