@@ -213,7 +213,12 @@ void QuizScreen::flushInput() { FlushInputMessages(); }
 void QuizScreen::takeFocus() {
     HWND window = win.getHwnd();
     HWND focus = GetFocus();
-    if (focus && (focus == window || IsChild(window, focus)))
+    // The framework answers WM_ACTIVATE itself, so nothing gives the main window the focus
+    // back when the name dialog or a message box closes: with no focus at all the digits
+    // would reach nobody, so the game takes it then too.
+    const HWND active = GetActiveWindow();
+    const bool nobody = !focus && (!active || active == window);
+    if (nobody || (focus && (focus == window || IsChild(window, focus))))
         SetFocus(GetAppWindow());
 }
 

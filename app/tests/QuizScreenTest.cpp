@@ -554,3 +554,23 @@ TEST_F(QuizScreenTest, AClickCutsTheAnimationsShortAndWaitsKeepPainting) {
 }
 
 } // namespace
+
+// Keys the user types go where the platform sends them, to the window with the focus:
+// after the player choice's button and the name dialog, that must be the main window, so
+// a typed digit answers the question (a digit sent straight to the window proves nothing).
+TEST_F(QuizScreenTest, TypedDigitsAnswerAfterTheNameDialog) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(false);
+    ASSERT_NE(quiz, nullptr);
+    platform::ScriptKeyPress(VK_RETURN); // the proposed name
+    SendMessage(hMainWindow, WM_COMMAND, game::kFirstAnswerButton, 0);
+    ASSERT_EQ(quiz->players(), 1);
+    ASSERT_TRUE(LoopUntil([&] { return quiz->currentState() == game::kAnswering; }));
+    const int asked = quiz->questionNumber();
+    EXPECT_EQ(GetFocus(), hMainWindow);
+    platform::ScriptKeyPress('1' + quiz->question().correctSlot);
+    ASSERT_TRUE(LoopUntil([&] { return quiz->currentState() != game::kAnswering; }, 200));
+    EXPECT_EQ(quiz->currentState(), game::kAnswered);
+    LoopUntil([&] { return quiz->currentState() != game::kAnswered; });
+    EXPECT_GT(quiz->playerAt(0).roundMiles, 0) << "question " << asked << " answered by the typed key";
+}
