@@ -7,6 +7,7 @@
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
+#include "framework/MainWindowLink.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
@@ -78,6 +79,17 @@ void ExpectRowsDrawn(HWND list, const char* what) {
     ASSERT_GT(shown, 3);
     for (int row = top; row < top + shown; ++row)
         EXPECT_GT(TextPixelsInRow(list, row), 8) << "row " << row << " has no text";
+}
+
+// The row height a statistics list asks for: its text's height in the list font.
+int ListFontRowHeight() {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetTerrox10Font());
+    SIZE size{};
+    GetTextExtentPoint32(dc, "Mg", 2, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy;
 }
 
 // The dialog's visible controls, each with its place on the screen.
@@ -161,12 +173,13 @@ void Redraw(HWND dialog) {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-// What a timer does while the dialog's modal loop runs: the look at the dialog, then Cancel.
+// What a timer does while the dialog's modal loop runs: each step looks at the dialog once
+// the scripted input of the step before is handled, then Cancel closes it.
 struct DialogVisit {
-    std::function<void(HWND)> look;
+    std::vector<std::function<void(HWND)>> steps;
+    std::size_t next = 0;
     UINT_PTR timer = 0;
     int ticks = 0;
-    bool seen = false;
 };
 DialogVisit gVisit;
 
@@ -178,12 +191,13 @@ void CALLBACK VisitTick(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     HWND dialog = GetActiveWindow();
-    if (gVisit.seen || !dialog || dialog == hMainWindow || !IsWindowVisible(dialog))
+    if (gVisit.next >= gVisit.steps.size() || !dialog || dialog == hMainWindow || !IsWindowVisible(dialog) ||
+        platform::PendingScriptedInput() > 0)
         return;
-    gVisit.seen = true;
-    gVisit.look(dialog);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    gVisit.steps[gVisit.next++](dialog);
+    if (gVisit.next == gVisit.steps.size())
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
 }
 
 class CreateStatisticScreenTest : public RunningProgramTest {
@@ -200,13 +214,14 @@ protected:
         platform::ClearMessageBoxLog();
     }
 
-    // Chooses Create Statistic in the Statistics menu and runs `look` on the dialog it opens.
-    static void OpenFromMenu(std::function<void(HWND)> look) {
-        gVisit = DialogVisit{std::move(look)};
+    // Chooses Create Statistic in the Statistics menu and takes the steps in the dialog it
+    // opens.
+    static void OpenFromMenu(std::vector<std::function<void(HWND)>> steps) {
+        gVisit = DialogVisit{std::move(steps)};
         gVisit.timer = SetTimer(nullptr, 0, 20, VisitTick);
         SendMessage(hMainWindow, WM_COMMAND, kCreateStatisticCommand, 0);
         KillTimer(nullptr, gVisit.timer);
-        EXPECT_TRUE(gVisit.seen) << "no dialog opened";
+        EXPECT_EQ(gVisit.next, gVisit.steps.size()) << "the dialog did not open";
         for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
             ADD_FAILURE() << box.caption << ": " << box.text;
     }
@@ -219,13 +234,15 @@ protected:
 // The dialog opens with both lists filled and drawn, each under its category's pop-up list,
 // the operator buttons between them and the name and units proposed, nothing overlapping.
 TEST_F(CreateStatisticScreenTest, OpensAsACleanDialogWithBothListsDrawn) {
-    OpenFromMenu([](HWND dialog) {
+    OpenFromMenu({[](HWND dialog) {
         Redraw(dialog);
         Shot("create-statistic");
         EXPECT_EQ(TextOf(dialog), "Create Statistic");
         HWND first = GetDlgItem(dialog, kFirstStatList), second = GetDlgItem(dialog, kSecondStatList);
         ExpectRowsDrawn(first, "statistic 1");
         ExpectRowsDrawn(second, "statistic 2");
+        for (HWND list : {first, second})
+            EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), ListFontRowHeight()) << "rows as high as their text";
         ExpectListOfCategory(first, 1);
         ExpectListOfCategory(second, 5);
         ExpectCategoryAbove(dialog, kFirstCategoryList, kFirstStatList, 1);
@@ -255,13 +272,13 @@ TEST_F(CreateStatisticScreenTest, OpensAsACleanDialogWithBothListsDrawn) {
         EXPECT_FALSE(TextOf(GetDlgItem(dialog, kUnitsEdit)).empty());
         for (int id : {IDOK, IDCANCEL})
             EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
-    });
+    }});
 }
 
 // A category chosen in either pop-up list refills its own list, which draws the new rows;
 // "^" hides the second list and its pop-up list, and "+" brings them back.
 TEST_F(CreateStatisticScreenTest, EachListFollowsItsCategory) {
-    OpenFromMenu([](HWND dialog) {
+    OpenFromMenu({[](HWND dialog) {
         HWND first = GetDlgItem(dialog, kFirstStatList), second = GetDlgItem(dialog, kSecondStatList);
         const struct {
             int popUp;
@@ -292,7 +309,34 @@ TEST_F(CreateStatisticScreenTest, EachListFollowsItsCategory) {
         Redraw(dialog);
         ExpectRowsDrawn(second, "shown again");
         ExpectClearLayout(dialog);
-    });
+    }});
+}
+
+// The user presses a pop-up list, steps down its menu with the arrow key and takes the
+// category with Enter: the list below shows that category's statistics.
+TEST_F(CreateStatisticScreenTest, ACategoryPickedInThePopUpMenuFillsItsList) {
+    auto press = [](HWND dialog) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, kSecondCategoryList), &r);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        platform::ScriptMouseButton(0, true, x, y);
+        platform::ScriptKeyPress(VK_DOWN, 20);
+        platform::ScriptKeyPress(VK_DOWN, 20);
+        platform::ScriptKeyPress(VK_RETURN, 20);
+        platform::ScriptMouseButton(0, false, x, y, 20);
+    };
+    OpenFromMenu({press, [](HWND dialog) {
+                      HWND pop = GetDlgItem(dialog, kSecondCategoryList);
+                      const LRESULT chosen = SendMessage(pop, CB_GETCURSEL, 0, 0);
+                      const int category = static_cast<int>(SendMessage(pop, CB_GETITEMDATA, chosen, 0));
+                      // The menu opens with no item lit: two steps down light its second category.
+                      EXPECT_EQ(category, 1);
+                      Redraw(dialog);
+                      Shot("create-statistic-picked");
+                      ExpectListOfCategory(GetDlgItem(dialog, kSecondStatList), category);
+                      ExpectRowsDrawn(GetDlgItem(dialog, kSecondStatList), "after the pick");
+                      ExpectListOfCategory(GetDlgItem(dialog, kFirstStatList), 1);
+                  }});
 }
 
 } // namespace
