@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kCreateStatisticCommand = 3201;
 
-void Pump() {
-    MSG msg;
-    for (int i = 0; i < 2000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
-
 std::string TextOf(HWND window) {
     char text[256] = "";
     GetWindowText(window, text, sizeof text);
@@ -202,17 +194,7 @@ void CALLBACK VisitTick(HWND, UINT, UINT_PTR, DWORD) {
 
 class CreateStatisticScreenTest : public RunningProgramTest {
 protected:
-    CreateStatisticScreenTest() : RunningProgramTest("terrox_create_statistic_", "statdialog") {}
-
-    void SetUp() override {
-        RunningProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
-        Pump();
-        ASSERT_EQ(theTerroxWin->currentMode(), 2003);
-        platform::ClearMessageBoxLog();
-    }
+    CreateStatisticScreenTest() : RunningProgramTest("terrox_create_statistic_", "statdialog", 2003) {}
 
     // Chooses Create Statistic in the Statistics menu and takes the steps in the dialog it
     // opens.
