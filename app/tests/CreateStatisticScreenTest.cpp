@@ -1,8 +1,9 @@
 // The Create Statistic dialog as a user meets it, headless on the test data set: opened
 // from the Statistics menu of the statistics mode, it must show both statistics lists with
 // their names drawn, a category pop-up list above each, the operator buttons and the name
-// and unit fields, with no control over another. The screenshot is kept under statdialog/
-// for a reviewer.
+// and unit fields, with no control over another; a category taken from a pop-up list's
+// menu or a click on a row must show in the lists and the proposed name. The screenshots
+// are kept under statdialog/ for a reviewer.
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
@@ -204,6 +205,7 @@ protected:
         SendMessage(hMainWindow, WM_COMMAND, kCreateStatisticCommand, 0);
         KillTimer(nullptr, gVisit.timer);
         EXPECT_EQ(gVisit.next, gVisit.steps.size()) << "the dialog did not open";
+        gVisit.steps.clear();
         for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
             ADD_FAILURE() << box.caption << ": " << box.text;
     }
@@ -322,3 +324,29 @@ TEST_F(CreateStatisticScreenTest, ACategoryPickedInThePopUpMenuFillsItsList) {
 }
 
 } // namespace
+
+// A click on a row of the first list chooses it, and the name proposed starts with it.
+TEST_F(CreateStatisticScreenTest, AClickOnARowChoosesItAndProposesItsName) {
+    int clicked = -1;
+    auto click = [&clicked](HWND dialog) {
+        HWND list = GetDlgItem(dialog, kFirstStatList);
+        clicked = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)) + 1;
+        if (clicked == SendMessage(list, LB_GETCURSEL, 0, 0))
+            ++clicked;
+        RECT row{};
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(clicked), reinterpret_cast<LPARAM>(&row));
+        POINT p{row.left + 20, (row.top + row.bottom) / 2};
+        ClientToScreen(list, &p);
+        platform::ScriptClick(p.x, p.y);
+    };
+    OpenFromMenu({click, [&clicked](HWND dialog) {
+                      HWND list = GetDlgItem(dialog, kFirstStatList);
+                      ASSERT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), clicked);
+                      char text[256] = "";
+                      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(clicked), reinterpret_cast<LPARAM>(text));
+                      EXPECT_EQ(TextOf(GetDlgItem(dialog, kNameEdit)).rfind(std::string(text) + " / ", 0), 0u)
+                          << TextOf(GetDlgItem(dialog, kNameEdit));
+                      Redraw(dialog);
+                      EXPECT_GT(TextPixelsInRow(list, clicked), 8) << "the chosen row is drawn as chosen";
+                  }});
+}
