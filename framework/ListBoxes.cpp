@@ -309,7 +309,10 @@ void TextListBox::drawListItem(const DRAWITEMSTRUCT& item) {
         std::strcpy(text, "Unknown");
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(hdc, GetTerrox10Font());
-    FitTextEllipsis(hdc, text, r.right - r.left);
-    TextOut(hdc, r.left + 4, r.top, text, static_cast<int>(std::strlen(text)));
+    // The text starts 4 pixels in, so it is fitted to the rest of the row: its end (or its
+    // ellipsis) shows whole.
+    constexpr int kTextInset = 4;
+    FitTextEllipsis(hdc, text, r.right - r.left - kTextInset);
+    TextOut(hdc, r.left + kTextInset, r.top, text, static_cast<int>(std::strlen(text)));
     SelectObject(hdc, oldFont);
 }

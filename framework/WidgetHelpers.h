@@ -18,4 +18,19 @@ inline SIZE BitmapSize(HBITMAP bitmap) {
     return {bm.bmWidth, bm.bmHeight};
 }
 
+// The height of the system font on the screen, 16 when it cannot be measured. Below 18 the
+// system runs small fonts, and the layouts made in pixels take their small form.
+inline int SystemFontHeight() {
+    int height = 16;
+    if (HDC screen = GetDC(nullptr)) {
+        HGDIOBJ old = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+        TEXTMETRIC metrics{};
+        if (GetTextMetrics(screen, &metrics))
+            height = metrics.tmHeight;
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+    }
+    return height;
+}
+
 } // namespace framework

@@ -90,17 +90,8 @@ std::string PageText(const fs::path& pdf, int page) {
 
 class ChartScreensTest : public RunningProgramTest {
 protected:
-    ChartScreensTest() : RunningProgramTest("terrox_charts_", "charts") {}
+    ChartScreensTest() : RunningProgramTest("terrox_charts_", "charts", 2003) {}
 
-    void SetUp() override {
-        RunningProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
-        Pump();
-        ASSERT_EQ(theTerroxWin->currentMode(), 2003);
-        platform::ClearMessageBoxLog();
-    }
     void TearDown() override {
         platform::ClearPrintScript();
         RunningProgramTest::TearDown();

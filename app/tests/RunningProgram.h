@@ -1,9 +1,11 @@
 // A test fixture with the program started headless on the test data set, in a fresh
 // working folder, and a folder under the build's screenshots for the pictures it keeps for a
-// reviewer. Skipped when there is no test data set.
+// reviewer. Skipped when there is no test data set. Given a display mode, the test starts with
+// the program showing it, chosen as its menu command does.
 #pragma once
 
 #include "app/Startup.h"
+#include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
 #include "platform/winuser/session.h"
@@ -16,8 +18,8 @@
 
 class RunningProgramTest : public ::testing::Test {
 protected:
-    RunningProgramTest(const char* folderPrefix, const char* screenshots)
-        : folderPrefix_(folderPrefix), screenshots_(TestScreenshotFolder(screenshots)) {}
+    RunningProgramTest(const char* folderPrefix, const char* screenshots, int mode = 0)
+        : folderPrefix_(folderPrefix), screenshots_(TestScreenshotFolder(screenshots)), mode_(mode) {}
 
     void SetUp() override {
         const std::filesystem::path data = TestDataFolder();
@@ -28,6 +30,16 @@ protected:
         std::filesystem::create_directories(screenshots_);
         int exitCode = -1;
         ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+        if (mode_ == 0)
+            return;
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode_), 0);
+        MSG msg;
+        for (int i = 0; i < 2000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        ASSERT_EQ(theTerroxWin->currentMode(), mode_);
+        platform::ClearMessageBoxLog();
     }
     void TearDown() override {
         if (!folder_)
@@ -40,5 +52,6 @@ protected:
 private:
     std::string folderPrefix_;
     std::filesystem::path screenshots_;
+    int mode_;
     std::unique_ptr<ProgramFolder> folder_;
 };

@@ -283,4 +283,38 @@ TEST_F(EditListBoxTest, TextListItemsDrawTheirTextOrUnknown) {
     DeleteObject(target);
 }
 
+// A text too long for its row is cut with an ellipsis that ends inside the row, although
+// the text starts a little in from the row's left edge.
+TEST_F(EditListBoxTest, TextListItemsCutALongTextInsideTheRow) {
+    TextListBox plain(3);
+    ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
+    SendMessage(plain.getHwnd(), LB_ADDSTRING, 0, Text("Maritime claims - territorial sea and contiguous zone"));
+    // The row is drawn on a wider picture, so that ink past its right edge would show.
+    constexpr COLORREF kOutside = RGB(9, 9, 9);
+    HBITMAP target = SolidBitmap(140, 16, kOutside);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, target);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.hwndItem = plain.getHwnd();
+    item.hDC = mem;
+    item.rcItem = {0, 0, 100, 16};
+    item.itemAction = ODA_DRAWENTIRE;
+    for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
+        item.itemState = state;
+        plain.drawItem(&item);
+        int inkInside = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 100; ++x)
+                inkInside += GetPixel(mem, x, y) != (state ? RGB(0, 0, 0) : RGB(192, 192, 192)) ? 1 : 0;
+            for (int x = 100; x < 140; ++x)
+                EXPECT_EQ(GetPixel(mem, x, y), kOutside) << "ink at " << x << "," << y << " state " << state;
+        }
+        EXPECT_GT(inkInside, 20) << state;
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(target);
+}
+
 } // namespace

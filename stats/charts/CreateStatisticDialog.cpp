@@ -3,6 +3,7 @@
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
 #include "framework/PopList.h"
+#include "framework/WidgetHelpers.h"
 #include "globe/WaitCursor.h"
 #include "stats/StatData.h"
 #include "stats/UserStatistic.h"
@@ -57,9 +58,13 @@ LRESULT CreateStatisticDialog::ProcessInitDialog(UINT, WPARAM, LPARAM) {
     secondList_ = std::make_unique<TextListBox>(kSecondStatList);
     firstCategoryList_ = std::make_unique<PopList>(kFirstCategoryList, 0);
     secondCategoryList_ = std::make_unique<PopList>(kSecondCategoryList, 0);
-    const bool large = GetSystemMetrics(SM_CYCAPTION) >= 18;
+    // The lists are placed in pixels, larger with large system fonts; each pop-up list sits
+    // above its list, its right edge on the list's.
+    const bool large = framework::SystemFontHeight() >= 18;
     const int w = large ? 246 : 164, h = large ? 234 : 156;
     const int x2 = large ? 352 : 288;
+    firstList_->setExtraValues(kSecondStatList, IDOK);
+    secondList_->setExtraValues(IDOK, kFirstStatList);
     HWND self = getHwnd();
     if (!firstList_->CreateW(self, WindowRect(16, 72, w, h)) || !secondList_->CreateW(self, WindowRect(x2, 72, w, h)) ||
         !firstCategoryList_->CreateW(self, WindowRect(16 + w - 100, 48, 100, 16)) ||
@@ -80,12 +85,18 @@ LRESULT CreateStatisticDialog::ProcessInitDialog(UINT, WPARAM, LPARAM) {
     return 0;
 }
 
+TextListBox* CreateStatisticDialog::statList(int id) const {
+    return id == kFirstStatList ? firstList_.get() : id == kSecondStatList ? secondList_.get() : nullptr;
+}
+
 LRESULT CreateStatisticDialog::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The lists' rows are drawn by their objects; the pop-up lists draw their menus' items.
     switch (static_cast<int>(wParam)) {
     case kFirstStatList:
-        return firstList_ ? firstList_->ProcessDrawItem(msg, wParam, lParam) : 0;
     case kSecondStatList:
-        return secondList_ ? secondList_->ProcessDrawItem(msg, wParam, lParam) : 0;
+        if (TextListBox* list = statList(static_cast<int>(wParam)))
+            return list->drawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        return 0;
     case kFirstCategoryList:
         return firstCategoryList_ ? firstCategoryList_->ProcessDrawItem(msg, wParam, lParam) : 0;
     case kSecondCategoryList:
@@ -93,6 +104,13 @@ LRESULT CreateStatisticDialog::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM l
     default:
         return DlgBox::ProcessDrawItem(msg, wParam, lParam);
     }
+}
+
+LRESULT CreateStatisticDialog::Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A list asks for its row height while it is being made: rows as high as their font.
+    if (TextListBox* list = statList(static_cast<int>(wParam)))
+        return list->measureItem(msg, wParam, lParam);
+    return DlgBox::Process_MEASUREITEM(msg, wParam, lParam);
 }
 
 int CreateStatisticDialog::getOperator() const {

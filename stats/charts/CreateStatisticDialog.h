@@ -35,6 +35,7 @@ public:
 
     LRESULT ProcessInitDialog(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT onOtherCommand(UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT onOK(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -49,6 +50,8 @@ public:
 
 private:
     void proposeAgain();
+    // The statistics list with that id, null for any other id or before the dialog opens.
+    TextListBox* statList(int id) const;
     HWND item(int id) const { return GetDlgItem(getHwnd(), id); }
 
     StatChart* chart_;
