@@ -101,6 +101,11 @@ void TerroxWin::resumePiconTimer() {
 
 void TerroxWin::suspendPiconTimer() { StopPiconTimer(getHwnd()); }
 
+void TerroxWin::noteShownInForeground() {
+    if (GetForegroundWindow() == getHwnd())
+        applicationActive = 1;
+}
+
 LRESULT TerroxWin::Process_TIMER(UINT, WPARAM wParam, LPARAM) {
     if (wParam != kPiconTimer || !modeParams.piconsShown)
         return 0;

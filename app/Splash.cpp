@@ -311,6 +311,7 @@ void finishStartupWindow(HWND splash) {
     FlushInputMessages();
     ShowWindow(hMainWindow, SW_SHOW);
     if (theTerroxWin) {
+        theTerroxWin->noteShownInForeground();
         theTerroxWin->showBackdrop();
         theTerroxWin->resumePiconTimer();
         theTerroxWin->refresh();

@@ -370,6 +370,10 @@ public:
     void suspendGame(int pause);
     void suspendMedia(int pause);
     void suspendPiconTimer();
+    // The main window was shown as the foreground window. The application's activation
+    // went to the start-up window before the main window existed, so the main window
+    // takes the application as active from here, as its timer steps need.
+    void noteShownInForeground();
     void showBackdrop();
     BlackOutWindow* getBackdrop() const { return backdrop; }
     // Makes the backdrop when "Show stars" is set and the screen is not small, and

@@ -5,6 +5,7 @@
 // dialog.
 #include "app/GroupListDialog.h"
 #include "app/ModeTables.h"
+#include "app/Preferences.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/MainLoopTurns.h"
@@ -302,6 +303,90 @@ TEST_F(GapsTest, APiconOutlivesANewBackground) {
     for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
         ADD_FAILURE() << box.caption << ": " << box.text;
     EXPECT_EQ(win.currentMode(), 2006);
+}
+
+// The panel's screen pixels on a grid, to tell a picture from the empty panel.
+std::vector<COLORREF> PanelPixels() {
+    std::vector<COLORREF> pixels;
+    for (int y = media::kPiconPanelY + 2; y < media::kPiconPanelY + media::kPiconHeight - 2; y += 5)
+        for (int x = media::kPiconPanelX + 2; x < media::kPiconPanelX + media::kPiconWidth - 2; x += 5) {
+            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
+            pixels.push_back(platform::ScreenPixel(p.x, p.y));
+        }
+    return pixels;
+}
+
+int ChangedPixels(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    int changed = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        changed += a[i] != b[i];
+    return changed;
+}
+
+// The picon delay passes on the virtual clock, a second at a time, each turn of the loop
+// handling what fell due.
+void WaitSeconds(int seconds) {
+    for (int s = 0; s < seconds; ++s) {
+        platform::AdvanceVirtualClock(1000);
+        Drain();
+    }
+    UpdateWindow(hMainWindow);
+}
+
+// In the globe modes the picture panel, empty when the mode opens, shows a picon near
+// the globe's view at each tick of the picon timer, and steps on to the next one at the
+// next tick; a tick while the pointer rests on the panel leaves it alone.
+TEST_F(GapsTest, TheGlobeModesCycleThePanelThroughPiconsNearTheView) {
+    TerroxWin& win = *theTerroxWin;
+    ASSERT_EQ(win.currentMode(), 2000);
+    const int delay = gPreferences.piconDelay;
+    ASSERT_GT(delay, 1);
+    UpdateWindow(hMainWindow);
+    const std::vector<COLORREF> empty = PanelPixels();
+    const int half = static_cast<int>(empty.size()) / 2;
+
+    // Nothing before the first tick.
+    WaitSeconds(delay - 1);
+    EXPECT_EQ(win.shownPiconId(), 0);
+    EXPECT_EQ(ChangedPixels(empty, PanelPixels()), 0);
+    WaitSeconds(1);
+    const int first = win.shownPiconId();
+    EXPECT_NE(first, 0);
+    const std::vector<COLORREF> shown = PanelPixels();
+    EXPECT_GT(ChangedPixels(empty, shown), half) << "the panel still shows its plain background";
+    fs::create_directories(TestScreenshotFolder("panel"));
+    EXPECT_TRUE(platform::SaveScreenshot((TestScreenshotFolder("panel") / "2000.png").string()));
+    for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+        ADD_FAILURE() << box.caption << ": " << box.text;
+
+    // The pointer resting on the panel holds the picon; off it, the next tick moves on.
+    const POINT onPanel = MainWindowPointOnScreen(hMainWindow, media::kPiconPanelX + 80, media::kPiconPanelY + 40);
+    platform::ScriptMouseMove(onPanel.x, onPanel.y);
+    Drain();
+    WaitSeconds(delay);
+    EXPECT_EQ(win.shownPiconId(), first);
+    const POINT offPanel = MainWindowPointOnScreen(hMainWindow, 630, 470);
+    platform::ScriptMouseMove(offPanel.x, offPanel.y);
+    Drain();
+    WaitSeconds(delay);
+    EXPECT_NE(win.shownPiconId(), 0);
+    EXPECT_NE(PanelPixels(), shown) << "the second tick left the first picon";
+
+    // The other globe modes cycle theirs too: the country globe shows country picons.
+    for (const int mode : {2001, 2002}) {
+        Command(mode);
+        ASSERT_EQ(win.currentMode(), mode);
+        UpdateWindow(hMainWindow);
+        const std::vector<COLORREF> before = PanelPixels();
+        WaitSeconds(delay);
+        const int id = win.shownPiconId();
+        EXPECT_NE(id, 0) << mode;
+        if (mode == 2002) {
+            EXPECT_LT(id, 2000) << "a country's picon";
+        }
+        EXPECT_GT(ChangedPixels(before, PanelPixels()), half) << mode;
+    }
+    EXPECT_TRUE(platform::SaveScreenshot((TestScreenshotFolder("panel") / "2002.png").string()));
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
+#include "media/OzoneMovie.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
@@ -656,8 +657,7 @@ std::set<int> RegisteredControls() {
 bool Between(int mode, int first, int last) { return mode >= first && mode <= last; }
 
 // The controls a mode's row names, besides the two place lists and the zoom buttons of
-// the globe modes (which follow the globe's zoom links); the ozone buttons need pictures
-// the test data does not have.
+// the globe modes (which follow the globe's zoom links).
 std::set<int> ModeRowControls(int mode) {
     std::set<int> ids{1, 2, 6, 13};
     if (IsGlobeMode(mode) && mode != 2003)
@@ -680,6 +680,8 @@ std::set<int> ModeRowControls(int mode) {
         ids.insert({16, 17});
     if (Between(mode, 2401, 2407) && mode != 2404)
         ids.insert(20);
+    if (mode == 2404)
+        ids.insert({10, 11, 12}); // the set buttons
     if (Between(mode, 2612, 2619))
         ids.erase(14);
     if (mode == 2707)
@@ -745,6 +747,39 @@ TEST_F(ProgramTest, EachModeBuildsItsControlsAndTakesThemDownAgain) {
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
     FinishProgram();
+}
+
+// The ozone time lapse shows its three set buttons beside the globe, and a press on each
+// chooses its set of the movie's frames.
+TEST_F(ProgramTest, TheOzoneSetButtonsShowAndChooseTheirSets) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    platform::ClearMessageBoxLog();
+    SendMessage(hMainWindow, WM_COMMAND, 2404, 0);
+    ASSERT_EQ(theTerroxWin->currentMode(), 2404);
+    for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    UpdateWindow(hMainWindow);
+    Screenshot("ozone-buttons");
+    const struct { int id, top, offset; } kButtons[] = {{10, 91, 150}, {11, 151, 0}, {12, 212, 299}};
+    for (const auto& button : kButtons) {
+        SCOPED_TRACE(button.id);
+        ASSERT_NE(theTerroxWin->controlAt(button.id), nullptr);
+        HWND face = theTerroxWin->controlAt(button.id)->getHwnd();
+        ASSERT_TRUE(IsWindowVisible(face));
+        // The face covers the background: many of its points show another colour.
+        int covered = 0;
+        for (int x = 452; x < 632; x += 6) {
+            const POINT p = OnScreen(x, button.top + 24);
+            covered += platform::ScreenPixel(p.x, p.y) != BackgroundPixel(x, button.top + 24);
+        }
+        EXPECT_GT(covered, 15);
+        const POINT centre = OnScreen(447 + 95, button.top + 24);
+        platform::ScriptClick(centre.x, centre.y);
+        Drain();
+        EXPECT_EQ(OzoneSetOffset(), button.offset);
+    }
+    CloseProgram();
 }
 
 // The place lists at start and as the place-kind list changes them, and the bars each

@@ -173,6 +173,31 @@ Picture ContentsPicture(const ScreenFonts& fonts, bool highlighted) {
   return p;
 }
 
+// The ozone time line's hole at the peak of a season (0, 1 or 2), in pixels of the 312 x 312
+// movie frame: deeper each season.
+double OzoneHolePeak(int set) { return 30.0 + 10.0 * set; }
+constexpr Colour kOzoneHole{153, 0, 204};
+
+// A set button of the ozone time line: the Antarctic globe with the hole at the peak of
+// the button's season, as the movie draws it, beside the season's name; the highlighted
+// face lights the button.
+Picture OzoneSetButtonPicture(const ScreenFonts& fonts, const EarthSources& earth, const OzoneSetButton& button,
+                              bool highlighted) {
+  Picture p(kOzoneButtonWidth, kOzoneButtonHeight, highlighted ? kLightBlue : kPanel);
+  BevelFrame(p, 3, 3, p.width - 6, p.height - 6);
+  constexpr int kGlobe = 37, kGlobeX = 8, kGlobeY = 6;
+  DrawGlobe(p, earth, kGlobeX, kGlobeY, kGlobe, -90.0, 0.0);
+  const double scale = static_cast<double>(kGlobe) / (kGlobeBoxSize - 12);
+  const double r = (OzoneHolePeak(button.set) + 2.0) * scale, c = kGlobe / 2.0;
+  for (int y = 0; y < kGlobe; ++y)
+    for (int x = 0; x < kGlobe; ++x)
+      if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= r)
+        p.at(kGlobeX + x, kGlobeY + y) = Mix(p.at(kGlobeX + x, kGlobeY + y), kOzoneHole, 0.6f);
+  const Colour ink = highlighted ? kNavy : kWhite;
+  builder::DrawText(p, fonts.heading, button.label, kGlobeX + kGlobe + 10, (p.height - fonts.heading.height) / 2, ink);
+  return p;
+}
+
 struct ScaleSpec {
   const char* stem;
   const char *top, *bottom;
@@ -535,6 +560,14 @@ std::map<std::string, builder::Bytes> BuildScreenPictures(const EarthSources& ea
     files[std::string(lit ? "contH" : "cont") + "8.bmp"] = EncodeDib8Fast(contents, palette);
     files[std::string(lit ? "contH" : "cont") + "24.bmp"] = builder::EncodeDib24(contents);
   }
+  for (const OzoneSetButton& button : OzoneSetButtons()) {
+    for (bool lit : {false, true}) {
+      const Picture face = Snapped(OzoneSetButtonPicture(fonts, earth, button, lit), palette);
+      const std::string stem = std::string(button.stem) + (lit ? "h" : "");
+      files[stem + "8.bmp"] = EncodeDib8Fast(face, palette);
+      files[stem + "24.bmp"] = builder::EncodeDib24(face);
+    }
+  }
   for (const auto& [stem, scale] : ScalePictures(fonts, earth)) {
     files[stem + "8.bmp"] = EncodeDib8Fast(scale, palette);
     files[stem + "24.bmp"] = builder::EncodeDib24(scale);
@@ -669,6 +702,13 @@ unsigned TimeLineBackgroundIndex(const TimeLine& line) {
   return 58;
 }
 
+const std::vector<OzoneSetButton>& OzoneSetButtons() {
+  // The buttons choose the sets in this order: 10 the second, 11 the first, 12 the third.
+  static const std::vector<OzoneSetButton> buttons = {
+      {"ozb", 1, "Second season"}, {"chb", 0, "First season"}, {"ozclb", 2, "Third season"}};
+  return buttons;
+}
+
 const std::vector<TimeLine>& TimeLines() {
   static const std::vector<TimeLine> lines = {
       {"tlparals.avi", 45.0, 60.0, 4, TimeLine::Shrinking},
@@ -716,7 +756,7 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
             const int set = f < 150 ? 0 : f < 299 ? 1 : 2;
             const int day = f - (set == 0 ? 0 : set == 1 ? 150 : 299);
             const double season = std::sin(std::numbers::pi * std::clamp(day / 148.0, 0.0, 1.0));
-            overlay((30.0 + 10.0 * set) * season + 2.0, Colour{153, 0, 204}, 0.6f);
+            overlay(OzoneHolePeak(set) * season + 2.0, kOzoneHole, 0.6f);
             break;
           }
         }

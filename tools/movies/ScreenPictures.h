@@ -73,6 +73,17 @@ inline constexpr int kQuizStatusY = 422, kQuizCommentY = 450;
 inline constexpr int kAboutWidth = 420, kAboutHeight = 300;
 inline constexpr int kCreditsLeft = 16, kCreditsTop = 110, kCreditsRight = 386, kCreditsBottom = 276;
 
+// The ozone time line's set buttons (190 x 49, "<stem>8.bmp" and "<stem>24.bmp", the
+// highlighted faces "<stem>h8.bmp" and "<stem>h24.bmp"), one per set of its movie's frames,
+// in the order of the controls 10, 11 and 12.
+inline constexpr int kOzoneButtonWidth = 190, kOzoneButtonHeight = 49;
+struct OzoneSetButton {
+  const char* stem;
+  int set;  // 0, 1 or 2: the season the button shows
+  const char* label;
+};
+const std::vector<OzoneSetButton>& OzoneSetButtons();
+
 // The fonts the titles are drawn in: Liberation Sans from this folder.
 struct ScreenFonts {
   explicit ScreenFonts(const std::filesystem::path& folder);

@@ -73,6 +73,10 @@ TEST(ScreenPictures, FilesHaveTheSizesAndDepthsTheProgramDrawsThemAt) {
     cases.push_back({std::string(scale) + "24.bmp", kScaleWidth, kScaleHeight, 24});
   }
   for (const BackgroundSpec& b : Backgrounds()) cases.push_back({std::string(b.stem) + ".bmp", 640, 480, 8});
+  for (const char* face : {"ozb", "ozbh", "chb", "chbh", "ozclb", "ozclbh"}) {
+    cases.push_back({std::string(face) + "8.bmp", kOzoneButtonWidth, kOzoneButtonHeight, 8});
+    cases.push_back({std::string(face) + "24.bmp", kOzoneButtonWidth, kOzoneButtonHeight, 24});
+  }
   for (const Case& c : cases) {
     const builder::DibView v = Dib(c.name);
     EXPECT_EQ(v.width, c.width) << c.name;
@@ -123,6 +127,46 @@ TEST(ScreenPictures, PanelsSitWhereTheMainWindowPutsItsControls) {
   EXPECT_EQ(colour(movie, 80, 143), panel);
   EXPECT_EQ(colour(movie, 399, 382), panel);
   EXPECT_NE(colour(movie, 44, 108), panel) << "no globe box behind the movie";
+}
+
+// The ozone time line's set buttons: each names its season and shows the hole at that
+// season's peak, deeper each season; both depths show the same picture, and the
+// highlighted face is lit.
+TEST(ScreenPictures, OzoneSetButtonsShowTheirSeasonsHoleInBothDepths) {
+  const builder::Palette& pal = Pictures().palette;
+  auto purple = [](builder::Rgb c) { return c.r > c.g + 60 && c.b > c.g + 60; };
+  std::map<int, int> holeBySet;
+  std::set<std::string> labels;
+  for (const OzoneSetButton& button : OzoneSetButtons()) {
+    labels.insert(button.label);
+    for (const std::string& stem : {std::string(button.stem), std::string(button.stem) + "h"}) {
+      const builder::DibView eight = Dib(stem + "8.bmp"), full = Dib(stem + "24.bmp");
+      ASSERT_EQ(eight.indices.size(), full.rgb.size()) << stem;
+      int hole = 0;
+      for (std::size_t i = 0; i < full.rgb.size(); ++i) {
+        EXPECT_EQ(pal[eight.indices[i]], full.rgb[i]) << stem << " pixel " << i;
+        hole += purple(full.rgb[i]);
+      }
+      if (stem == button.stem) holeBySet[button.set] = hole;
+    }
+    const builder::DibView normal = Dib(std::string(button.stem) + "24.bmp");
+    const builder::DibView lit = Dib(std::string(button.stem) + "h24.bmp");
+    const int mid = kOzoneButtonHeight / 2;
+    EXPECT_NE(normal.rgb[static_cast<std::size_t>(mid * kOzoneButtonWidth + kOzoneButtonWidth - 8)],
+              lit.rgb[static_cast<std::size_t>(mid * kOzoneButtonWidth + kOzoneButtonWidth - 8)])
+        << button.stem << ": the highlighted face is lit";
+  }
+  EXPECT_EQ(labels.size(), 3u);
+  ASSERT_EQ(holeBySet.size(), 3u) << "one button per set";
+  EXPECT_GT(holeBySet[0], 0);
+  EXPECT_LT(holeBySet[0], holeBySet[1]);
+  EXPECT_LT(holeBySet[1], holeBySet[2]);
+  // The controls 10, 11 and 12 choose the second, the first and the third set.
+  ASSERT_EQ(OzoneSetButtons().size(), 3u);
+  EXPECT_STREQ(OzoneSetButtons()[0].stem, "ozb");
+  EXPECT_EQ(OzoneSetButtons()[0].set, 1);
+  EXPECT_EQ(OzoneSetButtons()[1].set, 0);
+  EXPECT_EQ(OzoneSetButtons()[2].set, 2);
 }
 
 // The quiz draws its texts over its background and blends its buttons onto it: the
