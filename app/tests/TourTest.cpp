@@ -559,10 +559,11 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
     // The tour's own pin, clicked on the globe, enables the Edit menu's pin and home items.
     ASSERT_TRUE(ClickLabelOfKind(5)) << "the new pin is not on the globe";
     const HMENU bar = GetMenu(hMainWindow);
-    for (UINT id : {115u, 220u, 221u, 222u})
+    for (UINT id : {115u, 116u, 220u, 221u, 222u})
         EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
-    // The pin becomes home before the walk deletes it.
+    // The pin becomes home, and its distance to home is measured, before the walk deletes it.
     ChooseId(115);
+    ChooseId(116);
     ChooseEveryItem();
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
     SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
