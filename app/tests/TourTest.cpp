@@ -13,6 +13,8 @@
 #include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "globe/labels/PlaceLabelQueue.h"
+#include "globe/places/PlaceDatabase.h"
+#include "mappins/MapPinTable.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -647,7 +649,13 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
     for (UINT id : {115u, 116u, 220u, 221u, 222u})
         EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
     // The pin becomes home, and its distance to home is measured, before the walk deletes it.
+    const PlaceLabel* pin = FindSelectedPlaceLabel(theTerroxWin->getLabelQueue());
+    ASSERT_NE(pin, nullptr);
+    const MapPinEntry* entry = FindMapPin(pin->id);
+    ASSERT_NE(entry, nullptr);
     ChooseId(115);
+    EXPECT_EQ(GetPlaceHomeLocation().latitude, entry->place.latitude) << "home is not at the pin";
+    EXPECT_EQ(GetPlaceHomeLocation().longitude, entry->place.longitude);
     ChooseId(116);
     ChooseEveryItem();
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
