@@ -580,7 +580,9 @@ void TerroxWin::setHomeFromSelection() {
     HomeLocation home = GetPlaceHomeLocation();
     BinaryAngle lat = 0;
     BinaryAngle lon = 0;
-    getLatLongKindFromPlaceID(GetAppInstance(), label->id, &lat, &lon, label->kind);
+    // Through the lookup that knows the map pins too: the place tables alone give a pin
+    // 0 N 0 E, which would put home in the sea off Africa.
+    getLatLongFromPlaceID(GetAppInstance(), label->id, label->kind, &lat, &lon);
     home.latitude = lat;
     home.longitude = lon;
     std::snprintf(home.name, sizeof home.name, "%s", label->name);

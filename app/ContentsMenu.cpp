@@ -22,6 +22,7 @@ struct ContentsEntry {
     int bandTop, bandHeight, measuredHeight;
     int firstMode, lastMode; // the group's range of modes
 };
+constexpr int kContentsPictureWidth = 163;
 constexpr std::array<ContentsEntry, 15> kContents = {{
     {2000, 0, 25, 25, 0, -1},
     {2001, 25, 29, 29, 0, -1},
@@ -120,6 +121,14 @@ int ContentsEntryWidth() {
         ReleaseDC(nullptr, screen);
     }
     return width - (systemFontHeight < 18 ? 17 : 21);
+}
+
+// The top of the Contents menu's first entry, from the top of entry `index`: the entries'
+// rows have their measured heights, which differ from the picture's bands.
+int ContentsMenuTop(std::size_t index, int entryTop) {
+    for (std::size_t i = 0; i < index && i < kContents.size(); ++i)
+        entryTop -= kContents[i].measuredHeight;
+    return entryTop;
 }
 
 } // namespace
@@ -225,13 +234,16 @@ LRESULT TerroxWin::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) {
             DeleteDC(memory);
             return 1;
         }
-        BitBlt(dc, 0, r.top, 163, entry.bandHeight, memory, 0, entry.bandTop, SRCCOPY);
+        // Each band goes to its own place in the picture, so that the menu shows the
+        // picture whole however the rows are measured.
+        const int bandTop = ContentsMenuTop(item->itemData, r.top) + entry.bandTop;
+        BitBlt(dc, r.left, bandTop, kContentsPictureWidth, entry.bandHeight, memory, 0, entry.bandTop, SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);
-        const int c = r.top + (entry.bandHeight - 10) / 2;
+        const int c = bandTop + (entry.bandHeight - 10) / 2;
         constexpr POINT kMark[3] = {{5, 5}, {7, 10}, {12, 0}};
         if (checked || IsModeInContentsGroup(static_cast<int>(item->itemData), currentMode()))
-            DrawCheck(dc, 0, c, kMark, RGB(255, 255, 255));
+            DrawCheck(dc, r.left, c, kMark, RGB(255, 255, 255));
         return 1;
     }
     if (item->itemData == static_cast<ULONG_PTR>(-1)) {

@@ -299,7 +299,11 @@ void TerroxWin::turnToListedPlace(int id, int kind) {
     BeginWait();
     BinaryAngle lat = 0;
     BinaryAngle lon = 0;
-    getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
+    // A pin's place is in the pin table, which the place tables' lookup does not know.
+    if (kind == kPlaceMapPins)
+        getLatLongFromPlaceID(GetAppInstance(), id, kind, &lat, &lon);
+    else
+        getLatLongKindFromPlaceID(GetAppInstance(), id, &lat, &lon, kind);
     if (kind >= 2 && kind <= 4) {
         selectedCountry = id;
     } else {

@@ -250,6 +250,7 @@ public:
     HFONT terrox10Font() const { return textFont; }
     HFONT terroxB11Font() const { return boldFont; }
     HBITMAP backgroundBitmap() const { return background; }
+    HBITMAP contentsPicture(bool lit) const { return lit ? contHBitmap : contBitmap; }
     int getSelectedCountry() const { return selectedCountry; }
     void selectCountry(int id) { selectedCountry = id; }
     // Set while the Group List is asked to list all countries (command 3007).

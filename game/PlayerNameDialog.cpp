@@ -20,9 +20,11 @@ PlayerNameDialog::PlayerNameDialog(std::string& name, int playerNumber, WindowHa
 LRESULT PlayerNameDialog::ProcessInitDialog(UINT, WPARAM, LPARAM) {
     HWND dialog = getHwnd();
     HWND edit = GetDlgItem(dialog, kPlayerNameEdit);
-    if (font)
+    if (font) {
+        SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         for (int id : {kPlayerNameLabel, kPlayerNameEdit, IDOK, IDCANCEL})
             SendDlgItemMessage(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     SendMessage(edit, EM_LIMITTEXT, kPlayerNameEditLimit, 0);
     const std::string number = std::to_string(playerNumber);
     SetDlgItemText(dialog, kPlayerNameLabel, ("Player " + number + ": please type in your name.").c_str());

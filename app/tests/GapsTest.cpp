@@ -282,6 +282,25 @@ TEST_F(GapsTest, ADoubleClickOnAPinOpensItsDialog) {
     EXPECT_EQ(GetMapPinDialog(), nullptr);
 }
 
+// A pin chosen in the place list turns the globe to the pin, as a move to its place does.
+TEST_F(GapsTest, APinChosenInThePlaceListTurnsTheGlobeToIt) {
+    TerroxWin& win = *theTerroxWin;
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    constexpr BinaryAngle kLatitude = 614418932, kLongitude = -1395864; // 51.5 N, 0.1 W
+    win.moveGlobeTo(gCurrentGlobe, kLatitude, kLongitude);
+    const BinaryAngle atPinLat = gCurrentGlobe->centreLat, atPinLong = gCurrentGlobe->centreLong;
+    win.moveGlobeTo(gCurrentGlobe, 0, 0);
+    ASSERT_NE(gCurrentGlobe->centreLat, atPinLat);
+
+    ASSERT_NE(AddMapPin(kLatitude, kLongitude, "Camp", 308, "nullpinfilename", "nullpinfilename", nullptr), 0);
+    ShowKind(4);
+    ASSERT_EQ(win.submode(), 5);
+    ASSERT_EQ(Rows(), 1);
+    ListNotice(0, LBN_SELCHANGE);
+    EXPECT_EQ(gCurrentGlobe->centreLat, atPinLat);
+    EXPECT_EQ(gCurrentGlobe->centreLong, atPinLong);
+}
+
 // A new background (the units of the scale changed) keeps the shown picon working: it
 // blends over the new background and its panel.
 TEST_F(GapsTest, APiconOutlivesANewBackground) {

@@ -13,6 +13,8 @@
 #include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
 #include "globe/labels/PlaceLabelQueue.h"
+#include "globe/places/PlaceDatabase.h"
+#include "mappins/MapPinTable.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +127,90 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
     std::printf("tour: %d modes, peak memory %ld KB\n", shown, PeakMemoryKilobytes());
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
+}
+
+// How much of the Contents menu's picture the open menu shows unchanged: the rows that
+// match the normal or the highlighted picture, with the picture's top-left corner looked
+// for near the menu's own, past its border.
+struct ContentsMenuLook {
+    int matchingRows = 0;
+    int columnsShown = 0;
+};
+ContentsMenuLook gContentsLook;
+
+class PictureReader {
+public:
+    explicit PictureReader(HBITMAP picture) : memory_(CreateCompatibleDC(nullptr)) {
+        GetObject(picture, sizeof info_, &info_);
+        old_ = SelectObject(memory_, picture);
+    }
+    ~PictureReader() {
+        SelectObject(memory_, old_);
+        DeleteDC(memory_);
+    }
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+    int width() const { return info_.bmWidth; }
+    int height() const { return info_.bmHeight; }
+    // Whether the first `columns` of a row of the picture show on the screen at
+    // (left, top + y), every 9th pixel right of the check marks.
+    bool rowShown(int left, int top, int y, int columns) const {
+        for (int x = 15; x < columns; x += 9)
+            if (platform::ScreenPixel(left + x, top + y) != GetPixel(memory_, x, y))
+                return false;
+        return true;
+    }
+
+private:
+    BITMAP info_{};
+    HDC memory_;
+    HGDIOBJ old_ = nullptr;
+};
+
+ContentsMenuLook LookAtContentsMenu(HWND popup) {
+    const PictureReader normal(theTerroxWin->contentsPicture(false));
+    const PictureReader lit(theTerroxWin->contentsPicture(true));
+    RECT window{};
+    GetWindowRect(popup, &window);
+    ContentsMenuLook best;
+    for (int dy = 0; dy < 8; ++dy)
+        for (int dx = 0; dx < 8; ++dx) {
+            ContentsMenuLook look;
+            const int left = window.left + dx, top = window.top + dy;
+            // The menu's right border is drawn over the picture.
+            look.columnsShown = std::min<int>(normal.width(), window.right - window.left - dx - 3);
+            for (int y = 0; y < normal.height(); ++y) {
+                const bool shown =
+                    normal.rowShown(left, top, y, look.columnsShown) || lit.rowShown(left, top, y, look.columnsShown);
+                look.matchingRows += shown ? 1 : 0;
+            }
+            if (look.matchingRows > best.matchingRows)
+                best = look;
+        }
+    return best;
+}
+
+void CALLBACK ContentsMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = FindWindow("#32768", nullptr);
+    if (!popup)
+        return;
+    KillTimer(nullptr, timer);
+    UpdateWindow(popup);
+    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / "menu-contents.png").string()));
+    gContentsLook = LookAtContentsMenu(popup);
+    PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
+}
+
+// The Contents menu, opened from the bar, shows its picture whole: every entry's band at
+// its own place, none cut short by the next entry or parted from it by a gap, none cut at
+// the right.
+TEST_F(TourTest, TheContentsMenuShowsItsPictureWhole) {
+    ASSERT_NE(theTerroxWin->contentsPicture(false), nullptr);
+    gContentsLook = ContentsMenuLook{};
+    SetTimer(nullptr, 0, 20, ContentsMenuTick);
+    SendMessage(hMainWindow, WM_SYSCOMMAND, SC_KEYMENU, 'c');
+    EXPECT_EQ(gContentsLook.matchingRows, 356);
+    EXPECT_EQ(gContentsLook.columnsShown, 163) << "the menu is narrower than its picture";
 }
 
 // The dialogs of the Edit and Help menus, shown modeless over the main window for their
@@ -559,10 +646,17 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
     // The tour's own pin, clicked on the globe, enables the Edit menu's pin and home items.
     ASSERT_TRUE(ClickLabelOfKind(5)) << "the new pin is not on the globe";
     const HMENU bar = GetMenu(hMainWindow);
-    for (UINT id : {115u, 220u, 221u, 222u})
+    for (UINT id : {115u, 116u, 220u, 221u, 222u})
         EXPECT_EQ(GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
-    // The pin becomes home before the walk deletes it.
+    // The pin becomes home, and its distance to home is measured, before the walk deletes it.
+    const PlaceLabel* pin = FindSelectedPlaceLabel(theTerroxWin->getLabelQueue());
+    ASSERT_NE(pin, nullptr);
+    const MapPinEntry* entry = FindMapPin(pin->id);
+    ASSERT_NE(entry, nullptr);
     ChooseId(115);
+    EXPECT_EQ(GetPlaceHomeLocation().latitude, entry->place.latitude) << "home is not at the pin";
+    EXPECT_EQ(GetPlaceHomeLocation().longitude, entry->place.longitude);
+    ChooseId(116);
     ChooseEveryItem();
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
     SendMessage(hMainWindow, WM_COMMAND, 2003, 0);

@@ -53,3 +53,23 @@ TEST_F(PlayerNameDialogTest, EscapeCancels) {
     EXPECT_FALSE(AskPlayerName(nullptr, instance, nullptr, 1, name));
     EXPECT_EQ(name, "kept");
 }
+
+// The game's font goes to the dialog and to each of its controls; the texts name the player.
+TEST_F(PlayerNameDialogTest, TheDialogAndItsControlsTakeTheGameFontAndNameThePlayer) {
+    HFONT font = CreateFont(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+    std::string name;
+    PlayerNameDialog dialog(name, 3, WindowHandle(nullptr), instance, font);
+    HWND window = dialog.openModeless();
+    ASSERT_NE(window, nullptr);
+    for (HWND part : {window, GetDlgItem(window, kPlayerNameLabel), GetDlgItem(window, kPlayerNameEdit),
+                      GetDlgItem(window, IDOK), GetDlgItem(window, IDCANCEL)})
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(part, WM_GETFONT, 0, 0)), font);
+    char text[80] = {};
+    GetDlgItemText(window, kPlayerNameLabel, text, sizeof text);
+    EXPECT_STREQ(text, "Player 3: please type in your name.");
+    GetDlgItemText(window, kPlayerNameEdit, text, sizeof text);
+    EXPECT_STREQ(text, "Player 3");
+    DestroyWindow(window);
+    DeleteObject(font);
+}

@@ -18,6 +18,7 @@ struct DialogState {
     DLGPROC proc = nullptr; // also in DWL_DLGPROC when the class has the window bytes
     HFONT font = nullptr;
     bool ownsFont = false;
+    HFONT givenFont = nullptr; // the last WM_SETFONT's, not owned
     SIZE baseUnits{8, 16};
     bool modal = false;
     bool ended = false;
@@ -228,6 +229,14 @@ LRESULT DefaultHandling(HWND dlg, DialogState* s, UINT msg, WPARAM wParam, LPARA
         if (!GetFocus() || !IsChild(dlg, GetFocus()))
             FocusFirst(dlg);
         return 0;
+    case WM_SETFONT:
+        if (s)
+            s->givenFont = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(dlg, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return s ? reinterpret_cast<LRESULT>(s->givenFont ? s->givenFont : s->font) : 0;
     case WM_CTLCOLORDLG:
         return reinterpret_cast<LRESULT>(DefWindowProc(dlg, msg, wParam, lParam));
     case WM_ERASEBKGND: {

@@ -118,7 +118,10 @@ SIZE LayOutPopup(HWND owner, Menu& menu) {
             columns.emplace_back();
         columns.back().push_back(i);
         if (item.flags & MF_OWNERDRAW) {
+            // As in Windows, a pop-up widens an owner-drawn item by a check mark's width
+            // beyond what its owner measured.
             sizes[i] = MeasureOwnerDrawn(owner, item);
+            sizes[i].cx += GetSystemMetrics(SM_CXMENUCHECK);
         } else if (item.IsSeparator()) {
             sizes[i] = SIZE{0, kSeparatorHeight};
         } else {

@@ -171,7 +171,16 @@ TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
     MapDialogRect(dlg, &size);
     EXPECT_EQ(client.right, size.right);
     EXPECT_EQ(client.bottom, size.bottom);
+    // The box answers for its font: the template's, then one given to it, which stays the
+    // giver's when the box goes.
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0)), font);
+    HFONT given = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(dlg, WM_GETFONT, 0, 0)), given);
     DestroyWindow(dlg);
+    LOGFONT kept{};
+    EXPECT_NE(GetObject(given, sizeof kept, &kept), 0);
+    DeleteObject(given);
 }
 
 TEST_F(DialogTest, ItemTextAndNumbers) {

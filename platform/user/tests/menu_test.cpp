@@ -182,6 +182,8 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
             EXPECT_EQ(dis->CtlType, ODT_MENU);
             EXPECT_EQ(reinterpret_cast<HMENU>(dis->hwndItem), m);
             EXPECT_EQ(dis->rcItem.bottom - dis->rcItem.top, 30);
+            EXPECT_EQ(dis->rcItem.right - dis->rcItem.left, 60 + GetSystemMetrics(SM_CXMENUCHECK))
+                << "a pop-up adds a check mark's width to what the owner measured";
             drawn.emplace_back(dis->itemID, dis->itemData);
             result = TRUE;
             return true;
