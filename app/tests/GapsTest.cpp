@@ -1,6 +1,7 @@
 // The picture panel and the place lists as a user drives them, headless on the test data
 // set: a mode chosen from the menus or the trail and a city chosen in the place list show
-// their picons, the panel follows the background it draws on, and double clicks in the
+// their picons, the panel follows the background it draws on, the globe modes' panel
+// steps through the picons near the view on the picon timer, and double clicks in the
 // place list and on a pin's label open the Group List, a country's view and the map-pin
 // dialog.
 #include "app/GroupListDialog.h"
