@@ -2,6 +2,7 @@
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
 #include "framework/tests/WidgetFixture.h"
+#include "globe/tests/TestCanvas.h"
 #include "globe/tests/TestPlaces.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,17 @@
 namespace {
 
 LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
+
+// The draw-item data of a row of a list drawn on a canvas.
+DRAWITEMSTRUCT RowOn(const testdata::Canvas& canvas, HWND list, RECT rect, UINT action) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.hwndItem = list;
+    item.hDC = canvas.dc;
+    item.rcItem = rect;
+    item.itemAction = action;
+    return item;
+}
 
 class EditListBoxTest : public WidgetTest {
 protected:
@@ -155,15 +167,8 @@ TEST_F(EditListBoxTest, AReleaseOnTheListCopiesTheSelectedName) {
 
 TEST_F(EditListBoxTest, DrawingTheSelectedItemCopiesItsNameUnlessSwitchedOff) {
     Fill();
-    HBITMAP target = SolidBitmap(180, 16, RGB(9, 9, 9));
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, target);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_LISTBOX;
-    item.hwndItem = list.getHwnd();
-    item.hDC = mem;
-    item.rcItem = {0, 0, 180, 16};
-    item.itemAction = ODA_SELECT;
+    const testdata::Canvas canvas(180, 16, RGB(9, 9, 9));
+    DRAWITEMSTRUCT item = RowOn(canvas, list.getHwnd(), {0, 0, 180, 16}, ODA_SELECT);
     item.itemState = ODS_SELECTED;
     item.itemID = 3;
     list.setCopySelection(0);
@@ -172,10 +177,7 @@ TEST_F(EditListBoxTest, DrawingTheSelectedItemCopiesItsNameUnlessSwitchedOff) {
     list.setCopySelection(1);
     list.drawItem(&item);
     EXPECT_EQ(FieldText(), "Lyon");
-    EXPECT_EQ(GetPixel(mem, 170, 2), RGB(244, 147, 70)); // the selection colour
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(target);
+    EXPECT_EQ(GetPixel(canvas.dc, 170, 2), RGB(244, 147, 70)); // the selection colour
 }
 
 // Picon records: kind at 10, place id at 12; the end record closes the table.
@@ -259,28 +261,18 @@ TEST_F(EditListBoxTest, PlaceFillsTakeTheCountryOrderOrAGroupSortedByName) {
 TEST_F(EditListBoxTest, TextListItemsDrawTheirTextOrUnknown) {
     TextListBox plain(3);
     ASSERT_TRUE(plain.CreateW(parent.getHwnd(), WindowRect(0, 0, 100, 100)));
-    HBITMAP target = SolidBitmap(100, 16, RGB(9, 9, 9));
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, target);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_LISTBOX;
-    item.hwndItem = plain.getHwnd();
-    item.hDC = mem;
-    item.rcItem = {0, 0, 100, 16};
-    item.itemAction = ODA_DRAWENTIRE;
+    const testdata::Canvas canvas(100, 16, RGB(9, 9, 9));
+    DRAWITEMSTRUCT item = RowOn(canvas, plain.getHwnd(), {0, 0, 100, 16}, ODA_DRAWENTIRE);
     item.itemID = static_cast<UINT>(-1);
     EXPECT_EQ(plain.drawItem(&item), 1); // the focus of an empty list draws nothing
-    EXPECT_EQ(GetPixel(mem, 50, 8), RGB(9, 9, 9));
+    EXPECT_EQ(GetPixel(canvas.dc, 50, 8), RGB(9, 9, 9));
     item.itemID = 5; // no such item: "Unknown" over the grey fill
     item.itemState = 0;
     plain.drawItem(&item);
-    EXPECT_EQ(GetPixel(mem, 99, 15), RGB(192, 192, 192));
+    EXPECT_EQ(GetPixel(canvas.dc, 99, 15), RGB(192, 192, 192));
     item.itemState = ODS_SELECTED;
     plain.drawItem(&item);
-    EXPECT_EQ(GetPixel(mem, 99, 15), RGB(0, 0, 0));
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(target);
+    EXPECT_EQ(GetPixel(canvas.dc, 99, 15), RGB(0, 0, 0));
 }
 
 // A text too long for its row is cut with an ellipsis that ends inside the row, although
@@ -291,30 +283,20 @@ TEST_F(EditListBoxTest, TextListItemsCutALongTextInsideTheRow) {
     SendMessage(plain.getHwnd(), LB_ADDSTRING, 0, Text("Maritime claims - territorial sea and contiguous zone"));
     // The row is drawn on a wider picture, so that ink past its right edge would show.
     constexpr COLORREF kOutside = RGB(9, 9, 9);
-    HBITMAP target = SolidBitmap(140, 16, kOutside);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, target);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_LISTBOX;
-    item.hwndItem = plain.getHwnd();
-    item.hDC = mem;
-    item.rcItem = {0, 0, 100, 16};
-    item.itemAction = ODA_DRAWENTIRE;
+    const testdata::Canvas canvas(140, 16, kOutside);
+    DRAWITEMSTRUCT item = RowOn(canvas, plain.getHwnd(), {0, 0, 100, 16}, ODA_DRAWENTIRE);
     for (UINT state : {0u, static_cast<UINT>(ODS_SELECTED)}) {
         item.itemState = state;
         plain.drawItem(&item);
         int inkInside = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 100; ++x)
-                inkInside += GetPixel(mem, x, y) != (state ? RGB(0, 0, 0) : RGB(192, 192, 192)) ? 1 : 0;
+                inkInside += GetPixel(canvas.dc, x, y) != (state ? RGB(0, 0, 0) : RGB(192, 192, 192)) ? 1 : 0;
             for (int x = 100; x < 140; ++x)
-                EXPECT_EQ(GetPixel(mem, x, y), kOutside) << "ink at " << x << "," << y << " state " << state;
+                EXPECT_EQ(GetPixel(canvas.dc, x, y), kOutside) << "ink at " << x << "," << y << " state " << state;
         }
         EXPECT_GT(inkInside, 20) << state;
     }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(target);
 }
 
 } // namespace
