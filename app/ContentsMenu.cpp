@@ -7,6 +7,7 @@
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
+#include "framework/WidgetHelpers.h"
 #include "imaging/DIB.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -111,16 +112,7 @@ int ContentsEntryWidth() {
         width += 4;
     else
         width -= LOWORD(GetMenuCheckMarkDimensions());
-    int systemFontHeight = 16;
-    if (HDC screen = GetDC(nullptr)) {
-        HGDIOBJ old = SelectObject(screen, GetStockObject(SYSTEM_FONT));
-        TEXTMETRIC metrics{};
-        if (GetTextMetrics(screen, &metrics))
-            systemFontHeight = metrics.tmHeight;
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
-    }
-    return width - (systemFontHeight < 18 ? 17 : 21);
+    return width - (framework::SystemFontHeight() < 18 ? 17 : 21);
 }
 
 // The top of the Contents menu's first entry, from the top of entry `index`: the entries'

@@ -10,6 +10,7 @@
 #include "framework/AppInstance.h"
 #include "framework/Buttons.h"
 #include "framework/Dispatch.h"
+#include "framework/WidgetHelpers.h"
 #include "globe/WaitCursor.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "imaging/AppPalette.h"
@@ -201,13 +202,7 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int* exitCode) {
     SetMessageQueue(20);
 
     if (smallScreen) {
-        TEXTMETRIC tm{};
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        GetTextMetrics(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        if (tm.tmHeight >= 18 &&
+        if (framework::SystemFontHeight() >= 18 &&
             MessageBox(nullptr,
                        "Terrox '97 will not run at its best using Large Fonts at this resolution.\nDo you want to "
                        "continue loading Terrox '97?",
