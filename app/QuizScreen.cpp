@@ -81,6 +81,9 @@ QuizScreen::QuizScreen(TerroxWin& win)
 }
 
 QuizScreen::~QuizScreen() {
+    releaseMouse();
+    if (IsWindow(win.getHwnd()))
+        unlockMenus();
     if (IsWindow(win.getHwnd()))
         for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
             if (win.controlAt(id))
@@ -209,6 +212,36 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 // ---- The player choice, "Get Ready!" and the end texts.
 
 void QuizScreen::flushInput() { FlushInputMessages(); }
+
+void QuizScreen::lockMenus() {
+    if (menusLocked)
+        return;
+    menusLocked = true;
+    lockTopLevelMenus(menuBarOf(&win));
+    DrawMenuBar(win.getHwnd());
+}
+
+void QuizScreen::unlockMenus() {
+    if (!menusLocked)
+        return;
+    menusLocked = false;
+    unlockTopLevelMenus(menuBarOf(&win));
+    DrawMenuBar(win.getHwnd());
+}
+
+void QuizScreen::captureMouse() {
+    if (mouseCaptured)
+        return;
+    mouseCaptured = true;
+    SetCaptureNested();
+}
+
+void QuizScreen::releaseMouse() {
+    if (!mouseCaptured)
+        return;
+    mouseCaptured = false;
+    ReleaseCaptureNested();
+}
 
 void QuizScreen::takeFocus() {
     HWND window = win.getHwnd();

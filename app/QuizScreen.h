@@ -31,6 +31,10 @@ public:
     void wait(int milliseconds) override;
     void playMovie(const std::string& name, int width, int height) override;
     void flushInput() override;
+    void lockMenus() override;
+    void unlockMenus() override;
+    void captureMouse() override;
+    void releaseMouse() override;
     void takeFocus() override;
     void introEnded() override;
     void showPlayerChoice(game::HiScore& table) override;
@@ -114,5 +118,9 @@ private:
     std::array<RECT, 3> flagRects{};
     int questionKind = 0;
     std::set<std::string> reported;
+    // The screen holds at most one lock of the menus and one capture of the mouse, and
+    // gives both back when it goes.
+    bool menusLocked = false;
+    bool mouseCaptured = false;
     unsigned int letterSeed = 1;
 };
