@@ -3,6 +3,7 @@
 // by copying the same area back from a clean copy of the background.
 #pragma once
 
+#include "game/GameMix.h"
 #include "game/GameObject.h"
 #include "game/GameRegion.h"
 #include "game/MiniFlagPictures.h"
@@ -120,6 +121,8 @@ private:
     std::set<std::string> reported;
     // The screen holds at most one lock of the menus and one capture of the mouse, and
     // gives both back when it goes.
+    // Built by the first globe frame of the travel on an 8-bit screen.
+    game::GlobeColourTable globeColours;
     bool menusLocked = false;
     bool mouseCaptured = false;
     unsigned int letterSeed = 1;

@@ -1,10 +1,14 @@
 #include "game/GameMix.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "imaging/DibCopies.h"
+#include "imaging/DibTypes.h"
 #include "platform/kernel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace game {
 
@@ -75,6 +79,30 @@ bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFO
                 PutFramePixel(frames, x, y, pixel);
         }
     }
+    return true;
+}
+
+bool GlobeColourTable::match(BITMAPINFOHEADER* frame, const BITMAPINFOHEADER* background) {
+    if (!frame || !background || frame->biBitCount != 8 || background->biBitCount != 8 ||
+        DibColourCount(frame) != DibColourCount(background))
+        return false;
+    if (table.empty()) {
+        // The nearest-colour search reads 256 records: a smaller table is padded black.
+        BYTE colours[256 * 4] = {};
+        BYTE* own = BuildPaletteEntryOfDIBColorTable(background);
+        if (!own)
+            return false;
+        std::memcpy(colours, own, 4 * static_cast<std::size_t>(std::min(DibColourCount(background), 256)));
+        std::free(own);
+        BYTE* clut = BuildDIBColorTranslationTable(frame, colours);
+        if (!clut)
+            return false;
+        table.assign(clut, clut + 256);
+        std::free(clut);
+    }
+    TranslateDIBPixels(frame, table.data());
+    if (!EqualColourTables(frame, background))
+        CopyDIBColorTable(frame, background);
     return true;
 }
 

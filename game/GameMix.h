@@ -35,4 +35,18 @@ std::optional<GlobeMixTable> LoadGameMixFile(const std::string& path);
 bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFOHEADER* background,
                                         const GlobeMixTable& table);
 
+// Matches 8-bit game globe frames to the background's colours, as an 8-bit screen needs:
+// the first frame builds the translation from the frames' colours to the nearest of the
+// background's, and the table is kept for every frame after it.
+class GlobeColourTable {
+public:
+    // Translates the frame's pixels and gives it the background's colour table; false,
+    // with the frame untouched, unless both are 8-bit with colour tables of one size.
+    bool match(BITMAPINFOHEADER* frame, const BITMAPINFOHEADER* background);
+    bool built() const { return !table.empty(); }
+
+private:
+    std::vector<BYTE> table;
+};
+
 } // namespace game

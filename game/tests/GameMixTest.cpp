@@ -1,6 +1,8 @@
 #include "game/GameMix.h"
 #include "game/tests/GameTestFolder.h"
+#include "imaging/DibCopies.h"
 #include "imaging/DibRows.h"
+#include "imaging/DibTypes.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "platform/winuser/session.h"
 
@@ -60,6 +62,42 @@ TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
     table.rows.pop_back();
     EXPECT_FALSE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table)) << "a table of another height";
     releaseAVIFrameCursorRows(&cursor);
+}
+
+TEST_F(GameMixTest, GlobeFramesTakeTheBackgroundsColoursThroughATableBuiltOnce) {
+    // RGBQUAD is blue, green, red.
+    const std::vector<RGBQUAD> frameColours{{0, 0, 250, 0}, {0, 250, 0, 0}, {250, 0, 0, 0}, {250, 250, 250, 0}};
+    const std::vector<RGBQUAD> backColours{{255, 255, 255, 0}, {240, 10, 10, 0}, {10, 10, 240, 0}, {10, 240, 10, 0}};
+    LockedDib background(NewDib(8, 2, 2, {}, backColours));
+    LockedDib frame(NewDib(8, 4, 1, Bytes{0, 1, 2, 3}, frameColours));
+    GlobeColourTable colours;
+    ASSERT_TRUE(colours.match(frame.p, background.p));
+    EXPECT_TRUE(colours.built());
+    const BYTE* bits = DibBits(frame.p);
+    EXPECT_EQ((Bytes{bits[0], bits[1], bits[2], bits[3]}), (Bytes{2, 3, 1, 0})) << "red, green, blue, white";
+    EXPECT_TRUE(EqualColourTables(frame.p, background.p));
+
+    // A later frame is translated through the table of the first, whatever colours it holds.
+    LockedDib later(NewDib(8, 4, 1, Bytes{3, 2, 1, 0}, backColours));
+    ASSERT_TRUE(colours.match(later.p, background.p));
+    const BYTE* laterBits = DibBits(later.p);
+    EXPECT_EQ((Bytes{laterBits[0], laterBits[1], laterBits[2], laterBits[3]}), (Bytes{0, 1, 3, 2}));
+
+    const struct {
+        const char* name;
+        HDIB dib;
+    } refused[] = {
+        {"a 24-bit frame", NewDib(24, 4, 1)},
+        {"a frame of another colour count", NewDib(8, 4, 1, Bytes{0, 1, 2, 3}, {{1, 2, 3, 0}, {4, 5, 6, 0}})},
+    };
+    for (const auto& r : refused) {
+        LockedDib odd(r.dib);
+        const std::vector<BYTE> before(DibBits(odd.p), DibBits(odd.p) + 4);
+        GlobeColourTable fresh;
+        EXPECT_FALSE(fresh.match(odd.p, background.p)) << r.name;
+        EXPECT_FALSE(fresh.built()) << r.name;
+        EXPECT_EQ(std::vector<BYTE>(DibBits(odd.p), DibBits(odd.p) + 4), before) << r.name;
+    }
 }
 
 } // namespace
