@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace game;
 using namespace imgtest;
 
@@ -62,6 +64,42 @@ TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
     table.rows.pop_back();
     EXPECT_FALSE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table)) << "a table of another height";
     releaseAVIFrameCursorRows(&cursor);
+}
+
+TEST_F(GameMixTest, TheDiscTableIsMeasuredFromTheGlobeAndReadsBackAsWritten) {
+    // Screen rows: 108 + 0 has no disc; 108 + 1 two runs (the last is kept); 108 + 2 a run
+    // to the square's right edge; every other row the columns 100 to 199. On a small
+    // screen everything is 40 lines higher.
+    const int offset = 40;
+    const auto onGlobe = [](int x, int y) {
+        const int r = y - (kGlobeSquareY - offset);
+        const int j = x - kGlobeSquareX;
+        EXPECT_TRUE(j >= 0 && j < kGlobeSquareSize) << "tested outside the square: " << x;
+        if (r == 0)
+            return false;
+        if (r == 1)
+            return (j >= 10 && j < 20) || (j >= 50 && j < 53);
+        if (r == 2)
+            return j >= 300;
+        return j >= 100 && j < 200;
+    };
+    const std::string path = (folder.path() / "gamemix.sts").string();
+    const auto written = CreateAndWriteGameMixFile(path, onGlobe, offset);
+    ASSERT_TRUE(written.has_value());
+    ASSERT_EQ(written->rows.size(), static_cast<std::size_t>(kGlobeSquareSize));
+    const std::pair<int, int> expected[] = {{-1, -1}, {50, 3}, {300, 12}, {100, 100}};
+    for (std::size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(written->rows[r].first, expected[r].first) << "row " << r;
+        EXPECT_EQ(written->rows[r].count, expected[r].second) << "row " << r;
+    }
+    const auto read = LoadGameMixFile(path);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->rows.size(), written->rows.size());
+    for (std::size_t r = 0; r < read->rows.size(); ++r)
+        ASSERT_TRUE(read->rows[r].first == written->rows[r].first && read->rows[r].count == written->rows[r].count)
+            << "row " << r;
+    EXPECT_FALSE(CreateAndWriteGameMixFile((folder.path() / "absent" / "gamemix.sts").string(), onGlobe, offset))
+        << "a file that cannot be made";
 }
 
 TEST_F(GameMixTest, GlobeFramesTakeTheBackgroundsColoursThroughATableBuiltOnce) {
