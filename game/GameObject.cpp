@@ -584,8 +584,12 @@ void GameObject::stepGameEnd() {
     }
     screen.wait(1000);
     setState(kNewGame);
+    freeTrails();
+}
+
+void GameObject::freeTrails() {
     for (auto& p : gamePlayers)
-        p.trail.clear();
+        p.trail = {};
 }
 
 } // namespace game

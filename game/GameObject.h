@@ -150,6 +150,10 @@ public:
     // The twenty end-of-turn comments and travel movies.
     void setEndOfTurnTexts(std::vector<std::string> comments, std::vector<std::string> movies);
 
+    // Takes the main window's home location again; players placed after this start there.
+    void refreshGameHome(GlobePoint home) { gameHome = home; }
+    void freeTrails();
+
     void setState(int newState);
     int currentState() const { return state; }
     int lastState() const { return previousState; }

@@ -403,3 +403,22 @@ TEST_F(GameTest, MenusAreLockedWhileAScreenIsBuiltAndTheTravelHoldsTheMouse) {
     EXPECT_NE(std::find(screen.lockedWhile.begin(), screen.lockedWhile.end(), "ready locked"),
               screen.lockedWhile.end());
 }
+
+TEST_F(GameTest, ANewHomeTakesEffectForThePlayersPlacedAfterItAndTrailsCanBeFreed) {
+    screen.names = {"Ann", "Bob"};
+    makeGame();
+    ASSERT_TRUE(runUntil(kChoosingPlayers));
+    const GlobePoint moved{0x01000000, 0x7f000000};
+    game->refreshGameHome(moved);
+    game->buttonCommand(kFirstAnswerButton + 1);
+    ASSERT_EQ(game->players(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(game->playerAt(i).position, moved) << i;
+        ASSERT_EQ(game->playerAt(i).trail.size(), 1u);
+        EXPECT_EQ(game->playerAt(i).trail.front(), moved) << i;
+    }
+    game->freeTrails();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(game->playerAt(i).trail.empty()) << i;
+    EXPECT_EQ(game->playerAt(0).position, moved) << "freeing the trails keeps the players where they are";
+}
