@@ -82,8 +82,10 @@ QuizScreen::QuizScreen(TerroxWin& win)
 
 QuizScreen::~QuizScreen() {
     releaseMouse();
-    if (IsWindow(win.getHwnd()))
+    if (IsWindow(win.getHwnd()) && menuLocks > 0) {
+        menuLocks = 1;
         unlockMenus();
+    }
     if (IsWindow(win.getHwnd()))
         for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
             if (win.controlAt(id))
@@ -214,17 +216,15 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 void QuizScreen::flushInput() { FlushInputMessages(); }
 
 void QuizScreen::lockMenus() {
-    if (menusLocked)
+    if (menuLocks++ > 0)
         return;
-    menusLocked = true;
     lockTopLevelMenus(menuBarOf(&win));
     DrawMenuBar(win.getHwnd());
 }
 
 void QuizScreen::unlockMenus() {
-    if (!menusLocked)
+    if (menuLocks == 0 || --menuLocks > 0)
         return;
-    menusLocked = false;
     unlockTopLevelMenus(menuBarOf(&win));
     DrawMenuBar(win.getHwnd());
 }
@@ -523,18 +523,22 @@ SIZE QuizScreen::measureText(const std::string& text) const {
 }
 
 void QuizScreen::showValue(int value) {
+    lockMenus();
     valueText = std::to_string(value);
     const SIZE size = measureText(valueText);
     commentRegion.add(RECT{kValueText.x, Y(kValueText.y), kValueText.x + size.cx, Y(kValueText.y) + size.cy});
     drawComments();
+    unlockMenus();
 }
 
 void QuizScreen::showComment(const std::string& text) {
+    lockMenus();
     commentText = text;
     const SIZE size = measureText(commentText);
     const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
     commentRegion.add(RECT{x, Y(kCommentY), x + size.cx, Y(kCommentY) + size.cy});
     drawComments();
+    unlockMenus();
 }
 
 void QuizScreen::clearComment() {

@@ -119,11 +119,12 @@ private:
     std::array<RECT, 3> flagRects{};
     int questionKind = 0;
     std::set<std::string> reported;
-    // The screen holds at most one lock of the menus and one capture of the mouse, and
-    // gives both back when it goes.
     // Built by the first globe frame of the travel on an 8-bit screen.
     game::GlobeColourTable globeColours;
-    bool menusLocked = false;
+    // The locks nest: the menus open again when the outermost one ends. The screen holds
+    // one lock of the menu bar and one capture of the mouse at most, and gives both back
+    // when it goes.
+    int menuLocks = 0;
     bool mouseCaptured = false;
     unsigned int letterSeed = 1;
 };

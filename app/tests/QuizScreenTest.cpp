@@ -588,8 +588,12 @@ TEST_F(QuizScreenTest, LeavingTheQuizGivesBackTheMenusItLocked) {
     EXPECT_FALSE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
     Screen()->lockMenus();
     Screen()->lockMenus();
-    EXPECT_EQ(topLevelLockCount(), 1) << "the quiz holds one lock at most";
+    EXPECT_EQ(topLevelLockCount(), 1) << "the quiz holds one lock of the menu bar at most";
     EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
+    Screen()->showComment("Nested");
+    Screen()->unlockMenus();
+    EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED))
+        << "a comment or an inner unlock leaves the outer lock in place";
     SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
     ASSERT_EQ(CurrentGameObject(), nullptr);
     EXPECT_EQ(topLevelLockCount(), 0);
