@@ -81,6 +81,11 @@ QuizScreen::QuizScreen(TerroxWin& win)
 }
 
 QuizScreen::~QuizScreen() {
+    releaseMouse();
+    if (IsWindow(win.getHwnd()) && menuLocks > 0) {
+        menuLocks = 1;
+        unlockMenus();
+    }
     if (IsWindow(win.getHwnd()))
         for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
             if (win.controlAt(id))
@@ -209,6 +214,34 @@ RECT QuizScreen::drawStatusNumbers(HDC dc, const game::GamePlayer& player, int r
 // ---- The player choice, "Get Ready!" and the end texts.
 
 void QuizScreen::flushInput() { FlushInputMessages(); }
+
+void QuizScreen::lockMenus() {
+    if (menuLocks++ > 0)
+        return;
+    lockTopLevelMenus(menuBarOf(&win));
+    DrawMenuBar(win.getHwnd());
+}
+
+void QuizScreen::unlockMenus() {
+    if (menuLocks == 0 || --menuLocks > 0)
+        return;
+    unlockTopLevelMenus(menuBarOf(&win));
+    DrawMenuBar(win.getHwnd());
+}
+
+void QuizScreen::captureMouse() {
+    if (mouseCaptured)
+        return;
+    mouseCaptured = true;
+    SetCaptureNested();
+}
+
+void QuizScreen::releaseMouse() {
+    if (!mouseCaptured)
+        return;
+    mouseCaptured = false;
+    ReleaseCaptureNested();
+}
 
 void QuizScreen::takeFocus() {
     HWND window = win.getHwnd();
@@ -490,18 +523,22 @@ SIZE QuizScreen::measureText(const std::string& text) const {
 }
 
 void QuizScreen::showValue(int value) {
+    lockMenus();
     valueText = std::to_string(value);
     const SIZE size = measureText(valueText);
     commentRegion.add(RECT{kValueText.x, Y(kValueText.y), kValueText.x + size.cx, Y(kValueText.y) + size.cy});
     drawComments();
+    unlockMenus();
 }
 
 void QuizScreen::showComment(const std::string& text) {
+    lockMenus();
     commentText = text;
     const SIZE size = measureText(commentText);
     const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
     commentRegion.add(RECT{x, Y(kCommentY), x + size.cx, Y(kCommentY) + size.cy});
     drawComments();
+    unlockMenus();
 }
 
 void QuizScreen::clearComment() {

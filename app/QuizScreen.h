@@ -3,6 +3,7 @@
 // by copying the same area back from a clean copy of the background.
 #pragma once
 
+#include "game/GameMix.h"
 #include "game/GameObject.h"
 #include "game/GameRegion.h"
 #include "game/MiniFlagPictures.h"
@@ -31,6 +32,10 @@ public:
     void wait(int milliseconds) override;
     void playMovie(const std::string& name, int width, int height) override;
     void flushInput() override;
+    void lockMenus() override;
+    void unlockMenus() override;
+    void captureMouse() override;
+    void releaseMouse() override;
     void takeFocus() override;
     void introEnded() override;
     void showPlayerChoice(game::HiScore& table) override;
@@ -114,5 +119,12 @@ private:
     std::array<RECT, 3> flagRects{};
     int questionKind = 0;
     std::set<std::string> reported;
+    // Built by the first globe frame of the travel on an 8-bit screen.
+    game::GlobeColourTable globeColours;
+    // The locks nest: the menus open again when the outermost one ends. The screen holds
+    // one lock of the menu bar and one capture of the mouse at most, and gives both back
+    // when it goes.
+    int menuLocks = 0;
+    bool mouseCaptured = false;
     unsigned int letterSeed = 1;
 };

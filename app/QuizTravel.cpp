@@ -2,6 +2,7 @@
 #include "app/QuizDrawing.h"
 #include "app/QuizScreen.h"
 
+#include "app/StartupGlobals.h"
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeRecord.h"
@@ -33,6 +34,25 @@ std::vector<std::uint8_t> TrailLine(const std::vector<game::GlobePoint>& trail) 
 double Radians(BinaryAngle a) { return static_cast<double>(a) * std::numbers::pi / 2147483648.0; }
 BinaryAngle FromRadians(double r) {
     return static_cast<BinaryAngle>(std::llround(r * 2147483648.0 / std::numbers::pi));
+}
+
+// The colours the background shows on an 8-bit screen, the program's palette, as the
+// colour table of a one-pixel 8-bit picture.
+std::vector<std::uint8_t> BackgroundColours() {
+    std::vector<std::uint8_t> bytes(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 1;
+    header->biHeight = 1;
+    header->biPlanes = 1;
+    header->biBitCount = 8;
+    header->biClrUsed = 256;
+    PALETTEENTRY entries[256] = {};
+    const UINT count = AppPaletteHandle() ? GetPaletteEntries(AppPaletteHandle(), 0, 256, entries) : 0;
+    auto* colours = reinterpret_cast<RGBQUAD*>(bytes.data() + sizeof(BITMAPINFOHEADER));
+    for (UINT i = 0; i < count && i < 256; ++i)
+        colours[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    return bytes;
 }
 
 } // namespace
@@ -100,6 +120,10 @@ void QuizScreen::drawGlobeWithTrails(const std::vector<game::GamePlayer>& player
     win.getModeSpecificAVIFrame(frames, win.currentFrame);
     if (!frames->frame)
         return;
+    if (screenBitsPerPixel <= 8 && frames->frame->biBitCount == 8) {
+        const std::vector<std::uint8_t> background = BackgroundColours();
+        globeColours.match(frames->frame, reinterpret_cast<const BITMAPINFOHEADER*>(background.data()));
+    }
     for (const game::GamePlayer& p : players) {
         if (p.trail.empty())
             continue;

@@ -59,4 +59,6 @@ GlobePoint PointToward(GlobePoint from, GlobePoint to, std::uint32_t miles) {
     return {out.latitude, out.longitude};
 }
 
+double Interpolate(double a, double b, double t) { return (1 - t) * b + t * a; }
+
 } // namespace game

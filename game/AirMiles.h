@@ -27,6 +27,8 @@ int Rating(std::uint32_t miles, int roundsPlayed);
 // "Rating : 100%" or "Rating : 99.6%".
 std::string RatingLine(int rating);
 bool IsHome(std::uint32_t miles);
+// The point a fraction t of the way from b to a: b at 0, a at 1.
+double Interpolate(double a, double b, double t);
 
 struct GlobePoint {
     BinaryAngle latitude = 0;

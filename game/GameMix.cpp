@@ -1,10 +1,14 @@
 #include "game/GameMix.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "imaging/DibCopies.h"
+#include "imaging/DibTypes.h"
 #include "platform/kernel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace game {
 
@@ -75,6 +79,74 @@ bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFO
                 PutFramePixel(frames, x, y, pixel);
         }
     }
+    return true;
+}
+
+GlobeMixTable CreateGlobeMixLookupTable(const std::function<bool(int x, int y)>& onGlobe, int screenOffset) {
+    GlobeMixTable table;
+    table.rows.resize(kGlobeSquareSize);
+    for (int r = 0; r < kGlobeSquareSize; ++r) {
+        const int y = kGlobeSquareY + r - screenOffset;
+        GlobeMixRow& row = table.rows[static_cast<std::size_t>(r)];
+        int first = -1;
+        for (int j = 0; j <= kGlobeSquareSize; ++j) {
+            const bool on = j < kGlobeSquareSize && onGlobe(kGlobeSquareX + j, y);
+            if (on && first < 0)
+                first = j;
+            else if (!on && first >= 0) {
+                row = {first, j - first};
+                first = -1;
+            }
+        }
+    }
+    return table;
+}
+
+GlobeMixTable CreateGlobeMixLookupTable(GlobeRecord* globe, int screenOffset) {
+    return CreateGlobeMixLookupTable([globe](int x, int y) { return globe && IsPixelOnGlobe(globe, x, y) != 0; },
+                                     screenOffset);
+}
+
+std::optional<GlobeMixTable>
+CreateAndWriteGameMixFile(const std::string& path, const std::function<bool(int x, int y)>& onGlobe, int screenOffset) {
+    GlobeMixTable table = CreateGlobeMixLookupTable(onGlobe, screenOffset);
+    std::FILE* file = platform::WinFopen(path.c_str(), "w");
+    if (!file) {
+        Error(3005, 1, "CreateAndWriteGameMixFile - failed to open : %s", path.c_str());
+        return std::nullopt;
+    }
+    bool written = std::fprintf(file, "%i %i\n", static_cast<int>(table.rows.size()), table.extra) > 0;
+    for (const GlobeMixRow& row : table.rows)
+        written = std::fprintf(file, "%i %i\n", row.first, row.count) > 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        Error(3005, 1, "CreateAndWriteGameMixFile - failed to open : %s", path.c_str());
+        return std::nullopt;
+    }
+    return table;
+}
+
+bool GlobeColourTable::match(BITMAPINFOHEADER* frame, const BITMAPINFOHEADER* background) {
+    if (!frame || !background || frame->biBitCount != 8 || background->biBitCount != 8 ||
+        DibColourCount(frame) != DibColourCount(background))
+        return false;
+    if (table.empty()) {
+        // The nearest-colour search reads 256 records: a smaller table is padded black.
+        BYTE colours[256 * 4] = {};
+        BYTE* own = BuildPaletteEntryOfDIBColorTable(background);
+        if (!own)
+            return false;
+        std::memcpy(colours, own, 4 * static_cast<std::size_t>(std::min(DibColourCount(background), 256)));
+        std::free(own);
+        BYTE* clut = BuildDIBColorTranslationTable(frame, colours);
+        if (!clut)
+            return false;
+        table.assign(clut, clut + 256);
+        std::free(clut);
+    }
+    TranslateDIBPixels(frame, table.data());
+    if (!EqualColourTables(frame, background))
+        CopyDIBColorTable(frame, background);
     return true;
 }
 

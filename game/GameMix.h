@@ -3,8 +3,10 @@
 // the background can be put round the disc of a game globe frame.
 #pragma once
 
+#include "globe/geometry/GlobeRecord.h"
 #include "imaging/AviFrames.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +36,33 @@ std::optional<GlobeMixTable> LoadGameMixFile(const std::string& path);
 // the frame's height.
 bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFOHEADER* background,
                                         const GlobeMixTable& table);
+
+// The globe square's size.
+constexpr int kGlobeSquareSize = 312;
+
+// Measures the disc of the globe square: each row r is screen line 108 + r (raised by
+// `screenOffset`), its columns j tested at screen x 44 + j. A row keeps its last run of
+// pixels on the disc (a run still open at the row's end ends at 312); a row with none is
+// -1 -1.
+GlobeMixTable CreateGlobeMixLookupTable(const std::function<bool(int x, int y)>& onGlobe, int screenOffset);
+GlobeMixTable CreateGlobeMixLookupTable(GlobeRecord* globe, int screenOffset);
+// Measures the table and writes it to the file, as LoadGameMixFile reads it back; nothing
+// (after a report) when the file cannot be written.
+std::optional<GlobeMixTable>
+CreateAndWriteGameMixFile(const std::string& path, const std::function<bool(int x, int y)>& onGlobe, int screenOffset);
+
+// Matches 8-bit game globe frames to the background's colours, as an 8-bit screen needs:
+// the first frame builds the translation from the frames' colours to the nearest of the
+// background's, and the table is kept for every frame after it.
+class GlobeColourTable {
+public:
+    // Translates the frame's pixels and gives it the background's colour table; false,
+    // with the frame untouched, unless both are 8-bit with colour tables of one size.
+    bool match(BITMAPINFOHEADER* frame, const BITMAPINFOHEADER* background);
+    bool built() const { return !table.empty(); }
+
+private:
+    std::vector<BYTE> table;
+};
 
 } // namespace game

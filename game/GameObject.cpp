@@ -151,10 +151,13 @@ void GameObject::stepNewGame() {
     screen.flushInput();
     if (!screen.modeIsGame())
         return;
+    screen.lockMenus();
     screen.showPlayerChoice(*table);
     currentPlayer = 0;
     roundsPlayed = 0;
     setState(kChoosingPlayers);
+    screen.flushInput();
+    screen.unlockMenus();
 }
 
 void GameObject::stepTurnStart() {
@@ -162,6 +165,8 @@ void GameObject::stepTurnStart() {
     screen.flushInput();
     if (!screen.modeIsGame())
         return;
+    // Locked until the first question of the turn is up.
+    screen.lockMenus();
     GamePlayer& p = gamePlayers[static_cast<std::size_t>(currentPlayer)];
     screen.clearComment();
     screen.showGetReady(p);
@@ -174,8 +179,10 @@ void GameObject::stepTurnStart() {
 
 void GameObject::stepAsking() {
     screen.flushInput();
+    screen.unlockMenus();
     if (!screen.modeIsGame())
         return;
+    screen.lockMenus();
     askQuestion();
     questionValue = kQuestionValue;
     screen.showValue(questionValue);
@@ -183,6 +190,7 @@ void GameObject::stepAsking() {
     countdownInterval = kFirstCountdownMs;
     setState(kAnswering);
     screen.flushInput();
+    screen.unlockMenus();
 }
 
 void GameObject::stepAnswering() {
@@ -464,12 +472,23 @@ void GameObject::travel() {
         stepMiles[i] = static_cast<int>(static_cast<double>(p.roundMiles) / kTravelSteps);
         anyMoving = anyMoving || stepMiles[i] != 0;
     }
+    struct Capture {
+        GameScreen& screen;
+        explicit Capture(GameScreen& s) : screen(s) {
+            screen.captureMouse();
+            screen.flushInput();
+        }
+        ~Capture() { screen.releaseMouse(); }
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+    } capture(screen);
     std::vector<GamePlayer> shown(gamePlayers.begin(), gamePlayers.begin() + playerCount);
     screen.showTravelStep(shown, 0);
     if (!anyMoving) {
         screen.wait(500);
         return;
     }
+    screen.flushInput();
     bool drawing = true;
     for (int step = 0; step <= kTravelSteps; ++step) {
         const std::uint32_t start = now();
@@ -565,8 +584,12 @@ void GameObject::stepGameEnd() {
     }
     screen.wait(1000);
     setState(kNewGame);
+    freeTrails();
+}
+
+void GameObject::freeTrails() {
     for (auto& p : gamePlayers)
-        p.trail.clear();
+        p.trail = {};
 }
 
 } // namespace game

@@ -90,6 +90,14 @@ public:
     // Drops the clicks and keys that came while the game was busy, so that none of them
     // answers the question asked next.
     virtual void flushInput() {}
+    // The top-level menus are greyed while the game builds a screen, so that no command
+    // cuts in halfway; unlocking menus that are not locked does nothing.
+    virtual void lockMenus() {}
+    virtual void unlockMenus() {}
+    // The mouse belongs to the travel animation while it runs; the input that came before
+    // it is dropped.
+    virtual void captureMouse() {}
+    virtual void releaseMouse() {}
     // After the intro: the way out of the game, the Contents menu, opens again.
     virtual void introEnded() {}
     virtual void showPlayerChoice(HiScore& /*table*/) {}
@@ -141,6 +149,10 @@ public:
     const GlobeMixTable& globeMixTable() const { return globeMix; }
     // The twenty end-of-turn comments and travel movies.
     void setEndOfTurnTexts(std::vector<std::string> comments, std::vector<std::string> movies);
+
+    // Takes the main window's home location again; players placed after this start there.
+    void refreshGameHome(GlobePoint home) { gameHome = home; }
+    void freeTrails();
 
     void setState(int newState);
     int currentState() const { return state; }

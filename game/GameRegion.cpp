@@ -27,4 +27,19 @@ bool GameRegion::isEmpty() const {
     return IsRectEmpty(&r);
 }
 
+int PointInRects(POINT p, const std::vector<RECT>& rects) {
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (PtInRect(&rects[i], p))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+HRGN CombineFourRegions(const std::array<HRGN, 4>& regions) {
+    HRGN all = CreateRectRgn(0, 0, 0, 0);
+    for (HRGN r : regions)
+        if (r)
+            CombineRgn(all, all, r, RGN_OR);
+    return all;
+}
+
 } // namespace game

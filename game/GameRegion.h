@@ -3,6 +3,9 @@
 
 #include "platform/win.h"
 
+#include <array>
+#include <vector>
+
 namespace game {
 
 // A region handle that is always a valid region (empty when nothing is in it).
@@ -22,5 +25,10 @@ public:
 private:
     HRGN region;
 };
+
+// The 1-based index of the first rectangle that holds the point, or 0 for none.
+int PointInRects(POINT p, const std::vector<RECT>& rects);
+// A new region, the union of the four (a null one adds nothing).
+HRGN CombineFourRegions(const std::array<HRGN, 4>& regions);
 
 } // namespace game

@@ -6,6 +6,7 @@
 // main loop sleeps while the quiz waits.
 #include "app/QuizScreen.h"
 #include "app/GameLink.h"
+#include "app/MenuPaths.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
@@ -573,4 +574,28 @@ TEST_F(QuizScreenTest, TypedDigitsAnswerAfterTheNameDialog) {
     EXPECT_EQ(quiz->currentState(), game::kAnswered);
     LoopUntil([&] { return quiz->currentState() != game::kAnswered; });
     EXPECT_GT(quiz->playerAt(0).roundMiles, 0) << "question " << asked << " answered by the typed key";
+}
+
+// The quiz greys the top-level menus while it builds a screen; leaving the quiz while they
+// are greyed gives them back.
+TEST_F(QuizScreenTest, LeavingTheQuizGivesBackTheMenusItLocked) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    HMENU bar = GetMenu(hMainWindow);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(topLevelLockCount(), 0) << "the player choice is up with the menus open";
+    EXPECT_FALSE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
+    Screen()->lockMenus();
+    Screen()->lockMenus();
+    EXPECT_EQ(topLevelLockCount(), 1) << "the quiz holds one lock of the menu bar at most";
+    EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
+    Screen()->showComment("Nested");
+    Screen()->unlockMenus();
+    EXPECT_TRUE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED))
+        << "a comment or an inner unlock leaves the outer lock in place";
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    ASSERT_EQ(CurrentGameObject(), nullptr);
+    EXPECT_EQ(topLevelLockCount(), 0);
+    EXPECT_FALSE(GetMenuState(bar, 0, MF_BYPOSITION) & (MF_DISABLED | MF_GRAYED));
 }

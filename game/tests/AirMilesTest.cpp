@@ -65,3 +65,11 @@ TEST(AirMiles, PointTowardTravelsTheMilesAlongTheGreatCircle) {
     EXPECT_NEAR(degrees, 1000 * 1.609344 / 40075.0 * 360.0, 0.01);
     EXPECT_NEAR(p.latitude, 0, 2);
 }
+
+TEST(AirMiles, InterpolateRunsFromTheSecondValueToTheFirst) {
+    const struct {
+        double a, b, t, expected;
+    } cases[] = {{10, 20, 0, 20}, {10, 20, 1, 10}, {10, 20, 0.25, 17.5}, {-4, 4, 0.5, 0}, {10, 20, 2, 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Interpolate(c.a, c.b, c.t), c.expected) << c.a << " " << c.b << " " << c.t;
+}

@@ -22,8 +22,27 @@ public:
         names.pop_front();
         return true;
     }
-    void showPlayerChoice(HiScore&) override { ++choiceShown; }
+    void showPlayerChoice(HiScore&) override {
+        ++choiceShown;
+        lockedWhile.push_back(std::string("choice ") + (locked ? "locked" : "open"));
+    }
+    void showGetReady(const GamePlayer&) override {
+        lockedWhile.push_back(std::string("ready ") + (locked ? "locked" : "open"));
+    }
+    void lockMenus() override { locked = true; }
+    void unlockMenus() override { locked = false; }
+    void captureMouse() override {
+        EXPECT_FALSE(captured) << "the travel captures the mouse once";
+        captured = true;
+        flushedSinceCapture = false;
+    }
+    void releaseMouse() override {
+        EXPECT_TRUE(captured);
+        captured = false;
+    }
+    void flushInput() override { flushedSinceCapture = true; }
     bool showQuestion(const AskedQuestion& q, const GamePlayer&, int, int) override {
+        lockedWhile.push_back(std::string("question ") + (locked ? "locked" : "open"));
         ++questionsShown;
         kinds.push_back(q.kind);
         return !(failPictures && q.kind != kCustomText);
@@ -34,6 +53,7 @@ public:
         turnEnds.push_back(comment + "/" + movie);
     }
     bool showTravelStep(const std::vector<GamePlayer>&, int) override {
+        EXPECT_TRUE(captured && flushedSinceCapture) << "the travel runs with the mouse captured, on fresh input";
         ++travelPictures;
         return true;
     }
@@ -71,6 +91,10 @@ public:
     std::vector<std::string> confirmed;
     std::vector<std::string> shown;
     bool answerYes = true;
+    bool locked = false;
+    bool captured = false;
+    bool flushedSinceCapture = false;
+    std::vector<std::string> lockedWhile;
 };
 
 HiScore::Defaults Names() {
@@ -345,4 +369,56 @@ TEST_F(GameTest, FlagsAnswerByTheMouseAndButtonsBlinkWhenChosen) {
     }
     EXPECT_TRUE(flagsSeen);
     EXPECT_TRUE(keySeen);
+}
+
+TEST_F(GameTest, MenusAreLockedWhileAScreenIsBuiltAndTheTravelHoldsTheMouse) {
+    screen.names = {"Ann", "Bob"};
+    makeGame();
+    ASSERT_TRUE(runUntil(kChoosingPlayers));
+    EXPECT_FALSE(screen.locked) << "the players choose with the menus open";
+    game->buttonCommand(kFirstAnswerButton + 1);
+    ASSERT_EQ(game->currentState(), kTurnStart);
+    // Ann answers right (the travel moves her), Bob lets the questions time out (his
+    // travel has no miles): both kinds of travel must give the mouse back.
+    int travels = 0;
+    for (int guard = 0; guard < 100000 && game->rounds() < 2; ++guard) {
+        if (game->currentState() == kAnswering) {
+            EXPECT_FALSE(screen.locked) << "menus open while a question waits for its answer";
+            if (game->player() == 0 && !answered) {
+                answered = true;
+                game->buttonCommand(kFirstAnswerButton + right());
+            }
+        } else
+            answered = false;
+        travels += game->currentState() == kTravel;
+        turn();
+        EXPECT_FALSE(screen.captured) << "the capture ends with the travel";
+    }
+    ASSERT_GT(travels, 0);
+    ASSERT_GT(screen.travelPictures, 2);
+    ASSERT_FALSE(screen.lockedWhile.empty());
+    EXPECT_EQ(screen.lockedWhile.front(), "choice locked");
+    for (const std::string& seen : screen.lockedWhile)
+        EXPECT_TRUE(seen.ends_with(" locked")) << seen;
+    EXPECT_NE(std::find(screen.lockedWhile.begin(), screen.lockedWhile.end(), "ready locked"),
+              screen.lockedWhile.end());
+}
+
+TEST_F(GameTest, ANewHomeTakesEffectForThePlayersPlacedAfterItAndTrailsCanBeFreed) {
+    screen.names = {"Ann", "Bob"};
+    makeGame();
+    ASSERT_TRUE(runUntil(kChoosingPlayers));
+    const GlobePoint moved{0x01000000, 0x7f000000};
+    game->refreshGameHome(moved);
+    game->buttonCommand(kFirstAnswerButton + 1);
+    ASSERT_EQ(game->players(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(game->playerAt(i).position, moved) << i;
+        ASSERT_EQ(game->playerAt(i).trail.size(), 1u);
+        EXPECT_EQ(game->playerAt(i).trail.front(), moved) << i;
+    }
+    game->freeTrails();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(game->playerAt(i).trail.empty()) << i;
+    EXPECT_EQ(game->playerAt(0).position, moved) << "freeing the trails keeps the players where they are";
 }
