@@ -1,5 +1,7 @@
 #include "game/GameRegion.h"
 
+#include "Generic/Utils/ERROR/Error.h"
+
 namespace game {
 
 GameRegion::GameRegion() : region(CreateRectRgn(0, 0, 0, 0)) {}
@@ -40,6 +42,19 @@ HRGN CombineFourRegions(const std::array<HRGN, 4>& regions) {
         if (r)
             CombineRgn(all, all, r, RGN_OR);
     return all;
+}
+
+int CentreTextX(int textWidth, int textMode) {
+    if (textMode == kTravelTextMode)
+        return textWidth < 340 ? (340 - textWidth) / 2 + 30 : 40;
+    return textWidth < 640 ? (640 - textWidth) / 2 : 0;
+}
+
+bool CheckString(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit)
+        return true;
+    Error(3005, 1, "CheckString found an over-long string.");
+    return false;
 }
 
 } // namespace game

@@ -4,6 +4,8 @@
 #include "platform/win.h"
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -30,5 +32,14 @@ private:
 int PointInRects(POINT p, const std::vector<RECT>& rects);
 // A new region, the union of the four (a null one adds nothing).
 HRGN CombineFourRegions(const std::array<HRGN, 4>& regions);
+
+// The x at which a line of this width starts when centred: travel texts (text mode 7)
+// between x 30 and x 370, starting at 40 when too wide; every other text across the
+// 640 width, starting at 0 when too wide.
+int CentreTextX(int textWidth, int textMode);
+constexpr int kTravelTextMode = 7;
+
+// Whether the text fits the limit; an over-long one is reported.
+bool CheckString(const std::string& text, std::size_t limit);
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/GameRegion.h"
 
+#include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/winuser/session.h"
 
 #include <gtest/gtest.h>
@@ -38,4 +39,34 @@ TEST(GameRegion, FourRegionsCombineIntoANewOneAndTheirOwnAreKept) {
         if (r)
             DeleteObject(r);
     platform::ResetDesktop();
+}
+
+TEST(GameRegion, CentredTextsStartWhereTheirAreaCentresThem) {
+    const struct {
+        int width;
+        int mode;
+        int x;
+    } cases[] = {
+        {100, 4, 270},
+        {639, 4, 0},
+        {640, 4, 0},
+        {900, 13, 0},
+        {100, kTravelTextMode, 150},
+        {339, kTravelTextMode, 30},
+        {340, kTravelTextMode, 40},
+        {0, kTravelTextMode, 200},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentreTextX(c.width, c.mode), c.x) << c.width << " wide, mode " << c.mode;
+}
+
+class GameStrings : public ErrorFixture {};
+
+TEST_F(GameStrings, OnlyAStringLongerThanItsLimitIsReported) {
+    EXPECT_TRUE(CheckString("", 0));
+    EXPECT_TRUE(CheckString(std::string(122, 'a'), 122));
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_FALSE(CheckString(std::string(123, 'a'), 122));
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("CheckString found an over-long string."), std::string::npos) << BoxTexts()[0];
 }
