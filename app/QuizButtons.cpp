@@ -144,6 +144,26 @@ void QuizScreen::hideButtons() {
     redrawButtonPanel();
 }
 
+void QuizScreen::refreshButtons(const game::AskedQuestion* question, const std::array<std::string, 3>& texts) {
+    placeButtons(question);
+    if (buttonsExist())
+        answerTexts = texts;
+    showButtons();
+}
+
+bool QuizScreen::buttonsExist() const {
+    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+        if (Control* button = win.controlAt(id); !button || !IsWindow(button->getHwnd()))
+            return false;
+    return true;
+}
+
+void QuizScreen::removeButtons() {
+    for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
+        if (win.controlAt(id))
+            win.removeControl(id);
+}
+
 void QuizScreen::redrawButtonPanel() {
     RECT panel{kButtonPanel.left, Y(kButtonPanel.top), kButtonPanel.right, Y(kButtonPanel.bottom)};
     InvalidateRect(win.getHwnd(), &panel, TRUE);

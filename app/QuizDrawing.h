@@ -143,12 +143,18 @@ private:
 inline int PictureWidth(const BITMAPINFOHEADER* lpbi) { return lpbi->biWidth; }
 inline int PictureHeight(const BITMAPINFOHEADER* lpbi) { return std::abs(lpbi->biHeight); }
 
-// Draws the picture centred on the question pictures' centre; its rectangle.
-inline RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
+// The rectangle of the picture centred on the question pictures' centre.
+inline RECT CentredRect(const BITMAPINFOHEADER* lpbi, int centreY) {
     const int left = kPictureCentre.x - PictureWidth(lpbi) / 2;
     const int top = centreY - PictureHeight(lpbi) / 2;
-    CopyDIBOntoDC(left, top, dc, AppPaletteHandle(), lpbi);
     return RECT{left, top, left + PictureWidth(lpbi), top + PictureHeight(lpbi)};
+}
+
+// Draws the picture centred on the question pictures' centre; its rectangle.
+inline RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
+    const RECT r = CentredRect(lpbi, centreY);
+    CopyDIBOntoDC(r.left, r.top, dc, AppPaletteHandle(), lpbi);
+    return r;
 }
 
 inline void DrawOutline(HDC dc, const RECT& r) {
@@ -159,6 +165,11 @@ inline void DrawOutline(HDC dc, const RECT& r) {
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
+}
+
+inline void DrawRectOutlines(HDC dc, const RECT* rects, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        DrawOutline(dc, rects[i]);
 }
 
 inline RECT Widened(RECT r, int by) {

@@ -87,13 +87,16 @@ QuizScreen::~QuizScreen() {
         unlockMenus();
     }
     if (IsWindow(win.getHwnd()))
-        for (int id = game::kFirstAnswerButton; id <= game::kLastAnswerButton; ++id)
-            if (win.controlAt(id))
-                win.removeControl(id);
+        removeButtons();
     if (clean)
         DeleteObject(clean);
+    deleteExplodingFont();
+}
+
+void QuizScreen::deleteExplodingFont() {
     if (explodingFont)
         DeleteObject(explodingFont);
+    explodingFont = nullptr;
 }
 
 int QuizScreen::Y(int layoutY) const { return layoutY - win.screenOffset(); }
@@ -268,10 +271,9 @@ void QuizScreen::showPlayerChoice(game::HiScore& table) {
     table.getRect(&rect);
     rect.right += 4;
     drawnRegion.set(rect);
-    createButtons();
-    placeButtons(nullptr);
-    answerTexts = {"New 1-Player Game", "New 2-Player Game", "New 3-Player Game"};
-    showButtons();
+    if (!buttonsExist())
+        createButtons();
+    refreshButtons(nullptr, {"New 1-Player Game", "New 2-Player Game", "New 3-Player Game"});
 }
 
 void QuizScreen::hidePlayerChoice() {
@@ -481,12 +483,12 @@ bool QuizScreen::showQuestion(const game::AskedQuestion& q, const game::GamePlay
         drawnRegion.add(Union(Union(text, status), picture));
     }
     copyToWindow(drawnRegion);
+    std::array<std::string, 3> texts;
     for (std::size_t i = 0; i < 3; ++i)
-        answerTexts[i] = q.kind == game::kWhichFlag && !q.withoutPicture ? std::string()
-                                                                         : MacToAnsiText(q.answers[i].substr(0, 256));
+        texts[i] = q.kind == game::kWhichFlag && !q.withoutPicture ? std::string()
+                                                                   : MacToAnsiText(q.answers[i].substr(0, 256));
     createButtons();
-    placeButtons(&q);
-    showButtons();
+    refreshButtons(&q, texts);
     return true;
 }
 
@@ -528,6 +530,8 @@ void QuizScreen::showValue(int value) {
     const SIZE size = measureText(valueText);
     commentRegion.add(RECT{kValueText.x, Y(kValueText.y), kValueText.x + size.cx, Y(kValueText.y) + size.cy});
     drawComments();
+    // The value is drawn again and again while the player answers; dropping input here
+    // would lose the answer key typed between two of its steps.
     unlockMenus();
 }
 
@@ -535,9 +539,15 @@ void QuizScreen::showComment(const std::string& text) {
     lockMenus();
     commentText = text;
     const SIZE size = measureText(commentText);
-    const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
+    const int x = game::CentreTextX(size.cx, 0);
     commentRegion.add(RECT{x, Y(kCommentY), x + size.cx, Y(kCommentY) + size.cy});
     drawComments();
+    endComment();
+}
+
+void QuizScreen::endComment() {
+    if (!IsIconic(win.getHwnd()))
+        FlushInputMessages();
     unlockMenus();
 }
 
@@ -567,7 +577,7 @@ void QuizScreen::paint(HDC dc) const {
     if (!commentText.empty()) {
         SetTextColor(dc, kOrange);
         const SIZE size = TextSize(dc, commentText);
-        const int x = size.cx < kScreenWidth ? (kScreenWidth - size.cx) / 2 : 0;
+        const int x = game::CentreTextX(size.cx, 0);
         TextOut(dc, x, Y(kCommentY), commentText.c_str(), static_cast<int>(commentText.size()));
     }
     SelectObject(dc, oldFont);

@@ -102,6 +102,15 @@ private:
     void hideButtons();
     void flashButton(int slot, int count, int delay);
     void redrawButtonPanel();
+    // Places, labels and shows the buttons for the player choice (no question) or the
+    // question, and redraws the panel.
+    void refreshButtons(const game::AskedQuestion* question, const std::array<std::string, 3>& texts);
+    void removeButtons();
+    bool buttonsExist() const;
+    void deleteExplodingFont();
+    // Ends a comment: input typed while it was drawn is dropped, unless the window is
+    // minimised, and the menus open again.
+    void endComment();
     void reportMissing(const std::string& what);
 
     TerroxWin& win;
