@@ -432,6 +432,25 @@ TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
     EXPECT_TRUE(IsRectEmpty(&none));
 }
 
+// Keys typed while a comment is drawn are dropped, except while the window is minimised;
+// the value shown while the player answers keeps them, since they may be the answer.
+TEST_F(QuizScreenTest, ACommentDropsTheInputTypedWhileItWasDrawn) {
+    WriteQuizFixtures();
+    ASSERT_NE(enterQuiz(false), nullptr);
+    QuizScreen* screen = Screen();
+    platform::ScriptKeyPress('2');
+    screen->showValue(950);
+    EXPECT_GT(platform::PendingScriptedInput(), 0u) << "the value keeps a typed answer";
+    screen->showComment("Time's up!");
+    EXPECT_EQ(platform::PendingScriptedInput(), 0u);
+    ShowWindow(hMainWindow, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hMainWindow));
+    platform::ScriptKeyPress('2');
+    screen->showComment("Time's up!");
+    EXPECT_GT(platform::PendingScriptedInput(), 0u) << "kept while minimised";
+    ShowWindow(hMainWindow, SW_RESTORE);
+}
+
 // An answer by button gives the keyboard back to the main window, and keys typed while
 // the answer is held on the screen are dropped: none of them answers the question asked
 // next.
