@@ -2,6 +2,7 @@
 // colours, and small holders of device contexts and movie frames.
 #pragma once
 
+#include "Generic/Utils/ERROR/Error.h"
 #include "app/TerroxWin.h"
 #include "framework/MainWindowLink.h"
 #include "globe/WaitCursor.h"
@@ -155,6 +156,24 @@ inline RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
     const RECT r = CentredRect(lpbi, centreY);
     CopyDIBOntoDC(r.left, r.top, dc, AppPaletteHandle(), lpbi);
     return r;
+}
+
+// Draws a movie frame centred like the question pictures and gives its rectangle; a
+// missing frame is reported and draws nothing.
+inline bool DrawCentredFrame(HDC dc, const BITMAPINFOHEADER* frame, int centreY, RECT& drawn) {
+    if (!frame) {
+        Error(3005, 1, "GameObject::displayPostcardPAVI - found PAVI.lpbi set to NULL.");
+        return false;
+    }
+    drawn = DrawCentred(dc, frame, centreY);
+    return true;
+}
+
+// Frees a picture copy when there is one, and forgets it.
+inline void FreeGameDIB(BITMAPINFOHEADER*& copy) {
+    if (copy)
+        FreeDIBCopy(copy);
+    copy = nullptr;
 }
 
 inline void DrawOutline(HDC dc, const RECT& r) {

@@ -7,6 +7,7 @@
 #include "app/QuizScreen.h"
 #include "app/GameLink.h"
 #include "app/MenuPaths.h"
+#include "app/QuizDrawing.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
@@ -430,6 +431,35 @@ TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
     screen->clearComment();
     const RECT none = screen->commentBox();
     EXPECT_TRUE(IsRectEmpty(&none));
+}
+
+// Pictures are centred on the question pictures' centre whatever their size; a missing
+// movie frame is reported and nothing is drawn.
+TEST(QuizDrawing, PicturesAreCentredAndAMissingFrameIsReported) {
+    platform::UseHeadlessDesktop();
+    const struct {
+        int width;
+        int height;
+        RECT r;
+    } cases[] = {{320, 240, {48, 144, 368, 384}}, {41, 31, {188, 249, 229, 280}}, {1, -2, {208, 263, 209, 265}}};
+    for (const auto& c : cases) {
+        BITMAPINFOHEADER header{};
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        const RECT r = quiz::CentredRect(&header, 264);
+        EXPECT_TRUE(EqualRect(&r, &c.r)) << c.width << "x" << c.height << ": " << r.left << "," << r.top;
+    }
+    platform::ClearMessageBoxLog();
+    RECT drawn{1, 2, 3, 4};
+    EXPECT_FALSE(quiz::DrawCentredFrame(nullptr, nullptr, 264, drawn));
+    EXPECT_EQ(drawn.right, 3) << "left as it was";
+    ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
+    EXPECT_NE(platform::MessageBoxLog()[0].text.find("PAVI.lpbi set to NULL"), std::string::npos);
+    platform::ClearMessageBoxLog();
+    BITMAPINFOHEADER* none = nullptr;
+    quiz::FreeGameDIB(none);
+    EXPECT_EQ(none, nullptr);
+    platform::ResetDesktop();
 }
 
 // Keys typed while a comment is drawn are dropped, except while the window is minimised;
