@@ -17,6 +17,33 @@ inline HBITMAP ScreenBitmap(int w, int h) {
     return b;
 }
 
+// A visible window of the main window's 640x480 size for a chart's host, painted black as
+// the statistics background round the chart area is.
+inline HWND BlackChartWindow(const char* className) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = className;
+    RegisterClass(&wc);
+    HWND window =
+        CreateWindow(className, "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    if (HDC dc = window ? GetDC(window) : nullptr) {
+        RECT all{0, 0, 640, 480};
+        FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(window, dc);
+    }
+    return window;
+}
+
+// A white letter-size sheet (850x1100) in the screen's colours, selected into `page`; the
+// caller selects `*old` back and deletes the returned bitmap.
+inline HBITMAP WhitePrintSheet(HDC page, HGDIOBJ* old) {
+    HBITMAP sheet = ScreenBitmap(850, 1100);
+    *old = SelectObject(page, sheet);
+    RECT all{0, 0, 850, 1100};
+    FillRect(page, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return sheet;
+}
+
 class TestChartHost : public StatChartHost {
 public:
     HWND mainWindow() override { return window; }

@@ -1,6 +1,7 @@
 #include "stats/charts/GlobeChart.h"
 #include "stats/StatServices.h"
 #include "stats/charts/GlobeShading.h"
+#include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
@@ -294,17 +295,10 @@ TEST(GlobeChartOnBuiltData, ShadesMostCountriesByPopulation) {
 
     // The legend of that statistic on a window of the globe area's size: the strip as the
     // background holds it, then the chart's title, labels and units over it.
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "StatChartTestWindow";
-    RegisterClass(&wc);
-    HWND window = CreateWindow("StatChartTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND window = BlackChartWindow("StatChartTestWindow");
     ASSERT_NE(window, nullptr);
     host.window = window;
     HDC dc = GetDC(window);
-    RECT all{0, 0, 640, 480};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     for (int k = 0; k < kLegendStripHeight; ++k) {
         const RGBQUAD c = LegendStripColour(k);
         HBRUSH brush = CreateSolidBrush(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue));

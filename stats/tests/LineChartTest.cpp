@@ -277,10 +277,7 @@ TEST_F(LineChartTest, DrawsItsLinesBoxPlotAndLabelsAndPrintsAPage) {
     CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
-    HBITMAP sheet = ScreenBitmap(850, 1100);
-    old = SelectObject(page, sheet);
-    RECT all{0, 0, 850, 1100};
-    FillRect(page, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBITMAP sheet = WhitePrintSheet(page, &old);
     EXPECT_EQ(chart.print(page), 1);
     EXPECT_EQ(printing.titles, std::vector<std::string>{"Terrox '97"});
     EXPECT_EQ(printing.ended, 1);
@@ -293,18 +290,9 @@ TEST_F(LineChartTest, DrawsItsLinesBoxPlotAndLabelsAndPrintsAPage) {
 }
 
 TEST_F(LineChartTest, HeadlessScreenshotOfTheChartOnAWindow) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "LineChartTestWindow";
-    RegisterClass(&wc);
-    HWND window = CreateWindow("LineChartTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND window = BlackChartWindow("LineChartTestWindow");
     ASSERT_NE(window, nullptr);
     host.window = window;
-    HDC dc = GetDC(window);
-    RECT all{0, 0, 640, 480};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(window, dc);
     LineChart chart(&host, {40, 100}, 324, 320);
     chart.loadStatistic(3);
     chart.setLogScale(1, true);

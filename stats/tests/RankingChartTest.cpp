@@ -63,12 +63,7 @@ protected:
         data = std::make_unique<StatFixtureData>(stats);
         ASSERT_TRUE(loadStatData());
         SetStatYear(1990);
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
-        wc.lpszClassName = "RankingChartTestWindow";
-        RegisterClass(&wc);
-        host.window = CreateWindow("RankingChartTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                   nullptr, nullptr, nullptr);
+        host.window = BlackChartWindow("RankingChartTestWindow");
         ASSERT_NE(host.window, nullptr);
     }
     void TearDown() override {

@@ -129,10 +129,7 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
-    HBITMAP sheet = ScreenBitmap(850, 1100);
-    old = SelectObject(page, sheet);
-    RECT all{0, 0, 850, 1100};
-    FillRect(page, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBITMAP sheet = WhitePrintSheet(page, &old);
     EXPECT_EQ(chart.print(page), 1);
     EXPECT_EQ(printing.pages, 1);
     EXPECT_EQ(printing.ended, 1);
@@ -157,21 +154,12 @@ TEST_F(ScatterChartTest, NoCommonYearsIsAMessage) {
 }
 
 TEST_F(ScatterChartTest, HeadlessScreenshotWithTheLogScale) {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "ScatterChartTestWindow";
-    RegisterClass(&wc);
-    host.window = CreateWindow("ScatterChartTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+    host.window = BlackChartWindow("ScatterChartTestWindow");
     ASSERT_NE(host.window, nullptr);
     ScatterChart chart(&host, {44, 108}, 312, 312, nullptr);
     chart.setLogScale(1, false);
     chart.loadStatistic(3);
     chart.loadSecondStatistic(4);
-    HDC dc = GetDC(host.window);
-    RECT all{0, 0, 640, 480};
-    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(host.window, dc);
     chart.paint(nullptr);
     EXPECT_EQ(chart.plotted().size(), 3u);
     const std::filesystem::path shots = "screenshots";
