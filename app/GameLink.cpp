@@ -2,6 +2,7 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/DataFiles.h"
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
 #include "app/QuizScreen.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int kTravelComments = 27100;
 constexpr int kTravelMovies = 27101;
-
-std::string DataPath(const std::string& name) {
-    char buffer[MAX_PATH] = {};
-    return FileName(name.c_str(), buffer) ? std::string(buffer) : std::string();
-}
 
 game::HiScore::Defaults DefaultHiScoreNames() {
     game::HiScore::Defaults names;
