@@ -153,6 +153,7 @@ public:
         SendMessage(owner_, WM_ENTERMENULOOP, PopupMenuLoop() ? TRUE : FALSE, 0);
         SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_ ? bar_ : first), 0);
         mouse_ = fromMouse;
+        GetCursorPos(&start_);
         if (bar_)
             SelectBar(barIndex, openPopup);
         else if (barSystem_)
@@ -407,6 +408,15 @@ private:
         const bool down = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ||
                           (rightButton_ && (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK));
         const bool up = msg == WM_LBUTTONUP || (rightButton_ && msg == WM_RBUTTONUP);
+        // Until the pointer moves or a button goes down inside the loop, the pointer is
+        // where the press that opened a pop-up menu left it: a menu opened with an item under
+        // the pointer neither lights that item nor takes it when that press ends.
+        if (!armed_ && PopupMenuLoop()) {
+            if (down || (p.x != start_.x || p.y != start_.y))
+                armed_ = true;
+            else if (msg == WM_MOUSEMOVE || up)
+                return;
+        }
         if (msg == WM_MOUSEMOVE || down) {
             if (inPopup) {
                 CloseFrom(level + 1);
@@ -583,6 +593,8 @@ private:
     std::vector<Open> open_;
     int barIndex_ = -1;
     bool mouse_ = false;
+    POINT start_{};      // the pointer when the loop began
+    bool armed_ = false; // the pointer moved or a button went down since
     bool done_ = false;
     UINT chosen_ = 0;
     bool chosenSystem_ = false;
