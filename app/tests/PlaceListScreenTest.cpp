@@ -102,6 +102,39 @@ TEST_F(PlaceListScreenTest, TypingLetterByLetterNarrowsTheSearch) {
         EXPECT_EQ(SelectedRow(list()), step.selected);
     }
     platform::SaveScreenshot((TestScreenshotFolder("placelist") / "typed-jap.png").string());
+    // With the field shown, the Edit menu cuts, copies and deletes its text.
+    for (int command : {111, 112, 114})
+        EXPECT_FALSE(GetMenuState(GetMenu(hMainWindow), command, MF_BYCOMMAND) & MF_GRAYED) << command;
+}
+
+// Choosing another kind of place in the place-kind list starts the search afresh.
+TEST_F(PlaceListScreenTest, AnotherPlaceKindEmptiesTheSearchField) {
+    Type("jap");
+    ASSERT_EQ(TextOf(field()), "jap");
+    // A click opens the place-kind list's menu; a click on its first row, Cities, takes it.
+    static UINT_PTR timer = 0;
+    timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = FindWindow("#32768", nullptr);
+        fprintf(stderr, "TICK menu %p vis %d pend %zu\n", static_cast<void*>(menu), menu ? IsWindowVisible(menu) : 0, platform::PendingScriptedInput());
+        if (!menu || !IsWindowVisible(menu) || platform::PendingScriptedInput() > 0)
+            return;
+        KillTimer(nullptr, timer);
+        platform::SaveScreenshot("/tmp/menu-open.png");
+        RECT mr{}; GetWindowRect(menu, &mr); fprintf(stderr, "TICK rect %d %d %d %d\n", mr.left, mr.top, mr.right, mr.bottom);
+        POINT p{20, 8};
+        ClientToScreen(menu, &p);
+        platform::ScriptClick(p.x, p.y, 20);
+    });
+    RECT kinds{};
+    GetWindowRect(theTerroxWin->getCategoryList().getHwnd(), &kinds);
+    platform::ScriptClick((kinds.left + kinds.right) / 2, (kinds.top + kinds.bottom) / 2, 20);
+    Drain();
+    KillTimer(nullptr, timer);
+    fprintf(stderr, "TICK after: cursel %d pending %zu menu %p\n", theTerroxWin->getCategoryList().getCurSel(), platform::PendingScriptedInput(), static_cast<void*>(FindWindow("#32768", nullptr)));
+    ASSERT_EQ(theTerroxWin->submode(), 1) << "the list shows the cities";
+    Drain();
+    EXPECT_EQ(TextOf(field()), "");
+    EXPECT_EQ(SendMessage(list(), LB_GETCURSEL, 0, 0), LB_ERR) << "no city is chosen yet";
 }
 
 // A list that was clicked and scrolled, then painted, shows what the same list painted

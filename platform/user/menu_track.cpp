@@ -355,6 +355,7 @@ private:
         if (!item.Selectable() || item.IsPopup())
             return;
         chosen_ = item.id;
+        madeChoice_ = true;
         chosenSystem_ = system || system_;
         done_ = true;
     }
@@ -432,6 +433,7 @@ private:
                 if (m.time - pressTime_ <= GetDoubleClickTime() &&
                     (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
                     chosen_ = SC_CLOSE;
+                    madeChoice_ = true;
                     chosenSystem_ = true;
                 }
             } else if (down && barHit < 0) {
@@ -580,6 +582,7 @@ private:
 
 public:
     bool ChosenSystem() const { return chosenSystem_; }
+    bool MadeChoice() const { return madeChoice_; }
 
 private:
     HWND owner_;
@@ -597,6 +600,7 @@ private:
     bool armed_ = false; // the pointer moved or a button went down since
     bool done_ = false;
     UINT chosen_ = 0;
+    bool madeChoice_ = false; // an item was taken: its id may be 0
     bool chosenSystem_ = false;
 };
 
@@ -716,11 +720,12 @@ void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk) {
     }
 }
 
-UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
+std::optional<UINT> TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
     MenuLoop loop(owner, nullptr, flags);
     loop.Start(menu, -1, false, true);
     loop.OpenAt(menu, at, flags, false);
-    return loop.Run();
+    const UINT command = loop.Run();
+    return loop.MadeChoice() ? std::optional<UINT>(command) : std::nullopt;
 }
 
 void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime) {

@@ -176,6 +176,27 @@ TEST_F(MenuTest, TheReleaseOfThePressThatOpenedAPopUpTakesNothing) {
     DestroyMenu(m);
 }
 
+// An item whose command id is 0 (a pop-up list numbers its items from 0) is a choice too.
+TEST_F(MenuTest, AnItemWithCommandIdZeroIsChosenLikeAnyOther) {
+    const HWND w = Top(0, 0, 400, 300);
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 0, "Zero");
+    AppendMenu(m, MF_STRING, 1, "One");
+    platform::ScriptClick(130, 100 + 3 + 9, 10);
+    ASSERT_TRUE(TrackPopupMenu(m, TPM_LEFTALIGN, 100, 100, 0, w, nullptr));
+    Drain();
+    const auto commands = recorder.Only(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u) << "the choice of item 0 is posted";
+    EXPECT_EQ(LOWORD(commands[0].wParam), 0);
+    // Dismissed with a press outside: nothing is posted.
+    recorder.Clear();
+    platform::ScriptClick(390, 290, 10);
+    TrackPopupMenu(m, 0, 100, 100, 0, w, nullptr);
+    Drain();
+    EXPECT_TRUE(recorder.Only(WM_COMMAND).empty());
+    DestroyMenu(m);
+}
+
 TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     const HWND w = Top(0, 0, 400, 300);
     const HMENU sub = CreatePopupMenu();
