@@ -95,6 +95,9 @@ int StopPiconTimer(HWND window) {
 bool IsPiconTimerRunning() { return piconTimerRunning; }
 
 void TerroxWin::resumePiconTimer() {
+    // The picture panel stays still while the map-pin dialog is open; its closing resumes.
+    if (GetMapPinDialog())
+        return;
     if (!piconTimerRunning && gPreferences.piconDelay != 0 && modeParams.piconsShown)
         StartPiconTimer(getHwnd());
 }

@@ -328,6 +328,9 @@ public:
     void openPinListCommand();
     void saveMapPinList(int asNew);
     void specialPinListCommand(int id);
+    // The feature combo's pin entry under a new text, chosen; the place list emptied for
+    // the pins.
+    void renameMapPinItem(const char* newText, const char* oldText);
     void editMapPinCommand();
     void deleteMapPinCommand();
     void groupListCommand();
@@ -590,6 +593,9 @@ void SetPinSaveHooks(PinSaveHooks* hooks);
 // dialog's host and the special lists' hooks; and their release with the window.
 void InstallPinLinks(TerroxWin* win, ChunkManager* chunks);
 void ClearPinLinks();
+// The text of the feature combo's pin entry in a mode: the open list's title while there
+// are pins, else the mode's own name for them.
+std::string MapPinEntryTitle(int mode);
 // The statistics charts' links: the values file, the print jobs and the chart hooks.
 class StatChart;
 void InstallStatisticsLinks();

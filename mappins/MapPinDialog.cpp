@@ -103,6 +103,8 @@ void UpdatePin() {
         return;
     if (S().host.selectPin)
         S().host.selectPin(S().pinId);
+    if (S().host.pinsChanged)
+        S().host.pinsChanged(S().pinId);
     if (S().host.redrawGlobe)
         S().host.redrawGlobe();
 }
@@ -251,7 +253,8 @@ void Open(HWND window) {
     UpdatePin();
 }
 
-void Forget() {
+// The dialog goes; keptId is the pin it leaves in the table (0 when none).
+void Forget(int keptId) {
     DialogState& s = S();
     HWND window = s.window;
     FreeBitmap();
@@ -268,6 +271,8 @@ void Forget() {
     iconList.reset();
     if (s.host.setPinPlacing)
         s.host.setPinPlacing(false);
+    if (s.host.pinsChanged)
+        s.host.pinsChanged(keptId);
     if (s.host.redrawGlobe)
         s.host.redrawGlobe();
     if (s.host.dialogClosed)
@@ -301,18 +306,19 @@ void Confirm() {
     }
     const int id = s.pinId;
     SetMapPinsAltered(1);
-    Forget();
+    Forget(id);
     if (s.host.selectPin)
         s.host.selectPin(id);
 }
 
 void Cancel() {
     DialogState& s = S();
+    const int kept = s.isNew ? 0 : s.pinId;
     if (s.isNew)
         RemoveMapPin(s.pinId);
     else if (MapPinEntry* pin = FindMapPin(s.pinId))
         *pin = s.original;
-    Forget();
+    Forget(kept);
 }
 
 void PositionChanged(bool latitude) {

@@ -23,6 +23,9 @@ struct MapPinDialogHost {
     void (*setPinPlacing)(bool on) = nullptr;
     // After the dialog went: menus back, the picture panel's timer on again.
     void (*dialogClosed)() = nullptr;
+    // A pin was added, changed or removed: lists of the pins follow; the pin to show as
+    // chosen, 0 for none.
+    void (*pinsChanged)(int pinId) = nullptr;
     // The data file whose text a pin without one shows ("emptypin.sts"); "" for none.
     std::string (*emptyPinTextPath)() = nullptr;
 };
