@@ -175,6 +175,7 @@ void InstallPinLinks(TerroxWin* win, ChunkManager* chunks) {
     };
     host.emptyPinTextPath = [] { return DataPath("emptypin.sts"); };
     host.pinsChanged = &RefillPinList;
+    host.pointerCursor = [](int id) { return theTerroxWin ? theTerroxWin->pointerCursor(id) : nullptr; };
     SetMapPinDialogHost(host);
 
     ModeControlHooks& hooks = GetModeControlHooks();

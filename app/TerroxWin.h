@@ -206,6 +206,9 @@ public:
     void showPostcardPage(int page);
     int postcardKeyUp(int key);
     int postcardBandClick(POINT point);
+    // The pointer over the band: the clickable-place cursor inside it while a set is
+    // open, the arrow elsewhere.
+    HCURSOR postcardBandCursor(POINT point) const;
     void playPostcardNarration();
     // The profile text of the open set, or empty.
     std::string postcardTextFileName();
@@ -244,6 +247,9 @@ public:
     void reloadModeStrip();
     void loadCursors();
     void destroyCursors();
+    // The pointer cursors 158 (zoom in), 159 (zoom out) and 224 (a clickable place); null
+    // for any other id.
+    HCURSOR pointerCursor(int id) const;
     void alignWindowX(int clientX, int clientY, int flush);
     // The home location lives in the place database's home record (its one owner); the
     // settings file keeps it between runs.
