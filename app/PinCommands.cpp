@@ -193,10 +193,10 @@ void InstallPinLinks(TerroxWin* win, ChunkManager* chunks) {
 }
 
 void ClearPinLinks() {
-    CloseMapPinDialog();
     // The pins dropped at the end of the run are not removed by the user: a home location
     // on one of them is kept.
     SetMapPinRemovedHook(nullptr);
+    CloseMapPinDialog();
     SetPinSaveHooks(nullptr);
     SetMapPinDialogHost(MapPinDialogHost{});
     RemoveAllMapPins();
