@@ -4,6 +4,7 @@
 #include "app/DataFiles.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
+#include "mappins/PinTextEdit.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -110,6 +111,7 @@ LRESULT AboutDlg::ProcessInitDialog(UINT, WPARAM, LPARAM) {
     normalFont_ = CreditsFont(FW_NORMAL);
     boldFont_ = CreditsFont(FW_BOLD);
     SendMessage(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), 0);
+    SetupEditControlWordBreakProc(edit_);
     SendMessage(edit_, EM_SETREADONLY, TRUE, 0);
 
     std::string text;

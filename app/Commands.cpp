@@ -221,10 +221,8 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         trailMenu.selectByID(this, static_cast<int>(wParam));
         return 0;
     case CommandHandler::FeatureCombo:
-        // The feature combo's own handler.
-        if (Control* combo = controlAt(1))
-            return combo->ProcessControlCommand(msg, wParam, lParam);
-        return 0;
+        // The place-kind choice of the feature combo.
+        return ProcessPlaceKindCommand(msg, wParam, lParam);
     case CommandHandler::PlaceList:
         return handleMainListBox(msg, wParam, lParam);
     case CommandHandler::NewMapPin:

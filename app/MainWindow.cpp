@@ -95,6 +95,9 @@ int StopPiconTimer(HWND window) {
 bool IsPiconTimerRunning() { return piconTimerRunning; }
 
 void TerroxWin::resumePiconTimer() {
+    // The picture panel stays still while the map-pin dialog is open; its closing resumes.
+    if (GetMapPinDialog())
+        return;
     if (!piconTimerRunning && gPreferences.piconDelay != 0 && modeParams.piconsShown)
         StartPiconTimer(getHwnd());
 }
@@ -427,8 +430,10 @@ LRESULT TerroxWin::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
         // The chart decides; without one with data the arrow shows.
         if (submode() == 13)
             currentCursor = arrowCursor;
-    } else if (mode == 2004 || mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
-        // The quiz and the postcards choose their own cursors; the movies keep theirs.
+    } else if (mode == 2006) {
+        currentCursor = postcardBandCursor(p);
+    } else if (mode == 2004 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
+        // The quiz chooses its own cursors; the movies keep theirs.
         if (mode == 2004)
             GameMouseMove(p);
     } else if (IsCityMapModeWithMap(mode)) {

@@ -200,8 +200,11 @@ void TerroxWin::undoSpecialPinList(int newMode) {
             categoryList.setCurSel(2);
         SendMessage(categoryList.getHwnd(), CB_DELETESTRING, static_cast<WPARAM>(special), 0);
     }
-    const std::string title = GetModeMapPinTitle(newMode == 0 ? 2000 : newMode);
-    categoryList.insertItem(4, title.c_str(), GetMiniIcon(308), 5);
+    const std::string title = MapPinEntryTitle(newMode == 0 ? 2000 : newMode);
+    HBITMAP pinIcon = GetMiniIcon(308);
+    categoryList.insertItem(4, title.c_str(), pinIcon, 5);
+    if (pinIcon)
+        DeleteObject(pinIcon);
     categoryList.setCurSel(savedComboIndex);
     selectPlaceKind(savedComboIndex, newMode);
     setDisplayMenuChecks(featureBits);

@@ -460,6 +460,11 @@ int TerroxWin::postcardBandClick(POINT point) {
     return 1;
 }
 
+HCURSOR TerroxWin::postcardBandCursor(POINT point) const {
+    const bool clickable = pictures && pictures->postcards && PtInRect(&media::kPostcardBand, point);
+    return clickable && cursor224 ? cursor224 : arrowCursor;
+}
+
 void TerroxWin::playPostcardNarration() {
     if (pictures && pictures->postcards)
         soundPlayer.playSound(pictures->postcards->narrationFile().c_str(), 0, 0, SoundTypeNarration);

@@ -50,7 +50,7 @@ void TerroxWin::setupPlaceControls() {
         if (icon)
             DeleteObject(icon);
     }
-    const std::string title = GetModeMapPinTitle(currentMode());
+    const std::string title = MapPinEntryTitle(currentMode());
     HBITMAP pins = GetMiniIcon(308);
     categoryList.insertItem(4, title.c_str(), pins, 5);
     if (pins)

@@ -383,6 +383,19 @@ void TerroxWin::loadCursors() {
     }
 }
 
+HCURSOR TerroxWin::pointerCursor(int id) const {
+    switch (id) {
+    case 158:
+        return cursor158;
+    case 159:
+        return cursor159;
+    case 224:
+        return cursor224;
+    default:
+        return nullptr;
+    }
+}
+
 void TerroxWin::destroyCursors() {
     for (HCURSOR& cursor : cursors) {
         if (cursor)

@@ -206,6 +206,9 @@ public:
     void showPostcardPage(int page);
     int postcardKeyUp(int key);
     int postcardBandClick(POINT point);
+    // The pointer over the band: the clickable-place cursor inside it while a set is
+    // open, the arrow elsewhere.
+    HCURSOR postcardBandCursor(POINT point) const;
     void playPostcardNarration();
     // The profile text of the open set, or empty.
     std::string postcardTextFileName();
@@ -244,6 +247,9 @@ public:
     void reloadModeStrip();
     void loadCursors();
     void destroyCursors();
+    // The pointer cursors 158 (zoom in), 159 (zoom out) and 224 (a clickable place); null
+    // for any other id.
+    HCURSOR pointerCursor(int id) const;
     void alignWindowX(int clientX, int clientY, int flush);
     // The home location lives in the place database's home record (its one owner); the
     // settings file keeps it between runs.
@@ -328,6 +334,9 @@ public:
     void openPinListCommand();
     void saveMapPinList(int asNew);
     void specialPinListCommand(int id);
+    // The feature combo's pin entry under a new text, chosen; the place list emptied for
+    // the pins.
+    void renameMapPinItem(const char* newText, const char* oldText);
     void editMapPinCommand();
     void deleteMapPinCommand();
     void groupListCommand();
@@ -590,6 +599,9 @@ void SetPinSaveHooks(PinSaveHooks* hooks);
 // dialog's host and the special lists' hooks; and their release with the window.
 void InstallPinLinks(TerroxWin* win, ChunkManager* chunks);
 void ClearPinLinks();
+// The text of the feature combo's pin entry in a mode: the open list's title while there
+// are pins, else the mode's own name for them.
+std::string MapPinEntryTitle(int mode);
 // The statistics charts' links: the values file, the print jobs and the chart hooks.
 class StatChart;
 void InstallStatisticsLinks();

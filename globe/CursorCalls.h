@@ -1,6 +1,6 @@
-// The few window-system calls the wait cursor and the nested capture make. While the
-// platform's cursor and capture calls are not linked in they keep the state here, so
-// the nesting rules above them can be used and tested headless.
+// The few window-system calls the wait cursor and the nested capture make. The cursor
+// goes to the window system; the capture is kept here, so that the nesting rules above
+// them can be used and tested headless.
 #pragma once
 
 #include "platform/types.h"

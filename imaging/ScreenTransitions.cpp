@@ -183,3 +183,74 @@ HBITMAP CaptureDCBitmap(HDC hdc, int w, int h) {
     }
     return bitmap;
 }
+
+void DrawRectOutline(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+    if (!dc)
+        return;
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, left, top, right, bottom);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+int ExpandRectangle(HWND target, int x, int y, int w, int h, RECT from, RECT to, int steps, int ms) {
+    steps = steps < 0 ? -steps : steps;
+    if (!target || steps == 0 || w <= 0 || h <= 0)
+        return 0;
+    const auto step = [steps](LONG a, LONG b) {
+        return static_cast<int>(static_cast<double>(b - a) / static_cast<double>(steps));
+    };
+    const int dl = step(from.left, to.left), dt = step(from.top, to.top);
+    const int dr = step(from.right, to.right), db = step(from.bottom, to.bottom);
+    HDC dc = GetDC(target);
+    if (!dc)
+        return 0;
+    HBITMAP saved = CreateCompatibleBitmap(dc, w, h);
+    HBITMAP drawing = CreateCompatibleBitmap(dc, w, h);
+    int done = 0;
+    {
+        SelectedBitmap save(dc, saved);
+        SelectedBitmap draw(dc, drawing);
+        if (save.dc() && draw.dc()) {
+            BitBlt(save.dc(), 0, 0, w, h, dc, x, y, SRCCOPY);
+            HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+            HGDIOBJ oldPen = SelectObject(draw.dc(), black);
+            HGDIOBJ oldBrush = SelectObject(draw.dc(), GetStockObject(NULL_BRUSH));
+            RECT r = from;
+            for (int i = 0; i < steps; ++i) {
+                const DWORD start = GetTickCount();
+                BitBlt(draw.dc(), 0, 0, w, h, save.dc(), 0, 0, SRCCOPY);
+                Rectangle(draw.dc(), r.left, r.top, r.right, r.bottom);
+                // The shadow: four lines down the right side and back along the bottom.
+                for (int s = 2; s <= 8; s += 2) {
+                    MoveToEx(draw.dc(), r.right + s, r.top + s - 2, nullptr);
+                    LineTo(draw.dc(), r.right + s, r.bottom + s - 2);
+                    LineTo(draw.dc(), r.left + s, r.bottom + s - 2);
+                }
+                BitBlt(dc, x, y, w, h, draw.dc(), 0, 0, SRCCOPY);
+                // Each step lasts its time from its start; the wait gives the time back.
+                const DWORD spent = GetTickCount() - start;
+                if (spent < static_cast<DWORD>(ms))
+                    Sleep(static_cast<DWORD>(ms) - spent);
+                r.left += dl;
+                r.top += dt;
+                r.right += dr;
+                r.bottom += db;
+            }
+            SelectObject(draw.dc(), oldBrush);
+            SelectObject(draw.dc(), oldPen);
+            DeleteObject(black);
+            BitBlt(dc, x, y, w, h, save.dc(), 0, 0, SRCCOPY);
+            done = 1;
+        }
+    }
+    if (saved)
+        DeleteObject(saved);
+    if (drawing)
+        DeleteObject(drawing);
+    ReleaseDC(target, dc);
+    return done;
+}

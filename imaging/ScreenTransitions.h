@@ -28,3 +28,11 @@ namespace imaging {
 // The feedback mask of an n-bit maximal-length shift register (2 <= n <= 32), 0 otherwise.
 std::uint32_t DissolveMask(int n);
 } // namespace imaging
+
+// A 1-pixel outline of the rectangle (left, top)-(right, bottom) in the colour, not filled.
+void DrawRectOutline(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
+// Animates a black rectangle with a four-line shadow growing from `from` to `to` over the
+// target's area (x, y, w, h), in |steps| steps of `ms` milliseconds each, and puts the area
+// back as it was. Rectangles are relative to (x, y). 0 when a context or bitmap cannot be
+// made (the area is left alone).
+int ExpandRectangle(HWND target, int x, int y, int w, int h, RECT from, RECT to, int steps, int ms);

@@ -3,6 +3,7 @@
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
 #include "mappins/PinLines.h"
+#include "mappins/PinTextEdit.h"
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/AppInstance.h"
@@ -13,6 +14,7 @@
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
 #include "imaging/JPEG/JPGTERROX.h"
+#include "imaging/ScreenTransitions.h"
 #include "imaging/minicons.h"
 #include "platform/win.h"
 
@@ -38,6 +40,13 @@ constexpr int kClientWidth = 472;
 constexpr int kSmallHeight = 81;
 constexpr int kExpandedHeight = 354;
 constexpr RECT kPictureArea{225, 21, 460, 274};
+constexpr int kZoomedHeight = 354;
+constexpr int kNormalZoom = 0;
+constexpr int kFullZoom = 2;
+constexpr int kZoomSteps = 15;
+constexpr int kZoomStepMs = 50;
+constexpr int kZoomInCursor = 158;
+constexpr int kZoomOutCursor = 159;
 constexpr int kPinIconGroupsResource = 27304;
 constexpr int kStandardPinIcon = 308;
 constexpr int kIconListRows = 5;
@@ -58,6 +67,11 @@ struct DialogState {
     bool pictureChanged = false;
     HBITMAP bitmap = nullptr;
     SIZE bitmapSize{0, 0};
+    int pictureZoom = kNormalZoom;
+    RECT pictureRect{0, 0, 0, 0};
+    bool zooming = false; // a click on the picture is being handled
+    bool moving = false;  // a mouse move is being handled
+    HCURSOR cursor = nullptr;
     std::unique_ptr<SubPopList> iconList; // the icon chooser, while the dialog is open
     bool busy = false;
     MapPinDialogHost host;
@@ -70,11 +84,14 @@ DialogState& S() {
 
 bool Editable() { return S().pinKind == kUserMapPin; }
 
+void FitPinPicture();
+
 void FreeBitmap() {
     if (S().bitmap)
         DeleteObject(S().bitmap);
     S().bitmap = nullptr;
     S().bitmapSize = {0, 0};
+    FitPinPicture();
 }
 
 // A device bitmap of the picture; none when it does not decode (reported by the decoder).
@@ -92,6 +109,7 @@ void MakeBitmap() {
         S().bitmapSize = {info->biWidth, std::abs(info->biHeight)};
     GlobalUnlock(dib);
     GlobalFree(dib);
+    FitPinPicture();
 }
 
 std::uint16_t IconField() { return MakeMapPinIconField(S().pinKind == kUserMapPin ? 1 : 0, S().iconId); }
@@ -103,6 +121,8 @@ void UpdatePin() {
         return;
     if (S().host.selectPin)
         S().host.selectPin(S().pinId);
+    if (S().host.pinsChanged)
+        S().host.pinsChanged(S().pinId);
     if (S().host.redrawGlobe)
         S().host.redrawGlobe();
 }
@@ -205,6 +225,7 @@ void LoadFields() {
     for (int id : {kNameEdit, kLatitudeEdit, kLongitudeEdit, kTextEdit})
         SendDlgItemMessage(w, id, EM_SETREADONLY, !Editable(), 0);
     SendDlgItemMessage(w, kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
+    SetupEditControlWordBreakProc(GetDlgItem(w, kTextEdit));
     const MapPinEntry* pin = FindMapPin(S().pinId);
     std::string text = pin && !pin->text.empty() ? PinTextFromStored(pin->text.bytes, pin->textForm) : "";
     if (text.empty() && S().host.emptyPinTextPath) {
@@ -239,6 +260,8 @@ void Open(HWND window) {
     const MapPinEntry* pin = FindMapPin(s.pinId);
     s.picture = pin ? pin->picture : PinBlob{};
     s.pictureChanged = false;
+    s.pictureZoom = kNormalZoom;
+    s.cursor = LoadCursor(nullptr, IDC_ARROW);
     MakeBitmap();
     LoadFields();
     Layout();
@@ -251,7 +274,8 @@ void Open(HWND window) {
     UpdatePin();
 }
 
-void Forget() {
+// The dialog goes; keptId is the pin it leaves in the table (0 when none).
+void Forget(int keptId) {
     DialogState& s = S();
     HWND window = s.window;
     FreeBitmap();
@@ -268,6 +292,8 @@ void Forget() {
     iconList.reset();
     if (s.host.setPinPlacing)
         s.host.setPinPlacing(false);
+    if (s.host.pinsChanged)
+        s.host.pinsChanged(keptId);
     if (s.host.redrawGlobe)
         s.host.redrawGlobe();
     if (s.host.dialogClosed)
@@ -301,18 +327,19 @@ void Confirm() {
     }
     const int id = s.pinId;
     SetMapPinsAltered(1);
-    Forget();
+    Forget(id);
     if (s.host.selectPin)
         s.host.selectPin(id);
 }
 
 void Cancel() {
     DialogState& s = S();
+    const int kept = s.isNew ? 0 : s.pinId;
     if (s.isNew)
         RemoveMapPin(s.pinId);
     else if (MapPinEntry* pin = FindMapPin(s.pinId))
         *pin = s.original;
-    Forget();
+    Forget(kept);
 }
 
 void PositionChanged(bool latitude) {
@@ -404,15 +431,31 @@ void OnDrop(HWND window, HDROP drop) {
     DragFinish(drop);
 }
 
-// The picture's rectangle in the picture area: scaled down to fit, centred across.
-RECT PictureRect() {
-    const int areaW = kPictureArea.right - kPictureArea.left;
-    const int areaH = kPictureArea.bottom - kPictureArea.top;
-    int w = S().bitmapSize.cx, h = S().bitmapSize.cy;
-    if (w <= 0 || h <= 0)
-        return {0, 0, 0, 0};
+// The picture area of the zoom: beside the text, or the whole dialog.
+RECT PictureArea(int zoom) {
+    if (zoom == kNormalZoom)
+        return kPictureArea;
+    RECT client{};
+    GetClientRect(S().window, &client);
+    const int top = (client.bottom - client.top) / 2 - kZoomedHeight / 2;
+    return {0, top, kClientWidth, top + kZoomedHeight};
+}
+
+// The picture's rectangle for its size and the zoom: scaled to the area's width when
+// zoomed or too wide, then down to its height when too tall; centred across, and down
+// as well when zoomed.
+void FitPinPicture() {
+    DialogState& s = S();
+    const RECT area = PictureArea(s.pictureZoom);
+    const int areaW = area.right - area.left;
+    const int areaH = area.bottom - area.top;
+    int w = s.bitmapSize.cx, h = s.bitmapSize.cy;
+    if (w <= 0 || h <= 0) {
+        s.pictureRect = {0, 0, 0, 0};
+        return;
+    }
     const double ratio = static_cast<double>(w) / h;
-    if (w > areaW) {
+    if (s.pictureZoom != kNormalZoom || w > areaW) {
         w = areaW;
         h = static_cast<int>(areaW / ratio);
     }
@@ -420,27 +463,129 @@ RECT PictureRect() {
         h = areaH;
         w = static_cast<int>(areaH * ratio);
     }
-    const int left = kPictureArea.left + (areaW - w) / 2;
-    return {left, kPictureArea.top, left + w, kPictureArea.top + h};
+    const int left = area.left + (areaW - w) / 2;
+    const int top = s.pictureZoom != kNormalZoom ? area.top + (areaH - h) / 2 : area.top;
+    s.pictureRect = {left, top, left + w, top + h};
+}
+
+HCURSOR MainCursor(int id) {
+    HCURSOR cursor = S().host.pointerCursor ? S().host.pointerCursor(id) : nullptr;
+    return cursor ? cursor : LoadCursor(nullptr, IDC_ARROW);
+}
+
+bool OnPicture(POINT p) { return S().bitmap && S().layoutState == 1 && PtInRect(&S().pictureRect, p); }
+
+void ShowZoomedAway(bool show) {
+    ShowPinFields(show);
+    for (int id : {kTextEdit, IDOK, IDCANCEL})
+        ShowWindow(GetDlgItem(S().window, id), show ? SW_SHOW : SW_HIDE);
+}
+
+// A click on the picture: it fills the dialog, growing there from its place beside the
+// text, or goes back.
+void ToggleZoom() {
+    DialogState& s = S();
+    if (s.zooming)
+        return;
+    s.zooming = true;
+    SetFocus(GetDlgItem(s.window, IDOK));
+    const int zoom = s.pictureZoom == kNormalZoom ? kFullZoom : kNormalZoom;
+    if (zoom == kFullZoom) {
+        ShowZoomedAway(false);
+        s.cursor = MainCursor(kZoomOutCursor);
+    }
+    const RECT from = s.pictureRect;
+    s.pictureZoom = zoom;
+    FitPinPicture();
+    if (zoom == kFullZoom) {
+        RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+        if (!ExpandRectangle(s.window, 0, 0, kClientWidth, kExpandedHeight, from, s.pictureRect, kZoomSteps,
+                             kZoomStepMs))
+            ErrorReport("MPIN_DLG", __LINE__, "toggleDialogDisplay failed to get screen DC. Safe to continue.");
+    } else {
+        ShowZoomedAway(true);
+        s.cursor = MainCursor(kZoomInCursor);
+    }
+    s.zooming = false;
+    InvalidateRect(s.window, nullptr, TRUE);
+    UpdateWindow(s.window);
+}
+
+void OnMouseMove(POINT p) {
+    DialogState& s = S();
+    if (s.moving || s.layoutState != 1)
+        return;
+    s.moving = true;
+    if (OnPicture(p))
+        s.cursor = MainCursor(s.pictureZoom == kNormalZoom ? kZoomInCursor : kZoomOutCursor);
+    else
+        s.cursor = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(s.cursor);
+    s.moving = false;
+}
+
+// The picture with its one-pixel black frame, drawn through a bitmap of the framed size.
+void DisplayBitmap(HDC dc, const RECT& paint) {
+    DialogState& s = S();
+    const RECT& r = s.pictureRect;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (!s.bitmap || w <= 0 || h <= 0)
+        return;
+    const RECT framed{r.left, r.top, r.right + 2, r.bottom + 2};
+    RECT shown{};
+    if (!IntersectRect(&shown, &framed, &paint))
+        return;
+    HDC picture = CreateCompatibleDC(dc);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP canvas = CreateCompatibleBitmap(dc, w + 2, h + 2);
+    if (picture && memory && canvas) {
+        HGDIOBJ oldPicture = SelectObject(picture, s.bitmap);
+        HGDIOBJ oldCanvas = SelectObject(memory, canvas);
+        SetStretchBltMode(memory, COLORONCOLOR);
+        StretchBlt(memory, 1, 1, w, h, picture, 0, 0, s.bitmapSize.cx, std::max<LONG>(1, s.bitmapSize.cy - 1),
+                   SRCCOPY);
+        DrawRectOutline(memory, 0, 0, w + 2, h + 2, RGB(0, 0, 0));
+        BitBlt(dc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, memory,
+               shown.left - framed.left, shown.top - framed.top, SRCCOPY);
+        SelectObject(memory, oldCanvas);
+        SelectObject(picture, oldPicture);
+    }
+    if (canvas)
+        DeleteObject(canvas);
+    if (memory)
+        DeleteDC(memory);
+    if (picture)
+        DeleteDC(picture);
 }
 
 void OnPaint(HWND window) {
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
-    if (dc && S().bitmap && S().layoutState == 1) {
-        const RECT r = PictureRect();
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, S().bitmap);
-        StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, S().bitmapSize.cx,
-                   S().bitmapSize.cy, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
+    if (dc && S().layoutState == 1 && !S().zooming)
+        DisplayBitmap(dc, ps.rcPaint);
     EndPaint(window, &ps);
 }
 
-INT_PTR CALLBACK MapPinDlgProc(HWND window, UINT msg, WPARAM wParam, LPARAM) {
+POINT PointOf(LPARAM lParam) {
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+INT_PTR CALLBACK MapPinDlgProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_LBUTTONDOWN:
+        if (OnPicture(PointOf(lParam)))
+            ToggleZoom();
+        return TRUE;
+    case WM_MOUSEMOVE:
+        OnMouseMove(PointOf(lParam));
+        return TRUE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window && S().cursor) {
+            SetCursor(S().cursor);
+            SetWindowLongPtr(window, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
     case WM_INITDIALOG:
         Open(window);
         return TRUE;
@@ -557,6 +702,17 @@ int CloseMapPinDialog() {
         return 0;
     Cancel();
     return 1;
+}
+
+RECT MapPinDialogPictureRect() { return S().window ? S().pictureRect : RECT{0, 0, 0, 0}; }
+
+int MapPinDialogPictureZoom() { return S().window ? S().pictureZoom : kNormalZoom; }
+
+void ShowPinFields(bool show) {
+    if (!S().window)
+        return;
+    for (int id : {1038, 1053, 1054, 1055, kNameEdit, kLatitudeEdit, kLongitudeEdit, kLessButton, kMoreButton, kIconList})
+        ShowWindow(GetDlgItem(S().window, id), show ? SW_SHOW : SW_HIDE);
 }
 
 bool MapPinDialogCanEdit() { return S().window && Editable() && S().layoutState != 0; }

@@ -23,6 +23,11 @@ struct MapPinDialogHost {
     void (*setPinPlacing)(bool on) = nullptr;
     // After the dialog went: menus back, the picture panel's timer on again.
     void (*dialogClosed)() = nullptr;
+    // A pin was added, changed or removed: lists of the pins follow; the pin to show as
+    // chosen, 0 for none.
+    void (*pinsChanged)(int pinId) = nullptr;
+    // The main window's pointer cursors by resource id: 158 zoom in, 159 zoom out.
+    HCURSOR (*pointerCursor)(int id) = nullptr;
     // The data file whose text a pin without one shows ("emptypin.sts"); "" for none.
     std::string (*emptyPinTextPath)() = nullptr;
 };
@@ -51,6 +56,14 @@ void SetMapPinDialogPosition(BinaryAngle lat, BinaryAngle lon);
 void PlaceMapPinFromDialog();
 // Removes the dialog's picture (the Delete key, Edit > Delete and Cut).
 void RemoveMapPinDialogPicture();
+// The picture's rectangle in the dialog's client area (empty without a picture) and its
+// zoom: 0 in the picture area beside the text, 2 filling the dialog. A click on the
+// picture toggles the zoom.
+RECT MapPinDialogPictureRect();
+int MapPinDialogPictureZoom();
+// Shows or hides the fields: the labels, the name and position edits, Less, More and
+// the icon list.
+void ShowPinFields(bool show);
 
 // The fields' texts as positions: a longitude wraps into -180 to 180, a latitude is held
 // to -90 to 90; text that starts with no number gives 0.

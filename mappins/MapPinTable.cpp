@@ -153,8 +153,14 @@ bool RemoveMapPin(int pinId) {
         return false;
     if (State().pinRemoved)
         State().pinRemoved(pinId);
+    // The last pin of the display order takes the removed pin's place.
     auto& order = Pins().order;
-    order.erase(std::find(order.begin(), order.end() - 1, static_cast<std::uint16_t>(pinId)));
+    const auto gap = std::find(order.begin(), order.end() - 1, static_cast<std::uint16_t>(pinId));
+    if (gap != order.end() - 1) {
+        *gap = *(order.end() - 2);
+        order.pop_back();
+        order.back() = 0;
+    }
     *entry = MapPinEntry{};
     return true;
 }

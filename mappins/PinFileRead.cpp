@@ -77,26 +77,21 @@ bool ReadRecord(const std::uint8_t* r, LoadedPin& pin, std::string& why) {
     pin.longitude = static_cast<BinaryAngle>(BE32(r + 4));
     const std::uint16_t flags = BE16(r + 8);
     const std::uint16_t number = BE16(r + 10);
+    // A name that fills its 32 bytes without an end is read as its first 31 characters.
     const char* name = reinterpret_cast<const char*>(r + 12);
-    if (!std::memchr(name, 0, 32)) {
-        why = "a pin's name has no end";
-        return false;
-    }
+    const std::string shortName(name, strnlen(name, kMapPinNameLength));
     const int form = flags >> 8;
     if (form != TextFormMac && form != TextFormWindows) {
         why = "a pin's text form is unknown";
         return false;
     }
-    if (number > 60 && (number < 819 || number > 868)) {
-        why = "a pin's icon is unknown";
-        return false;
-    }
     pin.userPin = (flags & 1) != 0;
+    // An icon number the program does not know is warned about and shown as the plain pin.
     pin.iconId = MapPinIconToIconID(number);
     pin.textForm = form;
-    pin.name = name;
+    pin.name = shortName;
     if (form != TextFormWindows) {
-        if (char* converted = ConvertText(name, form, TextFormWindows)) {
+        if (char* converted = ConvertText(shortName.c_str(), form, TextFormWindows)) {
             pin.name = converted;
             MemFree(converted);
         }

@@ -1,13 +1,16 @@
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
+#include "mappins/PinTextEdit.h"
 
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "platform/win.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -183,4 +186,52 @@ bool AttachPinPictureFile(int pinId, const char* path) {
     pin->pictureFile = path;
     SetMapPinsAltered(1);
     return true;
+}
+
+namespace {
+
+// Where the last search to the left stopped: the next one goes no further back.
+int gLastLeftBreak = 0;
+
+bool MovesByWord(char c) { return c == '\n' || c == ' '; }
+
+bool IsWordDelimiter(char c) {
+    constexpr char kDelimiters[] = {' ', '`', ';', '\t', '=', '+', '-', '\n', '\r', '|', '>', '<', '\0'};
+    return std::find(std::begin(kDelimiters), std::end(kDelimiters), c) != std::end(kDelimiters);
+}
+
+} // namespace
+
+int EditWordBreakProc(char* text, int position, int length, int action) {
+    if (!text || length < 0)
+        return 0;
+    position = std::clamp(position, 0, length);
+    switch (action) {
+    case WB_LEFT: {
+        // From the character before the caret, so that a caret on a break moves on.
+        const int stop = gLastLeftBreak >= position ? 0 : gLastLeftBreak;
+        for (int i = position - 1; i >= stop; --i)
+            if (MovesByWord(text[i]))
+                return gLastLeftBreak = i;
+        return gLastLeftBreak = position;
+    }
+    case WB_RIGHT:
+        for (int i = position; i < length; ++i)
+            if (MovesByWord(text[i]))
+                return i;
+        return length;
+    case WB_ISDELIMITER:
+        return position < length && IsWordDelimiter(text[position]) ? 1 : 0;
+    default:
+        Error(3005, 0, "EditWordBreakProc passed an invalid 'action' parameter value : %i", action);
+        return 0;
+    }
+}
+
+void SetupEditControlWordBreakProc(HWND edit) {
+    if (!edit) {
+        Error(3005, 0, "SetupEditControlWordBreakProc passed a NULL HWND.");
+        return;
+    }
+    SendMessage(edit, EM_SETWORDBREAKPROC, 0, reinterpret_cast<LPARAM>(&EditWordBreakProc));
 }

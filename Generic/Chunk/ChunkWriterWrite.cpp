@@ -202,14 +202,12 @@ private:
     std::vector<std::uint8_t> buffer_;
 };
 
-// Every leaf needs a row in the installed type table to be written.
+// Every leaf needs a row in the installed type table to be written. A leaf without one
+// fails the write without a queued error: the caller that built the tree says what failed.
 bool CheckTypes(const ChunkNode& node) {
     for (const ChunkNode* c = node.firstChild; c; c = c->nextSibling) {
-        if (!c->firstChild && !chunkwriter::LookupInstalledType(c->type)) {
-            ErrorPost(errBlank, ErrorSeverityError,
-                      "Chunk '%s' has the type '%.4s', which has no row in the chunk type table.", c->name, c->type);
+        if (!c->firstChild && !chunkwriter::LookupInstalledType(c->type))
             return false;
-        }
         if (!CheckTypes(*c))
             return false;
     }

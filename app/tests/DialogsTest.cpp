@@ -144,6 +144,20 @@ TEST_F(AboutTest, TheCreditsRiseFromBelowTheBoxAndStartAgainAfterTheLastLine) {
     DestroyWindow(window);
 }
 
+// The credits wrap by the pin text's rule: after a hyphen, not inside the word.
+TEST_F(AboutTest, TheCreditsWrapAfterAHyphen) {
+    const std::string first(40, 'a');
+    WriteAboutFiles(first + "-" + std::string(80, 'b') + "\r\n");
+    AboutDlg about(WindowHandle(), Instance());
+    HWND window = about.openModeless();
+    ASSERT_NE(window, nullptr);
+    HWND edit = GetDlgItem(window, 1049);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_GT(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 1, 0), static_cast<LRESULT>(first.size() + 1));
+    DestroyWindow(window);
+}
+
 TEST_F(AboutTest, LineOffsetsGrowByEachLinesHeight) {
     WriteAboutFiles("");
     HWND edit = CreateWindow("EDIT", "One\r\n\r\nThree", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,

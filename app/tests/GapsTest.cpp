@@ -214,6 +214,19 @@ TEST_F(GapsTest, ADoubleClickInThePlaceListOpensTheGroupListOrTheCountryView) {
     ListNotice(RowOf(country), LBN_DBLCLK);
     EXPECT_EQ(win.currentMode(), 2006);
     EXPECT_EQ(win.getSelectedCountry(), country);
+
+    // The band over the page plays the country's narration: the pointer there says it
+    // can be clicked, and only there.
+    const auto cursorAt = [](int x, int y) {
+        SendMessage(hMainWindow, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        SendMessage(hMainWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(hMainWindow),
+                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    ASSERT_NE(win.pointerCursor(224), nullptr);
+    EXPECT_EQ(cursorAt(200, 80), win.pointerCursor(224));
+    EXPECT_NE(cursorAt(200, 300), win.pointerCursor(224));
+    EXPECT_EQ(cursorAt(200, 80), win.pointerCursor(224));
 }
 
 // Choosing a country in the Group List of a mode without picture panels turns the globe

@@ -115,12 +115,9 @@ TEST_F(PlaceListScreenTest, AnotherPlaceKindEmptiesTheSearchField) {
     static UINT_PTR timer = 0;
     timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
         HWND menu = FindWindow("#32768", nullptr);
-        fprintf(stderr, "TICK menu %p vis %d pend %zu\n", static_cast<void*>(menu), menu ? IsWindowVisible(menu) : 0, platform::PendingScriptedInput());
         if (!menu || !IsWindowVisible(menu) || platform::PendingScriptedInput() > 0)
             return;
         KillTimer(nullptr, timer);
-        platform::SaveScreenshot("/tmp/menu-open.png");
-        RECT mr{}; GetWindowRect(menu, &mr); fprintf(stderr, "TICK rect %d %d %d %d\n", mr.left, mr.top, mr.right, mr.bottom);
         POINT p{20, 8};
         ClientToScreen(menu, &p);
         platform::ScriptClick(p.x, p.y, 20);
@@ -130,7 +127,6 @@ TEST_F(PlaceListScreenTest, AnotherPlaceKindEmptiesTheSearchField) {
     platform::ScriptClick((kinds.left + kinds.right) / 2, (kinds.top + kinds.bottom) / 2, 20);
     Drain();
     KillTimer(nullptr, timer);
-    fprintf(stderr, "TICK after: cursel %d pending %zu menu %p\n", theTerroxWin->getCategoryList().getCurSel(), platform::PendingScriptedInput(), static_cast<void*>(FindWindow("#32768", nullptr)));
     ASSERT_EQ(theTerroxWin->submode(), 1) << "the list shows the cities";
     Drain();
     EXPECT_EQ(TextOf(field()), "");

@@ -443,7 +443,7 @@ constexpr Expected kExpected[] = {
     {218, 218, Shows::PrintPdf},   // Print Data
     {219, 219, Shows::Dialog},     // New Map Pin
     {220, 220, Shows::Dialog},     // Edit Map Pin
-    {221, 221, Shows::Globe},      // Delete Map Pin
+    {221, 221, Shows::MessageBox}, // Delete Map Pin, which asks first
     {222, 222, Shows::Dialog},     // Show Map Pin Info
     {229, 230, Shows::Check},      // more Display features
     {254, 254, Shows::Dialog},     // About

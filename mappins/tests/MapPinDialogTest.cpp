@@ -3,6 +3,7 @@
 #include "mappins/MapPinDialog.h"
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
+#include "mappins/PinTextEdit.h"
 
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
@@ -11,6 +12,9 @@
 #include "platform/win.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -52,6 +56,7 @@ protected:
         host.selectPin = [](int id) { gSelected = id; };
         host.redrawGlobe = [] { ++gRedraws; };
         host.setPinPlacing = [](bool on) { gPlacing = on; };
+        host.pointerCursor = [](int id) { return HandleFromIndex<HCURSOR>(static_cast<std::size_t>(id)); };
         SetMapPinDialogHost(host);
     }
     void TearDown() override {
@@ -246,6 +251,136 @@ TEST(PinPositionText, LongitudesWrapAndLatitudesAreHeld) {
         EXPECT_DOUBLE_EQ(c.longitude, PinLongitudeFromText(c.text)) << c.text;
         EXPECT_DOUBLE_EQ(c.latitude, PinLatitudeFromText(c.text)) << c.text;
     }
+}
+
+// The pin text's word breaks: words are moved over by spaces and line feeds, lines wrap
+// after any of the delimiters, so a long hyphenated word wraps after its hyphen.
+TEST_F(MapPinDialogTest, ThePinTextWrapsByItsOwnWordBreakRule) {
+    char text[] = "ab cd\nef-gh";
+    const int length = static_cast<int>(std::strlen(text));
+    EXPECT_EQ(2, EditWordBreakProc(text, 0, length, WB_RIGHT));
+    EXPECT_EQ(5, EditWordBreakProc(text, 3, length, WB_RIGHT));
+    EXPECT_EQ(length, EditWordBreakProc(text, 6, length, WB_RIGHT)); // a hyphen is no word move
+    EXPECT_EQ(5, EditWordBreakProc(text, 8, length, WB_LEFT));
+    EXPECT_EQ(2, EditWordBreakProc(text, 4, length, WB_LEFT));
+    for (char c : std::string(" `;\t=+-\n\r|><"))
+        EXPECT_EQ(1, EditWordBreakProc(&c, 0, 1, WB_ISDELIMITER)) << int(c);
+    char zero[] = {'a', '\0'};
+    EXPECT_EQ(1, EditWordBreakProc(zero, 1, 2, WB_ISDELIMITER));
+    for (char c : std::string("a.,_/"))
+        EXPECT_EQ(0, EditWordBreakProc(&c, 0, 1, WB_ISDELIMITER)) << c;
+
+    SetupMapPinDialogForNewPin("Untitled", 0, 0, 308, 1, 0, kNullPinFileName, kNullPinFileName);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    Press(1052); // More
+    HWND edit = GetDlgItem(GetMapPinDialog(), 1048);
+    const std::string first(20, 'a');
+    SetWindowText(edit, (first + "-" + std::string(60, 'b')).c_str());
+    ASSERT_GT(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 1);
+    EXPECT_EQ(static_cast<LRESULT>(first.size() + 1), SendMessage(edit, EM_LINEINDEX, 1, 0));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// A 24-bit .bmp file of one colour.
+Bytes PlainBmp(int w, int h, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+    const int stride = (w * 3 + 3) & ~3;
+    const int size = 54 + stride * h;
+    Bytes b(static_cast<std::size_t>(size), 0);
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i)
+            b[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto at = static_cast<std::size_t>(54 + y * stride + x * 3);
+            b[at] = blue;
+            b[at + 1] = green;
+            b[at + 2] = red;
+        }
+    return b;
+}
+
+COLORREF DialogPixel(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(GetMapPinDialog(), &p);
+    return platform::ScreenPixel(p.x, p.y);
+}
+
+// The cursor the dialog shows after the pointer moved to a point of its client area.
+HCURSOR CursorAt(int x, int y) {
+    HWND dialog = GetMapPinDialog();
+    SendMessage(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessage(dialog, WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+}
+
+// The picture is drawn framed beside the text; a click on it makes it fill the dialog,
+// growing there on the clock, with the fields out of the way, and a second click brings
+// it back. Over the picture the pointer shows which way a click zooms.
+TEST_F(MapPinDialogTest, ThePictureZoomsToFillTheDialogAndBack) {
+    const int id = AddMapPin(5, 6, "Harbour", 308, nullptr, nullptr, nullptr);
+    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, PlainBmp(100, 50, 0, 0, 255)};
+    SetupMapPinDialogForPin(id, 1);
+    HWND dialog = CreateMapPinDialog(nullptr);
+    ASSERT_NE(nullptr, dialog);
+    UpdateWindow(dialog);
+
+    // 100 x 50 fits beside the text: centred across the area, at its top, framed in black.
+    RECT r = MapPinDialogPictureRect();
+    EXPECT_EQ(292, r.left);
+    EXPECT_EQ(21, r.top);
+    EXPECT_EQ(100, r.right - r.left);
+    EXPECT_EQ(50, r.bottom - r.top);
+    EXPECT_EQ(RGB(0, 0, 0), DialogPixel(r.left, r.top));
+    EXPECT_EQ(RGB(0, 0, 0), DialogPixel(r.right + 1, r.bottom + 1));
+    EXPECT_EQ(RGB(255, 0, 0), DialogPixel(r.left + 1, r.top + 1));
+    EXPECT_EQ(RGB(255, 0, 0), DialogPixel(r.left + 50, r.top + 25));
+
+    const HCURSOR zoomIn = HandleFromIndex<HCURSOR>(158), zoomOut = HandleFromIndex<HCURSOR>(159);
+    EXPECT_EQ(zoomIn, CursorAt(r.left + 10, r.top + 10));
+    EXPECT_NE(zoomIn, CursorAt(10, 300));
+
+    const DWORD before = GetTickCount();
+    SendMessage(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 10, r.top + 10));
+    EXPECT_GE(GetTickCount() - before, 15u * 50u) << "the zoom grows in 15 steps of 50 ms";
+    EXPECT_EQ(2, MapPinDialogPictureZoom());
+    r = MapPinDialogPictureRect();
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(59, r.top);
+    EXPECT_EQ(472, r.right);
+    EXPECT_EQ(295, r.bottom);
+    for (int hidden : {1003, 1004, 1005, 1048, IDOK, IDCANCEL, 1052, 1056, 1001})
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, hidden))) << hidden;
+    UpdateWindow(dialog);
+    EXPECT_EQ(RGB(255, 0, 0), DialogPixel(236, 177));
+    EXPECT_EQ(RGB(0, 0, 0), DialogPixel(0, 59));
+    EXPECT_EQ(zoomOut, CursorAt(236, 177));
+
+    SendMessage(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(236, 177));
+    EXPECT_EQ(0, MapPinDialogPictureZoom());
+    EXPECT_EQ(292, MapPinDialogPictureRect().left);
+    for (int shown : {1003, 1048, IDOK, IDCANCEL})
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, shown))) << shown;
+    EXPECT_EQ(zoomIn, CursorAt(300, 40));
+
+    // A wide picture is fitted to the area's width.
+    Press(IDCANCEL);
+    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, PlainBmp(1000, 100, 0, 0, 255)};
+    SetupMapPinDialogForPin(id, 1);
+    ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
+    r = MapPinDialogPictureRect();
+    EXPECT_EQ(235, r.right - r.left);
+    EXPECT_EQ(23, r.bottom - r.top);
+    EXPECT_TRUE(BoxTexts().empty());
 }
 
 } // namespace

@@ -49,7 +49,11 @@ TEST_F(MapPinTable, IdsCountUpAndTheOrderFollowsAddsAndRemovals) {
     EXPECT_FALSE(RemoveMapPin(a));
     EXPECT_EQ(FindMapPinAt(1, 1), c);
     EXPECT_EQ(FindMapPinAt(9, 9), -1);
-    EXPECT_EQ(Order(), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(b), static_cast<std::uint16_t>(c)}));
+    // The last pin moves into the removed pin's place.
+    EXPECT_EQ(Order(), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(b)}));
+    const int d = AddMapPin(3, 3, "d", 0, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(RemoveMapPin(d)); // the last one: the rest stay as they were
+    EXPECT_EQ(Order(), (std::vector<std::uint16_t>{static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(b)}));
     EXPECT_EQ(FindMapPin(a), nullptr);
     EXPECT_EQ(FindMapPin(0), nullptr);
     EXPECT_EQ(FindMapPin(c + 1), nullptr); // never issued

@@ -257,10 +257,6 @@ TEST_F(PinFilesTest, DamagedAndHostileFilesAreRefusedAndLoseNothing) {
         {"count past the payload", BuildChunkFile({Leaf("PDAT", "pin_data", Record(2, 0x0301, 8, "A")),
                                                    Folder("MPIN", "A", {}), Folder("MPIN", "B", {})})},
         {"huge count", BuildChunkFile({Leaf("PDAT", "pin_data", Record(0xFFFFFFFF, 0x0301, 8, "A"))})},
-        {"name without its end", BuildChunkFile({Leaf("PDAT", "pin_data", Record(1, 0x0301, 8, std::string(32, 'N'))),
-                                                 Folder("MPIN", "N", {})})},
-        {"unknown icon",
-         BuildChunkFile({Leaf("PDAT", "pin_data", Record(1, 0x0301, 500, "A")), Folder("MPIN", "A", {})})},
         {"unknown text form",
          BuildChunkFile({Leaf("PDAT", "pin_data", Record(1, 0x0701, 8, "A")), Folder("MPIN", "A", {})})},
         {"record without its chunk", BuildChunkFile({Leaf("PDAT", "pin_data", Record(1, 0x0301, 8, "A"))})},
@@ -314,6 +310,32 @@ TEST_F(PinFilesTest, DamagedAndHostileFilesAreRefusedAndLoseNothing) {
     ASSERT_EQ(1, GetMapPinCount());
     EXPECT_STREQ("Good", GetMapPinName(GetMapPinOrder()[0]));
     EXPECT_EQ("hi", PinTextFromStored(FindMapPin(GetMapPinOrder()[0])->text.bytes, 3));
+}
+
+// A pin with an icon number the program does not know, or a name that fills its field
+// without an end, keeps the user's file readable: the icon is warned about and shown as
+// the plain pin, the name read as its first 31 characters.
+TEST_F(PinFilesTest, AnUnknownIconOrAnEndlessNameStillLoads) {
+    const std::string endless(32, 'N');
+    Bytes records = Record(3, 0x0301, 500, "Odd icon");
+    const Bytes second = Record(1, 0x0301, 8, endless);
+    const Bytes third = Record(1, 0x0300, 9, "Fine");
+    records.insert(records.end(), second.begin() + 4, second.end());
+    records.insert(records.end(), third.begin() + 4, third.end());
+    WriteBytes(dir.path() / "odd.pin",
+               BuildChunkFile({Leaf("PDAT", "pin_data", records), Folder("MPIN", "Odd icon", {}),
+                               Folder("MPIN", "N", {}), Folder("MPIN", "Fine", {})}));
+    platform::ClearMessageBoxLog();
+    ASSERT_EQ(1, LoadMapPinFile(Path("odd.pin").c_str()));
+    ASSERT_EQ(3, GetMapPinCount());
+    const std::uint16_t* order = GetMapPinOrder();
+    EXPECT_STREQ("Odd icon", GetMapPinName(order[0]));
+    EXPECT_EQ(308, MapPinIconID(FindMapPin(order[0])->place.extra));
+    EXPECT_EQ(std::string(31, 'N'), GetMapPinName(order[1]));
+    EXPECT_EQ(MapPinIconToIconID(8), MapPinIconID(FindMapPin(order[1])->place.extra));
+    EXPECT_STREQ("Fine", GetMapPinName(order[2]));
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ("Unknown map pin icon ID  500.", Boxes()[0].text);
 }
 
 TEST_F(PinFilesTest, ABuiltInListShowsOverTheUsersListAndGoesBack) {

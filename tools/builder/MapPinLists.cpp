@@ -152,14 +152,14 @@ std::map<std::string, std::vector<Pin>> BuildPinLists(const PinSources& s) {
   lists["mountain"] = FromPlaces(*s.mountains, kMountainIcon, [](const NamedPlace& p) {
     return WithSeparators(p.quantity) + " m (" + WithSeparators(static_cast<std::uint64_t>(p.quantity * 3.280839895)) +
            " ft) high.";
-  });
+  }, kTenPinCount);
   lists["oceandep"] = FromPlaces(*s.oceanDepths, kDepthIcon, [](const NamedPlace& p) {
     return WithSeparators(p.quantity) + " m below the sea surface.";
-  });
+  }, kTenPinCount);
   lists["rivers"] = FromPlaces(*s.rivers, kRiverIcon, [](const NamedPlace& p) {
     return WithSeparators(p.quantity) + " km (" +
            WithSeparators(static_cast<std::uint64_t>(p.quantity * 0.621371192237334)) + " miles) long.";
-  });
+  }, kTenPinCount);
   std::vector<NamedPlace> lakes;
   for (const NamedPlace& p : *s.seasAndLakes) {
     if (p.name.find("Lake") != std::string::npos || p.name == "Caspian Sea" || p.name == "Aral Sea" ||
@@ -167,9 +167,9 @@ std::map<std::string, std::vector<Pin>> BuildPinLists(const PinSources& s) {
       lakes.push_back(p);
     }
   }
-  lists["lakes"] = FromPlaces(lakes, kLakeIcon, [](const NamedPlace&) { return std::string("A lake."); });
+  lists["lakes"] = FromPlaces(lakes, kLakeIcon, [](const NamedPlace&) { return std::string("A lake."); }, kTenPinCount);
   lists["volcanoe"] = FromPlaces(*s.volcanoes, kVolcanoIcon,
-                                 [](const NamedPlace& p) { return WithSeparators(p.quantity) + " m high."; });
+                                 [](const NamedPlace& p) { return WithSeparators(p.quantity) + " m high."; }, kTenPinCount);
   for (const NamedPlace& state : s.states) {
     lists["us_state"].push_back(FromPlace(state, kPlainIcon, "A state of the United States."));
   }

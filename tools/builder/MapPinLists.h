@@ -27,6 +27,9 @@ struct Pin {
 inline constexpr std::size_t kPinRecordSize = 44;
 inline constexpr std::uint16_t kWindowsTextForm = 3;
 inline constexpr int kCitiesPinCount = 700;
+// The "Ten Highest Mountains", "Ten Deepest Ocean Depths", "Ten Longest Rivers", "Ten
+// Largest Lakes" and "Ten Highest Volcanoes" lists: the first ten by quantity.
+inline constexpr int kTenPinCount = 10;
 
 // The chunks of one pin file: "pin_data" with the records, then one "MPIN" per pin with
 // its "TEXT" and picture chunks.

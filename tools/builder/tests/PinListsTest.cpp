@@ -100,5 +100,22 @@ TEST(PinLists, EveryListOfTheHierarchyIsAPinFileWithTextForEachPin) {
   EXPECT_GT(jpegs, 0) << "some pins have a JPEG picture";
 }
 
+// The File menu's "Ten ..." lists hold the ten largest of their kind, not every one.
+TEST(PinLists, TheTenListsHoldTenPins) {
+  const DataSet* data = GeneratedData();
+  if (!data) GTEST_SKIP() << "sample-data sources not installed";
+  for (const char* file : {"MOUNTAIN", "OCEANDEP", "RIVERS", "LAKES", "VOLCANOE"}) {
+    SCOPED_TRACE(file);
+    auto it = data->files.find(std::string("chunks/MAPPINS/") + file + ".PIN");
+    ASSERT_NE(it, data->files.end());
+    ChunkFileReader reader(it->second);
+    ASSERT_FALSE(reader.topLevel.empty());
+    const std::uint32_t count = GetU32BE(reader.topLevel[0].payload.data());
+    EXPECT_GT(count, 0u);
+    EXPECT_LE(count, static_cast<std::uint32_t>(kTenPinCount));
+    if (std::string(file) == "MOUNTAIN") EXPECT_EQ(count, static_cast<std::uint32_t>(kTenPinCount));
+  }
+}
+
 }  // namespace
 }  // namespace builder
