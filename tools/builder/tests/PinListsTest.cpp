@@ -113,7 +113,9 @@ TEST(PinLists, TheTenListsHoldTenPins) {
     const std::uint32_t count = GetU32BE(reader.topLevel[0].payload.data());
     EXPECT_GT(count, 0u);
     EXPECT_LE(count, static_cast<std::uint32_t>(kTenPinCount));
-    if (std::string(file) == "MOUNTAIN") EXPECT_EQ(count, static_cast<std::uint32_t>(kTenPinCount));
+    if (std::string(file) == "MOUNTAIN") {
+      EXPECT_EQ(count, static_cast<std::uint32_t>(kTenPinCount));
+    }
   }
 }
 
