@@ -22,12 +22,13 @@ namespace {
 constexpr COLORREF kIconKey = RGB(255, 0, 255);
 constexpr int kPlaceListId = 2;
 
-// A place symbol is its 16x16 mini icon centred on the place, its magenta key left out.
+// A place symbol is its 16x16 mini icon, its magenta key left out, with its top-left at
+// (x, y): the label's symbol box, which is already centred on the place.
 bool DrawPlaceSymbol(HDC dc, int iconId, int x, int y) {
     HBITMAP icon = GetMiniIcon(iconId);
     if (!icon)
         return false;
-    BltTransparent(dc, icon, x - 8, y - 8, kIconKey);
+    BltTransparent(dc, icon, x, y, kIconKey);
     DeleteObject(icon);
     return true;
 }

@@ -347,6 +347,11 @@ void TerroxWin::runPiconBrowser() {
 
 // ---- Postcards.
 
+// The country view's next and previous page buttons (commands 8 and 9): first face and
+// mask ids.
+constexpr int kNextPageFaces = 2289, kNextPageMasks = 2295;
+constexpr int kPreviousPageFaces = 2298, kPreviousPageMasks = 2304;
+
 void TerroxWin::savePostcardBackgroundParts(HDIB modeBackground) {
     TerroxPictures& p = Pictures(pictures);
     for (HDIB* dib : {&p.savedGlobeArea, &p.savedBand})
@@ -400,9 +405,12 @@ int TerroxWin::setupPostcards(int placeId) {
     p.postcards = media::PostcardSet::Open(*dir, placeId, host, area, band);
     if (!p.postcards)
         return 0;
-    // The place list becomes the page list, beside the title band.
+    // The place list becomes the page list, beside the title band; the next and previous
+    // buttons go under the page.
     placeList.MoveW(457, 97 - GetSmallScreenOffset(), 174, 120, FALSE);
     ShowWindow(placeList.getHwnd(), SW_SHOW);
+    makeBlendButton(8, kNextPageFaces, kNextPageMasks, 216, 422, 0);
+    makeBlendButton(9, kPreviousPageFaces, kPreviousPageMasks, 176, 422, 0);
     media::PiconRecord record;
     if (gCurrentGlobe && media::GetPiconRecord(media::kPlacePiconTable, placeId, &record)) {
         SetGlobeZoomLevel(gCurrentGlobe, record.zoomLevel - 1);
@@ -415,6 +423,8 @@ void TerroxWin::closePostcards() {
     if (!pictures || !pictures->postcards)
         return;
     pictures->postcards.reset();
+    dropControl(8);
+    dropControl(9);
     ShowWindow(placeList.getHwnd(), SW_HIDE);
     placeList.MoveW(445, 98 - GetSmallScreenOffset(), 177, 138, FALSE);
     SetWindowText(placeList.searchField().getHwnd(), "");

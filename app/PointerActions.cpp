@@ -278,8 +278,12 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
         SelectAllInSearchField(this);
         return 0;
     }
-    if (mode == 2006 || !gCurrentGlobe)
-        return 0; // the postcards follow the list themselves
+    if (mode == 2006) {
+        showPostcardPage(static_cast<int>(index)); // the page list of the country view
+        return 0;
+    }
+    if (!gCurrentGlobe)
+        return 0;
     if (kind >= 1 && kind <= 10) {
         if (id == 0)
             return 0;

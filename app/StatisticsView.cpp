@@ -267,6 +267,9 @@ void CreateChart(TerroxWin& win, int kind) {
         shown->setCategory(GetStatCategory());
     }
     shown->selectYear(-1);
+    // The slider goes to the shared year and tells the chart, whose first notice only
+    // marks it set up: from then on every move of the slider recolours the globe.
+    MoveSliderToStatYear(slider);
 }
 
 // The selected item's data of a list or pop-up list, -1 when nothing is selected.

@@ -144,6 +144,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     InstallPinLinks(this, chunkManager);
     InstallStatisticsLinks();
     InstallOzoneLinks();
+    InstallClockLinks();
 
     readPreferences();
     readHomeLocation();
@@ -306,6 +307,7 @@ TerroxWin::~TerroxWin() {
     ClearPinLinks();
     ClearStatisticsLinks();
     ClearOzoneLinks();
+    ClearClockLinks();
     if (chunkManager)
         ChunkMgrDelete(chunkManager);
     chunkManager = nullptr;

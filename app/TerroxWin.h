@@ -609,6 +609,9 @@ void ClearStatisticsLinks();
 // The ozone time line's hooks and link (OzoneLink.cpp).
 void InstallOzoneLinks();
 void ClearOzoneLinks();
+// The world clock's hooks (ClockLink.cpp).
+void InstallClockLinks();
+void ClearClockLinks();
 // The chart the statistics mode shows, or null.
 StatChart* CurrentStatChart();
 

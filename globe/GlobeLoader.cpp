@@ -58,6 +58,7 @@ void LoadGlobeDescription(HINSTANCE instance, GlobeRecord* globe, int mode) {
     const int tileId = GlobeTileIdForMode(mode);
     globe->tileId = static_cast<std::int16_t>(tileId);
     globe->description = ReadGlobeDescription(instance, tileId);
+    globe->zeroStepReported.clear();
 }
 
 void InitGlobeRecord(HINSTANCE instance, GlobeRecord* record, RECT rect, int mode, BinaryAngle lat, BinaryAngle lon,

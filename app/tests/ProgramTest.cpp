@@ -672,6 +672,8 @@ std::set<int> ModeRowControls(int mode) {
         ids.insert(17);
     if (Between(mode, 2103, 2108) || Between(mode, 2501, 2506))
         ids.insert(16);
+    if (mode == 2108)
+        ids.insert({25, 26, 27, 28, 29, 30}); // the clock panel
     if (Between(mode, 2501, 2506))
         ids.insert({4, 5});
     if (Between(mode, 2201, 2204) || Between(mode, 2301, 2309) || Between(mode, 2601, 2611))

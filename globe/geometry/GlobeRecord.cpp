@@ -75,6 +75,7 @@ void InitGlobeRecordFromDescription(GlobeRecord& globe, std::unique_ptr<GlobeDes
                                     int mode, BinaryAngle lat, BinaryAngle lon, std::int32_t level) {
     globe.mode = mode;
     globe.description = std::move(description);
+    globe.zeroStepReported.clear();
     globe.cameraDirty = 1;
     globe.slave.reset();
     globe.outlineValid = 0;
@@ -153,7 +154,14 @@ void FindNearestGlobeCell(GlobeRecord* globe, BinaryAngle lat, BinaryAngle lon) 
         }
         SetGlobeRect(globe, i);
         if (globe->latStep == 0 || globe->longStep == 0) {
-            ReportGeometryProblem(GeometryProblem::SillyValues);
+            std::vector<bool>& reported = globe->zeroStepReported;
+            if (reported.size() != static_cast<std::size_t>(n)) {
+                reported.assign(static_cast<std::size_t>(n), false);
+            }
+            if (!reported[static_cast<std::size_t>(i)]) {
+                reported[static_cast<std::size_t>(i)] = true;
+                ReportGeometryProblem(GeometryProblem::SillyValues);
+            }
         }
         // The differences are taken in floating point, unwrapped, against unsigned steps;
         // a zero step leaves that axis at its first cell.

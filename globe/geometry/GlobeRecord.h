@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct LatLong {
     BinaryAngle lat;
@@ -59,6 +60,9 @@ struct GlobeRecord {
     std::int16_t subFrame = 0;
     std::int16_t tileId = 0;
     std::int32_t mode = 0; // the display mode the record was made for
+    // Rectangles of the description whose zero step was reported: a report the user
+    // let go on does not come back for the same rectangle.
+    std::vector<bool> zeroStepReported;
 
     const GridRect& currentRect() const { return description->rects[static_cast<std::size_t>(rectIndex)]; }
 };

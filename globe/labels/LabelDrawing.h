@@ -3,8 +3,9 @@
 
 #include "globe/labels/PlaceLabelQueue.h"
 
-// Draws a place symbol's mini icon at (x, y) of the frame; false when there is no icon
-// bitmap for it. The picture toolkit installs the real one.
+// Draws a place symbol's mini icon with its top-left at (x, y) of the frame (the label's
+// symbol box, centred on the place); false when there is no icon bitmap for it. The
+// picture toolkit installs the real one.
 using PlaceSymbolDrawer = bool (*)(HDC dc, int iconId, int x, int y);
 PlaceSymbolDrawer SetPlaceSymbolDrawer(PlaceSymbolDrawer drawer);
 

@@ -123,8 +123,15 @@ TEST_F(GlobeGrid, ZeroStepsAreReportedAndTheSearchGoesOn) {
     auto g = testdata::MakeGlobe(d, 2000, DegreesToAngle(-40), DegreesToAngle(20));
     EXPECT_EQ(g->rectIndex, 1);
     EXPECT_EQ(g->frameIndex, 1 + 8 + 16 * 6);
-    EXPECT_FALSE(gProblems.empty());
+    ASSERT_EQ(gProblems.size(), 1u);
     EXPECT_EQ(gProblems[0], GeometryProblem::SillyValues);
+    // Once the user let the report go on, the same rectangle is not reported again
+    // however often the globe moves; a record set up afresh reports it once more.
+    for (int turn = 0; turn < 50; ++turn)
+        SetGlobeLatLong(g.get(), DegreesToAngle(-40 + turn), DegreesToAngle(20));
+    EXPECT_EQ(gProblems.size(), 1u);
+    InitGlobeRecordFromDescription(*g, std::make_unique<GlobeDescription>(d), g->globeRect, 2000, 0, 0, 0);
+    EXPECT_EQ(gProblems.size(), 2u);
 }
 
 TEST_F(GlobeGrid, SearchPicksTheNearestRectangleOfTheLevelAndTiesKeepTheFirst) {

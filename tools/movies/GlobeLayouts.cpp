@@ -86,13 +86,17 @@ GlobeDescription MainGlobe(LayoutSize size) {
   return d;
 }
 
-// Three level-0 rectangles: the north pole, two rows of four cells, the south pole.
+// Three level-0 rectangles: the north pole, two rows of four cells, the south pole. A
+// rectangle of one cell takes its extent as its step, so each pole cell spans the belt's
+// spacing: a zero step is damage the program reports.
 GlobeDescription PolesAndBelt(std::int32_t framesPerCell) {
   GlobeDescription d = Blank(1);
   d.zoomTable[0] = MainGlobeZoomWord(0);
   GridRect north;
   north.latOrigin = kNorthPole;
+  north.latExtent = DegreesSpan(45);
   north.longOrigin = Degrees(135);
+  north.longExtent = DegreesSpan(90);
   GridRect belt;
   belt.rows = 2;
   belt.cols = 4;
@@ -102,13 +106,16 @@ GlobeDescription PolesAndBelt(std::int32_t framesPerCell) {
   belt.longExtent = DegreesSpan(270);
   GridRect south;
   south.latOrigin = Degrees(-90);
+  south.latExtent = DegreesSpan(45);
   south.longOrigin = Degrees(67.5);
+  south.longExtent = DegreesSpan(90);
   d.rects = {north, belt, south};
   NumberFrames(d, framesPerCell);
   return d;
 }
 
-// One rectangle of rows x 8 columns 45 degrees apart, rows 45 degrees apart from the pole.
+// One rectangle of rows x 8 columns 45 degrees apart, rows 45 degrees apart from the pole;
+// a single row on the equator takes 45 degrees as its step.
 GlobeDescription EightColumns(std::int32_t rows, double west) {
   GlobeDescription d = Blank(1);
   d.zoomTable[0] = MainGlobeZoomWord(0);
@@ -116,7 +123,7 @@ GlobeDescription EightColumns(std::int32_t rows, double west) {
   r.rows = rows;
   r.cols = 8;
   r.latOrigin = rows > 1 ? kNorthPole : 0;
-  r.latExtent = rows > 1 ? kPoleToPole : 0;
+  r.latExtent = rows > 1 ? kPoleToPole : DegreesSpan(45);
   r.longOrigin = Degrees(west);
   r.longExtent = DegreesSpan(315);
   d.rects = {r};

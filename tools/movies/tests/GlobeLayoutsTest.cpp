@@ -45,6 +45,24 @@ TEST(GlobeLayouts, EveryDescriptionLoadsAndHasTheFramesOfItsModes) {
   }
 }
 
+// A rectangle whose step comes out 0 is damage the program reports each time it looks
+// for a cell: every rectangle of every description has steps on both axes.
+TEST(GlobeLayouts, EveryRectangleHasStepsOnBothAxes) {
+  for (int tileId : {16100, 16101, 16102, 16103, 16104, 16105, 16106, 16108, 16109}) {
+    for (LayoutSize size : {LayoutSize::Quick, LayoutSize::Full}) {
+      auto d = Loaded(tileId, size);
+      ASSERT_TRUE(d);
+      for (std::int32_t i = 0; i < d->rectCount(); ++i) {
+        GlobeRecord g;
+        g.description = std::make_unique<GlobeDescription>(*d);
+        SetGlobeRect(&g, i);
+        EXPECT_NE(g.latStep, 0u) << tileId << " rectangle " << i;
+        EXPECT_NE(g.longStep, 0u) << tileId << " rectangle " << i;
+      }
+    }
+  }
+}
+
 TEST(GlobeLayouts, MainGlobeLevelZeroIsTheFixedWorldGrid) {
   for (int tileId : {16100, 16101}) {
     for (LayoutSize size : {LayoutSize::Quick, LayoutSize::Full}) {
