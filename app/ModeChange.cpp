@@ -218,6 +218,7 @@ int TerroxWin::ChangeMode(int id) {
         currentCursor = GetDefaultModeCursor(cursorState);
     if (IsMainGlobeMode(mode))
         StartPiconTimer(getHwnd());
+    FocusSearchField(this);
     EndWait();
     ErrorSetWindow(getHwnd());
     modeReady = 1;

@@ -355,6 +355,14 @@ void TerroxWin::reloadModeStrip() {
         Error(3005, 0, "Cannot load \"%s\".", DataPath(modeParams.stripName.c_str()).c_str());
         return;
     }
+    // The lists lay the strip under their rows: they get the new one before the old goes.
+    categoryList.setBackgroundBitmap(strip);
+    placeList.setBackgroundBitmap(strip);
+    if (GetScreenBitsPerPixel() == 8)
+        if (HPALETTE palette = GetAppPalette()) {
+            categoryList.setPalette(palette);
+            placeList.setPalette(palette);
+        }
     if (modeStrip)
         DeleteObject(modeStrip);
     modeStrip = strip;

@@ -350,6 +350,9 @@ TEST_F(ChartScreensTest, AStatisticMadeInTheDialogShowsInEveryChart) {
             auto* ranking = dynamic_cast<RankingChart*>(chart);
             ASSERT_NE(ranking, nullptr);
             EXPECT_EQ(ranking->title(), "Exports per import");
+            // In the profiles' edition year every country with both figures is ranked.
+            ranking->onIndexChanged(static_cast<int>(ranking->yearCount()) - 1);
+            EXPECT_EQ(ranking->shownYear(), 2015);
             EXPECT_GT(ranking->entries().size(), 20u);
         } else {
             // The user statistic on the Y axis against a statistic of the second list.

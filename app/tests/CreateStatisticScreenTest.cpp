@@ -6,6 +6,7 @@
 // are kept under statdialog/ for a reviewer.
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
+#include "app/tests/DialogVisit.h"
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
 #include "framework/MainWindowLink.h"
@@ -152,45 +153,8 @@ void ExpectListOfCategory(HWND list, int category) {
         EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, i, 0), statistics[i]) << category << " row " << i;
 }
 
-// A category chosen in a pop-up list as its menu does: the choice, then the notification.
-void ChooseCategory(HWND dialog, int popUp, int category) {
-    HWND pop = GetDlgItem(dialog, popUp);
-    const int count = static_cast<int>(SendMessage(pop, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (SendMessage(pop, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == category)
-            SendMessage(pop, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(popUp, CBN_SELCHANGE), reinterpret_cast<LPARAM>(pop));
-}
-
 void Redraw(HWND dialog) {
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-// What a timer does while the dialog's modal loop runs: each step looks at the dialog once
-// the scripted input of the step before is handled, then Cancel closes it.
-struct DialogVisit {
-    std::vector<std::function<void(HWND)>> steps;
-    std::size_t next = 0;
-    UINT_PTR timer = 0;
-    int ticks = 0;
-};
-DialogVisit gVisit;
-
-void CALLBACK VisitTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (++gVisit.ticks > 500) {
-        KillTimer(nullptr, gVisit.timer);
-        ADD_FAILURE() << "the dialog did not open or did not close";
-        PostQuitMessage(1);
-        return;
-    }
-    HWND dialog = GetActiveWindow();
-    if (gVisit.next >= gVisit.steps.size() || !dialog || dialog == hMainWindow || !IsWindowVisible(dialog) ||
-        platform::PendingScriptedInput() > 0)
-        return;
-    gVisit.steps[gVisit.next++](dialog);
-    if (gVisit.next == gVisit.steps.size())
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
 }
 
 class CreateStatisticScreenTest : public RunningProgramTest {
@@ -200,12 +164,7 @@ protected:
     // Chooses Create Statistic in the Statistics menu and takes the steps in the dialog it
     // opens.
     static void OpenFromMenu(std::vector<std::function<void(HWND)>> steps) {
-        gVisit = DialogVisit{std::move(steps)};
-        gVisit.timer = SetTimer(nullptr, 0, 20, VisitTick);
-        SendMessage(hMainWindow, WM_COMMAND, kCreateStatisticCommand, 0);
-        KillTimer(nullptr, gVisit.timer);
-        EXPECT_EQ(gVisit.next, gVisit.steps.size()) << "the dialog did not open";
-        gVisit.steps.clear();
+        EXPECT_TRUE(VisitDialog(kCreateStatisticCommand, std::move(steps))) << "the dialog did not open";
         for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
             ADD_FAILURE() << box.caption << ": " << box.text;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace platform::user {
 
@@ -40,6 +41,8 @@ constexpr int kButtonKeys[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
 // Non-client messages sit at a fixed distance below their client twins.
 constexpr UINT kNonClientOffset = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
 
+LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
+
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The window that takes the pointer at a screen point: the deepest shown window under
@@ -64,11 +67,18 @@ Window* TargetAt(POINT pt, bool& disabledTop) {
     for (;;) {
         if (!Inside(ScreenClientRect(*at), pt))
             return at;
-        Window* next = nullptr;
-        for (HWND h : at->children) {
-            Window* child = Find(h);
-            if (child && IsShown(*child) && Inside(ScreenWindowRect(*child), pt)) {
-                next = child;
+        // The topmost child under the point, passing over one that answers the hit test
+        // as transparent (a group box) when another child beneath it is there too.
+        std::vector<HWND> under;
+        for (HWND h : at->children)
+            if (Window* child = Find(h); child && IsShown(*child) && Inside(ScreenWindowRect(*child), pt))
+                under.push_back(h);
+        Window* next = under.empty() ? nullptr : Find(under.front());
+        for (std::size_t i = 0; under.size() > 1 && i < under.size(); ++i) {
+            if (!Find(under[i]))
+                continue;
+            if (i + 1 == under.size() || Send(under[i], WM_NCHITTEST, 0, PointParam(pt)) != HTTRANSPARENT) {
+                next = Find(under[i]);
                 break;
             }
         }
@@ -77,8 +87,6 @@ Window* TargetAt(POINT pt, bool& disabledTop) {
         at = next;
     }
 }
-
-LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)); }
 
 POINT ToClient(const Window& w, POINT screen) {
     const POINT origin = ClientOrigin(w);

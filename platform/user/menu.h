@@ -4,6 +4,7 @@
 
 #include "platform/win.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime);
 // The key handling DefWindowProc gives WM_SYSKEYDOWN/WM_SYSKEYUP for Alt and F10.
 void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk);
 // TrackPopupMenu's loop; the chosen command, or 0.
-UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner);
+// The command of the item taken, or none when the menu was dismissed (an item's id may be 0).
+std::optional<UINT> TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner);
 
 } // namespace platform::user

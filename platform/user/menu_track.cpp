@@ -153,6 +153,7 @@ public:
         SendMessage(owner_, WM_ENTERMENULOOP, PopupMenuLoop() ? TRUE : FALSE, 0);
         SendMessage(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar_ ? bar_ : first), 0);
         mouse_ = fromMouse;
+        GetCursorPos(&start_);
         if (bar_)
             SelectBar(barIndex, openPopup);
         else if (barSystem_)
@@ -354,6 +355,7 @@ private:
         if (!item.Selectable() || item.IsPopup())
             return;
         chosen_ = item.id;
+        madeChoice_ = true;
         chosenSystem_ = system || system_;
         done_ = true;
     }
@@ -407,6 +409,15 @@ private:
         const bool down = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ||
                           (rightButton_ && (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK));
         const bool up = msg == WM_LBUTTONUP || (rightButton_ && msg == WM_RBUTTONUP);
+        // Until the pointer moves or a button goes down inside the loop, the pointer is
+        // where the press that opened a pop-up menu left it: a menu opened with an item under
+        // the pointer neither lights that item nor takes it when that press ends.
+        if (!armed_ && PopupMenuLoop()) {
+            if (down || (p.x != start_.x || p.y != start_.y))
+                armed_ = true;
+            else if (msg == WM_MOUSEMOVE || up)
+                return;
+        }
         if (msg == WM_MOUSEMOVE || down) {
             if (inPopup) {
                 CloseFrom(level + 1);
@@ -422,6 +433,7 @@ private:
                 if (m.time - pressTime_ <= GetDoubleClickTime() &&
                     (GetMenuState(system_, SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) == 0) {
                     chosen_ = SC_CLOSE;
+                    madeChoice_ = true;
                     chosenSystem_ = true;
                 }
             } else if (down && barHit < 0) {
@@ -570,6 +582,7 @@ private:
 
 public:
     bool ChosenSystem() const { return chosenSystem_; }
+    bool MadeChoice() const { return madeChoice_; }
 
 private:
     HWND owner_;
@@ -583,8 +596,11 @@ private:
     std::vector<Open> open_;
     int barIndex_ = -1;
     bool mouse_ = false;
+    POINT start_{};      // the pointer when the loop began
+    bool armed_ = false; // the pointer moved or a button went down since
     bool done_ = false;
     UINT chosen_ = 0;
+    bool madeChoice_ = false; // an item was taken: its id may be 0
     bool chosenSystem_ = false;
 };
 
@@ -704,11 +720,12 @@ void NoteSystemKey(HWND hwnd, UINT msg, WPARAM vk) {
     }
 }
 
-UINT TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
+std::optional<UINT> TrackPopup(HMENU menu, UINT flags, POINT at, HWND owner) {
     MenuLoop loop(owner, nullptr, flags);
     loop.Start(menu, -1, false, true);
     loop.OpenAt(menu, at, flags, false);
-    return loop.Run();
+    const UINT command = loop.Run();
+    return loop.MadeChoice() ? std::optional<UINT>(command) : std::nullopt;
 }
 
 void TrackSystemMenu(HWND hwnd, bool fromMouse, DWORD pressTime) {

@@ -369,10 +369,10 @@ LONG GetMenuCheckMarkDimensions() {
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!FindMenu(menu) || !IsWindow(owner))
         return FALSE;
-    const UINT command = TrackPopup(menu, flags, POINT{x, y}, owner);
+    const std::optional<UINT> command = TrackPopup(menu, flags, POINT{x, y}, owner);
     if (flags & TPM_RETURNCMD)
-        return static_cast<BOOL>(command);
-    if (command && !(flags & TPM_NONOTIFY))
-        PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), 0), 0);
+        return static_cast<BOOL>(command.value_or(0));
+    if (command && !(flags & TPM_NONOTIFY) && IsWindow(owner))
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(*command), 0), 0);
     return TRUE;
 }

@@ -201,9 +201,10 @@ LRESULT CreateStatisticDialog::onOK(UINT msg, WPARAM wParam, LPARAM lParam) {
         secondStatistic_ = SelectedData(second);
         name_ = WindowText(item(kNameEdit));
         units_ = WindowText(item(kUnitsEdit));
-        if (buildUserStatistic())
-            if (HWND list = GetDlgItem(framework::MainWindow(), kStatListControl))
-                SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        if (!buildUserStatistic())
+            return 0; // the refusal was shown: the dialog stays open with the choices made
+        if (HWND list = GetDlgItem(framework::MainWindow(), kStatListControl))
+            SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
     return DlgBox::onOK(msg, wParam, lParam);
 }

@@ -57,6 +57,7 @@ public:
     const std::vector<RankEntry>& entries() const { return entries_; }
     const std::string& title() const { return title_; }
     int shownYear() const;
+    std::size_t yearCount() const { return years_.size(); }
     HWND listBox() const { return listBox_; }
 
 private:

@@ -113,6 +113,9 @@ TEST_F(CreateStatisticDialogTest, ARefusalTellsTheUserAndKeepsTheUserStatistic) 
     EXPECT_NE(platform::MessageBoxLog().back().text.find("Dividing a statistic by itself"), std::string::npos);
     EXPECT_TRUE(chart.loaded.empty());
     EXPECT_TRUE(GetUserStatRecord()->values.empty());
+    EXPECT_TRUE(IsWindow(window)) << "the dialog stays open for another choice";
+    SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(IsWindow(window));
 }
 
 } // namespace

@@ -192,6 +192,12 @@ std::vector<Statistic> ProfileStatistics(const CountryIds& ids, const Sources& s
       }
     }
   }
+  // A profile's figures are its latest estimates, each of its own year; the edition stands
+  // for all of them. Each country's latest figure is kept for the edition's year too, so that
+  // any two statistics of the profiles have that year in common and can be combined.
+  for (auto& [key, s] : byKey)
+    for (auto& [id, years] : s.values)
+      if (!years.empty() && !years.count(kEditionYear)) years[kEditionYear] = years.rbegin()->second;
   // One unit per name: the one most countries give.
   std::map<std::string, const Statistic*> best;
   for (const auto& [key, s] : byKey) {

@@ -244,6 +244,11 @@ LRESULT CALLBACK ButtonProc(HWND b, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE:
         return DialogCode(b);
+    case WM_NCHITTEST:
+        // A group box is a frame round other controls: the pointer goes to what it frames.
+        if (TypeOf(b) == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProc(b, msg, wParam, lParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(b, &ps);

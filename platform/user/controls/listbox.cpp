@@ -195,6 +195,11 @@ bool SelectOnly(HWND lb, ListState& s, int index) {
     if (changed) {
         EnsureVisible(lb, s, index);
         Repaint(lb, s);
+        // The changed rows are drawn before the call returns, as the program's list owners
+        // expect: an owner that changes the selection with its own drawing switched off
+        // (a search field that keeps what was typed) must see the rows drawn meanwhile.
+        if (s.redraw && IsWindowVisible(lb))
+            UpdateWindow(lb);
     }
     return changed;
 }

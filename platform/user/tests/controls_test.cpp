@@ -109,6 +109,31 @@ TEST_F(ControlsTest, ReleaseOutsideTheButtonIsNoClick) {
     EXPECT_TRUE(Commands().empty());
 }
 
+// A group box drawn round radio buttons (made before them, so above them) lets clicks
+// through to the buttons it frames, on the circle and on the label alike; a click on
+// the box's own frame reaches the parent.
+TEST_F(ControlsTest, ClicksPassThroughAGroupBoxToTheButtonsItFrames) {
+    const HWND top = Top(0, 0, 300, 200);
+    Control(top, "button", BS_GROUPBOX, 20, 5, 5, 150, 80, "Units");
+    const HWND metric = Control(top, "button", BS_AUTORADIOBUTTON | WS_GROUP, 21, 15, 25, 100, 16, "Metric");
+    const HWND imperial = Control(top, "button", BS_AUTORADIOBUTTON, 22, 15, 50, 100, 16, "Imperial");
+    SendMessage(metric, BM_SETCHECK, BST_CHECKED, 0);
+    platform::ScriptClick(15 + 6, 50 + 8);  // the circle
+    Drain();
+    EXPECT_EQ(SendMessage(imperial, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(metric, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    platform::ScriptClick(15 + 50, 25 + 8, 10);  // the label
+    Drain();
+    EXPECT_EQ(SendMessage(metric, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessage(imperial, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    recorder.Clear();
+    platform::ScriptClick(140, 70, 10);  // inside the box, over no button
+    Drain();
+    const auto downs = recorder.Only(WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].hwnd, top);
+}
+
 TEST_F(ControlsTest, CheckBoxesAndRadioGroups) {
     const HWND top = Top(0, 0, 300, 200);
     const HWND one = Control(top, "button", BS_AUTORADIOBUTTON | WS_GROUP, 11, 10, 10, 80, 16, "One");

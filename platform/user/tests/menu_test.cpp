@@ -157,6 +157,46 @@ TEST_F(MenuTest, TrackPopupMenuPostsTheCommandAfterItReturns) {
     DestroyMenu(m);
 }
 
+// A pop-up opened by a press with an item under the pointer (as a pop-up list opens its
+// menu over itself): the end of that press takes nothing and leaves the menu open, and the
+// user's next click chooses.
+TEST_F(MenuTest, TheReleaseOfThePressThatOpenedAPopUpTakesNothing) {
+    const HWND w = Top(0, 0, 400, 300);
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 31, "First");
+    AppendMenu(m, MF_STRING, 32, "Second");
+    const POINT overFirst{130, 100 + 3 + 9};
+    platform::ScriptMouseMove(overFirst.x, overFirst.y);
+    Drain();
+    platform::ScriptMouseButton(0, false, overFirst.x, overFirst.y, 10);
+    platform::ScriptClick(130, 100 + 3 + 18 + 9, 10);
+    ASSERT_TRUE(TrackPopupMenu(m, TPM_LEFTALIGN, 100, 100, 0, w, nullptr));
+    Drain();
+    EXPECT_EQ(CommandIds(), (std::vector<WORD>{32}));
+    DestroyMenu(m);
+}
+
+// An item whose command id is 0 (a pop-up list numbers its items from 0) is a choice too.
+TEST_F(MenuTest, AnItemWithCommandIdZeroIsChosenLikeAnyOther) {
+    const HWND w = Top(0, 0, 400, 300);
+    const HMENU m = CreatePopupMenu();
+    AppendMenu(m, MF_STRING, 0, "Zero");
+    AppendMenu(m, MF_STRING, 1, "One");
+    platform::ScriptClick(130, 100 + 3 + 9, 10);
+    ASSERT_TRUE(TrackPopupMenu(m, TPM_LEFTALIGN, 100, 100, 0, w, nullptr));
+    Drain();
+    const auto commands = recorder.Only(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u) << "the choice of item 0 is posted";
+    EXPECT_EQ(LOWORD(commands[0].wParam), 0);
+    // Dismissed with a press outside: nothing is posted.
+    recorder.Clear();
+    platform::ScriptClick(390, 290, 10);
+    TrackPopupMenu(m, 0, 100, 100, 0, w, nullptr);
+    Drain();
+    EXPECT_TRUE(recorder.Only(WM_COMMAND).empty());
+    DestroyMenu(m);
+}
+
 TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     const HWND w = Top(0, 0, 400, 300);
     const HMENU sub = CreatePopupMenu();
