@@ -99,9 +99,10 @@ void RankingChart::buildYears() {
         if (years_[i] <= GetStatYear())
             yearIndex_ = static_cast<int>(i);
     if (yearBar_) {
+        // The slider shows the year the ranking is of: the last one not after the
+        // statistics year.
         yearBar_->setYears(years_.data(), static_cast<int>(years_.size()));
-        yearBar_->selectYear(GetStatYear());
-        yearIndex_ = std::clamp(yearBar_->getIndex(), 0, std::max(0, static_cast<int>(years_.size()) - 1));
+        yearBar_->setIndex(yearIndex_);
     }
     if (yearIndex_ < static_cast<int>(years_.size()))
         SetStatYear(years_[static_cast<std::size_t>(yearIndex_)]);

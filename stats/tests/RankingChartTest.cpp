@@ -1,4 +1,5 @@
 #include "stats/charts/RankingChart.h"
+#include "framework/TIMEBAR.h"
 #include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
@@ -113,6 +114,20 @@ TEST_F(RankingChartTest, RanksTheYearDrawsItsRowsAndPrintsPagesOf37) {
     DeleteDC(page);
     SetStatPrinting(nullptr);
     EXPECT_EQ(chart.print(nullptr), 0);
+}
+
+// A statistics year between two value years (1990 and 1995) ranks the earlier one, and the
+// year slider, the title's year and the statistics year all say so.
+TEST_F(RankingChartTest, AYearBetweenValueYearsRanksTheLastOneBeforeIt) {
+    YearBar bar(nullptr, 0, 0, 1);
+    RankingChart chart(&host, &bar);
+    SetStatYear(1993);
+    chart.loadStatistic(3);
+    EXPECT_EQ(chart.entries().size(), 75u) << "1995 ranks a single country";
+    EXPECT_EQ(GetStatYear(), 1990);
+    ASSERT_EQ(bar.getCount(), 2);
+    EXPECT_EQ(bar.getIndex(), 0);
+    EXPECT_EQ(chart.shownYear(), 1990);
 }
 
 TEST_F(RankingChartTest, OneRankedCountryIsAMessage) {
