@@ -67,6 +67,17 @@ public:
         }
         DrawMenuBar(window);
     }
+    void setPrintDataEnabled(bool enabled) override {
+        HWND window = mainWindow();
+        HMENU bar = window ? GetMenu(window) : nullptr;
+        if (!bar)
+            return;
+        if (enabled)
+            enableMenuItemByPath("&File\nPrint &Data...", bar);
+        else
+            greyMenuItemByPath("&File\nPrint &Data...", bar);
+        DrawMenuBar(window);
+    }
     void setLogScaleChecked(bool checked) override {
         HWND window = mainWindow();
         if (HMENU bar = window ? GetMenu(window) : nullptr)

@@ -311,7 +311,7 @@ void RankingChart::paint(const RECT*) {
             ShowWindow(listBox_, SW_SHOW);
         statChartHasData = 1;
         if (host_)
-            host_->setChartMenusEnabled(true);
+            host_->setPrintDataEnabled(true);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
         HGDIOBJ oldFont = SelectObject(dc, Font(GetTerroxB11Font()));
@@ -353,7 +353,7 @@ void RankingChart::paint(const RECT*) {
         DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
         if (host_)
-            host_->setChartMenusEnabled(false);
+            host_->setPrintDataEnabled(false);
     }
     ReleaseDC(main, dc);
 }

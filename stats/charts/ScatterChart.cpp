@@ -404,14 +404,12 @@ void ScatterChart::render(HDC dc, bool printing) {
             text += " Try a line chart.";
         DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
-        if (host_)
-            host_->setChartMenusEnabled(false);
         RestoreDC(dc, saved);
         return;
     }
+    // The chart has no data pages: "Print Data..." stays greyed while it shows, and so
+    // does the Display menu.
     statChartHasData = 1;
-    if (host_ && !printing)
-        host_->setChartMenusEnabled(true);
     const COLORREF ink = printing ? RGB(0, 0, 0) : RGB(255, 255, 255);
     if (!printing) {
         RECT frame{plotX_ - 8, plotY_ - 8 - o, plotX_ + plotWidth_ + 8, plotY_ + plotHeight_ + 32 - o};

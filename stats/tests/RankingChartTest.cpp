@@ -137,6 +137,7 @@ TEST_F(RankingChartTest, OneRankedCountryIsAMessage) {
     EXPECT_EQ(chart.entries().size(), 1u);
     chart.paint(nullptr);
     EXPECT_EQ(statChartHasData, 0);
+    EXPECT_FALSE(host.printData);
     EXPECT_FALSE(host.menus);
     int white = 0;
     for (int y = 112; y < 400; y += 2)
@@ -154,6 +155,8 @@ TEST_F(RankingChartTest, HeadlessScreenshotOfTheRankedList) {
     chart.loadStatistic(3);
     chart.paint(nullptr);
     EXPECT_EQ(statChartHasData, 1);
+    EXPECT_TRUE(host.printData);
+    EXPECT_FALSE(host.menus) << "the Display menu is the shaded globe's";
     // The list paints its owner-drawn rows through the main window's WM_DRAWITEM; draw them here.
     HDC dc = GetDC(chart.listBox());
     for (UINT row = 0; row < 19; ++row) {

@@ -122,6 +122,9 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     HGDIOBJ old = SelectObject(dc, bitmap);
     chart.render(dc, false);
     ASSERT_EQ(chart.plotted().size(), 3u);
+    // It has no data pages to print, and the Display menu is the shaded globe's.
+    EXPECT_FALSE(host.printData);
+    EXPECT_FALSE(host.menus);
     // The points of 1990, at their values on ranges over all years.
     const PlottedFlag& rich = chart.plotted()[1];
     EXPECT_EQ(rich.countryId, 20);
