@@ -142,12 +142,6 @@ protected:
         UpdateWindow(hMainWindow);
         EXPECT_TRUE(platform::SaveScreenshot((ChartsFolder() / (name + ".png")).string())) << name;
     }
-    // No error box came up since the last look.
-    static void ExpectNoBoxes() {
-        for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
-            ADD_FAILURE() << box.caption << ": " << box.text;
-        platform::ClearMessageBoxLog();
-    }
     // The next print job's answers: OK in the print dialog (the first time), the file.
     fs::path PrintTo(const std::string& name) {
         const fs::path pdf = fs::current_path() / name;

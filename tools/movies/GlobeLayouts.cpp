@@ -108,7 +108,9 @@ GlobeDescription PolesAndBelt(std::int32_t framesPerCell) {
   return d;
 }
 
-// One rectangle of rows x 8 columns 45 degrees apart, rows 45 degrees apart from the pole.
+// One rectangle of rows x 8 columns 45 degrees apart, rows 45 degrees apart from the pole;
+// a single row lies on the equator and is one row's height (45 degrees) high, so that
+// the program's latitude step, the whole extent for one row, is not 0.
 GlobeDescription EightColumns(std::int32_t rows, double west) {
   GlobeDescription d = Blank(1);
   d.zoomTable[0] = MainGlobeZoomWord(0);
@@ -116,7 +118,7 @@ GlobeDescription EightColumns(std::int32_t rows, double west) {
   r.rows = rows;
   r.cols = 8;
   r.latOrigin = rows > 1 ? kNorthPole : 0;
-  r.latExtent = rows > 1 ? kPoleToPole : 0;
+  r.latExtent = rows > 1 ? kPoleToPole : DegreesSpan(45);
   r.longOrigin = Degrees(west);
   r.longExtent = DegreesSpan(315);
   d.rects = {r};
