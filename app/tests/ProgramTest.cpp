@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -604,7 +605,10 @@ TEST_F(ProgramTest, ASmallScreenGetsTheCompactLayout) {
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
     EXPECT_EQ(smallScreen, 1);
-    EXPECT_GT(smallScreenOffset, 0);
+    // The caption, the menu and the larger of the border and the edge.
+    EXPECT_EQ(smallScreenOffset, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                                     std::max(GetSystemMetrics(SM_CYBORDER), GetSystemMetrics(SM_CYEDGE)));
+    EXPECT_EQ(smallScreenOffset, 40);
     RECT outer;
     GetWindowRect(hMainWindow, &outer);
     EXPECT_EQ(outer.left, 0);
