@@ -10,6 +10,7 @@
 #include "app/ModeView.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
+#include "app/ModeAnimation.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
@@ -199,6 +200,10 @@ int TerroxWin::ChangeMode(int id) {
                     soundPlayer.playSoundNow(sound, 0, 0, 1);
             }
         }
+        break;
+    case 3:
+        if (modeAnimation)
+            modeAnimation->toggleNarration(narrationOn ? 1 : 0);
         break;
     default:
         break;

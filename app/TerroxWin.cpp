@@ -144,6 +144,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     InstallPinLinks(this, chunkManager);
     InstallStatisticsLinks();
     InstallOzoneLinks();
+    InstallModeAnimationLinks();
 
     readPreferences();
     readHomeLocation();

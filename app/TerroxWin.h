@@ -597,6 +597,9 @@ void ClearStatisticsLinks();
 // The ozone time line's hooks and link (OzoneLink.cpp).
 void InstallOzoneLinks();
 void ClearOzoneLinks();
+// The animated modes' hooks: each mode's player over its date or year bar
+// (ModeAnimation.cpp).
+void InstallModeAnimationLinks();
 // The chart the statistics mode shows, or null.
 StatChart* CurrentStatChart();
 

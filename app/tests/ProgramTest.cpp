@@ -544,6 +544,49 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     CloseProgram();
 }
 
+// Each animated mode has its player over its date bar: moving the bar shows that date at
+// the globe position, the play button runs through the dates on the clock until a click on
+// the globe, and leaving the mode ends the player.
+TEST_F(ProgramTest, TheAnimatedModesPlayTheirDates) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    for (const auto& [mode, frames] : {std::pair{2702, 12}, {2703, 12}, {2704, 12}, {2705, 4}, {2706, 4}}) {
+        SCOPED_TRACE(mode);
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        Drain();
+        ModeAnimation* animation = theTerroxWin->getModeAnimation();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->getFrameCount(), frames);
+        auto* bar = dynamic_cast<TimeBar*>(theTerroxWin->controlAt(20));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->listener, animation);
+        const std::int32_t position = theTerroxWin->currentFrame - theTerroxWin->currentFrame % frames;
+
+        // The user moves the bar to the fourth date.
+        bar->setIndex(3);
+        bar->notifyListener();
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 3);
+
+        // Play runs through the dates until the click on the globe.
+        bar->setIndex(0);
+        const POINT globe = OnScreen(44 + 156, 108 + 156);
+        platform::ScriptClick(globe.x, globe.y, 5 * 83 + 40);
+        const DWORD start = GetTickCount();
+        SendMessage(hMainWindow, WM_COMMAND, 17, 0);
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_GE(elapsed, 5u * 83);
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_FALSE(animation->isPlaying());
+        EXPECT_EQ(bar->getIndex(), static_cast<int>(elapsed / 83) % frames);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + bar->getIndex());
+        Drain();
+    }
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(theTerroxWin->getModeAnimation(), nullptr);
+    CloseProgram();
+}
+
 // The Group List: all countries under a search field; choosing one turns the globe to it,
 // Cancel closes it, and opening it again replaces the one that is open.
 TEST_F(ProgramTest, TheGroupListTurnsTheGlobeToTheChosenCountry) {
