@@ -387,7 +387,9 @@ int TerroxWin::startMode(const char* path) {
             Error(3005, 0, "::startMode for IDM_SANFRAN3D found sanFran to be NULL.");
         if (!openGlobeFile(path, 0, -1))
             return 0;
-        getAVIFrame(frameCursor, 0);
+        // The view opens on the city, where the globe record was made.
+        currentFrame = gCurrentGlobe ? gCurrentGlobe->frameIndex : 0;
+        getAVIFrame(frameCursor, currentFrame);
         return 1;
     }
     if (mode == 2006 || (mode >= 2401 && mode <= 2407))

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "app/TrailMenu.h"
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
@@ -95,6 +96,14 @@ protected:
     static void Screenshot(const std::string& name) {
         fs::create_directories(ScreenshotFolder());
         EXPECT_TRUE(platform::SaveScreenshot((ScreenshotFolder() / (name + ".png")).string()));
+    }
+    // Starts the program and chooses a display mode as its menu command does.
+    static void StartInMode(int mode) {
+        int exitCode = -1;
+        ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        Drain();
     }
     // The background picture's colour at a client point, as the screen shows it.
     static COLORREF BackgroundPixel(int x, int y) { return MainBackgroundPixel(x, y); }
@@ -237,11 +246,7 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
 }
 
 TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
-    int exitCode = -1;
-    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
-    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
-    ASSERT_EQ(theTerroxWin->currentMode(), 2002);
-    Drain();
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2002));
     EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
 
     // Some point near the middle of the globe lies on land.
@@ -541,6 +546,56 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     }
     bar.DestroyW();
 
+    CloseProgram();
+}
+
+// Every country's view, the last one's too, leaves a trail entry that names the country and
+// brings the view back.
+TEST_F(ProgramTest, TheLastCountryHasItsViewAndTrailEntry) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    const int count = GetPlaceCount(kPlaceCountries);
+    ASSERT_GT(count, 1);
+    for (int id : {1, count}) {
+        SCOPED_TRACE(id);
+        const char* name = getPlaceNameFromPlaceID(GetAppInstance(), id, kPlaceCountries);
+        ASSERT_NE(name, nullptr);
+        theTerroxWin->showCountry(id);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2006);
+        EXPECT_EQ(theTerroxWin->getSelectedCountry(), id);
+        SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        Drain();
+        // The view's entry holds the country and its name, and brings the view back.
+        TrailMenu& trail = theTerroxWin->getTrailMenu();
+        int entry = -1;
+        for (std::size_t i = 0; i < trail.size(); ++i) {
+            EXPECT_NE(trail.valueAt(i), 0) << i;
+            if (trail.valueAt(i) == id)
+                entry = static_cast<int>(i);
+        }
+        ASSERT_GE(entry, 0);
+        char text[256] = {};
+        GetMenuString(trail.popup(), static_cast<UINT>(entry), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STRNE(text, "");
+        EXPECT_EQ(trail.selectByID(theTerroxWin, TrailMenu::kFirstCommandId + entry), 1);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2006);
+        EXPECT_EQ(theTerroxWin->getSelectedCountry(), id);
+        SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        Drain();
+    }
+    CloseProgram();
+}
+
+// The 3-D city view opens on the city: the globe record's centre is its place, and the
+// frame shown is the record's.
+TEST_F(ProgramTest, TheCityViewOpensOnTheCity) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2505));
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    EXPECT_EQ(gCurrentGlobe->centreLat, 450354752);
+    EXPECT_EQ(gCurrentGlobe->centreLong, 1460444032);
+    EXPECT_EQ(theTerroxWin->currentFrame, gCurrentGlobe->frameIndex);
     CloseProgram();
 }
 
