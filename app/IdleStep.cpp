@@ -50,6 +50,10 @@ bool IgnoredLabelKind(int kind, int mode) { return kind == 8 || kind == 9 || (ki
 } // namespace
 
 void TerroxWin::LoopFunction() {
+    // Once the window is closed (its mode's controls gone with it) the loop only waits for
+    // its quit message.
+    if (!getHwnd() || !IsWindow(getHwnd()))
+        return;
     const int mode = currentMode();
     if (SpinsGlobe(mode) && modeReady) {
         if (buttonHeld && gCurrentGlobe) {

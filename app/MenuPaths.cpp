@@ -571,7 +571,8 @@ void setMenusForSubmode(HMENU bar, int mode, const MenuFacts& facts) {
         GreyFileItemsOfViewingModes(bar, mode != 2006);
         GreyEveryEditItem(bar);
         greyMenuPopupByPath("&Display", bar);
-    } else if (mode == 2101 || InRange(mode, 2103, 2106) || mode == 2108 || InRange(mode, 2701, 2707)) {
+    } else if (InRange(mode, 2101, 2106) || mode == 2108 || InRange(mode, 2701, 2707)) {
+        // 2102 has the menus of the other animated globes, however it is reached.
         enablePopups({"&File", "&Contents", "&Display", "&Sound"});
         greyMenuItemByPath(kPrintData, bar);
         if (!facts.allPinsAreUserPins)

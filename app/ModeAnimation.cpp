@@ -1,6 +1,8 @@
 // The animated submodes' player and its modal play loop.
 #include "app/ModeAnimation.h"
 
+#include "app/MenuPaths.h"
+#include "app/ModeControlHooks.h"
 #include "app/TerroxWin.h"
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
@@ -188,6 +190,24 @@ void ModeAnimation::play() {
     if (!resumePlay)
         SetPushed(playButton, 0);
     EnableDisplayMenu(main, true);
+    if (HMENU menu = GetMenu(main)) {
+        resetZoomMenuItems(menu, gCurrentGlobe && gCurrentGlobe->canZoomIn, gCurrentGlobe && gCurrentGlobe->canZoomOut);
+        DrawMenuBar(main);
+    }
     if (!reposted && barWindow)
         PumpWindowMessages(barWindow);
+}
+
+void InstallModeAnimationLinks() {
+    ModeControlHooks& hooks = GetModeControlHooks();
+    // The player lives as long as its mode's controls: made over the bar just made, deleted
+    // before the bar goes.
+    hooks.startModeAnimation = [](TerroxWin& win, const char* sound, TimeBar* bar, int frames) {
+        delete win.getModeAnimation();
+        win.setModeAnimation(new ModeAnimation(sound, bar, frames));
+    };
+    hooks.endModeAnimation = [](TerroxWin& win) {
+        delete win.getModeAnimation();
+        win.setModeAnimation(nullptr);
+    };
 }

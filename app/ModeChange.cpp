@@ -10,6 +10,7 @@
 #include "app/ModeView.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
+#include "app/ModeAnimation.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
@@ -200,6 +201,10 @@ int TerroxWin::ChangeMode(int id) {
             }
         }
         break;
+    case 3:
+        if (modeAnimation)
+            modeAnimation->toggleNarration(narrationOn ? 1 : 0);
+        break;
     default:
         break;
     }
@@ -383,7 +388,9 @@ int TerroxWin::startMode(const char* path) {
             Error(3005, 0, "::startMode for IDM_SANFRAN3D found sanFran to be NULL.");
         if (!openGlobeFile(path, 0, -1))
             return 0;
-        getAVIFrame(frameCursor, 0);
+        // The view opens on the city, where the globe record was made.
+        currentFrame = gCurrentGlobe ? gCurrentGlobe->frameIndex : 0;
+        getAVIFrame(frameCursor, currentFrame);
         return 1;
     }
     if (mode == 2006 || (mode >= 2401 && mode <= 2407))

@@ -469,11 +469,12 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         setInfoText("");
         setSubmode(modeParams.savedSubmode);
     } else if (IsAnimatedMode(oldMode)) {
+        // The player listens to the bar: it goes first.
+        if (hooks.endModeAnimation)
+            hooks.endModeAnimation(*this);
         dropControl(20);
         dropControl(17);
         removeEar();
-        if (hooks.endModeAnimation)
-            hooks.endModeAnimation(*this);
         hidePlaceControls();
     } else if (InRange(oldMode, 2103, 2106)) {
         removeEar();
@@ -553,6 +554,8 @@ void TerroxWin::closeModeMovies() {
 }
 
 void TerroxWin::removeModeControls() {
+    if (const auto& endAnimation = GetModeControlHooks().endModeAnimation)
+        endAnimation(*this);
     undoSpecialPinList(0);
     timeLineBar = nullptr;
     earButton = nullptr;

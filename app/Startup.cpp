@@ -20,6 +20,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,22 +136,27 @@ ScreenMetrics MeasureScreen() {
     m.height = GetSystemMetrics(SM_CYSCREEN);
     m.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     m.menuHeight = GetSystemMetrics(SM_CYMENU);
-    // The edges are those of the main window's own frame, so that its client area is
-    // exactly 640x480 whatever frame the system draws.
+    m.edgeX = std::max(GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CXEDGE));
+    m.edgeY = std::max(GetSystemMetrics(SM_CYBORDER), GetSystemMetrics(SM_CYEDGE));
+    // The frame the system draws round the main window, so that its client area is
+    // exactly 640x480 on a large screen. A top-level window always has a caption,
+    // whatever its style says.
     RECT frame{0, 0, kClientWidth, kClientHeight};
-    // A top-level window always has a caption, whatever its style says.
     AdjustWindowRect(&frame, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, TRUE);
-    m.edgeX = ((frame.right - frame.left) - kClientWidth) / 2;
-    m.edgeY = (frame.bottom - frame.top) - kClientHeight - m.captionHeight - m.menuHeight;
+    m.frameX = ((frame.right - frame.left) - kClientWidth) / 2;
+    m.frameY = ((frame.bottom - frame.top) - kClientHeight - m.captionHeight - m.menuHeight) / 2;
     return m;
 }
 
 WindowGeometry ComputeWindowGeometry(const ScreenMetrics& screen) {
     WindowGeometry g;
+    // On a small screen the fixed layout moves up by the caption, the menu and one edge.
     const int chrome = screen.captionHeight + screen.menuHeight + screen.edgeY;
-    g.width = std::min(kClientWidth + 2 * screen.edgeX, screen.width);
+    const int frameX = screen.frameX ? screen.frameX : screen.edgeX;
+    const int frameHeight = screen.frameY ? 2 * screen.frameY : screen.edgeY;
+    g.width = std::min(kClientWidth + 2 * frameX, screen.width);
     if (screen.height > kClientHeight) {
-        g.height = kClientHeight + chrome;
+        g.height = kClientHeight + screen.captionHeight + screen.menuHeight + frameHeight;
         g.x = screen.width / 2 - g.width / 2;
         g.y = screen.height / 2 - g.height / 2;
     } else {

@@ -30,6 +30,10 @@ struct ScreenMetrics {
     int menuHeight = 0;
     int edgeX = 0; // the larger of the horizontal border and edge sizes
     int edgeY = 0; // the larger of the vertical border and edge sizes
+    // The main window's own frame on each side, when it differs from the edges above (0:
+    // the edges): the window is sized with it so that its client area is exactly 640x480.
+    int frameX = 0;
+    int frameY = 0;
 };
 struct WindowGeometry {
     int x = 0;

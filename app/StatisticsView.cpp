@@ -38,7 +38,9 @@ public:
     HWND mainWindow() override { return theTerroxWin ? theTerroxWin->getHwnd() : nullptr; }
     void redrawGlobe() override {
         TerroxWin* win = theTerroxWin;
-        if (!win || !gCurrentGlobe)
+        // While the mode is being set up the chart is made before the globe movie is
+        // open; the mode's start fetches and draws the first frame itself.
+        if (!win || !gCurrentGlobe || !win->frameCursor || !win->frameCursor->frame)
             return;
         HDC dc = GetDC(win->getHwnd());
         win->currentFrame = gCurrentGlobe->frameIndex;
@@ -65,6 +67,17 @@ public:
             greyMenuItemByPath("&File\nPrint &Data...", bar);
             greyMenuPopupByPath("&Display", bar);
         }
+        DrawMenuBar(window);
+    }
+    void setPrintDataEnabled(bool enabled) override {
+        HWND window = mainWindow();
+        HMENU bar = window ? GetMenu(window) : nullptr;
+        if (!bar)
+            return;
+        if (enabled)
+            enableMenuItemByPath("&File\nPrint &Data...", bar);
+        else
+            greyMenuItemByPath("&File\nPrint &Data...", bar);
         DrawMenuBar(window);
     }
     void setLogScaleChecked(bool checked) override {

@@ -145,6 +145,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     InstallStatisticsLinks();
     InstallOzoneLinks();
     InstallClockLinks();
+    InstallModeAnimationLinks();
 
     readPreferences();
     readHomeLocation();

@@ -612,6 +612,9 @@ void ClearOzoneLinks();
 // The world clock's hooks (ClockLink.cpp).
 void InstallClockLinks();
 void ClearClockLinks();
+// The animated modes' hooks: each mode's player over its date or year bar
+// (ModeAnimation.cpp).
+void InstallModeAnimationLinks();
 // The chart the statistics mode shows, or null.
 StatChart* CurrentStatChart();
 

@@ -7,7 +7,7 @@
 
 class SanFranView {
 public:
-    // Starts the view at the top row of the first rectangle, without changing the zoom.
+    // The view starts where the globe record is: the mode makes it at the city.
     explicit SanFranView(GlobeRecord* globe);
     ~SanFranView() = default;
 

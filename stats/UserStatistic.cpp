@@ -117,14 +117,6 @@ bool CombineStatRecords(const StatRecord& a, const StatRecord* b, int op, StatRe
         refusal = "These statistics have no countries in common";
         return false;
     }
-    // The build keeps at most this many years and countries.
-    if (years.size() > kUserStatLimit) {
-        years.resize(kUserStatLimit);
-        last = years.back();
-    }
-    if (ids.size() > kUserStatLimit)
-        ids.resize(kUserStatLimit);
-
     const std::size_t yearCount = years.size();
     std::vector<float> values(ids.size() * yearCount, 0.0f);
     for (std::size_t c = 0; c < ids.size(); ++c) {

@@ -23,9 +23,6 @@ float CombineStatValues(float a, float b, int op);
 int FindCommonStatYears(const StatRecord& a, const StatRecord& b, std::vector<int>& years, int& first, int& last,
                         int& step);
 
-// The most output years and output countries a user statistic holds.
-constexpr int kUserStatLimit = 256;
-
 // Builds the record of `op` applied to `a` (and `b` unless the operator is the change) into
 // `out`. False, with the message the user sees in `refusal`, when there is nothing to build;
 // `out` is then untouched.

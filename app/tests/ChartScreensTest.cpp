@@ -142,12 +142,6 @@ protected:
         UpdateWindow(hMainWindow);
         EXPECT_TRUE(platform::SaveScreenshot((ChartsFolder() / (name + ".png")).string())) << name;
     }
-    // No error box came up since the last look.
-    static void ExpectNoBoxes() {
-        for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
-            ADD_FAILURE() << box.caption << ": " << box.text;
-        platform::ClearMessageBoxLog();
-    }
     // The next print job's answers: OK in the print dialog (the first time), the file.
     fs::path PrintTo(const std::string& name) {
         const fs::path pdf = fs::current_path() / name;
@@ -372,6 +366,24 @@ TEST_F(ChartScreensTest, AStatisticMadeInTheDialogShowsInEveryChart) {
 // Print Data prints the chart shown: the globe, line and ranking charts through the File
 // menu, the ranking list on as many pages as its rows need; the scatter chart has no data
 // pages, and its print slot still draws its page.
+// Only the shaded globe has the Display menu; the other charts keep it greyed while they
+// show, painted or not, and going back to the globe gives it back.
+TEST_F(ChartScreensTest, OnlyTheShadedGlobeHasTheDisplayMenu) {
+    ChooseCategory(kCategoryListControl, 5);
+    ChooseRow(kStatListControl, "Population - Total");
+    HMENU bar = GetMenu(hMainWindow);
+    auto displayGreyed = [bar] { return (GetMenuState(bar, 3, MF_BYPOSITION) & MF_GRAYED) != 0; };
+    for (int kind : {kLineChartDisplayType, kRankingChartDisplayType, kScatterChartDisplayType,
+                     kGlobeChartDisplayType}) {
+        SCOPED_TRACE(kind);
+        ShowKind(kind);
+        UpdateWindow(hMainWindow);
+        Pump();
+        EXPECT_EQ(displayGreyed(), kind != kGlobeChartDisplayType);
+    }
+    ExpectNoBoxes();
+}
+
 TEST_F(ChartScreensTest, EachChartPrintsItsPage) {
     ChooseCategory(kCategoryListControl, 5);
     ChooseRow(kStatListControl, "Population - Total");
@@ -423,16 +435,13 @@ TEST_F(ChartScreensTest, EachChartPrintsItsPage) {
     SendMessage(hMainWindow, WM_COMMAND, 218, 0);
     Pump();
     EXPECT_EQ(platform::PrintLog().size(), jobs) << "the scatter chart has no data pages";
+    // Asked directly, the chart prints nothing either.
     const fs::path pdf = PrintTo("scatter.pdf");
     HDC printer = KeptPrinterDC(hMainWindow);
     ASSERT_NE(printer, nullptr);
-    EXPECT_EQ(CurrentStatChart()->print(printer), 1);
-    EXPECT_EQ(LastPrinted().pages, 1);
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = PageText(pdf, 1);
-    if (!text.empty()) {
-        EXPECT_NE(text.find("Life expectancy"), std::string::npos) << text;
-    }
+    EXPECT_EQ(CurrentStatChart()->print(printer), 0);
+    EXPECT_EQ(platform::PrintLog().size(), jobs);
+    EXPECT_FALSE(fs::exists(pdf));
     ExpectNoBoxes();
 }
 

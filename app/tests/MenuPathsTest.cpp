@@ -201,6 +201,27 @@ TEST_F(MenuPathsTest, EachModeLeavesItsMenuStates) {
     }
 }
 
+// Back from the quiz, which greys Contents, Display, Music and Narration, every globe mode
+// of the animations gives them back, whichever way it is reached.
+TEST_F(MenuPathsTest, TheAnimatedModesGiveBackWhatTheQuizGreyed) {
+    MenuFacts facts;
+    facts.trailEntries = 2;
+    facts.canZoomIn = true;
+    for (int mode : {2101, 2102, 2103, 2108, 2701, 2707}) {
+        SCOPED_TRACE(mode);
+        for (const char* popup : {"&File", "&Edit", "&Contents", "&Display", "&Sound", "&Trail"})
+            enableMenuPopupByPath(popup, bar);
+        setMenusForSubmode(bar, 2004, facts);
+        ASSERT_TRUE(Greyed(120));
+        ASSERT_TRUE(Greyed(206));
+        setMenusForSubmode(bar, mode, facts);
+        EXPECT_FALSE(BarState(2) & MF_GRAYED) << "Contents";
+        EXPECT_FALSE(BarState(3) & MF_GRAYED) << "Display";
+        for (UINT id : {120u, 206u, 135u, 2000u})
+            EXPECT_FALSE(Greyed(id)) << id;
+    }
+}
+
 TEST_F(MenuPathsTest, TheSelectedPlaceDecidesThePinAndHomeItems) {
     MenuFacts facts;
     facts.hasSelection = true;

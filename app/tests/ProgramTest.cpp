@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
+#include "app/TrailMenu.h"
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,14 @@ protected:
     static void Screenshot(const std::string& name) {
         fs::create_directories(ScreenshotFolder());
         EXPECT_TRUE(platform::SaveScreenshot((ScreenshotFolder() / (name + ".png")).string()));
+    }
+    // Starts the program and chooses a display mode as its menu command does.
+    static void StartInMode(int mode) {
+        int exitCode = -1;
+        ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        Drain();
     }
     // The background picture's colour at a client point, as the screen shows it.
     static COLORREF BackgroundPixel(int x, int y) { return MainBackgroundPixel(x, y); }
@@ -236,11 +246,7 @@ TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilli
 }
 
 TEST_F(ProgramTest, AClickOnTheGlobeSelectsTheCountryAndTheLocatorAndKeysZoom) {
-    int exitCode = -1;
-    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
-    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
-    ASSERT_EQ(theTerroxWin->currentMode(), 2002);
-    Drain();
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2002));
     EXPECT_EQ(theTerroxWin->getSelectedCountry(), 0);
 
     // Some point near the middle of the globe lies on land.
@@ -543,6 +549,99 @@ TEST_F(ProgramTest, TheAnimationStepsThroughTheDatesUntilAClickOnTheGlobe) {
     CloseProgram();
 }
 
+// Every country's view, the last one's too, leaves a trail entry that names the country and
+// brings the view back.
+TEST_F(ProgramTest, TheLastCountryHasItsViewAndTrailEntry) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    const int count = GetPlaceCount(kPlaceCountries);
+    ASSERT_GT(count, 1);
+    for (int id : {1, count}) {
+        SCOPED_TRACE(id);
+        const char* name = getPlaceNameFromPlaceID(GetAppInstance(), id, kPlaceCountries);
+        ASSERT_NE(name, nullptr);
+        theTerroxWin->showCountry(id);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2006);
+        EXPECT_EQ(theTerroxWin->getSelectedCountry(), id);
+        SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        Drain();
+        // The view's entry holds the country and its name, and brings the view back.
+        TrailMenu& trail = theTerroxWin->getTrailMenu();
+        int entry = -1;
+        for (std::size_t i = 0; i < trail.size(); ++i) {
+            EXPECT_NE(trail.valueAt(i), 0) << i;
+            if (trail.valueAt(i) == id)
+                entry = static_cast<int>(i);
+        }
+        ASSERT_GE(entry, 0);
+        char text[256] = {};
+        GetMenuString(trail.popup(), static_cast<UINT>(entry), text, sizeof text, MF_BYPOSITION);
+        EXPECT_STRNE(text, "");
+        EXPECT_EQ(trail.selectByID(theTerroxWin, TrailMenu::kFirstCommandId + entry), 1);
+        Drain();
+        EXPECT_EQ(theTerroxWin->currentMode(), 2006);
+        EXPECT_EQ(theTerroxWin->getSelectedCountry(), id);
+        SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+        Drain();
+    }
+    CloseProgram();
+}
+
+// The 3-D city view opens on the city: the globe record's centre is its place, and the
+// frame shown is the record's.
+TEST_F(ProgramTest, TheCityViewOpensOnTheCity) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2505));
+    ASSERT_NE(gCurrentGlobe, nullptr);
+    EXPECT_EQ(gCurrentGlobe->centreLat, 450354752);
+    EXPECT_EQ(gCurrentGlobe->centreLong, 1460444032);
+    EXPECT_EQ(theTerroxWin->currentFrame, gCurrentGlobe->frameIndex);
+    CloseProgram();
+}
+
+// Each animated mode has its player over its date bar: moving the bar shows that date at
+// the globe position, the play button runs through the dates on the clock until a click on
+// the globe, and leaving the mode ends the player.
+TEST_F(ProgramTest, TheAnimatedModesPlayTheirDates) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    for (const auto& [mode, frames] : {std::pair{2702, 12}, {2703, 12}, {2704, 12}, {2705, 4}, {2706, 4}}) {
+        SCOPED_TRACE(mode);
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        Drain();
+        ModeAnimation* animation = theTerroxWin->getModeAnimation();
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->getFrameCount(), frames);
+        auto* bar = dynamic_cast<TimeBar*>(theTerroxWin->controlAt(20));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->listener, animation);
+        const std::int32_t position = theTerroxWin->currentFrame - theTerroxWin->currentFrame % frames;
+
+        // The user moves the bar to the fourth date.
+        bar->setIndex(3);
+        bar->notifyListener();
+        EXPECT_EQ(theTerroxWin->currentFrame, position + 3);
+
+        // Play runs through the dates until the click on the globe.
+        bar->setIndex(0);
+        const POINT globe = OnScreen(44 + 156, 108 + 156);
+        platform::ScriptClick(globe.x, globe.y, 5 * 83 + 40);
+        const DWORD start = GetTickCount();
+        SendMessage(hMainWindow, WM_COMMAND, 17, 0);
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_GE(elapsed, 5u * 83);
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_FALSE(animation->isPlaying());
+        EXPECT_EQ(bar->getIndex(), static_cast<int>(elapsed / 83) % frames);
+        EXPECT_EQ(theTerroxWin->currentFrame, position + bar->getIndex());
+        Drain();
+    }
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    EXPECT_EQ(theTerroxWin->getModeAnimation(), nullptr);
+    CloseProgram();
+}
+
 // The Group List: all countries under a search field; choosing one turns the globe to it,
 // Cancel closes it, and opening it again replaces the one that is open.
 TEST_F(ProgramTest, TheGroupListTurnsTheGlobeToTheChosenCountry) {
@@ -604,7 +703,10 @@ TEST_F(ProgramTest, ASmallScreenGetsTheCompactLayout) {
     int exitCode = -1;
     ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
     EXPECT_EQ(smallScreen, 1);
-    EXPECT_GT(smallScreenOffset, 0);
+    // The caption, the menu and the larger of the border and the edge.
+    EXPECT_EQ(smallScreenOffset, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) +
+                                     std::max(GetSystemMetrics(SM_CYBORDER), GetSystemMetrics(SM_CYEDGE)));
+    EXPECT_EQ(smallScreenOffset, 40);
     RECT outer;
     GetWindowRect(hMainWindow, &outer);
     EXPECT_EQ(outer.left, 0);

@@ -30,6 +30,7 @@ protected:
         std::filesystem::create_directories(screenshots_);
         int exitCode = -1;
         ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+        ExpectNoBoxes("starting");
         if (mode_ == 0)
             return;
         SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode_), 0);
@@ -39,7 +40,7 @@ protected:
             DispatchMessage(&msg);
         }
         ASSERT_EQ(theTerroxWin->currentMode(), mode_);
-        platform::ClearMessageBoxLog();
+        ExpectNoBoxes("entering mode " + std::to_string(mode_));
     }
     void TearDown() override {
         if (!folder_)
@@ -47,6 +48,14 @@ protected:
         StartupCleanup();
         platform::ResetDesktop();
         folder_.reset();
+    }
+
+    // Every message box shown since the last look fails the test: the program reports no
+    // error, warning or question that the test did not ask for.
+    static void ExpectNoBoxes(const std::string& where = "since the last look") {
+        for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
+            ADD_FAILURE() << where << ": an unexpected box \"" << box.caption << "\": " << box.text;
+        platform::ClearMessageBoxLog();
     }
 
 private:

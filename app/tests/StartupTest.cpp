@@ -43,6 +43,22 @@ TEST(WindowGeometryTest, LayoutByScreenSize) {
     }
 }
 
+// A window frame wider than the edges sizes the window round its 640x480 client area; the
+// small screen's offset stays the caption, the menu and one edge.
+TEST(WindowGeometryTest, TheWindowFrameSizesTheWindowAndNotTheOffset) {
+    ScreenMetrics m = Screen(800, 600);
+    m.frameX = 3;
+    m.frameY = 3;
+    const WindowGeometry large = ComputeWindowGeometry(m);
+    EXPECT_EQ(large.width, 646);
+    EXPECT_EQ(large.height, 480 + 18 + 19 + 6);
+    m.width = 640;
+    m.height = 480;
+    const WindowGeometry small = ComputeWindowGeometry(m);
+    EXPECT_EQ(small.smallScreenOffset, 18 + 19 + 2);
+    EXPECT_EQ(small.width, 640);
+}
+
 TEST(RectsOverlapTest, TouchingCountsAsOverlapSideBySideDoesNot) {
     EXPECT_TRUE(RectsOverlap(0, 0, 10, 10, 5, 5, 20, 20));
     EXPECT_TRUE(RectsOverlap(0, 0, 10, 10, 10, 10, 20, 20));

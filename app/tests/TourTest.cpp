@@ -60,6 +60,10 @@ long PeakMemoryKilobytes() {
 class TourTest : public RunningProgramTest {
 protected:
     TourTest() : RunningProgramTest("terrox_tour_", "tour") {}
+    void TearDown() override {
+        ExpectNoBoxes("by the end");
+        RunningProgramTest::TearDown();
+    }
 
     static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
     static COLORREF ScreenAt(int x, int y) {
@@ -99,6 +103,7 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
             continue;
         SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode.id), 0);
         ASSERT_EQ(theTerroxWin->currentMode(), mode.id) << mode.text;
+        ExpectNoBoxes(std::string("entering ") + mode.text);
         Shot(std::to_string(mode.id));
         ++shown;
         SCOPED_TRACE(mode.id);
@@ -516,7 +521,7 @@ protected:
         const int mode = theTerroxWin->currentMode();
         const std::size_t files = platform::FileDialogLog().size();
         const int prints = platform::PrintDialogCount();
-        platform::ClearMessageBoxLog();
+        ExpectNoBoxes("before " + item.path);
         const fs::path pdf = fs::current_path() / (name + ".pdf");
         if (expected->shows == Shows::PrintPdf || expected->shows == Shows::PrintSetup)
             platform::QueuePrintDialogAnswer(true);
@@ -540,10 +545,9 @@ protected:
 
         UpdateWindow(hMainWindow);
         Shot(name);
-        // No command reports an error.
-        for (const platform::MessageBoxRecord& box : platform::MessageBoxLog())
-            if (expected->shows != Shows::MessageBox)
-                ADD_FAILURE() << "a box: " << box.caption << ": " << box.text;
+        // No command reports an error; the one that shows a box shows just that one.
+        if (expected->shows != Shows::MessageBox)
+            ExpectNoBoxes(item.path);
         for (const WindowLook& look : gWatch.seen) {
             EXPECT_GT(look.colours, 3) << look.caption << " is empty";
             for (const std::string& text : look.overflowing)
@@ -558,6 +562,7 @@ protected:
         case Shows::MessageBox:
             ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
             EXPECT_FALSE(platform::MessageBoxLog()[0].text.empty());
+            platform::ClearMessageBoxLog();
             break;
         case Shows::FileDialog:
             EXPECT_EQ(platform::FileDialogLog().size(), files + 1);
@@ -582,8 +587,10 @@ protected:
         platform::ClearCommonDialogScript();
         // Whatever the command did, the mode's background still shows in the corner.
         EXPECT_EQ(ScreenAt(636, 476), BackgroundAt(636, 476));
-        if (theTerroxWin->currentMode() != mode)
+        if (theTerroxWin->currentMode() != mode) {
             SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+            ExpectNoBoxes("back to mode " + std::to_string(mode) + " after " + item.path);
+        }
     }
 
     // Every enabled item of the menu bar not yet chosen, again while choosing one enables others.
@@ -661,8 +668,10 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
     // The statistics mode adds its menu and enables printing its data; the quiz adds its own.
     SendMessage(hMainWindow, WM_COMMAND, 2003, 0);
     ASSERT_EQ(theTerroxWin->currentMode(), 2003);
+    ExpectNoBoxes("entering the statistics");
     ChooseEveryItem();
     SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    ExpectNoBoxes("leaving the statistics");
     ChooseEveryItem();
 
     // The commands the menus never enabled on this tour.
@@ -680,6 +689,7 @@ TEST_F(MenuTour, EveryMenuCommandShowsWhatItMust) {
     RunMessageLoop(theTerroxWin);
     EXPECT_FALSE(IsWindow(hMainWindow));
     EXPECT_EQ(platform::MessageBoxLog().size(), 1u);
+    platform::ClearMessageBoxLog();
 }
 
 } // namespace

@@ -30,9 +30,8 @@ GridRect ReadGridRect(std::span<const std::uint8_t> bytes, std::size_t at) {
     return r;
 }
 
-bool IsLink(std::int32_t link, std::int32_t count) { return link == kNoGridRect || (link >= 0 && link < count); }
-
-// Checks what the grid and the camera divide by or index with.
+// Checks what the grid and the camera divide by or index with. A zoom link is checked
+// where it is followed (SetGlobeRect), not here.
 std::string ProblemWith(const GlobeDescription& d) {
     if (d.zoomLevelCount < 1 || d.zoomLevelCount > kZoomTableSize) {
         return "zoom level count " + std::to_string(d.zoomLevelCount) + " is not 1 to 15";
@@ -50,9 +49,6 @@ std::string ProblemWith(const GlobeDescription& d) {
         }
         if (r.zoomLevel < 0 || r.zoomLevel >= kZoomTableSize || d.zoomTable[r.zoomLevel] <= 0) {
             return which + " has a zoom level without a scale";
-        }
-        if (!IsLink(r.zoomIn, n) || !IsLink(r.zoomOut, n)) {
-            return which + " links to no rectangle";
         }
         if (r.frameOffset < 0) {
             return which + " has a negative frame offset";

@@ -1,5 +1,6 @@
 #include "globe/geometry/GlobeMovement.h"
 
+#include "globe/geometry/GeometryReport.h"
 #include "globe/geometry/WindowGeometry.h"
 
 #include <algorithm>
@@ -63,17 +64,18 @@ bool StepLevel(GlobeRecord* globe, bool in) {
     if (!globe->description || globe->rectIndex < 0 || globe->rectIndex >= globe->description->rectCount()) {
         return false;
     }
-    if (in && globe->canZoomIn) {
-        globe->zoomLevel += 1;
-        SetGlobeRect(globe, globe->currentRect().zoomIn);
-        return true;
+    if (in ? !globe->canZoomIn : !globe->canZoomOut) {
+        return false;
     }
-    if (!in && globe->canZoomOut) {
-        globe->zoomLevel -= 1;
-        SetGlobeRect(globe, globe->currentRect().zoomOut);
-        return true;
+    // A link to a rectangle the description does not have is reported and not followed.
+    const std::int32_t link = in ? globe->currentRect().zoomIn : globe->currentRect().zoomOut;
+    if (link < 0 || link >= globe->description->rectCount()) {
+        ReportGeometryProblem(GeometryProblem::MissingRectangle);
+        return false;
     }
-    return false;
+    globe->zoomLevel += in ? 1 : -1;
+    SetGlobeRect(globe, link);
+    return true;
 }
 
 std::int16_t ThirdDirection(std::int32_t offset, std::int32_t third) {

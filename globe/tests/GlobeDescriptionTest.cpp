@@ -77,8 +77,6 @@ TEST(GlobeDescription, DamagedDescriptionsAreRejected) {
         {"zero rows", [=](Bytes& b) { PutWord(b, rect0, 0); }},
         {"negative columns", [=](Bytes& b) { PutWord(b, rect0 + 4, 0xFFFFFFF0); }},
         {"more cells than 16 bits count", [=](Bytes& b) { PutWord(b, rect0, 3000); }},
-        {"zoom-in link past the end", [=](Bytes& b) { PutWord(b, rect0 + 24, 5); }},
-        {"zoom-out link below -1", [=](Bytes& b) { PutWord(b, rect4 + 28, 0xFFFFFFFE); }},
         {"level outside the zoom table", [=](Bytes& b) { PutWord(b, rect4 + 52, 15); }},
         {"level without a scale", [](Bytes& b) { PutWord(b, 68 + 4 * 4, 0); }},
         {"eye inside the Earth", [](Bytes& b) { PutWord(b, 24, 6000000); }},
@@ -91,6 +89,26 @@ TEST(GlobeDescription, DamagedDescriptionsAreRejected) {
         EXPECT_FALSE(SwapGlobeDescription(bytes, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+// A zoom link that names no rectangle is read as it stands: only following it is refused.
+TEST(GlobeDescription, ZoomLinksToMissingRectanglesAreKept) {
+    GlobeDescription one;
+    one.zoomLevelCount = 1;
+    one.eyeDistance = 51022000;
+    one.zoomTable[0] = testdata::ZoomWord(0);
+    one.rects = {testdata::WholeWorldRect(0, 0)};
+    one.rects[0].zoomIn = 1;
+    std::string error;
+    auto copy = SwapGlobeDescription(EncodeGlobeDescription(one), &error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->rects[0].zoomIn, 1);
+
+    Bytes bytes = EncodeGlobeDescription(testdata::MainDescription());
+    PutWord(bytes, 128 + 4 * 56 + 28, 0xFFFFFFFE); // zoom-out link -2
+    copy = SwapGlobeDescription(bytes, &error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->rects[4].zoomOut, -2);
 }
 
 TEST(GlobeDescription, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {

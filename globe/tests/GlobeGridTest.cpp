@@ -1,4 +1,5 @@
 #include "globe/geometry/GeometryReport.h"
+#include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeRecord.h"
 
 #include "TestDescriptions.h"
@@ -109,6 +110,31 @@ TEST_F(GlobeGrid, ARectangleOutsideTheDescriptionIsReportedAndChangesNothing) {
     EXPECT_EQ(g->rectIndex, before);
     ASSERT_EQ(gProblems.size(), 2u);
     EXPECT_EQ(gProblems[0], GeometryProblem::MissingRectangle);
+}
+
+// Zooming along a link to a rectangle the description does not have is reported and
+// leaves the globe where it was.
+TEST_F(GlobeGrid, AZoomLinkToAMissingRectangleIsReportedAndChangesNothing) {
+    for (const bool in : {true, false}) {
+        SCOPED_TRACE(in ? "in" : "out");
+        gProblems.clear();
+        GlobeDescription one;
+        one.zoomLevelCount = 1;
+        one.eyeDistance = 51022000;
+        one.zoomTable[0] = testdata::ZoomWord(0);
+        one.rects = {testdata::WholeWorldRect(0, 0)};
+        (in ? one.rects[0].zoomIn : one.rects[0].zoomOut) = in ? 1 : -2;
+        auto g = testdata::MakeGlobe(one, 2000, 0, 0, 0);
+        ASSERT_TRUE(gProblems.empty());
+        EXPECT_TRUE(in ? g->canZoomIn : g->canZoomOut);
+        const std::int32_t frame = g->frameIndex;
+        ZoomGlobeOneStep(g.get(), in ? 1 : 0);
+        EXPECT_EQ(g->rectIndex, 0);
+        EXPECT_EQ(g->zoomLevel, 0);
+        EXPECT_EQ(g->frameIndex, frame);
+        ASSERT_EQ(gProblems.size(), 1u);
+        EXPECT_EQ(gProblems[0], GeometryProblem::MissingRectangle);
+    }
 }
 
 TEST_F(GlobeGrid, ZeroStepsAreReportedAndTheSearchGoesOn) {

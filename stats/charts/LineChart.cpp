@@ -451,14 +451,14 @@ void LineChart::render(HDC dc) {
         drawMessage(dc);
         statChartHasData = 0;
         if (host_)
-            host_->setChartMenusEnabled(false);
+            host_->setPrintDataEnabled(false);
         drawLegend(dc, false);
         RestoreDC(dc, saved);
         return;
     }
     statChartHasData = 1;
     if (host_)
-        host_->setChartMenusEnabled(true);
+        host_->setPrintDataEnabled(true);
     const int o = GetSmallScreenOffset();
     RECT plotBack{44, 108 - o, 356, 388 - o};
     FillRect(dc, &plotBack, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -99,9 +99,10 @@ void RankingChart::buildYears() {
         if (years_[i] <= GetStatYear())
             yearIndex_ = static_cast<int>(i);
     if (yearBar_) {
+        // The slider shows the year the ranking is of: the last one not after the
+        // statistics year.
         yearBar_->setYears(years_.data(), static_cast<int>(years_.size()));
-        yearBar_->selectYear(GetStatYear());
-        yearIndex_ = std::clamp(yearBar_->getIndex(), 0, std::max(0, static_cast<int>(years_.size()) - 1));
+        yearBar_->setIndex(yearIndex_);
     }
     if (yearIndex_ < static_cast<int>(years_.size()))
         SetStatYear(years_[static_cast<std::size_t>(yearIndex_)]);
@@ -310,7 +311,7 @@ void RankingChart::paint(const RECT*) {
             ShowWindow(listBox_, SW_SHOW);
         statChartHasData = 1;
         if (host_)
-            host_->setChartMenusEnabled(true);
+            host_->setPrintDataEnabled(true);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, RGB(255, 255, 255));
         HGDIOBJ oldFont = SelectObject(dc, Font(GetTerroxB11Font()));
@@ -352,7 +353,7 @@ void RankingChart::paint(const RECT*) {
         DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
         if (host_)
-            host_->setChartMenusEnabled(false);
+            host_->setPrintDataEnabled(false);
     }
     ReleaseDC(main, dc);
 }

@@ -92,7 +92,7 @@ ScatterAxis ComputeScatterAxis(const StatRecord& r, bool includeRegions, bool lo
     return a;
 }
 
-int ScatterAxisOffset(const ScatterAxis& a, float v) {
+int ScatterAxisOffset(const ScatterAxis& a, float v, bool vertical) {
     if (!IsStatValuePresent(v))
         v = 0;
     if (a.min >= a.max)
@@ -109,18 +109,23 @@ int ScatterAxisOffset(const ScatterAxis& a, float v) {
             const double span = std::fabs(static_cast<double>(a.logMax) - a.logMin);
             offset = span == 0 ? 0 : std::fabs(l - a.logMin) / span * a.length;
         } else if (v > 0) {
+            // The positive part runs over length - zeroOffset + 1 pixels: from the zero
+            // offset on the X axis, from one pixel below it on the Y axis.
             const double span = std::fabs(static_cast<double>(a.logMax) - a.logSmallestPositive);
-            offset = span == 0
-                         ? a.length
-                         : a.zeroOffset + std::trunc((l - a.logSmallestPositive) / span * (a.length - a.zeroOffset));
+            offset = span == 0 ? a.length
+                               : a.zeroOffset - (vertical ? 1 : 0) +
+                                     std::trunc((l - a.logSmallestPositive) / span * (a.length - a.zeroOffset + 1));
         } else if (v < 0) {
+            // The negative part ends one pixel past the zero offset on the X axis.
             const double span = std::fabs(static_cast<double>(a.logLargestNegative) - a.logMin);
-            offset = span == 0 ? 0 : a.zeroOffset - std::trunc((l - a.logLargestNegative) / span * a.zeroOffset);
+            offset = span == 0 ? 0
+                               : a.zeroOffset + (vertical ? 0 : 1) -
+                                     std::trunc((l - a.logLargestNegative) / span * a.zeroOffset);
         } else {
             offset = a.zeroOffset;
         }
     }
-    return std::clamp(static_cast<int>(std::trunc(offset)), 0, a.length);
+    return std::clamp(static_cast<int>(std::trunc(offset)), 0, a.length + 1);
 }
 
 ScatterChart::ScatterChart(StatChartHost* host, POINT origin, int width, int height, YearBar* yearBar)
@@ -132,7 +137,7 @@ ScatterChart::ScatterChart(StatChartHost* host, POINT origin, int width, int hei
 ScatterChart::~ScatterChart() { FreeSecondStatistic(); }
 
 POINT ScatterChart::pixelOf(float x, float y) const {
-    return {plotX_ + ScatterAxisOffset(xAxis_, x), plotY_ + plotHeight_ - ScatterAxisOffset(yAxis_, y)};
+    return {plotX_ + ScatterAxisOffset(xAxis_, x), plotY_ + plotHeight_ - ScatterAxisOffset(yAxis_, y, true)};
 }
 
 int ScatterChart::shownYear() const {
@@ -156,7 +161,8 @@ void ScatterChart::invalidate() {
 
 void ScatterChart::afterLoad(bool second) {
     // The two loads that set the chart up keep the shown year; later ones go back to the first.
-    if (statLoadState == 3)
+    const bool firstYear = statLoadState == 3;
+    if (firstYear)
         yearIndex_ = 0;
     statLoadState = statLoadState == 2 ? 3 : statLoadState == 3 ? 3 : 2;
     computeRanges();
@@ -168,9 +174,12 @@ void ScatterChart::afterLoad(bool second) {
         yearIndex_ = std::clamp(yearIndex_, 0, static_cast<int>(commonYears_.size()) - 1);
         if (yearBar_) {
             yearBar_->setYears(commonYears_.data(), static_cast<int>(commonYears_.size()));
-            yearBar_->selectYear(GetStatYear());
+            if (firstYear)
+                yearBar_->setIndex(0);
+            else
+                yearBar_->selectYear(GetStatYear());
             yearIndex_ = std::clamp(yearBar_->getIndex(), 0, static_cast<int>(commonYears_.size()) - 1);
-        } else {
+        } else if (!firstYear) {
             for (std::size_t i = 0; i < commonYears_.size(); ++i)
                 if (commonYears_[i] >= GetStatYear()) {
                     yearIndex_ = static_cast<int>(i);
@@ -395,14 +404,12 @@ void ScatterChart::render(HDC dc, bool printing) {
             text += " Try a line chart.";
         DrawChartMessage(dc, box, text.c_str(), false);
         statChartHasData = 0;
-        if (host_)
-            host_->setChartMenusEnabled(false);
         RestoreDC(dc, saved);
         return;
     }
+    // The chart has no data pages: "Print Data..." stays greyed while it shows, and so
+    // does the Display menu.
     statChartHasData = 1;
-    if (host_ && !printing)
-        host_->setChartMenusEnabled(true);
     const COLORREF ink = printing ? RGB(0, 0, 0) : RGB(255, 255, 255);
     if (!printing) {
         RECT frame{plotX_ - 8, plotY_ - 8 - o, plotX_ + plotWidth_ + 8, plotY_ + plotHeight_ + 32 - o};
@@ -449,7 +456,7 @@ void ScatterChart::render(HDC dc, bool printing) {
                 text = FitAxisLabel(dc, text, rounded, 40 - Extent(dc, "--").cx);
             const SIZE s = Extent(dc, text);
             if (vertical) {
-                const int bottom = plotY_ + plotHeight_ - ScatterAxisOffset(a, static_cast<float>(rounded)) + 8 - o;
+                const int bottom = plotY_ + plotHeight_ - ScatterAxisOffset(a, static_cast<float>(rounded), true) + 8 - o;
                 if (std::abs(bottom - last) < 10)
                     return;
                 last = bottom;
@@ -534,19 +541,4 @@ void ScatterChart::render(HDC dc, bool printing) {
     SelectObject(dc, oldPen);
     SelectObject(dc, oldFont);
     RestoreDC(dc, saved);
-}
-
-int ScatterChart::print(HDC printer) {
-    if (!printer || !canDisplay())
-        return 0;
-    if (!StartChartPage(*this, printer, host_ ? host_->mainWindow() : nullptr))
-        return 1;
-    const int saved = SaveDC(printer);
-    MapChartOntoPage(printer);
-    const std::vector<PlottedFlag> shown = plotted_;
-    render(printer, true);
-    plotted_ = shown; // the hit test keeps the screen's positions
-    RestoreDC(printer, saved);
-    GetStatPrinting()->termPrinting();
-    return 1;
 }

@@ -10,7 +10,7 @@
 // activate(), setLogScale(check mark of 3202, false) and reloadFromList(). Then: paint(update)
 // on each paint; a change of list 20 or 27 reloadFromList(); a change of combo 28
 // setSecondCategory(category); a click mouseDown(point); a place-list choice
-// selectCountry(id); the print command print(printer DC).
+// selectCountry(id). The chart has no data pages: its print prints nothing and answers 0.
 #pragma once
 
 #include "stats/StatData.h"
@@ -37,8 +37,9 @@ struct ScatterAxis {
 };
 // `zeros`: a value of 0 extends a linear range (the X axis does, the Y axis does not).
 ScatterAxis ComputeScatterAxis(const StatRecord& r, bool includeRegions, bool log, bool zeros, int length);
-// The distance of a value from the axis's low end, 0..length.
-int ScatterAxisOffset(const ScatterAxis& a, float v);
+// The distance of a value from the axis's low end (the left of the X axis, the bottom of
+// the Y axis, which is `vertical`), 0..length; a split log axis of X reaches length + 1.
+int ScatterAxisOffset(const ScatterAxis& a, float v, bool vertical = false);
 
 struct PlottedFlag {
     std::int16_t countryId = 0;
@@ -53,7 +54,6 @@ public:
     int chartKind() override { return kScatterChart; }
     void draw() override {}
     void paint(const RECT* update) override;
-    int print(HDC printer) override;
     void selectCountry(std::int16_t placeId) override;
     void loadStatistic(std::int16_t n) override;
     void loadSecondStatistic(std::int16_t n) override;

@@ -36,9 +36,12 @@ public:
     // Empties the place list (control 2) and fills it with the countries the chart keeps
     // (`hasCountry`).
     virtual void refillPlaceList() = 0;
-    // Greys ("&File\nPrint &Data..." and "&Display") or enables the chart's menu items and
-    // redraws the menu bar.
+    // Greys ("&File\nPrint &Data..." and "&Display") or enables the shaded globe's menu
+    // items and redraws the menu bar.
     virtual void setChartMenusEnabled(bool enabled) = 0;
+    // Greys or enables "&File\nPrint &Data..." alone, for the charts that are not the
+    // shaded globe (the Display menu stays greyed while they show), and redraws the bar.
+    virtual void setPrintDataEnabled(bool enabled) = 0;
     // The check mark of the log-scale command 3202.
     virtual void setLogScaleChecked(bool checked) = 0;
     // The screen depth: 8 uses the palette ramp, deeper screens the colour tables.

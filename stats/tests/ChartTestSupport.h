@@ -50,11 +50,13 @@ public:
     void redrawGlobe() override {}
     void refillPlaceList() override { ++refills; }
     void setChartMenusEnabled(bool enabled) override { menus = enabled; }
+    void setPrintDataEnabled(bool enabled) override { printData = enabled; }
     void setLogScaleChecked(bool checked) override { logChecked = checked; }
     int screenBitsPerPixel() override { return 24; }
     HWND window = nullptr;
     int refills = 0;
     bool menus = false, logChecked = false;
+    bool printData = false;
 };
 
 class CountingPrinting : public StatPrinting {

@@ -133,6 +133,7 @@ public:
     void redrawGlobe() override { ++redraws; }
     void refillPlaceList() override { ++refills; }
     void setChartMenusEnabled(bool) override {}
+    void setPrintDataEnabled(bool) override {}
     void setLogScaleChecked(bool checked) override { logChecked = checked; }
     int screenBitsPerPixel() override { return 24; }
     int redraws = 0, refills = 0;

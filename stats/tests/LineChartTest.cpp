@@ -221,6 +221,7 @@ TEST_F(LineChartTest, OneYearIsAMessageAndPrintsNothing) {
     HGDIOBJ old = SelectObject(dc, bitmap);
     chart.render(dc);
     EXPECT_EQ(statChartHasData, 0);
+    EXPECT_FALSE(host.printData);
     EXPECT_FALSE(host.menus);
     int white = 0;
     for (int y = 108; y < 420; y += 2)
@@ -262,6 +263,8 @@ TEST_F(LineChartTest, DrawsItsLinesBoxPlotAndLabelsAndPrintsAPage) {
     HGDIOBJ old = SelectObject(dc, bitmap);
     chart.render(dc);
     EXPECT_EQ(statChartHasData, 1);
+    EXPECT_TRUE(host.printData);
+    EXPECT_FALSE(host.menus) << "the Display menu is the shaded globe's";
     const RECT plot{56, 100, 360, 410};
     EXPECT_GT(CountColour(dc, plot, RGB(255, 0, 0)), 30);     // slot 0, flat along the bottom
     EXPECT_GT(CountColour(dc, plot, RGB(0, 255, 0)), 100);    // slot 1

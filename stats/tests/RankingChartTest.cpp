@@ -1,4 +1,5 @@
 #include "stats/charts/RankingChart.h"
+#include "framework/TIMEBAR.h"
 #include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
@@ -115,6 +116,20 @@ TEST_F(RankingChartTest, RanksTheYearDrawsItsRowsAndPrintsPagesOf37) {
     EXPECT_EQ(chart.print(nullptr), 0);
 }
 
+// A statistics year between two value years (1990 and 1995) ranks the earlier one, and the
+// year slider, the title's year and the statistics year all say so.
+TEST_F(RankingChartTest, AYearBetweenValueYearsRanksTheLastOneBeforeIt) {
+    YearBar bar(nullptr, 0, 0, 1);
+    RankingChart chart(&host, &bar);
+    SetStatYear(1993);
+    chart.loadStatistic(3);
+    EXPECT_EQ(chart.entries().size(), 75u) << "1995 ranks a single country";
+    EXPECT_EQ(GetStatYear(), 1990);
+    ASSERT_EQ(bar.getCount(), 2);
+    EXPECT_EQ(bar.getIndex(), 0);
+    EXPECT_EQ(chart.shownYear(), 1990);
+}
+
 TEST_F(RankingChartTest, OneRankedCountryIsAMessage) {
     RankingChart chart(&host, nullptr);
     SetStatYear(1995);
@@ -122,6 +137,7 @@ TEST_F(RankingChartTest, OneRankedCountryIsAMessage) {
     EXPECT_EQ(chart.entries().size(), 1u);
     chart.paint(nullptr);
     EXPECT_EQ(statChartHasData, 0);
+    EXPECT_FALSE(host.printData);
     EXPECT_FALSE(host.menus);
     int white = 0;
     for (int y = 112; y < 400; y += 2)
@@ -139,6 +155,8 @@ TEST_F(RankingChartTest, HeadlessScreenshotOfTheRankedList) {
     chart.loadStatistic(3);
     chart.paint(nullptr);
     EXPECT_EQ(statChartHasData, 1);
+    EXPECT_TRUE(host.printData);
+    EXPECT_FALSE(host.menus) << "the Display menu is the shaded globe's";
     // The list paints its owner-drawn rows through the main window's WM_DRAWITEM; draw them here.
     HDC dc = GetDC(chart.listBox());
     for (UINT row = 0; row < 19; ++row) {

@@ -1,4 +1,5 @@
 #include "stats/charts/ScatterChart.h"
+#include "framework/TIMEBAR.h"
 #include "stats/tests/ChartTestSupport.h"
 #include "stats/tests/StatFixture.h"
 
@@ -33,6 +34,7 @@ TEST(ScatterAxes, ValuesToOffsetsOnEachScale) {
         bool log, zeros;
         float v;
         int offset;
+        bool vertical = false;
     } cases[] = {
         {"linear", {0, 50, 100}, false, true, 25, 25},
         {"linear y leaves zero out", {0, 50, 100}, false, false, 0, 0}, // clamped to the lowest, 50
@@ -40,18 +42,30 @@ TEST(ScatterAxes, ValuesToOffsetsOnEachScale) {
         {"missing counts as zero", {0, 100}, false, true, m, 0},
         {"log", {1, 10, 100}, true, true, 10, 50},
         {"log zero at the smallest positive", {1, 10, 100}, true, true, 0, 0},
+        {"single value", {7, 7}, false, true, 7, 0},
+        // A split axis: 50 pixels for each side. The positive part of X spans 51 pixels
+        // from the zero offset, its negative part ends one pixel past it.
         {"split zero", {-100, -1, 1, 100}, true, true, 0, 50},
         {"split positive", {-100, -1, 1, 100}, true, true, 10, 75},
-        {"split negative", {-100, -1, 1, 100}, true, true, -10, 25},
-        {"split most negative", {-100, -1, 1, 100}, true, true, -100, 0},
-        {"single value", {7, 7}, false, true, 7, 0},
+        {"split largest", {-100, -1, 1, 100}, true, true, 100, 101},
+        {"split smallest positive", {-100, -1, 1, 100}, true, true, 1, 50},
+        {"split negative", {-100, -1, 1, 100}, true, true, -10, 26},
+        {"split nearest zero", {-100, -1, 1, 100}, true, true, -1, 51},
+        {"split most negative", {-100, -1, 1, 100}, true, true, -100, 1},
+        // On the Y axis the positive part starts one pixel below the zero offset.
+        {"y split zero", {-100, -1, 1, 100}, true, true, 0, 50, true},
+        {"y split positive", {-100, -1, 1, 100}, true, true, 10, 74, true},
+        {"y split largest", {-100, -1, 1, 100}, true, true, 100, 100, true},
+        {"y split smallest positive", {-100, -1, 1, 100}, true, true, 1, 49, true},
+        {"y split negative", {-100, -1, 1, 100}, true, true, -10, 25, true},
+        {"y split most negative", {-100, -1, 1, 100}, true, true, -100, 0, true},
     };
     for (const Case& c : cases) {
         std::vector<std::int16_t> ids;
         for (std::size_t i = 0; i < c.values.size(); ++i)
             ids.push_back(static_cast<std::int16_t>(i + 1));
         const ScatterAxis a = ComputeScatterAxis(TestRecord(1990, 1990, 1, ids, c.values), false, c.log, c.zeros, 100);
-        EXPECT_EQ(ScatterAxisOffset(a, c.v), c.offset) << c.name;
+        EXPECT_EQ(ScatterAxisOffset(a, c.v, c.vertical), c.offset) << c.name;
     }
 }
 
@@ -108,6 +122,9 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     HGDIOBJ old = SelectObject(dc, bitmap);
     chart.render(dc, false);
     ASSERT_EQ(chart.plotted().size(), 3u);
+    // It has no data pages to print, and the Display menu is the shaded globe's.
+    EXPECT_FALSE(host.printData);
+    EXPECT_FALSE(host.menus);
     // The points of 1990, at their values on ranges over all years.
     const PlottedFlag& rich = chart.plotted()[1];
     EXPECT_EQ(rich.countryId, 20);
@@ -126,22 +143,33 @@ TEST_F(ScatterChartTest, PlotsTheCommonCountriesOfTheShownYearAndHitsTheirFlags)
     DeleteObject(bitmap);
     DeleteDC(dc);
 
+    // The chart has no data pages: printing starts no job.
     CountingPrinting printing;
     SetStatPrinting(&printing);
     HDC page = CreateCompatibleDC(nullptr);
-    HBITMAP sheet = WhitePrintSheet(page, &old);
-    EXPECT_EQ(chart.print(page), 1);
-    EXPECT_EQ(printing.pages, 1);
-    EXPECT_EQ(printing.ended, 1);
-    int dark = 0;
-    for (int y = 0; y < 1100; y += 2)
-        for (int x = 0; x < 850; x += 2)
-            dark += GetPixel(page, x, y) == RGB(0, 0, 0);
-    EXPECT_GT(dark, 200); // frame, labels, title and points
-    SelectObject(page, old);
-    DeleteObject(sheet);
+    EXPECT_EQ(chart.print(page), 0);
+    EXPECT_EQ(printing.pages, 0);
+    EXPECT_EQ(printing.ended, 0);
     DeleteDC(page);
     SetStatPrinting(nullptr);
+}
+
+// Coming from another chart the two loads that set the scatter chart up keep the shown
+// year; a later change of the Y statistic goes back to the first common year.
+TEST_F(ScatterChartTest, AChangedYStatisticShowsTheFirstCommonYear) {
+    YearBar bar(nullptr, 0, 0, 1);
+    ScatterChart chart(&host, {44, 108}, 312, 312, &bar);
+    statLoadState = 1; // the globe chart's load
+    SetStatYear(1995);
+    chart.loadStatistic(3);
+    chart.loadSecondStatistic(4);
+    ASSERT_EQ(chart.commonYears(), (std::vector<int>{1990, 1995}));
+    EXPECT_EQ(chart.shownYear(), 1995);
+    EXPECT_EQ(bar.getIndex(), 1);
+    chart.loadStatistic(3);
+    EXPECT_EQ(chart.shownYear(), 1990);
+    EXPECT_EQ(GetStatYear(), 1990);
+    EXPECT_EQ(bar.getIndex(), 0);
 }
 
 TEST_F(ScatterChartTest, NoCommonYearsIsAMessage) {

@@ -81,6 +81,33 @@ TEST(UserStatistic, CombinesTheCommonCountriesOverTheCommonYears) {
     EXPECT_TRUE(SameValue(out.values[3], m)); // 0 / 0
 }
 
+// 300 common countries over 300 common years: every one of them is in the result.
+TEST(UserStatistic, ALargeBuildKeepsEveryCommonCountryAndYear) {
+    constexpr int kCount = 300;
+    std::vector<std::int16_t> ids;
+    std::vector<float> a, b;
+    for (int c = 0; c < kCount; ++c) {
+        ids.push_back(static_cast<std::int16_t>(c + 1));
+        for (int y = 0; y < kCount; ++y) {
+            a.push_back(static_cast<float>(c * 1000 + y));
+            b.push_back(1.0f);
+        }
+    }
+    const StatRecord first = TestRecord(1700, 1700 + kCount - 1, 1, ids, a);
+    const StatRecord second = TestRecord(1700, 1700 + kCount - 1, 1, ids, b);
+    StatRecord out;
+    std::string refusal;
+    ASSERT_TRUE(CombineStatRecords(first, &second, kStatAdd, out, refusal)) << refusal;
+    EXPECT_EQ(out.firstYear, 1700);
+    EXPECT_EQ(out.lastYear, 1700 + kCount - 1);
+    EXPECT_EQ(out.yearCount(), kCount);
+    EXPECT_EQ(out.countryCount, kCount);
+    EXPECT_EQ(out.countryIDs, ids);
+    ASSERT_EQ(out.values.size(), static_cast<std::size_t>(kCount * kCount));
+    EXPECT_FLOAT_EQ(out.value(kCount - 1, kCount - 1), (kCount - 1) * 1000.0f + kCount - 1 + 1);
+    EXPECT_FLOAT_EQ(out.value(257, 3), 257003.0f + 1);
+}
+
 TEST(UserStatistic, ChangeFromYearToYearSpreadsAMissingValueOverTwoYears) {
     const StatRecord a = TestRecord(1990, 1993, 1, {7, 8}, {10, 12, m, 6, 0, 0, 5, 10});
     StatRecord out;

@@ -63,6 +63,16 @@ TEST(GlobeLayouts, EveryRectangleHasStepsOnBothAxes) {
   }
 }
 
+// The program reports a grid rectangle whose latitude or longitude step is 0 as damaged:
+// the one-row rectangle of the rotating heads has a step all the same.
+TEST(GlobeLayouts, TheOneRowGridHasALatitudeStep) {
+  GlobeRecord globe;
+  InitGlobeRecordFromDescription(globe, Loaded(16109, LayoutSize::Quick), {0, 0, 312, 312}, 2707, 0, 0, 0);
+  EXPECT_EQ(globe.rows, 1);
+  EXPECT_NE(globe.latStep, 0u);
+  EXPECT_NE(globe.longStep, 0u);
+}
+
 TEST(GlobeLayouts, MainGlobeLevelZeroIsTheFixedWorldGrid) {
   for (int tileId : {16100, 16101}) {
     for (LayoutSize size : {LayoutSize::Quick, LayoutSize::Full}) {
