@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "bench/BenchEnd.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
@@ -58,7 +59,19 @@ struct Program {
         const auto begin = std::chrono::steady_clock::now();
         started = StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode);
         startupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        AtBenchmarksEnd([this] { end(); });
         return started;
+    }
+    // Ends the program (its window may be gone already: other benchmarks reset the
+    // desktop) and takes its folder away.
+    void end() {
+        if (started) {
+            FinishProgram();
+            StartupCleanup();
+            started = false;
+        }
+        platform::ResetDesktop();
+        folder.reset();
     }
 };
 

@@ -40,10 +40,12 @@ void WriteMovie(const std::string& path, int bits, BYTE base) {
     writer.close();
 }
 
-// The main window's redraw steps, done for real.
+// The main window's redraw steps, done for real. It stands in for the main window while it
+// exists: a program another benchmark started gets its window and globe back afterwards.
 class BenchWindow : public MainWindowServices {
 public:
-    BenchWindow(GlobeRecord* globe, AviFrameCursor* frames, HDC dc) : dc_(dc) {
+    BenchWindow(GlobeRecord* globe, AviFrameCursor* frames, HDC dc)
+        : dc_(dc), previousGlobe_(gCurrentGlobe), previousWindow_(theMainWindow) {
         gCurrentGlobe = globe;
         theMainWindow = this;
         frameCursor = frames;
@@ -56,8 +58,8 @@ public:
     }
     ~BenchWindow() override {
         FreePlaceLabelQueue(queue_);
-        theMainWindow = nullptr;
-        gCurrentGlobe = nullptr;
+        theMainWindow = previousWindow_;
+        gCurrentGlobe = previousGlobe_;
     }
     AviFrameCursor* getModeSpecificAVIFrame(AviFrameCursor* c, std::int32_t frame) override {
         invalidateAVIFrame(c); // every step decodes afresh, as a new view does
@@ -83,6 +85,8 @@ public:
 
 private:
     HDC dc_;
+    GlobeRecord* previousGlobe_;
+    MainWindowServices* previousWindow_;
     LabelPlotContext context_;
     PlaceLabelQueue* queue_;
 };

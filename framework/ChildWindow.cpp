@@ -18,6 +18,13 @@ ChildWindow::ChildWindow(int dialogCode_) : ChildWindow(0, dialogCode_) {}
 ChildWindow::ChildWindow(int id_, int dialogCode_)
     : id(id_), dialogCode(dialogCode_), savedProc(nullptr), installProc(&ChildWndProc) {}
 
+ChildWindow::~ChildWindow() {
+    HWND hwnd = getHwnd();
+    if (hwnd && savedProc && IsWindow(hwnd) &&
+        reinterpret_cast<WNDPROC>(GetWindowLong(hwnd, GWL_WNDPROC)) == installProc)
+        unsubclass();
+}
+
 LRESULT ChildWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A procedure that dispatches to window objects would hand the message straight back
     // to this one: default processing then ends in the system's own.

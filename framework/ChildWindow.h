@@ -13,6 +13,8 @@ public:
 
     explicit ChildWindow(int dialogCode);
     ChildWindow(int id, int dialogCode);
+    // A window that outlives its object gets its own procedure back.
+    ~ChildWindow() override;
 
     const ClassName* classId() const override { return &className; }
     // The procedure the window had before subclassing, else DefWindowProc. A class whose

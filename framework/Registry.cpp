@@ -58,6 +58,14 @@ void UnregisterWindowObject(Base_WObj* object) {
     CountRemoval();
 }
 
+void UnregisterEveryBinding(const Base_WObj* object) {
+    while (WindowRegistryNode* node =
+               Unlink(registryHead, [object](const WindowRegistryNode& n) { return n.object == object; })) {
+        delete node;
+        CountRemoval();
+    }
+}
+
 void UnregisterWindowHandle(WindowHandle handle) {
     const HWND hwnd = handle.handle();
     WindowRegistryNode* node = Unlink(registryHead, [hwnd](const WindowRegistryNode& n) { return n.hwnd == hwnd; });

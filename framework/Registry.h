@@ -25,6 +25,8 @@ Base_WObj* BoundWindowObject(HWND hwnd);
 // Removes the newest node of the object. The count drops only when a node was removed,
 // and the quit message is posted when it drops from 1 to 0.
 void UnregisterWindowObject(Base_WObj* object);
+// Removes every node of the object, each counted as UnregisterWindowObject counts it.
+void UnregisterEveryBinding(const Base_WObj* object);
 // The same, keyed by the node's handle.
 void UnregisterWindowHandle(WindowHandle handle);
 // The newest node, for walking the registry.

@@ -18,6 +18,8 @@ int Base_WObj::isLess(const Object& other) const {
     return window_.isLess(static_cast<const Base_WObj&>(other).window_);
 }
 
+Base_WObj::~Base_WObj() { UnregisterEveryBinding(this); }
+
 LRESULT Base_WObj::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(getHwnd(), msg, wParam, lParam);
 }

@@ -50,7 +50,9 @@ public:
     static constexpr ClassName className{"Base_WObj"};
 
     Base_WObj() = default;
-    ~Base_WObj() override = default;
+    // An object may go while its window stays: its registry bindings go with it, so the
+    // window's later messages (WM_DESTROY among them) never reach the deleted object.
+    ~Base_WObj() override;
     Base_WObj(const Base_WObj&) = delete;
     Base_WObj& operator=(const Base_WObj&) = delete;
 

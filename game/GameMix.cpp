@@ -71,7 +71,8 @@ bool AddBkgrdToGameGlobeFrameByMixTable(AviFrameCursor* frames, const BITMAPINFO
     for (int y = 0; y < height; ++y) {
         const GlobeMixRow& row = table.rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < width; ++x) {
-            const bool onDisc = row.first >= 0 && x >= row.first && x < row.first + row.count;
+            // Measured from the run's start, so a run as long as the int's range cannot overflow.
+            const bool onDisc = row.first >= 0 && x >= row.first && x - row.first < row.count;
             if (onDisc)
                 continue;
             const int pixel = BackgroundPixel(background, kGlobeSquareX + x, kGlobeSquareY + y);

@@ -86,7 +86,9 @@ void CopyText(char* dst, int max, std::string_view text, bool fromMac) {
     if (max <= 0)
         return;
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(max - 1));
-    std::memcpy(dst, text.data(), n);
+    // An empty text may have no characters at all to copy from (a null data pointer).
+    if (n > 0)
+        std::memcpy(dst, text.data(), n);
     dst[n] = '\0';
     if (fromMac)
         MacToAnsi(dst);

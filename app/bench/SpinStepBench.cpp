@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
+#include "bench/BenchEnd.h"
 #include "globe/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 #include "platform/gdi.h"
@@ -66,12 +67,14 @@ private:
     bool started_ = false;
 };
 
-// Ended by main, before the program's own static tables go.
+// Ended by the benchmarks' main, before the program's own static tables go.
 std::unique_ptr<Program> theProgram;
 
 Program& TheProgram() {
-    if (!theProgram)
+    if (!theProgram) {
         theProgram = std::make_unique<Program>();
+        AtBenchmarksEnd([] { theProgram.reset(); });
+    }
     return *theProgram;
 }
 
@@ -177,13 +180,3 @@ void BM_ClickToCountry(benchmark::State& state) {
 BENCHMARK(BM_ClickToCountry)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theProgram.reset();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // The program as a user meets it, headless on the test data set: start-up through the
 // splash, the main window's layout, every display mode of the mode table by its command,
 // screenshots checked against the background and globe pictures, and a clean close.
+#include "Generic/Utils/ERROR/Error.h"
 #include "app/Backdrop.h"
 #include "app/GameLink.h"
 #include "app/GroupListDialog.h"
@@ -24,10 +25,12 @@
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "media/OzoneMovie.h"
+#include "media/SoundPlayer.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +110,13 @@ protected:
     }
     // The background picture's colour at a client point, as the screen shows it.
     static COLORREF BackgroundPixel(int x, int y) { return MainBackgroundPixel(x, y); }
+
+    // For a death test's child, which ends by exit(): its folder goes with the exit handlers.
+    void removeFolderAtExit() {
+        static std::unique_ptr<ProgramFolder>* folder = nullptr;
+        folder = &folder_;
+        std::atexit([] { folder->reset(); });
+    }
 
     fs::path data_;
     std::unique_ptr<ProgramFolder> folder_;
@@ -736,6 +746,22 @@ TEST_F(ProgramTest, AnEightBitScreenShowsTheGlobeThroughThePalette) {
     EXPECT_NE(platform::ScreenPixel(centre.x, centre.y), platform::ScreenPixel(corner.x, corner.y));
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
+}
+
+// A fatal report ends the process with its status while the start-up music plays: the
+// player's last commands at exit reach a platform that is still there, so nothing else
+// (no sanitizer report) comes out.
+TEST_F(ProgramTest, AFatalReportWhileMusicPlaysExitsWithStatus255AndNoMemoryError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            removeFolderAtExit();
+            int exitCode = -1;
+            if (!StartProgram(ProgramInstance(), nullptr, &exitCode) || soundPlayer.device() == 0)
+                std::_Exit(3);
+            Error(3005, ErrorSeverityFatal, "A report the program cannot go on from.");
+        },
+        ::testing::ExitedWithCode(255), ::testing::Not(::testing::HasSubstr("Sanitizer")));
 }
 
 TEST_F(ProgramTest, AClosedWindowEndsTheProgramWithExitCodeZero) {

@@ -5,6 +5,7 @@
 #include "framework/Registry.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -79,6 +80,24 @@ TEST_F(Children, UnhandledMessagesFallBackToTheSavedProcedureButDialogCodesDoNot
     // After destruction the window is unbound; its last messages go to the default procedure.
     EXPECT_TRUE(child.DestroyW());
     EXPECT_EQ(registeredWindowCount, 1);
+}
+
+// An object may go before its window: the window keeps working on its own procedure, and
+// its destruction with the parent reaches no deleted object.
+TEST_F(Children, AnObjectDeletedBeforeItsWindowLeavesTheWindowItsOwnProcedure) {
+    auto child = std::make_unique<ChildWindow>(8, 0);
+    ASSERT_TRUE(child->CreateW(parent.getHwnd(), nullptr, "SysLike", "x", WS_CHILD, WindowRect(0, 0, 10, 10)));
+    const HWND w = child->getHwnd();
+    child.reset();
+    ASSERT_TRUE(IsWindow(w));
+    EXPECT_EQ(BoundWindowObject(w), nullptr);
+    EXPECT_EQ(registeredWindowCount, 1);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLong(w, GWL_WNDPROC)), &SystemControlProc);
+    SystemLog().clear();
+    SendMessage(w, WM_USER + 50, 0, 0);
+    EXPECT_EQ(SystemLog(), std::vector<UINT>{WM_USER + 50});
+    EXPECT_TRUE(parent.DestroyW());
+    EXPECT_FALSE(IsWindow(w));
 }
 
 // A procedure put over a subclassed control, as a second subclasser would.

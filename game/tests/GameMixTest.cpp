@@ -46,16 +46,17 @@ TEST_F(GameMixTest, ReadsTheDiscTableAndRefusesDamagedFiles) {
 }
 
 TEST_F(GameMixTest, ThePixelsRoundTheDiscTakeTheBackground) {
-    LockedDib frame(NewDib(8, 8, 3, Bytes(8 * 3, 1)));
+    LockedDib frame(NewDib(8, 8, 4, Bytes(8 * 4, 1)));
     LockedDib background(NewDib(8, 640, 480, Bytes(640 * 480, 9)));
     AviFrameCursor cursor{};
     cursor.frame = frame.p;
     BuildFrameRows(&cursor);
     GlobeMixTable table;
-    table.rows = {{-1, -1}, {2, 4}, {0, 8}};
+    // The last row is read from a file ("5 2147483647"): its run ends past any int.
+    table.rows = {{-1, -1}, {2, 4}, {0, 8}, {5, 2147483647}};
     ASSERT_TRUE(AddBkgrdToGameGlobeFrameByMixTable(&cursor, background.p, table));
-    const char* expected[] = {"99999999", "99111199", "11111111"};
-    for (int y = 0; y < 3; ++y) {
+    const char* expected[] = {"99999999", "99111199", "11111111", "99999111"};
+    for (int y = 0; y < 4; ++y) {
         std::string row;
         for (int x = 0; x < 8; ++x)
             row += static_cast<char>('0' + GetFramePixel(&cursor, x, y));

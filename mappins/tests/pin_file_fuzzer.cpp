@@ -3,8 +3,8 @@
 // stay whole whatever the file holds.
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
+#include "mappins/tests/PinFuzzSetup.h"
 
-#include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "platform/win.h"
 
@@ -14,17 +14,9 @@
 
 namespace {
 
-struct Setup {
-    chunktest::TempDir dir;
-    ChunkManager* manager = nullptr;
+struct Setup : PinFuzzSetup {
     std::string path;
     Setup() {
-        chunktest::StartErrorsWithoutExit();
-        chunktest::RegisterProgramHierarchy();
-        URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
-        ChunkManagerConfig config = chunktest::ProgramManagerConfig();
-        manager = ChunkMgrCreate(&config);
-        SetMapPinChunkManager(manager);
         path = platform::WindowsPathOf(dir.File("fuzz.pin"));
         AddMapPin(1, 2, "kept", 308, nullptr, nullptr, nullptr);
     }

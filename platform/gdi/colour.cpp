@@ -30,7 +30,7 @@ struct Memo {
 namespace {
 
 Memo& SharedMemo(const std::vector<std::uint32_t>& candidates, const std::vector<std::uint32_t>& values) {
-    static Memo memo;
+    static auto& memo = *new Memo; // never destroyed: static objects call in at exit
     if (memo.slots.empty() || memo.candidates != candidates || memo.values != values) {
         memo.candidates = candidates;
         memo.values = values;
@@ -127,7 +127,7 @@ std::vector<std::uint32_t> ColourMatcher::MatchTable(const RGBQUAD* table, int c
     struct LastMatch {
         std::vector<std::uint32_t> candidates, values, table, out;
     };
-    static LastMatch last;
+    static auto& last = *new LastMatch; // never destroyed: static objects call in at exit
     std::vector<std::uint32_t> rgbs(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         rgbs[i] = RgbFromQuad(table[i]);

@@ -44,8 +44,9 @@ struct CacheKey {
 };
 
 std::map<CacheKey, std::unique_ptr<RealizedFont>>& Cache() {
-    static std::map<CacheKey, std::unique_ptr<RealizedFont>> cache;
-    return cache;
+    static auto* cache =
+        new std::map<CacheKey, std::unique_ptr<RealizedFont>>; // never destroyed: static objects call in at exit
+    return *cache;
 }
 
 // Once fonts were added or removed, a face name may find another file: the faces sized

@@ -31,8 +31,8 @@ struct Registry {
 };
 
 Registry& Added() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry; // never destroyed: static objects call in at exit
+    return *r;
 }
 
 std::string Lower(std::string s) {
@@ -176,7 +176,8 @@ std::optional<FontFile> LookUpFontFile(const std::string& face, const std::strin
 std::optional<FontFile> FindFontFile(const std::string& face, int weight, bool italic, int pitchAndFamily, int height) {
     // fontconfig is slow to ask; remember each answer until fonts are added or removed.
     using Key = std::tuple<std::string, bool, bool, int, int>;
-    static std::map<Key, std::optional<FontFile>> answers;
+    static auto& answers =
+        *new std::map<Key, std::optional<FontFile>>; // never destroyed: static objects call in at exit
     static unsigned generation = 0;
     if (generation != Added().generation) {
         answers.clear();

@@ -15,8 +15,8 @@ struct ObjectTable {
 };
 
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static auto* table = new ObjectTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 } // namespace

@@ -63,8 +63,8 @@ struct SystemPalette {
 };
 
 SystemPalette& Sys() {
-    static SystemPalette sys;
-    return sys;
+    static auto* sys = new SystemPalette; // never destroyed: static objects call in at exit
+    return *sys;
 }
 
 std::uint32_t EntryRgb(const PALETTEENTRY& e) { return PackRgb(e.peRed, e.peGreen, e.peBlue); }

@@ -15,8 +15,8 @@ constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
 
 std::shared_ptr<Surface>& ScreenSlot() {
-    static std::shared_ptr<Surface> screen;
-    return screen;
+    static auto* screen = new std::shared_ptr<Surface>; // never destroyed: static objects call in at exit
+    return *screen;
 }
 
 void (*&PaletteHook())(HDC) {

@@ -18,8 +18,8 @@ struct StockTable {
 };
 
 StockTable& Stock() {
-    static StockTable table;
-    return table;
+    static auto* table = new StockTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 template <typename T> HGDIOBJ AddStock(std::unique_ptr<T> object) {

@@ -90,8 +90,8 @@ std::mutex& CacheLock() {
 }
 
 std::vector<CacheEntry>& Cache() {
-    static std::vector<CacheEntry> entries;
-    return entries;
+    static auto* entries = new std::vector<CacheEntry>; // never destroyed: static objects call in at exit
+    return *entries;
 }
 
 // Keeps the newest entry first and drops the oldest beyond the limit. Call with the lock held.

@@ -12,8 +12,8 @@ struct Clock {
 };
 
 Clock& TheClock() {
-    static Clock clock;
-    return clock;
+    static auto* clock = new Clock; // never destroyed: static objects call in at exit
+    return *clock;
 }
 
 std::uint64_t RealMilliseconds() {

@@ -23,8 +23,8 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 }
 
 std::string& WindowsFolderOverride() {
-    static std::string folder;
-    return folder;
+    static auto* folder = new std::string; // never destroyed: static objects call in at exit
+    return *folder;
 }
 
 void MakeFolders(const std::string& host) {

@@ -24,8 +24,8 @@ struct BlockTable {
 };
 
 BlockTable& Blocks() {
-    static BlockTable table;
-    return table;
+    static auto* table = new BlockTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 Block* BlockOf(HGLOBAL handle) {

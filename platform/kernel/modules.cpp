@@ -50,8 +50,8 @@ struct ModuleTable {
 };
 
 ModuleTable& Table() {
-    static ModuleTable table;
-    return table;
+    static auto* table = new ModuleTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 } // namespace

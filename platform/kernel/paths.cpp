@@ -110,7 +110,7 @@ void InitDrives(DriveTable& table) {
 }
 
 DriveTable& Drives() {
-    static DriveTable table;
+    static auto& table = *new DriveTable; // never destroyed: static objects call in at exit
     static bool ready = false;
     if (!ready) {
         ready = true;

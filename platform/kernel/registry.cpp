@@ -15,8 +15,8 @@ constexpr const char* kRegistryFile = "registry.ini";
 constexpr const char* kDefaultValueName = "@";
 
 std::vector<std::string>& OpenKeys() {
-    static std::vector<std::string> keys; // slot i is handle i + 1; "" marks a closed slot
-    return keys;
+    static auto* keys = new std::vector<std::string>; // slot i is handle i + 1; "" marks a closed slot
+    return *keys;
 }
 
 // The path of a root or an open key; "" for a handle that is neither.

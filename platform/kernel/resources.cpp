@@ -28,8 +28,8 @@ struct Table {
 };
 
 Table& TheTable() {
-    static Table table;
-    return table;
+    static auto* table = new Table; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 void Add(Table& table, platform::ResEntry entry) {

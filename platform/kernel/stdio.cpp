@@ -99,8 +99,8 @@ int TextSeek(void* cookie, off64_t* offset, int whence) {
 
 // Text streams by FILE, so _fileno can give their descriptor as on Windows.
 std::map<FILE*, TextStream*>& TextStreams() {
-    static std::map<FILE*, TextStream*> streams;
-    return streams;
+    static auto* streams = new std::map<FILE*, TextStream*>; // never destroyed: static objects call in at exit
+    return *streams;
 }
 
 int TextClose(void* cookie) {

@@ -11,8 +11,8 @@
 namespace {
 
 std::map<UINT, std::string>& Strings() {
-    static std::map<UINT, std::string> strings;
-    return strings;
+    static auto* strings = new std::map<UINT, std::string>; // never destroyed: static objects call in at exit
+    return *strings;
 }
 
 constexpr UINT kStringsPerBlock = 16;

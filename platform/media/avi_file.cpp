@@ -13,12 +13,14 @@ namespace platform::media {
 namespace {
 
 std::unordered_set<const AviFileObject*>& LiveFiles() {
-    static std::unordered_set<const AviFileObject*> files;
-    return files;
+    static auto* files =
+        new std::unordered_set<const AviFileObject*>; // never destroyed: static objects call in at exit
+    return *files;
 }
 std::unordered_set<const AviStreamObject*>& LiveStreams() {
-    static std::unordered_set<const AviStreamObject*> streams;
-    return streams;
+    static auto* streams =
+        new std::unordered_set<const AviStreamObject*>; // never destroyed: static objects call in at exit
+    return *streams;
 }
 int g_initCount = 0;
 

@@ -13,8 +13,9 @@ struct DrawDibState {
 };
 
 std::vector<std::unique_ptr<DrawDibState>>& Table() {
-    static std::vector<std::unique_ptr<DrawDibState>> table;
-    return table;
+    static auto* table =
+        new std::vector<std::unique_ptr<DrawDibState>>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 DrawDibState* Find(HDRAWDIB h) {

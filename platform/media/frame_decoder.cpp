@@ -33,13 +33,14 @@ struct ColourTable {
     std::array<RGBQUAD, 256> palette{};
 };
 std::shared_ptr<const ColourTable>& AppColourTable() {
-    static std::shared_ptr<const ColourTable> table;
-    return table;
+    static auto* table = new std::shared_ptr<const ColourTable>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 std::unordered_set<const AviFrameDecoder*>& LiveDecoders() {
-    static std::unordered_set<const AviFrameDecoder*> decoders;
-    return decoders;
+    static auto* decoders =
+        new std::unordered_set<const AviFrameDecoder*>; // never destroyed: static objects call in at exit
+    return *decoders;
 }
 
 // The most frames a fetch replays: from the nearest key frame at or before a frame (the

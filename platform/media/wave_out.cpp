@@ -63,8 +63,9 @@ private:
 };
 
 std::vector<std::unique_ptr<WaveOutDevice>>& Devices() {
-    static std::vector<std::unique_ptr<WaveOutDevice>> devices;
-    return devices;
+    static auto* devices =
+        new std::vector<std::unique_ptr<WaveOutDevice>>; // never destroyed: static objects call in at exit
+    return *devices;
 }
 
 WaveOutDevice* Find(HWAVEOUT h) {
@@ -236,8 +237,8 @@ struct SimpleSound final : platform::media::MediaClient {
     std::optional<std::uint64_t> deadline() const override { return voice ? voice->nextDeadline() : std::nullopt; }
 };
 SimpleSound& Simple() {
-    static SimpleSound s;
-    return s;
+    static auto* s = new SimpleSound; // never destroyed: static objects call in at exit
+    return *s;
 }
 
 } // namespace

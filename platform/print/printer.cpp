@@ -43,8 +43,8 @@ struct Script {
 };
 
 Script& S() {
-    static Script s;
-    return s;
+    static auto* s = new Script; // never destroyed: static objects call in at exit
+    return *s;
 }
 
 bool ShouldFail(PrintStep step) {

@@ -22,8 +22,8 @@ struct AccelTable {
 };
 
 AccelTable& Tables() {
-    static AccelTable t;
-    return t;
+    static auto* t = new AccelTable; // never destroyed: static objects call in at exit
+    return *t;
 }
 
 HACCEL Store(std::vector<Entry> entries) {

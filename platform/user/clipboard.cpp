@@ -19,8 +19,8 @@ struct Clipboard {
 };
 
 Clipboard& C() {
-    static Clipboard c;
-    return c;
+    static auto* c = new Clipboard; // never destroyed: static objects call in at exit
+    return *c;
 }
 
 void Free(UINT format, HANDLE h) {

@@ -28,8 +28,8 @@ struct CursorState {
 };
 
 CursorState& C() {
-    static CursorState state;
-    return state;
+    static auto* state = new CursorState; // never destroyed: static objects call in at exit
+    return *state;
 }
 
 HICON SystemHandle(const WORD* ids, std::size_t count, std::uintptr_t first, WORD id) {

@@ -30,8 +30,8 @@ struct DesktopState {
 };
 
 DesktopState& D() {
-    static DesktopState state;
-    return state;
+    static auto* state = new DesktopState; // never destroyed: static objects call in at exit
+    return *state;
 }
 
 // Real-clock desktops show the screen at most this often while messages flow.

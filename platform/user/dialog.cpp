@@ -28,8 +28,9 @@ struct DialogState {
 };
 
 std::map<HWND, std::unique_ptr<DialogState>>& States() {
-    static std::map<HWND, std::unique_ptr<DialogState>> states;
-    return states;
+    static auto* states =
+        new std::map<HWND, std::unique_ptr<DialogState>>; // never destroyed: static objects call in at exit
+    return *states;
 }
 
 // The dialog being created: its procedure and state serve the messages of its creation,
@@ -40,8 +41,8 @@ struct Pending {
 };
 
 Pending& PendingDialog() {
-    static Pending pending;
-    return pending;
+    static auto* pending = new Pending; // never destroyed: static objects call in at exit
+    return *pending;
 }
 
 DialogState* StateOf(HWND dlg) {
@@ -306,16 +307,19 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND 
     const HWND dlg =
         CreateWindowEx(exStyle, cls, t.caption.c_str(), style & ~WS_VISIBLE, place.left, place.top,
                        place.right - place.left, place.bottom - place.top, parent, menu, instance, nullptr);
-    if (dlg && PendingDialog().state)
-        States()[dlg] = std::move(PendingDialog().state);
+    // The state comes back from the pending record before the outer one is restored, so a
+    // window that could not be made still has its state to free its font.
+    std::unique_ptr<DialogState> unclaimed = std::move(PendingDialog().state);
     PendingDialog() = std::move(saved);
     if (!dlg) {
-        if (s->ownsFont && s->font)
-            DeleteObject(s->font);
+        if (unclaimed && unclaimed->ownsFont && unclaimed->font)
+            DeleteObject(unclaimed->font);
         if (menu)
             DestroyMenu(menu);
         return nullptr;
     }
+    if (unclaimed)
+        States()[dlg] = std::move(unclaimed);
     SetWindowLong(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     if (s->font)
         SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(s->font), FALSE);

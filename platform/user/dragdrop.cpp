@@ -24,8 +24,8 @@ struct DropTable {
 };
 
 DropTable& Drops() {
-    static DropTable t;
-    return t;
+    static auto* t = new DropTable; // never destroyed: static objects call in at exit
+    return *t;
 }
 
 Drop* Find(HDROP h) {

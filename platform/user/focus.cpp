@@ -16,8 +16,8 @@ struct FocusState {
 };
 
 FocusState& F() {
-    static FocusState state;
-    return state;
+    static auto* state = new FocusState; // never destroyed: static objects call in at exit
+    return *state;
 }
 
 void SendActivateApp(bool active) {

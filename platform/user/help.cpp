@@ -16,8 +16,8 @@ constexpr char kHelpClass[] = "TerroxHelp";
 constexpr int kTextId = 1;
 
 std::map<std::string, HWND>& Windows() {
-    static std::map<std::string, HWND> windows;
-    return windows;
+    static auto* windows = new std::map<std::string, HWND>; // never destroyed: static objects call in at exit
+    return *windows;
 }
 
 std::string Key(const char* path) {

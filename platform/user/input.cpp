@@ -23,8 +23,8 @@ struct LastClick {
 };
 
 LastClick& Last() {
-    static LastClick last;
-    return last;
+    static auto* last = new LastClick; // never destroyed: static objects call in at exit
+    return *last;
 }
 
 // The key whose press the next Text event belongs to: the desktop tells a key, then the

@@ -24,8 +24,8 @@ struct KeyTables {
 };
 
 KeyTables& K() {
-    static KeyTables tables;
-    return tables;
+    static auto* tables = new KeyTables; // never destroyed: static objects call in at exit
+    return *tables;
 }
 
 void SetSync(int vk, bool down) {

@@ -23,8 +23,8 @@ HFONT MenuFont() { return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FON
 
 // Which item of each window's bar is highlighted (-1 for none).
 std::map<HWND, int>& Highlights() {
-    static std::map<HWND, int> highlights;
-    return highlights;
+    static auto* highlights = new std::map<HWND, int>; // never destroyed: static objects call in at exit
+    return *highlights;
 }
 
 SIZE TextSize(HDC hdc, const std::string& text) {

@@ -26,8 +26,8 @@ struct PopupWindowState {
 };
 
 std::map<HWND, PopupWindowState>& PopupWindows() {
-    static std::map<HWND, PopupWindowState> windows;
-    return windows;
+    static auto* windows = new std::map<HWND, PopupWindowState>; // never destroyed: static objects call in at exit
+    return *windows;
 }
 
 LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -26,8 +26,8 @@ struct MenuTable {
 };
 
 MenuTable& Table() {
-    static MenuTable table;
-    return table;
+    static auto* table = new MenuTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 HMENU NewMenu(bool popup) {

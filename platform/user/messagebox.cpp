@@ -15,8 +15,8 @@ struct MessageBoxState {
 };
 
 MessageBoxState& State() {
-    static MessageBoxState state;
-    return state;
+    static auto* state = new MessageBoxState; // never destroyed: static objects call in at exit
+    return *state;
 }
 
 // The button a box answers with when nobody chose one: the first of its set.

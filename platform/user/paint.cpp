@@ -16,8 +16,8 @@ struct DcRecord {
 };
 
 std::map<HDC, DcRecord>& OpenDcs() {
-    static std::map<HDC, DcRecord> dcs;
-    return dcs;
+    static auto* dcs = new std::map<HDC, DcRecord>; // never destroyed: static objects call in at exit
+    return *dcs;
 }
 
 } // namespace

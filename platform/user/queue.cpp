@@ -27,13 +27,13 @@ struct Queue {
 };
 
 Queue& Q() {
-    static Queue queue;
-    return queue;
+    static auto* queue = new Queue; // never destroyed: static objects call in at exit
+    return *queue;
 }
 
 platform::MessageSource& Source() {
-    static platform::MessageSource source;
-    return source;
+    static auto* source = new platform::MessageSource; // never destroyed: static objects call in at exit
+    return *source;
 }
 
 std::optional<std::uint64_t> SourceDeadline() {

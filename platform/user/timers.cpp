@@ -31,8 +31,8 @@ struct Timers {
 };
 
 Timers& T() {
-    static Timers timers;
-    return timers;
+    static auto* timers = new Timers; // never destroyed: static objects call in at exit
+    return *timers;
 }
 
 } // namespace

@@ -22,8 +22,8 @@ struct WindowTable {
 };
 
 WindowTable& Table() {
-    static WindowTable table;
-    return table;
+    static auto* table = new WindowTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 Window& MakeDesktop(WindowTable& table) {

@@ -20,8 +20,8 @@ struct ClassTable {
 };
 
 ClassTable& Classes() {
-    static ClassTable table;
-    return table;
+    static auto* table = new ClassTable; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 bool SameName(const std::string& a, const char* b) {

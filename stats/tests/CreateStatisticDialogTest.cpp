@@ -93,6 +93,20 @@ TEST_F(CreateStatisticDialogTest, ProposesNameAndUnitsAndBuildsTheUserStatistic)
     EXPECT_EQ(chart.loaded, std::vector<int>{kUserStatistic});
 }
 
+// The object may go while its window is open: the window and its lists go with it, and
+// their last messages reach none of the deleted list objects.
+TEST_F(CreateStatisticDialogTest, DeletingTheDialogWhileItIsOpenDestroysItsWindow) {
+    CountingChart chart;
+    auto dialog = std::make_unique<CreateStatisticDialog>(WindowHandle(), nullptr, &chart);
+    HWND window = dialog->openModeless();
+    ASSERT_NE(window, nullptr);
+    HWND list = GetDlgItem(window, kFirstStatList);
+    ASSERT_NE(list, nullptr);
+    dialog.reset();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(list));
+}
+
 TEST_F(CreateStatisticDialogTest, ARefusalTellsTheUserAndKeepsTheUserStatistic) {
     CountingChart chart;
     CreateStatisticDialog dialog(WindowHandle(), nullptr, &chart);

@@ -131,6 +131,9 @@ TEST_F(StatDataTest, ReadsRecordsNamesAndUnits) {
     ASSERT_EQ(GetStatUnits(text, kStatUnitsLength, 2), 1);
     EXPECT_STREQ(text, "000s");
     EXPECT_EQ(GetStatName(text, sizeof text, 9), 0);
+    // A statistic without a unit text gives an empty one.
+    EXPECT_EQ(GetStatUnits(text, kStatUnitsLength, 9), 0);
+    EXPECT_STREQ(text, "");
     EXPECT_EQ(StatIncludesRegions(1), 1);
     EXPECT_EQ(StatIncludesRegions(2), 0);
     EXPECT_EQ(StatIncludesRegions(kUserStatistic), 1);

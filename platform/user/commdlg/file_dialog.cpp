@@ -28,8 +28,8 @@ struct Script {
 };
 
 Script& S() {
-    static Script s;
-    return s;
+    static auto* s = new Script; // never destroyed: static objects call in at exit
+    return *s;
 }
 
 struct FileDialog {
@@ -43,8 +43,8 @@ struct FileDialog {
 };
 
 std::map<HWND, FileDialog*>& Dialogs() {
-    static std::map<HWND, FileDialog*> dialogs;
-    return dialogs;
+    static auto* dialogs = new std::map<HWND, FileDialog*>; // never destroyed: static objects call in at exit
+    return *dialogs;
 }
 
 FileDialog* Of(HWND dlg) {

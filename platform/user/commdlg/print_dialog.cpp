@@ -33,8 +33,8 @@ struct PrintScript {
 };
 
 PrintScript& P() {
-    static PrintScript p;
-    return p;
+    static auto* p = new PrintScript; // never destroyed: static objects call in at exit
+    return *p;
 }
 
 DialogTemplate PrintTemplate(bool setup) {

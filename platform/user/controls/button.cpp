@@ -23,8 +23,8 @@ struct ButtonState {
 };
 
 StateTable<ButtonState>& States() {
-    static StateTable<ButtonState> table;
-    return table;
+    static auto* table = new StateTable<ButtonState>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 DWORD TypeOf(HWND b) { return static_cast<DWORD>(GetWindowLong(b, GWL_STYLE)) & BS_TYPEMASK; }

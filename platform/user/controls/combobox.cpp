@@ -24,8 +24,8 @@ struct ComboState {
 };
 
 StateTable<ComboState>& States() {
-    static StateTable<ComboState> table;
-    return table;
+    static auto* table = new StateTable<ComboState>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 DWORD Kind(HWND c) { return static_cast<DWORD>(GetWindowLong(c, GWL_STYLE)) & 0x3; }

@@ -33,8 +33,8 @@ struct EditState {
 };
 
 StateTable<EditState>& States() {
-    static StateTable<EditState> table;
-    return table;
+    static auto* table = new StateTable<EditState>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 DWORD StyleOf(HWND e) { return static_cast<DWORD>(GetWindowLong(e, GWL_STYLE)); }

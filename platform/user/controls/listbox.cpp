@@ -36,8 +36,8 @@ struct ListState {
 };
 
 StateTable<ListState>& States() {
-    static StateTable<ListState> table;
-    return table;
+    static auto* table = new StateTable<ListState>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 DWORD StyleOf(HWND lb) { return static_cast<DWORD>(GetWindowLong(lb, GWL_STYLE)); }

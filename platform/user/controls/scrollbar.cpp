@@ -21,13 +21,13 @@ struct WindowBars {
 };
 
 std::map<HWND, WindowBars>& Bars() {
-    static std::map<HWND, WindowBars> bars;
-    return bars;
+    static auto* bars = new std::map<HWND, WindowBars>; // never destroyed: static objects call in at exit
+    return *bars;
 }
 
 StateTable<ScrollValues>& Controls() {
-    static StateTable<ScrollValues> table;
-    return table;
+    static auto* table = new StateTable<ScrollValues>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 bool Inside(const RECT& r, POINT p) { return PtInRect(&r, p) != FALSE; }

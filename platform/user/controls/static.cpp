@@ -12,8 +12,8 @@ struct StaticState {
 };
 
 StateTable<StaticState>& States() {
-    static StateTable<StaticState> table;
-    return table;
+    static auto* table = new StateTable<StaticState>; // never destroyed: static objects call in at exit
+    return *table;
 }
 
 void FillWithColour(HDC hdc, const RECT& r, int colour) { FillRect(hdc, &r, GetSysColorBrush(colour)); }

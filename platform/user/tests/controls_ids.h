@@ -1,6 +1,7 @@
 /* Ids of the resources the window-layer tests compile. */
 #define IDD_FORM 100
 #define IDD_TINY 110
+#define IDD_NOCLASS 111
 #define IDC_NAME 101
 #define IDC_ONE 102
 #define IDC_TWO 103

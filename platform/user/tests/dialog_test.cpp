@@ -135,6 +135,13 @@ TEST_F(DialogTest, MissingTemplateGivesMinusOne) {
 
 INT_PTR CALLBACK Quiet(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
 
+// The state of a box whose window cannot be made is freed once, after its font.
+TEST_F(DialogTest, ABoxWhoseWindowCannotBeMadeGivesNothing) {
+    EXPECT_EQ(CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_NOCLASS), owner, &Quiet, 0), nullptr);
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(IDD_NOCLASS), owner, &Quiet, 0), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
 TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont) {
     const HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_FORM), owner, &Quiet, 0);
     ASSERT_NE(dlg, nullptr);

@@ -1,0 +1,7 @@
+// Steps the benchmarks' main runs once every benchmark is done, newest first: a benchmark
+// that started the program ends it there, while the program's static objects still exist.
+#pragma once
+
+#include <functional>
+
+void AtBenchmarksEnd(std::function<void()> step);

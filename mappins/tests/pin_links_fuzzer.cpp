@@ -1,0 +1,53 @@
+// libFuzzer target: the files a pin links to. The input is cut into a text file (a
+// length-prefixed piece), one byte choosing the picture's kind (".jpg" or ".bmp") and the
+// picture file (the rest). Both are attached to a pin as the pin dialog attaches them, the
+// text is read back in each text form, and the list is saved to a pin file and opened
+// again, which must give the pin its text and picture as they were attached.
+#include "mappins/MapPinFiles.h"
+#include "mappins/MapPinTable.h"
+#include "mappins/tests/PinFuzzSetup.h"
+
+#include "Generic/Chunk/tests/ChunkTestFiles.h"
+#include "platform/tests/FuzzInput.h"
+#include "platform/win.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static PinFuzzSetup setup;
+    platform::ClearMessageBoxLog();
+    fuzz::Pieces pieces(data, size);
+    const std::string textPath = platform::WindowsPathOf(setup.dir.File("linked.txt"));
+    chunktest::WriteBytes(platform::HostPath(textPath), pieces.take());
+    const std::string picturePath =
+        platform::WindowsPathOf(setup.dir.File(pieces.byte() % 2 ? "linked.bmp" : "linked.jpg"));
+    chunktest::WriteBytes(platform::HostPath(picturePath), pieces.rest());
+
+    RemoveAllMapPins();
+    const int pin = AddMapPin(1, 2, "linked", 308, nullptr, nullptr, nullptr);
+    if (pin <= 0)
+        std::abort();
+    const bool text = AttachPinTextFile(pin, textPath.c_str());
+    const bool picture = AttachPinPictureFile(pin, picturePath.c_str());
+    const MapPinEntry* entry = FindMapPin(pin);
+    if (!entry)
+        std::abort();
+    for (int form = 0; form < 4; ++form)
+        StoredFromPinText(PinTextFromStored(entry->text.bytes, form));
+    const PinBlob attachedText = entry->text;
+    const std::vector<std::uint8_t> attachedPicture = entry->picture.bytes;
+
+    const std::string pinFile = platform::WindowsPathOf(setup.dir.File("links.pin"));
+    if (!WriteMapPinFile(pinFile.c_str()))
+        return 0;
+    platform::ClearMessageBoxScript();
+    if (!LoadMapPinFile(pinFile.c_str()) || GetMapPinCount() != 1)
+        std::abort(); // the program's own file does not open again
+    const MapPinEntry* again = FindMapPin(GetMapPinOrder()[0]);
+    if (!again || (text && again->text.bytes != attachedText.bytes) ||
+        (picture && again->picture.bytes != attachedPicture))
+        std::abort(); // a link was not kept as attached
+    return 0;
+}
