@@ -5,8 +5,7 @@
 // value. The walk ends after a value the step no longer moves (a step too small for the
 // value's size, or an infinite one) and after at most 64 values, so every range, even an
 // infinite or undefined one, gives a short list.
-template <class More, class Visit>
-void ForEachLabelStep(double first, double step, More more, Visit visit) {
+template <class More, class Visit> void ForEachLabelStep(double first, double step, More more, Visit visit) {
     constexpr int kMostLabelSteps = 64;
     double value = first;
     for (int i = 0; i < kMostLabelSteps && more(value); ++i) {
