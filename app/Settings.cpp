@@ -296,6 +296,12 @@ HomeLocation ReadHomeLocationSettings() {
     home.iconId = static_cast<std::uint16_t>(ReadHomeInt(kHomeIconKey, kDefaultIconId));
     home.kind = ReadHomeInt(kHomeTypeKey, kDefaultPlaceType);
     home.number = static_cast<placeID>(ReadHomeInt(kHomeNumberKey, kDefaultPlaceNumber));
+    // A kind the place tables lack (a damaged or foreign file) would end the program when
+    // the home place is drawn: the default place stands in for it.
+    if (home.kind < kPlaceCities || home.kind > kPlaceHomeLocation) {
+        home.kind = kDefaultPlaceType;
+        home.number = static_cast<placeID>(kDefaultPlaceNumber);
+    }
     return home;
 }
 

@@ -1,7 +1,10 @@
 #include "game/HiScore.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -17,6 +20,43 @@ constexpr int kRatingColumn = 240;
 constexpr int kRatingWidth = 50;
 
 std::string PlayerKey(int row) { return "Player(" + std::to_string(row) + ")"; }
+
+// The keys of a section, in file order.
+std::vector<std::string> SectionKeys(const char* section, const std::string& file) {
+    // The profile reader takes files of a few megabytes; the list of their keys fits in this.
+    constexpr DWORD kLargestList = 8u << 20;
+    std::vector<char> buffer(4096);
+    DWORD length = 0;
+    for (;;) {
+        const auto size = static_cast<DWORD>(buffer.size());
+        length = GetPrivateProfileString(section, nullptr, "", buffer.data(), size, file.c_str());
+        if (length + 2 < size || size >= kLargestList)
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::vector<std::string> keys;
+    for (DWORD at = 0; at < length && buffer[at];) {
+        keys.emplace_back(buffer.data() + at);
+        at += static_cast<DWORD>(keys.back().size() + 1);
+    }
+    return keys;
+}
+
+// The row numbers above the ten defaults, up to `count`, that have a rating in the file:
+// without one a row rates 0 and cannot enter the table, so only these need reading.
+std::vector<int> RatedRowsPastTheDefaults(int count, const std::string& file) {
+    std::vector<int> rows;
+    for (const std::string& key : SectionKeys("Scores", file)) {
+        if (key.size() < 9)
+            continue;
+        const int row = std::atoi(key.c_str() + 7);
+        if (row > kHiScoreRows && row <= count && lstrcmpi(PlayerKey(row).c_str(), key.c_str()) == 0)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
 
 // Names keep their leading blanks: a value in double quotes is read back without them.
 std::string QuoteName(const std::string& name) { return "\"" + name + "\""; }
@@ -78,7 +118,13 @@ void HiScore::load() {
         reset();
         return;
     }
-    for (int i = 1; i <= n; ++i) {
+    // The count is the file's word: the rows read are those the file can hold.
+    std::vector<int> wanted;
+    for (int i = 1; i <= std::min(n, kHiScoreRows); ++i)
+        wanted.push_back(i);
+    const std::vector<int> more = RatedRowsPastTheDefaults(n, file);
+    wanted.insert(wanted.end(), more.begin(), more.end());
+    for (const int i : wanted) {
         const std::string key = PlayerKey(i);
         const std::string fallbackName = i <= kHiScoreRows ? defaults[static_cast<std::size_t>(i - 1)] : "";
         char name[64] = {};

@@ -77,15 +77,26 @@ bool CustomQuestionFile::load(const std::string& path, std::string* error) {
             *error = "Unable to open file " + path + ".";
         return false;
     }
-    std::string line;
+    // The shipped file holds 1339 questions. Lines past kMostQuestionLines, and whatever
+    // lies past the room that many lines of the longest length take, are never read.
+    constexpr std::size_t kLargestFile = kMostQuestionLines * (kQuestionLineMax + 2);
+    std::string text(kLargestFile, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     bool anyGood = false;
-    while (std::getline(in, line)) {
+    std::size_t start = 0;
+    while (start < text.size() && lines.size() < kMostQuestionLines) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > kQuestionLineMax)
-            line.resize(kQuestionLineMax);
+            line.remove_suffix(1);
+        line = line.substr(0, kQuestionLineMax);
         anyGood = anyGood || ParseCustomQuestionLine(line).has_value();
-        lines.push_back(std::move(line));
+        lines.emplace_back(line);
+        start = next;
     }
     if (!anyGood) {
         lines.clear();

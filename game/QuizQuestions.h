@@ -16,6 +16,8 @@ namespace game {
 constexpr int kQuizCountryCount = 190;
 constexpr std::size_t kQuestionLineMax = 1015;
 constexpr std::size_t kQuestionFieldMax = 255;
+// The most lines the custom question file keeps (three times those of the shipped file).
+constexpr std::size_t kMostQuestionLines = 4096;
 
 enum QuestionKind : int { kCustomText = 0, kPostcard = 1, kFlagPicture = 2, kWhichFlag = 3 };
 

@@ -210,7 +210,7 @@ void ReplaceMapPins(const std::vector<LoadedPin>& pins) {
 }
 
 int getFileType(const char* path) {
-    std::FILE* file = path ? platform::WinFopen(path, "rb") : nullptr;
+    std::FILE* file = path ? platform::OpenRegularFile(path, "rb") : nullptr;
     if (!file)
         return 0;
     char head[4] = {};

@@ -33,7 +33,7 @@ struct OldFile {
 
 // Split into lines, each without its line end; false when the file is too large.
 bool ReadLines(const char* path, std::vector<std::string>& lines) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::WinFopen(path, "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenRegularFile(path, "rb"), std::fclose);
     if (!file)
         return false;
     std::string all;
@@ -96,7 +96,8 @@ bool ReadLinkedText(const std::string& path, int flags, PinBlob& blob) {
     std::vector<std::uint8_t> bytes;
     if (flags == 2) {
         // The text stays in the Mac form and is converted when shown.
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::WinFopen(path.c_str(), "rb"), std::fclose);
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::OpenRegularFile(path.c_str(), "rb"),
+                                                             std::fclose);
         if (!file)
             return false;
         int c;

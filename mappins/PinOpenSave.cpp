@@ -12,7 +12,10 @@
 #include "platform/commdlg.h"
 #include "platform/win.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -93,18 +96,26 @@ std::string AskPinFileName(bool save) {
     return chosen ? std::string(file) : std::string();
 }
 
-// A folder is writable when a new file can be made in it; an existing file of the probe's
-// name is never touched.
+// A folder is writable when a new file can be made in it. The probe takes a fresh name
+// that no file has ("x" never opens an existing one), so nobody's file is touched.
 bool FolderIsWritable(const std::string& path) {
     const auto sep = path.find_last_of("\\/");
     const std::string folder = sep == std::string::npos ? std::string(".") : path.substr(0, sep);
-    const std::string probe = folder + "\\_pintmp.tmp";
-    std::FILE* file = platform::WinFopen(probe.c_str(), "wx");
-    if (!file)
-        return FileExists(probe.c_str()) != 0;
-    std::fclose(file);
-    platform::WinRemove(probe.c_str());
-    return true;
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\_pin%08x.tmp", static_cast<unsigned>(random()));
+        const std::string probe = folder + name;
+        std::FILE* file = platform::WinFopen(probe.c_str(), "wx");
+        if (file) {
+            std::fclose(file);
+            platform::WinRemove(probe.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 int AskYesNo(const char* text, const char* caption) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -54,9 +55,11 @@ std::string BlobName(const char* pinName, const std::string& type) { return std:
 } // namespace
 
 bool ReadPinTextFile(const char* path, std::size_t limit, std::vector<std::uint8_t>& text, bool* clipped) {
-    File file(platform::WinFopen(path, "rb"));
+    File file(platform::OpenRegularFile(path, "rb"));
     if (!file) {
-        ShowMissing("Text file : %s appears to be missing.", "Text file information", path);
+        ShowMissing(errno == EINVAL || errno == EISDIR ? "Text file : %s is not a regular file."
+                                                       : "Text file : %s appears to be missing.",
+                    "Text file information", path);
         return false;
     }
     // Every line end becomes CR LF once; a CR LF or LF CR pair is one line end.
@@ -158,7 +161,8 @@ bool ReadPinPictureFile(const char* path, PinBlob& blob) {
         ErrorShow(3005, ErrorSeverityError, nullptr, "Please specify a .jpg or .bmp file");
         return false;
     }
-    File file(platform::WinFopen(path, "rb"));
+    File file(platform::OpenRegularFile(path, "rb"));
+    const bool notRegular = !file && (errno == EINVAL || errno == EISDIR);
     std::vector<std::uint8_t> bytes;
     bool ok = file != nullptr;
     if (ok) {
@@ -169,7 +173,8 @@ bool ReadPinPictureFile(const char* path, PinBlob& blob) {
         ok = !std::ferror(file.get()) && bytes.size() <= kLargestPicture;
     }
     if (!ok) {
-        ShowMissing("Image file : %s appears to be missing.", "Image file information", path);
+        ShowMissing(notRegular ? "Image file : %s is not a regular file." : "Image file : %s appears to be missing.",
+                    "Image file information", path);
         return false;
     }
     blob = PinBlob{type, {}, 0, 0, std::move(bytes)};

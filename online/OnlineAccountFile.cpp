@@ -1,6 +1,7 @@
 #include "online/OnlineAccountFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace online {
@@ -50,11 +51,12 @@ std::string OnlineAccountFile::path() const { return directory_ + kFileName; }
 BYTE OnlineAccountFile::nextFiller() { return static_cast<BYTE>(filler_() & 0xFF); }
 
 OnlineAccountFile::ReadResult OnlineAccountFile::load() {
-    FILE* file = platform::WinFopen(path().c_str(), "rb");
+    FILE* file = platform::OpenRegularFile(path().c_str(), "rb");
     if (!file) {
-        if (_access(path().c_str(), 0) != 0)
+        const bool notRegular = errno == EINVAL || errno == EISDIR;
+        if (!notRegular && _access(path().c_str(), 0) != 0)
             return ReadResult::Missing;
-        error_ = "cannot open " + path();
+        error_ = "cannot open " + path() + (notRegular ? ": it is not a regular file" : "");
         return ReadResult::Failed;
     }
     // A shorter file is taken as it is; the bytes past its end keep what they held.

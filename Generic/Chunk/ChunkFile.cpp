@@ -5,6 +5,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -53,7 +54,10 @@ int ChunkFile::Open() {
         return 1;
     std::FILE* stream = chunkio::Open(path_, "rb");
     if (!stream) {
-        ErrorPost(errFileNotFound, ErrorSeverityInternal, nullptr, path_.c_str());
+        if (errno == EINVAL || errno == EISDIR)
+            ErrorPost(errReadChunkFile, ErrorSeverityError, "(It is not a regular file.)", path_.c_str());
+        else
+            ErrorPost(errFileNotFound, ErrorSeverityInternal, nullptr, path_.c_str());
         return 0;
     }
     const std::int64_t length = chunkio::Length(stream);

@@ -8,8 +8,7 @@
 
 namespace chunkio {
 
-// The path as the host file system names it.
-std::string HostPath(const std::string& path);
+// Opens a regular file; a pipe, device or folder is refused at once, never waited for.
 std::FILE* Open(const std::string& path, const char* mode);
 bool Exists(const std::string& path);
 // The length of an open stream's file, or -1.
@@ -19,7 +18,5 @@ bool IsWritable(const std::string& path);
 // Replaces `to` by `from` in one step; false (and errno) on failure.
 bool Replace(const std::string& from, const std::string& to);
 bool Remove(const std::string& path);
-// Pushes a written stream's bytes to the disk.
-bool FlushToDisk(std::FILE* file);
 
 } // namespace chunkio

@@ -1,6 +1,6 @@
-// Writing a writer's tree as a chunk file. The file is written to a temporary file in the
-// destination's folder, flushed to the disk and then renamed over the destination, so a
-// failure at any point leaves the destination as it was.
+// Writing a writer's tree as a chunk file, through the platform's atomic file writer: a
+// failure at any point leaves the destination as it was, a link at the destination is
+// followed and stays a link, and a device is written in place.
 #include "Generic/Chunk/Chunk.h"
 #include "Generic/Chunk/ChunkIO.h"
 #include "Generic/Chunk/ChunkManager.h"
@@ -9,11 +9,10 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
+#include "platform/win.h"
+
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -214,19 +213,6 @@ bool CheckTypes(const ChunkNode& node) {
     return true;
 }
 
-// A new file beside `target` with a name no other file has.
-std::FILE* CreateTempBeside(const std::string& targetHost, std::string* tempPath) {
-    std::string pattern = targetHost + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return nullptr;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    *tempPath = pattern;
-    return ::fdopen(fd, "wb");
-}
-
 } // namespace
 
 namespace chunkwriter {
@@ -254,9 +240,8 @@ int ChunkFileWriter::Write(const std::string& target) {
         ErrorPost(errReadOnly, ErrorSeverityError, nullptr, target.c_str());
         return 0;
     }
-    const std::string targetHost = chunkio::HostPath(target);
-    std::string tempPath;
-    std::FILE* stream = targetHost.empty() ? nullptr : CreateTempBeside(targetHost, &tempPath);
+    platform::AtomicFileWriter file(target);
+    std::FILE* stream = file.Stream();
     if (!stream) {
         ErrorPost(errBlank, ErrorSeverityError, "Failed to open %s for write", target.c_str());
         return 0;
@@ -273,17 +258,10 @@ int ChunkFileWriter::Write(const std::string& target) {
         ok = out.Index(*c);
     for (const ChunkNode* c = root->firstChild; ok && c; c = c->nextSibling)
         ok = out.Body(*c);
-    ok = ok && chunkio::FlushToDisk(stream);
-    ok = (std::fclose(stream) == 0) && ok;
-    if (ok && std::rename(tempPath.c_str(), targetHost.c_str()) != 0) {
+    // Uncommitted, the writer leaves the destination as it was and removes its temporary file.
+    ok = ok && file.Commit();
+    if (!ok && ErrorCount() == 0)
         ErrorPost(errWriteFailed, ErrorSeverityError, nullptr, target.c_str());
-        ok = false;
-    }
-    if (!ok) {
-        std::remove(tempPath.c_str());
-        if (ErrorCount() == 0)
-            ErrorPost(errWriteFailed, ErrorSeverityError, nullptr, target.c_str());
-    }
     return ok ? 1 : 0;
 }
 

@@ -206,6 +206,20 @@ TEST_F(SettingsTest, HomeLocationRoundTripsThroughTheSettingsFile) {
     EXPECT_EQ(reset.number, 42);
 }
 
+TEST_F(SettingsTest, AHomePlaceTypeThePlaceTablesLackFallsBackToTheDefaultPlace) {
+    for (const char* type : {"99", "0", "-1", "12", "13"}) {
+        WriteSettings(std::string("[Home Location]\r\nHome Location Name=Lima\r\nHome Location Place Type=") + type +
+                      "\r\nHome Location Place Number=7\r\n");
+        const HomeLocation home = ReadHomeLocationSettings();
+        EXPECT_EQ(home.kind, 1) << type;
+        EXPECT_EQ(home.number, 1716) << type;
+        EXPECT_STREQ(home.name, "Lima") << type;
+    }
+    WriteSettings("[Home Location]\r\nHome Location Place Type=11\r\nHome Location Place Number=7\r\n");
+    EXPECT_EQ(ReadHomeLocationSettings().kind, 11);
+    EXPECT_EQ(ReadHomeLocationSettings().number, 7);
+}
+
 TEST_F(SettingsTest, HomeNamesAreCutToFortyCharacters) {
     const std::string longName(70, 'x');
     HomeLocation home;

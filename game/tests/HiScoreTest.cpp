@@ -93,6 +93,19 @@ TEST(HiScore, ADamagedFileLosesOnlyItsBadRows) {
     EXPECT_EQ(table->row(1).name, "Bob");
 }
 
+TEST(HiScore, AHugeRowCountReadsOnlyTheRowsTheFileHolds) {
+    GameTestFolder folder;
+    folder.write(kHiScoreFile, "[NumNames]\nnumber_of_names=2000000000\n[Names]\nPlayer(2)=Bob\nPlayer(12)=Cy\n"
+                               "Player(1999999999)=Di\n[Scores]\nPlayer(2)=990\nPlayer(12)=995\nplayer(1999999999)=999\n"
+                               "Player(012)=998\nPlayer(2000000001)=997\n");
+    auto table = Table();
+    ASSERT_EQ(table->count(), 10);
+    EXPECT_EQ(table->row(0).name, "Di");
+    EXPECT_EQ(table->row(1).name, "Cy");
+    EXPECT_EQ(table->row(2).name, "Bob");
+    EXPECT_EQ(table->row(3).rating, 800) << "the defaults fill rows 1 and 3 to 10";
+}
+
 TEST(HiScore, RatingTexts) {
     EXPECT_EQ(HiScore::RatingText(1000), "100%");
     EXPECT_EQ(HiScore::RatingText(999), "99.9%");

@@ -147,6 +147,19 @@ TEST(CustomQuestionFile, SizesFromTheFileAndSkipsDamagedLines) {
     EXPECT_EQ(file.question(5)->question, "Q2");
 }
 
+TEST(CustomQuestionFile, AHugeFileKeepsABoundedNumberOfLines) {
+    GameTestFolder folder;
+    CustomQuestionFile file;
+    std::string error;
+    ASSERT_TRUE(file.load(folder.write("empty-lines.txt", "\t\"Q0|A|B|C\"\n" + std::string(10'000'000, '\n')), &error))
+        << error;
+    EXPECT_EQ(file.lineCount(), kMostQuestionLines);
+    EXPECT_EQ(file.question(kMostQuestionLines - 1)->question, "Q0");
+    ASSERT_TRUE(file.load(folder.write("one-line.txt", "\t\"Q0|A|B|" + std::string(10'000'000, 'x')), &error));
+    EXPECT_EQ(file.lineCount(), 1u);
+    EXPECT_EQ(file.question(0)->wrong[1], std::string(kQuestionFieldMax, 'x'));
+}
+
 TEST(CustomQuestionFile, AMissingOrWhollyDamagedFileIsAnErrorNotACrash) {
     GameTestFolder folder;
     CustomQuestionFile file;

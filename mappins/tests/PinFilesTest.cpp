@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace chunktest;
 using ::testing::HasSubstr;
@@ -214,6 +215,40 @@ TEST_F(PinFilesTest, OldTextFilesConvertWithTheirTextsAndPictures) {
     EXPECT_TRUE(MapPinListWantsSaving()); // converted
     EXPECT_EQ(oldBytes, ReadBytes(dir.path() / "old.pin"));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path() / "old"), fs::directory_iterator{}));
+}
+
+// Saving tests the folder with a file of its own: a user's file of any name stays as it was.
+TEST_F(PinFilesTest, SavingLeavesTheUsersOwnFilesAlone) {
+    WriteBytes(dir.path() / "_pintmp.tmp", Bytes{'m', 'i', 'n', 'e'});
+    AddThree();
+    ASSERT_EQ(1, SaveMapPinFileTo(Path("trip.pin").c_str()));
+    EXPECT_EQ((Bytes{'m', 'i', 'n', 'e'}), ReadBytes(dir.path() / "_pintmp.tmp"));
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
+}
+
+// A pipe named as a pin file or as a pin's linked text is refused at once with a message,
+// and the pins in memory stay.
+TEST_F(PinFilesTest, APipeInPlaceOfAPinFileOrItsTextIsRefusedWithoutWaiting) {
+    AddThree();
+    const auto before = Pins();
+    ASSERT_EQ(0, ::mkfifo((dir.path() / "pipe.pin").c_str(), 0600));
+    EXPECT_EQ(0, LoadMapPinFile(Path("pipe.pin").c_str()));
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_NE(BoxTexts().back().find("pipe.pin"), std::string::npos) << BoxTexts().back();
+    EXPECT_EQ(before, Pins());
+
+    ASSERT_EQ(0, ::mkfifo((dir.path() / "note.txt").c_str(), 0600));
+    std::vector<std::uint8_t> text;
+    EXPECT_FALSE(ReadPinTextFile(Path("note.txt").c_str(), 30000, text));
+    EXPECT_NE(BoxTexts().back().find("is not a regular file"), std::string::npos) << BoxTexts().back();
+    const std::string old = "Count = 1\r\n5 6 1 210 note.txt nullpinfilename \"Noted\"\r\n";
+    WriteBytes(dir.path() / "old.pin", Bytes(old.begin(), old.end()));
+    fs::create_directories(dir.path() / "old");
+    ASSERT_EQ(0, ::mkfifo((dir.path() / "old" / "note.txt").c_str(), 0600));
+    Answer({IDYES});
+    ASSERT_EQ(1, LoadMapPinFile(Path("old.pin").c_str()));
+    ASSERT_EQ(1, GetMapPinCount());
+    EXPECT_TRUE(Pins()[0].text.empty());
 }
 
 TEST_F(PinFilesTest, OldFileWithCountZeroAfterYesIsAnEmptyConvertedList) {

@@ -120,6 +120,16 @@ TEST_F(AccountFileTest, AFileThatCannotBeReadIsNotOverwritten) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() + "/windows/QBONLINE.DLL"));
 }
 
+TEST_F(AccountFileTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+    std::filesystem::create_directories(folder.Path() + "/windows");
+    const std::string pipe = folder.Path() + "/windows/QBONLINE.DLL";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(Account().readScreenName(), "");
+    EXPECT_NE(Account().lastError().find("not a regular file"), std::string::npos) << Account().lastError();
+    EXPECT_FALSE(Account().writeScreenName("Ann"));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
 TEST_F(AccountFileTest, FillerDoesNotDisturbTheProgramsRandomNumbers) {
     platform::WinSrand(77);
     const int first = platform::WinRand();

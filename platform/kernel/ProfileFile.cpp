@@ -7,14 +7,16 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 // A profile file is a few kilobytes; anything far larger is not one.
-constexpr std::size_t kMaxProfileSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxProfileSize = ProfileFile::kMaxSize;
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -107,6 +109,16 @@ void Forget(const std::string& path) {
     std::erase_if(Cache(), [&](const CacheEntry& e) { return e.path == path; });
 }
 
+// Writes a message about a settings file to the error stream the first time it comes up, not
+// on each of the many calls that read the file.
+void SayOnce(const std::string& path, const std::string& message) {
+    static std::mutex lock;
+    static std::set<std::pair<std::string, std::string>> said;
+    const std::lock_guard hold(lock);
+    if (said.emplace(path, message).second)
+        std::fprintf(stderr, "settings file \"%s\" %s\n", path.c_str(), message.c_str());
+}
+
 } // namespace
 
 std::shared_ptr<const ProfileFile> ProfileFile::Load(const std::string& hostPath) {
@@ -120,16 +132,16 @@ std::shared_ptr<const ProfileFile> ProfileFile::Load(const std::string& hostPath
         return errno == ENOENT || errno == ENOTDIR ? empty : nullptr;
     }
     if (!S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "settings file \"%s\" is not a regular file\n", hostPath.c_str());
+        SayOnce(hostPath, "is not a regular file and is ignored");
         return nullptr;
     }
     if (static_cast<std::uint64_t>(st.st_size) > kMaxProfileSize) {
-        std::fprintf(stderr, "settings file \"%s\" is too large to be one\n", hostPath.c_str());
+        SayOnce(hostPath, "is too large to be one and is ignored");
         return nullptr;
     }
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "settings file \"%s\" cannot be read\n", hostPath.c_str());
+        SayOnce(hostPath, "cannot be read and is ignored");
         return nullptr;
     }
     // Reads to the end even when the file grew since stat(), and stops once it is past the limit.
@@ -144,7 +156,7 @@ std::shared_ptr<const ProfileFile> ProfileFile::Load(const std::string& hostPath
             break;
     }
     if (in.bad() || text.size() > kMaxProfileSize) {
-        std::fprintf(stderr, "settings file \"%s\" cannot be read\n", hostPath.c_str());
+        SayOnce(hostPath, in.bad() ? "cannot be read and is ignored" : "is too large to be one and is ignored");
         return nullptr;
     }
     const Stamp stamp = StampOf(text);
@@ -152,61 +164,63 @@ std::shared_ptr<const ProfileFile> ProfileFile::Load(const std::string& hostPath
     for (const auto& entry : Cache())
         if (entry.path == hostPath && entry.stamp == stamp)
             return entry.file;
-    auto file = std::make_shared<const ProfileFile>(Parse(text));
+    auto parsed = std::make_shared<ProfileFile>();
+    parsed->text_ = std::move(text);
+    std::shared_ptr<const ProfileFile> file = std::move(parsed);
     Remember(hostPath, stamp, file);
     return file;
 }
 
 ProfileFile ProfileFile::Parse(std::string_view text) {
     ProfileFile file;
-    bool endSeen = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        Line line{std::string(text.substr(start, end - start)), LineEnd::None};
-        if (end < text.size()) {
-            if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-                line.end = LineEnd::CrLf;
-                ++end;
-            } else {
-                line.end = text[end] == '\n' ? LineEnd::Lf : LineEnd::Cr;
-            }
-            if (!endSeen)
-                file.newEnd_ = line.end;
-            endSeen = true;
-        }
-        file.lines_.push_back(std::move(line));
-        start = end + 1;
-    }
+    file.text_.assign(text);
     return file;
 }
 
+// A CR LF pair, a lone LF or a lone CR ends a line.
+std::optional<ProfileFile::Line> ProfileFile::LineAt(std::size_t pos) const {
+    if (pos >= text_.size())
+        return std::nullopt;
+    const std::size_t end = std::min(text_.find_first_of("\r\n", pos), text_.size());
+    std::size_t next = end;
+    if (end < text_.size())
+        next = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? end + 2 : end + 1;
+    return Line{pos, end, next};
+}
+
+std::string_view ProfileFile::NewLineEnd() const {
+    const std::size_t at = text_.find_first_of("\r\n");
+    if (at == std::string::npos)
+        return "\r\n";
+    if (text_[at] == '\n')
+        return "\n";
+    return at + 1 < text_.size() && text_[at + 1] == '\n' ? "\r\n" : "\r";
+}
+
 std::optional<ProfileFile::Range> ProfileFile::Find(std::string_view section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionOf(lines_[i].text);
+    for (auto line = LineAt(0); line; line = LineAt(line->next)) {
+        const auto name = SectionOf(TextOf(*line));
         if (!name || !SameIgnoringCase(*name, Trim(section)))
             continue;
-        std::size_t end = i + 1;
-        while (end < lines_.size() && !SectionOf(lines_[end].text))
-            ++end;
-        return Range{i, end};
+        std::size_t end = line->next;
+        for (auto body = LineAt(end); body && !SectionOf(TextOf(*body)); body = LineAt(body->next))
+            end = body->next;
+        return Range{*line, end};
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> ProfileFile::FindKey(const Range& range, std::string_view key) const {
-    for (std::size_t i = range.header + 1; i < range.end; ++i)
-        if (const auto k = KeyOf(lines_[i].text); k && SameIgnoringCase(*k, Trim(key)))
-            return i;
+std::optional<ProfileFile::Line> ProfileFile::FindKey(const Range& range, std::string_view key) const {
+    for (auto line = LineAt(range.header.next); line && line->begin < range.end; line = LineAt(line->next))
+        if (const auto k = KeyOf(TextOf(*line)); k && SameIgnoringCase(*k, Trim(key)))
+            return line;
     return std::nullopt;
 }
 
 std::vector<std::string> ProfileFile::SectionNames() const {
     std::vector<std::string> names;
-    for (const auto& line : lines_)
-        if (const auto name = SectionOf(line.text))
+    for (auto line = LineAt(0); line; line = LineAt(line->next))
+        if (const auto name = SectionOf(TextOf(*line)))
             names.emplace_back(*name);
     return names;
 }
@@ -216,9 +230,9 @@ std::optional<std::vector<std::string>> ProfileFile::KeyLines(std::string_view s
     if (!range)
         return std::nullopt;
     std::vector<std::string> out;
-    for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (const auto k = KeyOf(lines_[i].text))
-            out.emplace_back(whole ? Trim(lines_[i].text) : *k);
+    for (auto line = LineAt(range->header.next); line && line->begin < range->end; line = LineAt(line->next))
+        if (const auto k = KeyOf(TextOf(*line)))
+            out.emplace_back(whole ? Trim(TextOf(*line)) : *k);
     return out;
 }
 
@@ -237,69 +251,67 @@ std::optional<std::string> ProfileFile::Value(std::string_view section, std::str
     const auto at = FindKey(*range, key);
     if (!at)
         return std::nullopt;
-    const std::string_view line = lines_[*at].text;
+    const std::string_view line = TextOf(*at);
     return std::string(Unquote(Trim(line.substr(line.find('=') + 1))));
+}
+
+void ProfileFile::InsertLine(std::size_t pos, std::string_view line) {
+    const std::string end(NewLineEnd());
+    std::string inserted;
+    if (pos == text_.size() && !text_.empty() && text_.back() != '\n' && text_.back() != '\r')
+        inserted = end;
+    inserted.append(line).append(end);
+    text_.insert(pos, inserted);
 }
 
 void ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
     const std::string line = std::string(Trim(key)) + "=" + std::string(value);
     const auto range = Find(section);
     if (!range) {
-        if (!lines_.empty() && !Trim(lines_.back().text).empty())
-            lines_.push_back(NewLine({}));
-        lines_.push_back(NewLine(std::string("[").append(Trim(section)).append("]")));
-        lines_.push_back(NewLine(line));
+        std::optional<Line> last;
+        for (auto l = LineAt(0); l; l = LineAt(l->next))
+            last = l;
+        if (last && !Trim(TextOf(*last)).empty())
+            InsertLine(text_.size(), {});
+        InsertLine(text_.size(), std::string("[").append(Trim(section)).append("]"));
+        InsertLine(text_.size(), line);
         return;
     }
     if (const auto at = FindKey(*range, key)) {
         // Keep the key as the file spells it.
-        std::string& old = lines_[*at].text;
-        old = std::string(Trim(old.substr(0, old.find('=')))) + "=" + std::string(value);
+        const std::string_view old = TextOf(*at);
+        text_.replace(at->begin, at->end - at->begin,
+                      std::string(Trim(old.substr(0, old.find('=')))) + "=" + std::string(value));
         return;
     }
     // After the section's last non-blank line, so a blank line before the next section stays.
-    std::size_t insert = range->end;
-    while (insert > range->header + 1 && Trim(lines_[insert - 1].text).empty())
-        --insert;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert), NewLine(line));
+    std::size_t insert = range->header.next;
+    for (auto l = LineAt(insert); l && l->begin < range->end; l = LineAt(l->next))
+        if (!Trim(TextOf(*l)).empty())
+            insert = l->next;
+    InsertLine(insert, line);
 }
 
 void ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
     if (const auto range = Find(section))
         if (const auto at = FindKey(*range, key))
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+            text_.erase(at->begin, at->next - at->begin);
 }
 
 void ProfileFile::RemoveSection(std::string_view section) {
     while (const auto range = Find(section))
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+        text_.erase(range->header.begin, range->end - range->header.begin);
 }
 
-std::string ProfileFile::Text() const {
-    auto chars = [](LineEnd end) -> std::string_view {
-        switch (end) {
-        case LineEnd::CrLf:
-            return "\r\n";
-        case LineEnd::Lf:
-            return "\n";
-        case LineEnd::Cr:
-            return "\r";
-        case LineEnd::None:
-            break;
-        }
-        return {};
-    };
-    std::string text;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const bool last = i + 1 == lines_.size();
-        text.append(lines_[i].text).append(chars(lines_[i].end == LineEnd::None && !last ? newEnd_ : lines_[i].end));
-    }
-    return text;
-}
+std::string ProfileFile::Text() const { return text_; }
 
 bool ProfileFile::Save(const std::string& hostPath, ProfileFile file) {
     const std::string text = file.Text();
+    if (text.size() > kMaxProfileSize) {
+        // Written, the file would be too large for the reader, and every setting in it lost.
+        SayOnce(hostPath, "would grow too large: the change is not written");
+        return false;
+    }
     std::string error;
     if (!detail::WriteHostFileAtomically(
             hostPath, std::span<const BYTE>(reinterpret_cast<const BYTE*>(text.data()), text.size()), &error)) {

@@ -1,5 +1,6 @@
-// A private-profile file held as its lines, so a write changes only the lines it must
-// and keeps everything else (comments, unknown lines, spacing) as it was.
+// A private-profile file held as its text, so a write changes only the lines it must and
+// keeps everything else (comments, unknown lines, spacing) as it was. The text is all it
+// keeps: a file takes its own size in memory, however many lines it has.
 #pragma once
 
 #include <cstdint>
@@ -36,25 +37,33 @@ public:
     // Writes the file in place of the one on disk and keeps it as the cached copy.
     static bool Save(const std::string& hostPath, ProfileFile file);
 
-private:
-    enum class LineEnd : std::uint8_t { None, CrLf, Lf, Cr };
-    struct Line {
-        std::string text;
-        LineEnd end = LineEnd::None;
-    };
-    Line NewLine(std::string text) const { return Line{std::move(text), newEnd_}; }
+    // The largest file the reader takes; a write that would make it larger is refused.
+    static constexpr std::size_t kMaxSize = 4 * 1024 * 1024;
 
-    struct Range {
-        std::size_t header; // index of the "[name]" line
-        std::size_t end;    // one past the section's last line
+private:
+    // One line of the text: [begin, end) without its line end; the next starts at `next`.
+    struct Line {
+        std::size_t begin, end, next;
     };
+    struct Range {
+        Line header;     // the "[name]" line
+        std::size_t end; // where the next section's header (or the text) begins
+    };
+    std::optional<Line> LineAt(std::size_t pos) const;
+    std::string_view TextOf(const Line& line) const {
+        return std::string_view(text_).substr(line.begin, line.end - line.begin);
+    }
+    // The line end new lines take: the file's first, CR LF in a file without one.
+    std::string_view NewLineEnd() const;
     std::optional<Range> Find(std::string_view section) const;
-    std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
+    std::optional<Line> FindKey(const Range& range, std::string_view key) const;
     // The keys, or the whole "key=value" lines, of a section.
     std::optional<std::vector<std::string>> KeyLines(std::string_view section, bool whole) const;
+    // Inserts a line (with the new line end) at `pos`, a line's start or the text's end;
+    // a last line without a line end gets one first.
+    void InsertLine(std::size_t pos, std::string_view line);
 
-    std::vector<Line> lines_;
-    LineEnd newEnd_ = LineEnd::CrLf;
+    std::string text_;
 };
 
 } // namespace platform

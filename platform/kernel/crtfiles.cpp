@@ -67,6 +67,17 @@ int _access(const char* path, int mode) {
     return ::access(host.c_str(), how) == 0 ? 0 : -1;
 }
 
+DWORD GetFileAttributes(LPCSTR lpFileName) {
+    const std::string host = lpFileName ? platform::HostPath(lpFileName) : std::string();
+    struct stat st {};
+    if (host.empty() || ::stat(host.c_str(), &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(host.c_str(), W_OK) != 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 namespace {
 
 // Copies at most `capacity - 1` characters of [begin, end) and terminates.

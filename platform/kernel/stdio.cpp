@@ -12,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -109,53 +110,103 @@ int TextClose(void* cookie) {
     return ::close(s->fd);
 }
 
-} // namespace
+// An fopen mode: its open flags, and whether it reads as text.
+struct OpenMode {
+    int flags = 0;
+    bool text = true;
+    bool update = false;
+};
 
-namespace platform {
+// Every letter of the mode counts: 'r', 'w' or 'a' first, then '+' (update), 'b' or 't'
+// (binary or text), 'x' (with 'w': fail when the file exists) and the hints 'c', 'n', 'N',
+// 'S', 'R', 'T' and 'e', which change nothing here (every stream closes on exec). Any
+// other letter is an invalid mode.
+bool ParseMode(const char* mode, OpenMode& out) {
+    if (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')
+        return false;
+    bool exclusive = false;
+    for (const char* m = mode + 1; *m; ++m) {
+        switch (*m) {
+        // clang-format off
+        case '+': out.update = true; break;
+        case 'b': out.text = false; break;
+        case 't': out.text = true; break;
+        case 'x': exclusive = true; break;
+        case 'c': case 'n': case 'N': case 'S': case 'R': case 'T': case 'e': break;
+        default: return false;
+            // clang-format on
+        }
+    }
+    const int access = out.update ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    switch (mode[0]) {
+    // clang-format off
+    case 'r': out.flags = access; break;
+    case 'w': out.flags = access | O_CREAT | O_TRUNC; break;
+    default: out.flags = access | O_CREAT | O_APPEND; break;
+        // clang-format on
+    }
+    if (exclusive) {
+        if (mode[0] != 'w')
+            return false;
+        out.flags |= O_EXCL;
+    }
+    out.flags |= O_CLOEXEC;
+    return true;
+}
 
-FILE* WinFopen(const char* path, const char* mode) {
-    if (!path || !mode) {
+FILE* OpenStream(const char* path, const char* mode, bool regularOnly) {
+    OpenMode parsed;
+    if (!path || !mode || !ParseMode(mode, parsed)) {
         errno = EINVAL;
         return nullptr;
     }
-    const std::string host = HostPath(path);
+    const std::string host = platform::HostPath(path);
     if (host.empty()) {
         errno = ENOENT;
         return nullptr;
     }
-    const bool binary = std::strchr(mode, 'b') != nullptr;
-    const bool update = std::strchr(mode, '+') != nullptr;
-    if (binary || update) {
-        std::string hostMode;
-        for (const char* m = mode; *m; ++m)
-            if (*m != 't')
-                hostMode.push_back(*m);
-        return std::fopen(host.c_str(), hostMode.c_str());
-    }
-    int flags;
-    switch (mode[0]) {
-    // clang-format off
-    case 'r': flags = O_RDONLY; break;
-    case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
-    default: errno = EINVAL; return nullptr;
-        // clang-format on
-    }
-    const int fd = ::open(host.c_str(), flags, 0666);
+    // Without O_NONBLOCK opening a pipe waits for its other end, for good if there is none.
+    const int fd = ::open(host.c_str(), parsed.flags | (regularOnly ? O_NONBLOCK : 0), 0666);
     if (fd < 0)
         return nullptr;
+    auto fail = [fd](int why) -> FILE* {
+        ::close(fd);
+        errno = why;
+        return nullptr;
+    };
+    if (regularOnly) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return fail(errno);
+        if (!S_ISREG(st.st_mode))
+            return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    const char* hostMode = mode[0] == 'r'   ? (parsed.update ? "r+" : "r")
+                           : mode[0] == 'w' ? (parsed.update ? "w+" : "w")
+                                            : (parsed.update ? "a+" : "a");
+    if (!parsed.text || parsed.update) {
+        FILE* file = ::fdopen(fd, hostMode);
+        return file ? file : fail(errno);
+    }
     auto stream = std::make_unique<TextStream>();
     stream->fd = fd;
     const cookie_io_functions_t io{TextRead, TextWrite, TextSeek, TextClose};
     FILE* file = fopencookie(stream.get(), mode[0] == 'r' ? "r" : "w", io);
-    if (!file) {
-        ::close(fd);
-        return nullptr;
-    }
+    if (!file)
+        return fail(errno);
     TextStreams()[file] = stream.release();
     std::setvbuf(file, nullptr, _IONBF, 0);
     return file;
 }
+
+} // namespace
+
+namespace platform {
+
+FILE* WinFopen(const char* path, const char* mode) { return OpenStream(path, mode, false); }
+
+FILE* OpenRegularFile(const char* path, const char* mode) { return OpenStream(path, mode, true); }
 
 int WinRemove(const char* path) {
     if (!path)
@@ -182,20 +233,19 @@ bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, s
     return detail::WriteHostFileAtomically(host, bytes, error, ownerOnly ? 0600 : 0644);
 }
 
+AtomicFileWriter::AtomicFileWriter(const std::string& path, bool ownerOnly) {
+    // A path on no drive gives a writer without a stream that says so.
+    file_ = new detail::HostAtomicFile(HostPath(path), ownerOnly ? 0600 : 0644);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { delete file_; }
+std::FILE* AtomicFileWriter::Stream() const { return file_->Stream(); }
+bool AtomicFileWriter::Commit() { return file_->Commit(); }
+const std::string& AtomicFileWriter::Error() const { return file_->Error(); }
+
 namespace detail {
 
 namespace {
-
-bool WriteAll(int fd, std::span<const BYTE> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // The file a path names once its symbolic links are followed (the last link's target
 // when that does not exist yet); empty, with errno set, when a link cannot be read.
@@ -219,52 +269,95 @@ std::string FollowLinks(std::string path) {
 
 } // namespace
 
+bool HostAtomicFile::Fail(const std::string& why, const std::string& path) {
+    error_ = why + " \"" + path + "\": " + std::strerror(errno);
+    return false;
+}
+
 // A regular file (or none) is replaced through a temporary file beside it and a rename, so
 // a reader never sees half of it. A symbolic link is followed and stays a link; a device,
 // pipe or other special file cannot be renamed over and is written in place.
-bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error, unsigned mode) {
-    auto fail = [&](const std::string& why, const std::string& path) {
-        if (error)
-            *error = why + " \"" + path + "\": " + std::strerror(errno);
-        return false;
-    };
-    const std::string target = FollowLinks(host);
-    if (target.empty())
-        return fail("cannot follow the link", host);
+HostAtomicFile::HostAtomicFile(const std::string& host, unsigned mode) : mode_(mode) {
+    if (host.empty()) {
+        error_ = "no such drive";
+        return;
+    }
+    target_ = FollowLinks(host);
+    if (target_.empty()) {
+        Fail("cannot follow the link", host);
+        return;
+    }
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    int fd;
+    if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         // Never blocks waiting for a reader of a pipe; a folder fails to open.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return fail("cannot open", target);
-        const bool written = WriteAll(fd, bytes);
-        const int writeErrno = errno;
-        const bool closed = ::close(fd) == 0;
-        if (!written)
-            errno = writeErrno;
-        return written && closed ? true : fail("cannot write", target);
+        fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            Fail("cannot open", target_);
+            return;
+        }
+    } else {
+        temp_ = target_ + ".tmpXXXXXX";
+        fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+        if (fd < 0) {
+            temp_.clear();
+            Fail("cannot create a temporary file beside", target_);
+            return;
+        }
     }
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail("cannot create a temporary file beside", target);
-    if (!WriteAll(fd, bytes)) {
-        const int savedErrno = errno;
+    stream_ = ::fdopen(fd, "wb");
+    if (!stream_) {
+        Fail("cannot write", target_);
         ::close(fd);
-        ::unlink(temp.c_str());
-        errno = savedErrno;
-        return fail("cannot write", target);
+        if (!temp_.empty())
+            ::unlink(temp_.c_str());
+        temp_.clear();
     }
-    ::fchmod(fd, static_cast<mode_t>(mode));
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int savedErrno = errno;
-        ::unlink(temp.c_str());
-        errno = savedErrno;
-        return fail("cannot replace", target);
+}
+
+HostAtomicFile::~HostAtomicFile() {
+    if (stream_)
+        std::fclose(stream_);
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+bool HostAtomicFile::Commit() {
+    if (!stream_)
+        return false;
+    std::FILE* stream = std::exchange(stream_, nullptr);
+    const bool written = std::fflush(stream) == 0 && !std::ferror(stream);
+    int savedErrno = errno;
+    if (temp_.empty()) {
+        const bool closed = std::fclose(stream) == 0;
+        if (!written)
+            errno = savedErrno;
+        return written && closed ? true : Fail("cannot write", target_);
     }
+    ::fchmod(::fileno(stream), static_cast<mode_t>(mode_));
+    const bool synced = written && ::fsync(::fileno(stream)) == 0;
+    if (written)
+        savedErrno = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (!written || !synced || !closed) {
+        errno = savedErrno;
+        return Fail("cannot write", target_);
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        return Fail("cannot replace", target_);
+    temp_.clear();
     return true;
+}
+
+bool WriteHostFileAtomically(const std::string& host, std::span<const BYTE> bytes, std::string* error, unsigned mode) {
+    HostAtomicFile file(host, mode);
+    const bool ok =
+        file.Stream() && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size());
+    if (ok && file.Commit())
+        return true;
+    if (error)
+        *error = file.Error().empty() ? "cannot write \"" + host + "\"" : file.Error();
+    return false;
 }
 
 } // namespace detail

@@ -1,4 +1,5 @@
 #include "stats/charts/GlobeChart.h"
+#include "stats/charts/LabelSteps.h"
 #include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
@@ -525,8 +526,9 @@ void GlobeChart::printLegend(HDC dc, int y, int w) {
             double step = (static_cast<double>(scale_.max) - scale_.min) / 4;
             if (step == 0)
                 step = 1;
-            for (double v = scale_.min; v <= scale_.max * 1.000001 + 1e-12; v += step)
-                label(v, 2);
+            ForEachLabelStep(
+                scale_.min, step, [&](double v) { return v <= scale_.max * 1.000001 + 1e-12; },
+                [&](double v) { label(v, 2); });
         }
     }
     SelectObject(dc, oldBrush);

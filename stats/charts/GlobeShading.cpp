@@ -1,4 +1,5 @@
 #include "stats/charts/GlobeShading.h"
+#include "stats/charts/LabelSteps.h"
 
 #include <algorithm>
 #include <bit>
@@ -155,18 +156,20 @@ std::vector<LegendLabel> LegendLabels(const GlobeScale& s, int textHeight, int s
         if (step == 0)
             step = 1;
         if (s.min < 0 && s.logMin >= s.logLargestNegative)
-            for (double e = s.logMin; e >= s.logLargestNegative - 1e-9; e -= step)
-                add(-std::pow(10.0, e), 1);
+            ForEachLabelStep(
+                s.logMin, -step, [&](double e) { return e >= s.logLargestNegative - 1e-9; },
+                [&](double e) { add(-std::pow(10.0, e), 1); });
         previous = 1000;
         if (s.max > 0 && s.logSmallestPositive <= s.logMax)
-            for (double e = s.logSmallestPositive; e <= s.logMax + 1e-9; e += step)
-                add(std::pow(10.0, e), 1);
+            ForEachLabelStep(
+                s.logSmallestPositive, step, [&](double e) { return e <= s.logMax + 1e-9; },
+                [&](double e) { add(std::pow(10.0, e), 1); });
     } else {
         double step = (static_cast<double>(s.max) - s.min) * 0.1;
         if (step == 0)
             step = 1;
-        for (double v = s.min; v <= s.max; v += step)
-            add(v * 1.000001, 2);
+        ForEachLabelStep(
+            s.min, step, [&](double v) { return v <= s.max; }, [&](double v) { add(v * 1.000001, 2); });
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "stats/charts/LineChart.h"
+#include "stats/charts/LabelSteps.h"
 #include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
@@ -109,8 +110,9 @@ int LineValueToY(const LineScale& s, float v) {
             offset = z;
         }
     }
-    // Values outside the range (a region row left out of it) stay near the plot.
-    offset = std::clamp(offset, -32768.0, 32767.0);
+    // Values outside the range (a region row left out of it) stay near the plot; an
+    // undefined one (an infinite range) sits at the bottom.
+    offset = std::isnan(offset) ? 0 : std::clamp(offset, -32768.0, 32767.0);
     return bottom - static_cast<int>(std::trunc(offset));
 }
 
@@ -168,17 +170,20 @@ std::vector<LineAxisLabel> LineYAxisLabels(const LineScale& s, int textHeight) {
         if (step == 0)
             step = 1;
         if (s.min < 0 && s.logMin >= s.logLargestNegative)
-            for (double e = s.logMin; e >= s.logLargestNegative - 1e-9; e -= step)
-                add(-std::pow(10.0, e), false);
+            ForEachLabelStep(
+                s.logMin, -step, [&](double e) { return e >= s.logLargestNegative - 1e-9; },
+                [&](double e) { add(-std::pow(10.0, e), false); });
         if (s.max > 0 && s.logSmallestPositive <= s.logMax)
-            for (double e = s.logSmallestPositive; e <= s.logMax + 1e-9; e += step)
-                add(std::pow(10.0, e), false);
+            ForEachLabelStep(
+                s.logSmallestPositive, step, [&](double e) { return e <= s.logMax + 1e-9; },
+                [&](double e) { add(std::pow(10.0, e), false); });
     } else {
         double step = (static_cast<double>(s.max) - s.min) * 0.1;
         if (step == 0)
             step = 1;
-        for (double v = s.min; v <= s.max + std::fabs(step) * 1e-6; v += step)
-            add(v * 1.000001, false);
+        ForEachLabelStep(
+            s.min, step, [&](double v) { return v <= s.max + std::fabs(step) * 1e-6; },
+            [&](double v) { add(v * 1.000001, false); });
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "stats/charts/ScatterChart.h"
+#include "stats/charts/LabelSteps.h"
 #include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
@@ -483,8 +484,8 @@ void ScatterChart::render(HDC dc, bool printing) {
             double s = (static_cast<double>(a.max) - a.min) * step;
             if (s == 0)
                 s = 1;
-            for (double v = a.min; v <= a.max + s * 1e-6; v += s)
-                one(v * 1.000001, 2);
+            ForEachLabelStep(
+                a.min, s, [&](double v) { return v <= a.max + s * 1e-6; }, [&](double v) { one(v * 1.000001, 2); });
             return;
         }
         const double negative = std::fabs(static_cast<double>(a.logLargestNegative) - a.logMin);
@@ -493,12 +494,14 @@ void ScatterChart::render(HDC dc, bool printing) {
         if (s == 0)
             s = 1;
         if (a.min < 0)
-            for (double p = a.logMin; p >= a.logLargestNegative - 1e-9; p -= s)
-                one(-std::pow(10.0, p), 1);
+            ForEachLabelStep(
+                a.logMin, -s, [&](double p) { return p >= a.logLargestNegative - 1e-9; },
+                [&](double p) { one(-std::pow(10.0, p), 1); });
         last = 1000;
         if (a.max > 0)
-            for (double p = a.logSmallestPositive; p <= a.logMax + 1e-9; p += s)
-                one(std::pow(10.0, p), 1);
+            ForEachLabelStep(
+                a.logSmallestPositive, s, [&](double p) { return p <= a.logMax + 1e-9; },
+                [&](double p) { one(std::pow(10.0, p), 1); });
     };
     labels(yAxis_, 0.1, true);
     labels(xAxis_, 0.2, false);

@@ -6,8 +6,32 @@
 #include "stats/charts/StatChart.h"
 #include "stats/tests/TestRecord.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Scales over infinite or undefined ranges, linear and logarithmic, for label code that
+// must end on any scale (a chart's scale type with min, max and the log fields).
+template <class Scale>
+std::vector<Scale> UnboundedScales(Scale base) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Scale> out;
+    for (bool log : {false, true})
+        for (auto [min, max] : {std::pair{0.0f, inf}, std::pair{-inf, inf}, std::pair{nan, nan}, std::pair{1.0f, nan}}) {
+            Scale s = base;
+            s.log = log;
+            s.min = min;
+            s.max = max;
+            s.logMin = s.logLargestNegative = std::log10(std::fabs(min));
+            s.logSmallestPositive = 0;
+            s.logMax = std::log10(max);
+            out.push_back(s);
+        }
+    return out;
+}
 
 // A memory DC's own bitmap is monochrome; charts draw into one of the screen's depth.
 inline HBITMAP ScreenBitmap(int w, int h) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 namespace {
@@ -124,6 +125,21 @@ TEST(GlobeShading, LegendLabelsKeepTheirDistance) {
     // The small-screen offset moves every label up.
     const GlobeScale s = ComputeGlobeScale(Record({1, 2}, {0, 100}), false, false);
     EXPECT_EQ(LegendLabels(s, 8, 30).back().bottom, 80);
+}
+
+// Ranges whose label steps cannot move the value (one value of 2^53 or more), or that are
+// infinite or undefined, still give a short list of labels.
+TEST(GlobeShading, LegendLabelsEndForEveryRange) {
+    for (bool log : {false, true}) {
+        for (float value : {9.007199254740992e15f, 6e16f, 3e38f, -6e16f}) {
+            const GlobeScale s = ComputeGlobeScale(Record({1, 2}, {value, value}), false, log);
+            const auto labels = LegendLabels(s, 8, 0);
+            EXPECT_FALSE(labels.empty()) << value << " " << log;
+            EXPECT_LE(labels.size(), 64u) << value << " " << log;
+        }
+    }
+    for (const GlobeScale& s : UnboundedScales(GlobeScale{}))
+        EXPECT_LE(LegendLabels(s, 8, 0).size(), 64u) << s.min << " " << s.max << " " << s.log;
 }
 
 class FakeHost : public StatChartHost {

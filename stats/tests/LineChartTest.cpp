@@ -81,6 +81,22 @@ TEST(LineScale, AxisLabelsKeepClearAndNeverRepeat) {
     EXPECT_TRUE(positive);
 }
 
+TEST(LineScale, AxisLabelsEndForEveryRange) {
+    for (bool log : {false, true}) {
+        for (float value : {9.007199254740992e15f, 6e16f, 3e38f, -6e16f}) {
+            const LineScale s = ComputeLineScale(LineRecord(1, {1, 2}, {value, value}), false, log, 100, 296);
+            const auto labels = LineYAxisLabels(s, 12);
+            EXPECT_FALSE(labels.empty()) << value << " " << log;
+            EXPECT_LE(labels.size(), 64u) << value << " " << log;
+        }
+    }
+    LineScale base;
+    base.y0 = 100;
+    base.height = 296;
+    for (const LineScale& s : UnboundedScales(base))
+        EXPECT_LE(LineYAxisLabels(s, 12).size(), 64u) << s.min << " " << s.max << " " << s.log;
+}
+
 // The labels of the charts' y columns that are too wide take a short form.
 TEST(AxisLabels, ShortFormsOfLargeValues) {
     const struct {

@@ -181,6 +181,40 @@ TEST_F(ScatterChartTest, NoCommonYearsIsAMessage) {
     EXPECT_EQ(chart.print(CreateCompatibleDC(nullptr)), 0);
 }
 
+// Both statistics hold one value too large for a label step to move (a user statistic
+// of 2e8 times 3e8, say): the axes get their labels and the drawing ends.
+class ScatterChartHugeValues : public ScatterChartTest {
+protected:
+    void SetUp() override {
+        ScatterChartTest::SetUp();
+        freeStatData();
+        data.reset();
+        auto stats = SmallStatistics();
+        for (const char* name : {"Huge Y", "Huge X"})
+            stats.push_back({name, name, "x", 1, 0, 1990, 1991, 1, {10, 20}, {6e16f, 6e16f, 6e16f, 6e16f}});
+        data = std::make_unique<StatFixtureData>(stats);
+        ASSERT_TRUE(loadStatData());
+    }
+};
+
+TEST_F(ScatterChartHugeValues, DrawsOnBothScales) {
+    for (int log : {0, 1}) {
+        ScatterChart chart(&host, {44, 108}, 312, 312, nullptr);
+        chart.setLogScale(log, false);
+        chart.loadStatistic(3);
+        chart.loadSecondStatistic(4);
+        ASSERT_TRUE(chart.canDisplay());
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ScreenBitmap(640, 480);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        chart.render(dc, false);
+        EXPECT_EQ(chart.plotted().size(), 2u) << log;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+}
+
 TEST_F(ScatterChartTest, HeadlessScreenshotWithTheLogScale) {
     host.window = BlackChartWindow("ScatterChartTestWindow");
     ASSERT_NE(host.window, nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 using namespace chunktest;
 
@@ -121,6 +122,16 @@ TEST_F(MalformedFileTest, AFileThatChangedOnDiskIsNotReadWithTheOldIndex) {
     Chunk* text = ChunkFindChild(ChunkFindChild(fold, "MPIN"), "TEXT");
     EXPECT_EQ(0, ChunkMgrHoldChunk(manager, text));
     EXPECT_TRUE(Contains(TakeErrors(), "changed since it was loaded"));
+}
+
+// A pipe (or a folder) in place of a chunk file is refused at once, never waited on.
+TEST_F(MalformedFileTest, APipeOrFolderIsRefusedWithoutWaiting) {
+    const std::string pipe = dir.File("pipe.pin");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    EXPECT_EQ(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, pipe.c_str(), NewFold("pipe")));
+    EXPECT_TRUE(Contains(TakeErrors(), "It is not a regular file."));
+    EXPECT_EQ(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, dir.path().string().c_str(), NewFold("folder")));
+    EXPECT_TRUE(Contains(TakeErrors(), "It is not a regular file."));
 }
 
 TEST_F(MalformedFileTest, AMissingFileIsReportedByName) {

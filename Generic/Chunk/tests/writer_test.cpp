@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace chunktest;
 namespace fs = std::filesystem;
@@ -258,6 +259,36 @@ TEST_F(WriterTest, AFailedWriteLeavesTheDestinationAsItWas) {
     EXPECT_EQ(0, ChunkWriterWrite(writer));
     EXPECT_TRUE(Contains(TakeErrors(), "is read-only."));
     EXPECT_EQ(before, ReadBytes(path));
+}
+
+// What lies at the destination stays what it is: a link is followed and keeps naming its
+// file, a device is written in place, and a pipe nobody reads fails the save at once.
+TEST_F(WriterTest, ASaveFollowsLinksAndLeavesDevicesAndPipesInPlace) {
+    const std::string real = dir.File("real.chk");
+    WriteBytes(real, Bytes{'o', 'l', 'd'});
+    const std::string link = dir.File("link.chk");
+    fs::create_symlink("real.chk", link);
+    writer = ChunkWriterCreate(link.c_str());
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(BuildChunkFile({}), ReadBytes(real));
+    ChunkWriterDelete(writer);
+
+    const std::string device = dir.File("null.chk");
+    fs::create_symlink("/dev/null", device);
+    writer = ChunkWriterCreate(device.c_str());
+    ASSERT_EQ(1, ChunkWriterWrite(writer));
+    EXPECT_TRUE(fs::is_symlink(device));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    ChunkWriterDelete(writer);
+
+    const std::string pipe = dir.File("pipe.chk");
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    writer = ChunkWriterCreate(pipe.c_str());
+    EXPECT_EQ(0, ChunkWriterWrite(writer));
+    TakeErrors();
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(4u, FilesIn(dir.path())); // no temporary file left behind
 }
 
 class WriteViaTempTest : public WriterTest {

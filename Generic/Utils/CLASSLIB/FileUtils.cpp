@@ -4,10 +4,6 @@
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "platform/win.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -23,7 +19,7 @@ public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
-            ::close(fd_);
+            _close(fd_);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -49,8 +45,8 @@ void ShowFailure(const char* what, const char* path) {
 // The copy buffer: the file's length up to 65280 bytes, else 32768 bytes; without either
 // the process ends through the out-of-memory report.
 void Allocate(Buffer& buffer, int fd) {
-    struct stat info {};
-    const auto length = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 1;
+    const long size = _filelength(fd);
+    const auto length = size > 0 ? static_cast<std::size_t>(size) : 1;
     buffer.size = std::min(length, kLargestBuffer);
     buffer.data = static_cast<char*>(std::malloc(buffer.size));
     if (!buffer.data) {
@@ -63,7 +59,7 @@ void Allocate(Buffer& buffer, int fd) {
 
 bool WriteAll(int fd, const char* data, std::size_t n) {
     while (n > 0) {
-        const ssize_t written = ::write(fd, data, n);
+        const int written = _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(n, 1u << 30)));
         if (written <= 0)
             return false;
         data += written;
@@ -77,38 +73,30 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 int FileExists(const char* path) {
     if (!path)
         return 0;
-    const std::string host = platform::HostPath(path);
-    return !host.empty() && ::access(host.c_str(), F_OK) == 0 ? 1 : 0;
+    return _access(path, 0) == 0 ? 1 : 0;
 }
 
-long FileLength(std::FILE* file) {
-    struct stat info {};
-    if (!file || ::fstat(::fileno(file), &info) != 0)
-        return -1;
-    return static_cast<long>(info.st_size);
-}
+long FileLength(std::FILE* file) { return file ? _filelength(_fileno(file)) : -1; }
 
 int FileCopy(const char* src, const char* dst) {
-    const std::string hostSrc = platform::HostPath(src);
-    const std::string hostDst = platform::HostPath(dst);
-    if (hostSrc.empty() || hostDst.empty())
+    if (!src || !dst)
         return 0;
-    Descriptor in(::open(hostSrc.c_str(), O_RDONLY));
+    Descriptor in(_open(src, O_RDONLY | O_BINARY));
     if (!in.valid())
         return 0;
-    Descriptor out(::open(hostDst.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+    Descriptor out(_open(dst, O_WRONLY | O_CREAT | O_EXCL | O_BINARY, S_IREAD | S_IWRITE));
     if (!out.valid())
         return 0;
     Buffer buffer;
     Allocate(buffer, in.get());
     for (;;) {
-        const ssize_t got = ::read(in.get(), buffer.data, buffer.size);
+        const int got = _read(in.get(), buffer.data, static_cast<unsigned>(buffer.size));
         if (got == 0)
             return 1;
         const bool failed = got < 0 || !WriteAll(out.get(), buffer.data, static_cast<std::size_t>(got));
         if (failed) {
             // The destination was made by this call: a partial copy is not left behind.
-            ::unlink(hostDst.c_str());
+            platform::WinRemove(dst);
             ShowFailure(got < 0 ? "Failed to read" : "Failed to write", got < 0 ? src : dst);
             return 0;
         }

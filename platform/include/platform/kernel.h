@@ -231,6 +231,14 @@ int _eof(int fd); // 1 at the end, 0 before it, -1 on error
 long _filelength(int fd);
 long _lseek(int fd, long offset, int origin);
 int _access(const char* path, int mode); // mode 0 exists, 2 write, 4 read, 6 both
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+// FILE_ATTRIBUTE_READONLY when the file has no write permission for anyone, as a read-only
+// attribute would stop whoever runs, or when this user may not write it.
+// INVALID_FILE_ATTRIBUTES when nothing is there.
+DWORD GetFileAttributes(LPCSTR lpFileName);
 int _fileno(FILE* stream);
 // Splits "C:\dir\name.ext" into "C:", "\dir\", "name" and ".ext"; null parts are
 // skipped and each part is cut to its _MAX_ size.
@@ -269,6 +277,10 @@ LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin);
 HFILE _lclose(HFILE hFile);
 
 namespace platform {
+
+namespace detail {
+class HostAtomicFile;
+}
 
 // ---- Strings and text.
 // Adds or replaces the string-table text of `id` (tests, and strings made at run time).
@@ -312,7 +324,13 @@ bool ChangeDrive(int index);
 UINT DriveType(int index);
 // fopen, remove and rename over Windows paths. Text mode (no "b") reads CR LF as LF and
 // stops at Ctrl-Z, and writes LF as CR LF.
+// Every letter of the mode is honoured ('x' with 'w' fails when the file exists); an
+// unknown one fails with EINVAL.
 FILE* WinFopen(const char* path, const char* mode);
+// WinFopen for a file a user or a file's contents name: the open never waits (for the
+// other end of a pipe, say), and anything but a regular file is refused (errno EISDIR for
+// a folder, EINVAL for a pipe, device or socket).
+FILE* OpenRegularFile(const char* path, const char* mode);
 int WinRemove(const char* path);
 int WinRename(const char* from, const char* to);
 // Writes a whole file through a temporary file beside it and a rename. A symbolic link
@@ -320,6 +338,25 @@ int WinRename(const char* from, const char* to);
 // `ownerOnly` makes the file readable and writable by the user alone (mode 0600).
 bool WriteFileAtomically(const std::string& path, std::span<const BYTE> bytes, std::string* error = nullptr,
                          bool ownerOnly = false);
+// The same, for a file written piece by piece through Stream(): nothing at the path
+// changes before Commit() (a device or pipe, written in place, excepted), and a writer
+// dropped without a successful Commit() leaves no temporary file behind. Stream() is null
+// when the file cannot be opened; Error() says why.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path, bool ownerOnly = false);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    std::FILE* Stream() const;
+    // Flushes the stream to the disk and puts the file in place; false, with Error(), when
+    // any write failed or the file cannot be put in place.
+    bool Commit();
+    const std::string& Error() const;
+
+private:
+    detail::HostAtomicFile* file_; // owned; a raw pointer keeps <memory> out of this header
+};
 // The host folder of "the Windows folder": TERROX_WINDOWS_DIR, else
 // $XDG_DATA_HOME/terrox, else ~/.local/share/terrox; made when missing. Tests set
 // another with SetWindowsFolder (an empty text restores the default).

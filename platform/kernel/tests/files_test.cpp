@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -95,6 +96,59 @@ TEST_F(Files, StdioWrapperOpensWindowsPathsAndTranslatesTextMode) {
     EXPECT_EQ(platform::WinRename("DATA\\OUT.TXT", "data\\moved.txt"), 0);
     EXPECT_EQ(platform::WinRemove("Data\\MOVED.txt"), 0);
     EXPECT_EQ(platform::WinFopen("data\\moved.txt", "rb"), nullptr);
+}
+
+// Every letter of a mode counts, in text and binary mode alike: "x" never opens an existing
+// file, so its bytes stay.
+TEST_F(Files, OpenModesHonourEveryLetter) {
+    folder.Write("Data/mine.txt", "my own");
+    for (const char* mode : {"wx", "wbx", "w+x", "wtx", "w+bx"}) {
+        errno = 0;
+        EXPECT_EQ(platform::WinFopen("data\\mine.txt", mode), nullptr) << mode;
+        EXPECT_EQ(errno, EEXIST) << mode;
+        EXPECT_EQ(folder.Read("Data/mine.txt"), "my own") << mode;
+    }
+    FILE* fresh = platform::WinFopen("data\\fresh.txt", "wx");
+    ASSERT_NE(fresh, nullptr);
+    std::fputs("a\n", fresh);
+    std::fclose(fresh);
+    EXPECT_EQ(folder.Read("Data/fresh.txt"), "a\r\n");
+    FILE* append = platform::WinFopen("data\\fresh.txt", "a");
+    ASSERT_NE(append, nullptr);
+    std::fputs("b\n", append);
+    std::fclose(append);
+    EXPECT_EQ(folder.Read("Data/fresh.txt"), "a\r\nb\r\n");
+    for (const char* mode : {"rx", "ax", "q", "rz", "", "r, ccs=UTF-8"}) {
+        errno = 0;
+        EXPECT_EQ(platform::WinFopen("data\\mine.txt", mode), nullptr) << mode;
+        EXPECT_EQ(errno, EINVAL) << mode;
+    }
+    FILE* hinted = platform::WinFopen("data\\mine.txt", "rbN");
+    ASSERT_NE(hinted, nullptr);
+    std::fclose(hinted);
+}
+
+// A file a user names is opened without waiting and must be a regular file: a pipe with no
+// writer, a device and a folder are refused at once.
+TEST_F(Files, RegularFilesOnlyOpenWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(Host("Data/pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Host("Data/zero"));
+    for (const char* name : {"data\\pipe", "data\\zero"}) {
+        for (const char* mode : {"rb", "r"}) {
+            errno = 0;
+            EXPECT_EQ(platform::OpenRegularFile(name, mode), nullptr) << name << " " << mode;
+            EXPECT_EQ(errno, EINVAL) << name;
+        }
+    }
+    errno = 0;
+    EXPECT_EQ(platform::OpenRegularFile("data\\sub", "rb"), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    FILE* text = platform::OpenRegularFile("data\\sub\\file.txt", "r");
+    ASSERT_NE(text, nullptr);
+    char line[32];
+    ASSERT_NE(std::fgets(line, sizeof line, text), nullptr);
+    EXPECT_STREQ(line, "line one\n");
+    std::fclose(text);
 }
 
 TEST_F(Files, RuntimeCallsOverWindowsPaths) {

@@ -9,7 +9,11 @@
 
 #include <cstring>
 
+#include <malloc.h>
 #include <sys/stat.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -244,6 +248,49 @@ TEST(PrivateProfile, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(WritePrivateProfileString("S", "k2", "v", kSettings), FALSE);
     EXPECT_EQ(WritePrivateProfileString("S", nullptr, nullptr, kSettings), FALSE);
     EXPECT_EQ(folder.Read("tx97_95.log"), large);
+}
+
+// Bytes the heap holds now (the sanitizer's count in sanitizer builds).
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// A settings file of megabytes of empty lines: read, it takes about its own size in memory;
+// a write that would take it past the reader's limit is refused and the file keeps every
+// setting; that it is too large is said once, not on each call.
+TEST(PrivateProfile, ALargeFileStaysReadableAndIsNeverGrownPastTheLimit) {
+    TempFolder folder;
+    const std::string head = "[S]\r\nk=v\r\n";
+    const std::string nearLimit = head + std::string(platform::ProfileFile::kMaxSize - head.size() - 4, '\n');
+    folder.Write("tx97_95.log", nearLimit);
+    const std::size_t before = HeapInUse();
+    char buffer[8];
+    for (int i = 0; i < 4; ++i) {
+        GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, kSettings);
+        EXPECT_STREQ(buffer, "v");
+    }
+    const std::size_t held = HeapInUse() - before;
+    EXPECT_LT(held, 3 * nearLimit.size()) << "bytes held for a file of " << nearLimit.size();
+    EXPECT_EQ(WritePrivateProfileString("S", "k", "w", kSettings), TRUE);
+    EXPECT_EQ(WritePrivateProfileString("Other", "key", "a long value", kSettings), FALSE);
+    EXPECT_EQ(folder.Read("tx97_95.log").size(), nearLimit.size());
+    GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, kSettings);
+    EXPECT_STREQ(buffer, "w");
+
+    folder.Write("tx97_95.log", nearLimit + std::string(10, '\n'));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        GetPrivateProfileString("S", "k", "dflt", buffer, sizeof buffer, kSettings);
+        EXPECT_STREQ(buffer, "dflt");
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const auto first = said.find("too large");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("too large", first + 1), std::string::npos) << said;
 }
 
 TEST(PrivateProfile, AnUnchangedFileIsParsedOnce) {
