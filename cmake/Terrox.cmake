@@ -13,14 +13,20 @@ endfunction()
 # ".stamp" file exists; without the npm sources the fixture is skipped and it is absent.
 set(TERROX_TEST_DATA ${CMAKE_BINARY_DIR}/testdata)
 
-# terrox_tests(NAME LABEL label SOURCES ... [LIBS ...] [TEST_DATA])
+# terrox_tests(NAME LABEL label SOURCES ... [LIBS ...] [TEST_DATA] [KEYRING])
 #   A GoogleTest executable whose tests carry the CTest label of their subsystem.
 #   Tests run with the working directory set to the build folder of their CMakeLists.
 #   TEST_DATA: the tests need the test data set; they run after its fixture and find its
 #   folder in the TERROX_TEST_DATA macro.
+#   KEYRING: each test runs under tools/keyring-session.sh, on a private session bus with
+#   HOME and the XDG folders in a temporary folder of its own.
 function(terrox_tests NAME)
-  cmake_parse_arguments(T "TEST_DATA" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TEST_DATA;KEYRING" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
+  if(T_KEYRING)
+    # gtest_discover_tests runs the tests (and lists them) through the target's emulator.
+    set_target_properties(${NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/keyring-session.sh)
+  endif()
   target_link_libraries(${NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   set(_fixture)
   if(T_TEST_DATA)

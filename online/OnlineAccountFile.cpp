@@ -25,6 +25,13 @@ void WipeText(std::string& text) {
     text.clear();
 }
 
+std::string OnlinePasswordLabel(std::string_view screenName) {
+    std::string label = "Terrox online password";
+    if (!screenName.empty())
+        label.append(" for ").append(screenName);
+    return label;
+}
+
 std::string OnlineAccountFolder() {
     char folder[MAX_PATH] = {};
     GetWindowsDirectory(folder, sizeof folder);
@@ -83,12 +90,16 @@ std::string OnlineAccountFile::readScreenName() { return read() ? fieldText(kScr
 
 std::string OnlineAccountFile::readPassword() {
     std::string password;
-    if (platform::LoadSecret(path(), password))
+    std::string storeError;
+    if (platform::LoadSecret(path(), password, &storeError))
         return password;
     if (!read())
         return {};
     password = fieldText(kPasswordOffset);
-    if (!password.empty() && platform::StoreSecret(path(), password, &error_))
+    // A password an earlier writer left in the field moves into the protected store,
+    // unless the store could not even be read (then the field stays as it is).
+    if (!password.empty() && storeError.empty() &&
+        platform::StoreSecret(path(), password, OnlinePasswordLabel(fieldText(kScreenNameOffset)), &error_))
         writeField(kPasswordOffset, "");
     return password;
 }
@@ -141,8 +152,9 @@ bool OnlineAccountFile::writeNew() { return save(); }
 bool OnlineAccountFile::writeScreenName(std::string_view name) { return writeField(kScreenNameOffset, name); }
 
 bool OnlineAccountFile::writePassword(std::string_view password) {
-    const bool kept =
-        password.empty() ? platform::DeleteSecret(path(), &error_) : platform::StoreSecret(path(), password, &error_);
+    const bool kept = password.empty()
+                          ? platform::DeleteSecret(path(), &error_)
+                          : platform::StoreSecret(path(), password, OnlinePasswordLabel(readScreenName()), &error_);
     if (!kept)
         return false;
     return writeField(kPasswordOffset, "");

@@ -65,6 +65,9 @@ private:
     std::string error_;
 };
 
+// What the desktop's keyring shows for the password of a screen name.
+std::string OnlinePasswordLabel(std::string_view screenName);
+
 // The per-user folder the account file lives in (Windows path, ending in "\").
 std::string OnlineAccountFolder();
 

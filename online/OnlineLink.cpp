@@ -30,6 +30,15 @@ struct CredentialBuffers {
 };
 
 HBRUSH gPrefsBrush = nullptr;
+bool gToldPasswordIsForThisRun = false;
+
+// Without a keyring the password is held in memory only: the user is told so, once a run.
+void TellPasswordIsForThisRun(HWND dialog) {
+    if (gToldPasswordIsForThisRun || platform::CurrentSecretStore() != platform::SecretStoreKind::Memory)
+        return;
+    gToldPasswordIsForThisRun = true;
+    MessageBox(dialog, kPasswordForThisRunText, "Preferences", MB_OK | MB_ICONINFORMATION);
+}
 
 int CheckedSaveButton(HWND dialog) {
     for (int id : {IDC_SAVE_BOTH, IDC_SAVE_NEITHER})
@@ -44,6 +53,14 @@ void InitPrefs(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_PASSWORD, EM_LIMITTEXT, kCredentialBuffer - 1, 0);
     OnlineAccountFile account;
     account.setDirectory(OnlineAccountFolder());
+    // A password held for this run only (no keyring) is told about when the dialog opens;
+    // with a keyring nothing is read here, so opening the dialog never asks to unlock it.
+    if (platform::CurrentSecretStore() == platform::SecretStoreKind::Memory) {
+        std::string held = account.readPassword();
+        if (!held.empty())
+            TellPasswordIsForThisRun(dialog);
+        WipeText(held);
+    }
     std::string name = account.readScreenName();
     name.resize(std::min<std::size_t>(name.size(), kCredentialBuffer - 1));
     SetDlgItemText(dialog, IDC_SCREEN_NAME, name.c_str());
@@ -88,10 +105,14 @@ bool StorePrefs(HWND dialog) {
         return false;
     }
     WriteSavePreference(preference);
+    if (preference == SavePreference::ScreenNameAndPassword && *typed.password)
+        TellPasswordIsForThisRun(dialog);
     return true;
 }
 
 } // namespace
+
+void ForgetPasswordNotice() { gToldPasswordIsForThisRun = false; }
 
 SavePreference ReadSavePreference() {
     const UINT value = GetPrivateProfileInt(kOnlineSection, "SavePref", 0, kSettingsFile);

@@ -31,6 +31,13 @@ VisitOutcome VisitOnlineService(HWND mainWindow, HINSTANCE instance);
 // when the choices were stored, IDCANCEL otherwise.
 INT_PTR ShowOnlinePreferences(HWND owner, HINSTANCE instance);
 INT_PTR CALLBACK OnlinePrefsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// What the preferences say, once a run, when no keyring answers and the password is held
+// in memory only.
+inline constexpr const char* kPasswordForThisRunText =
+    "The desktop's keyring cannot be reached, so your online password is kept only until "
+    "Terrox closes. You will be asked for it again next time.";
+// Tests: the next run-only password is told about again.
+void ForgetPasswordNotice();
 
 // The program file's folder up to and including its last backslash, in a buffer of
 // MAX_PATH characters.

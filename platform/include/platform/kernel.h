@@ -375,19 +375,30 @@ void UnregisterBuiltInModule(const std::string& fileName);
 // How many LoadLibrary handles of the module are not yet freed (tests).
 int BuiltInModuleUsers(const std::string& fileName);
 
-// ---- Protected storage of the user's secrets (passwords), one text per key. The
-// freedesktop Secret Service serves when the layer was built with it and one runs;
-// otherwise a file of the user's own, readable by nobody else (mode 0600), in the
-// Windows folder. Tests use a store in memory only (TERROX_HEADLESS selects it too).
-enum class SecretStoreKind { SecretService, UserFile, Memory };
+// ---- Protected storage of the user's secrets (passwords), one text per key. Where the
+// desktop's keyring (a freedesktop Secret Service) answers on the session bus, secrets
+// are stored, read and removed there; where none answers they are held in memory for
+// this run only and nothing is written anywhere. The store is chosen on first use; a
+// `secrets` file an earlier version left in the Windows folder is then moved into the
+// keyring (or, with none, read into memory for this run), overwritten and removed.
+// Tests use the memory store (TERROX_HEADLESS selects it too).
+enum class SecretStoreKind { SecretService, Memory };
 SecretStoreKind CurrentSecretStore();
-void UseMemorySecretStore(bool on); // also empties the memory store
-// False when the store refused; `error` says why.
-bool StoreSecret(const std::string& key, std::string_view secret, std::string* error = nullptr);
-// False when the key has no secret (or the store cannot be read).
-bool LoadSecret(const std::string& key, std::string& secret);
+// on: the memory store, emptied. off: the desktop's store, looked for anew on next use.
+void UseMemorySecretStore(bool on);
+// `label` is what a keyring manager shows for the entry. False when the store refused;
+// `error` says why.
+bool StoreSecret(const std::string& key, std::string_view secret, std::string_view label,
+                 std::string* error = nullptr);
+// False when the key has no secret or the store could not be read; only the latter sets
+// `error`.
+bool LoadSecret(const std::string& key, std::string& secret, std::string* error = nullptr);
 // True when the key has no secret afterwards.
 bool DeleteSecret(const std::string& key, std::string* error = nullptr);
+// How long a keyring call may take, the keyring's own unlock prompt not counted (5 s).
+void SetSecretServiceTimeout(unsigned milliseconds);
+// Tests: called once while each keyring call is under way (null: none).
+void SetSecretServiceCallHook(void (*hook)());
 
 // ---- Process.
 using FatalReporter = void (*)(const char* text);

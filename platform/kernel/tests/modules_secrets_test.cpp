@@ -1,9 +1,8 @@
-// Built-in libraries found by name and by ordinal, and the protected store of secrets
-// (its memory form, and the user's own file where no Secret Service serves).
+// Built-in libraries found by name and by ordinal, and the memory form of the protected
+// store of secrets (the keyring's form has tests of its own).
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,9 +47,9 @@ TEST(SecretStoreTest, MemoryStoreKeepsReplacesAndForgets) {
     std::string secret = "unchanged";
     EXPECT_FALSE(platform::LoadSecret("a", secret));
     EXPECT_EQ(secret, "unchanged");
-    ASSERT_TRUE(platform::StoreSecret("a", "first"));
-    ASSERT_TRUE(platform::StoreSecret("a", "second"));
-    ASSERT_TRUE(platform::StoreSecret("b", std::string("x\0y\n", 4)));
+    ASSERT_TRUE(platform::StoreSecret("a", "first", "A"));
+    ASSERT_TRUE(platform::StoreSecret("a", "second", "A"));
+    ASSERT_TRUE(platform::StoreSecret("b", std::string("x\0y\n", 4), "B"));
     ASSERT_TRUE(platform::LoadSecret("a", secret));
     EXPECT_EQ(secret, "second");
     EXPECT_TRUE(platform::DeleteSecret("a"));
@@ -60,34 +59,6 @@ TEST(SecretStoreTest, MemoryStoreKeepsReplacesAndForgets) {
     EXPECT_EQ(secret, std::string("x\0y\n", 4));
     platform::UseMemorySecretStore(true);
     EXPECT_FALSE(platform::LoadSecret("b", secret)) << "choosing the memory store empties it";
-}
-
-TEST(SecretStoreTest, UserFileIsOwnerOnlyAndSurvivesARestart) {
-    TempFolder folder;
-    platform::UseMemorySecretStore(false);
-    EXPECT_EQ(platform::CurrentSecretStore(), platform::SecretStoreKind::UserFile);
-    ASSERT_TRUE(platform::StoreSecret("C:\\x\\ACCOUNT", "hunter2"));
-    ASSERT_TRUE(platform::StoreSecret("other", "keep me"));
-    const std::string file = folder.Path() + "/windows/secrets";
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(folder.Read("windows/secrets").find("hunter2"), std::string::npos) << "not kept as plain text";
-
-    std::string secret;
-    ASSERT_TRUE(platform::LoadSecret("C:\\x\\ACCOUNT", secret));
-    EXPECT_EQ(secret, "hunter2");
-    ASSERT_TRUE(platform::DeleteSecret("C:\\x\\ACCOUNT"));
-    EXPECT_FALSE(platform::LoadSecret("C:\\x\\ACCOUNT", secret));
-    ASSERT_TRUE(platform::LoadSecret("other", secret));
-    EXPECT_EQ(secret, "keep me");
-
-    // A file another writer left readable to others is closed up on the next read.
-    ::chmod(file.c_str(), 0644);
-    ASSERT_TRUE(platform::LoadSecret("other", secret));
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    platform::UseMemorySecretStore(true);
 }
 
 } // namespace
