@@ -290,6 +290,9 @@ TEST_F(UserViewTest, ChangingToThePoleCellGlobesBringsNoErrorBox) {
             ASSERT_EQ(theTerroxWin->currentMode(), mode);
             for (int turn = 0; turn < 50; ++turn)
                 LoopTurn();
+            // Play runs until the user stops it: a click on the globe a little later.
+            const POINT globe = MainWindowPointOnScreen(hMainWindow, 200, 264);
+            platform::ScriptClick(globe.x, globe.y, 400);
             Command(17); // play
             for (int turn = 0; turn < 50; ++turn)
                 LoopTurn();
