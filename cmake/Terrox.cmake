@@ -18,6 +18,10 @@ set(TERROX_TEST_DATA ${CMAKE_BINARY_DIR}/testdata)
 #   Tests run with the working directory set to the build folder of their CMakeLists.
 #   TEST_DATA: the tests need the test data set; they run after its fixture and find its
 #   folder in the TERROX_TEST_DATA macro.
+# The tests see no print server unless they start their own: CUPS_SERVER names a socket
+# that does not exist, so a developer's printers never get a test's pages.
+set(TERROX_NO_PRINT_SERVER ${CMAKE_BINARY_DIR}/no-print-server/cups.sock)
+
 function(terrox_tests NAME)
   cmake_parse_arguments(T "TEST_DATA" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
@@ -31,7 +35,7 @@ function(terrox_tests NAME)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "TERROX_HEADLESS=1" ${_fixture})
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "TERROX_HEADLESS=1;CUPS_SERVER=${TERROX_NO_PRINT_SERVER}" ${_fixture})
 endfunction()
 
 # terrox_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only with TERROX_FUZZ.
