@@ -154,7 +154,8 @@ protected:
 };
 
 // File > Print Data... prints the chart to the default printer: one page with the chart's
-// title and its footer; the later command reuses the kept printer without a dialog.
+// title and its footer. The printer chosen in Print Setup... is kept: the next Print Data
+// prints on its DC without a dialog, and the print dialog starts on it.
 TEST_F(CupsChartPrintTest, AChartGoesToThePrinter) {
     ShowPopulation();
     PrintOn("tray");
@@ -168,6 +169,22 @@ TEST_F(CupsChartPrintTest, AChartGoesToThePrinter) {
     EXPECT_NE(text.find("Printed from Terrox"), std::string::npos) << text;
     EXPECT_NE(job.options.find("orientation-requested=3"), std::string::npos) << job.options;
     ExpectCleanedUp();
+
+    PrintOn("tray/twice", DMORIENT_LANDSCAPE);
+    Command(106);
+    EXPECT_EQ(PrinterOrientation(), DMORIENT_LANDSCAPE);
+    const int dialogs = platform::PrintDialogCount();
+    Command(218);
+    EXPECT_EQ(platform::PrintDialogCount(), dialogs) << "the kept printer, without a dialog";
+    Command(107); // the dialog answers OK on what it shows
+    EXPECT_EQ(Boxes(), "");
+    const auto jobs = server_->WaitForKeptJobs(3);
+    ASSERT_EQ(jobs.size(), 3u) << server_->Log();
+    for (std::size_t i = 1; i < jobs.size(); ++i) {
+        EXPECT_EQ(jobs[i].copies, 2) << "the instance's copies";
+        EXPECT_NE(jobs[i].options.find("orientation-requested=4"), std::string::npos) << jobs[i].options;
+    }
+    EXPECT_EQ(platform::PrintLog().back().printer, "tray/twice");
 }
 
 // File > Print Screen... puts the window's picture on one landscape page of the printer,

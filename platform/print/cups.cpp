@@ -89,7 +89,15 @@ struct Destination {
 
     Destination(http_t* http, const std::string& name, std::string& error) {
         const auto [queue, instance] = Split(name);
-        dest = cupsGetNamedDest(http, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+        // From the list, which carries the client's options of an instance whoever the user
+        // is; a queue the list does not hold is asked for by name.
+        cups_dest_t* all = nullptr;
+        const int count = cupsGetDests2(http, &all);
+        if (cups_dest_t* listed = cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), count, all))
+            cupsCopyDest(listed, 0, &dest);
+        cupsFreeDests(count, all);
+        if (!dest)
+            dest = cupsGetNamedDest(http, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
         if (!dest) {
             error = LastCupsError(("The printer \"" + name + "\" is not known to the print server").c_str());
             return;

@@ -13,12 +13,10 @@
 #include <grp.h>
 #include <iterator>
 #include <pwd.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -131,6 +129,7 @@ void RestoreEnv(const char* name, const std::string& value, bool had) {
 PrivateCupsServer::PrivateCupsServer() {
     KeepEnv("CUPS_SERVER", previousServer_, hadServer_);
     KeepEnv("CUPS_SERVERROOT", previousRoot_, hadRoot_);
+    KeepEnv("HOME", previousHome_, hadHome_);
     std::string pattern = (fs::temp_directory_path() / "cupsd_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         return;
@@ -180,23 +179,32 @@ void PrivateCupsServer::Start() {
                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                        "</Policy>\n");
-    // The client's options: the instance, read through CUPS_SERVERROOT.
+    // The client's options: the instance, read through CUPS_SERVERROOT and, for a normal
+    // user, from the home folder too.
     Write(base / "client/lpoptions", "Dest tray/twice copies=2\n");
+    fs::create_directories(base / "home/.cups");
+    Write(base / "home/.cups/lpoptions", "Dest tray/twice copies=2\n");
     setenv("CUPS_SERVER", socket_.c_str(), 1);
     setenv("CUPS_SERVERROOT", (base / "client").string().c_str(), 1);
+    setenv("HOME", (base / "home").string().c_str(), 1);
 
     const std::string out = (base / "log/cupsd.out").string();
     const std::string conf = (base / "etc/cupsd.conf").string();
     const std::string filesConf = (base / "etc/cups-files.conf").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const char* argv[] = {"cupsd", "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "cupsd", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The server ends with the test's process, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+        }
+        ::execvp("cupsd", const_cast<char* const*>(argv));
+        ::_exit(127);
+    }
+    if (pid < 0)
         return;
     pid_ = pid;
     const bool listening = WaitUntil(20, [&] {
@@ -233,6 +241,7 @@ PrivateCupsServer::~PrivateCupsServer() {
     }
     RestoreEnv("CUPS_SERVER", previousServer_, hadServer_);
     RestoreEnv("CUPS_SERVERROOT", previousRoot_, hadRoot_);
+    RestoreEnv("HOME", previousHome_, hadHome_);
     if (!folder_.empty()) {
         std::error_code ignored;
         fs::remove_all(folder_, ignored);

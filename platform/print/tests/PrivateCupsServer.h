@@ -6,7 +6,8 @@
 // and a backend script of the server's own that keeps each job as two files:
 //   "tray"    the server's default, idle;
 //   "offline" stopped (cupsdisable).
-// Its client options give the instance "tray/twice" (copies=2).
+// Its client options give the instance "tray/twice" (copies=2); HOME names the server's
+// folder while it lives.
 #pragma once
 
 #include <string>
@@ -54,6 +55,8 @@ private:
     bool hadServer_ = false;
     std::string previousRoot_;
     bool hadRoot_ = false;
+    std::string previousHome_;
+    bool hadHome_ = false;
     int pid_ = 0;
     bool started_ = false;
 };

@@ -127,7 +127,7 @@ TEST_F(CupsPrinterTest, AJobCarriesItsTitleCopiesAndOrientation) {
         const auto& job = jobs.back();
         EXPECT_EQ(job.id, platform::PrintLog().back().cupsJob);
         EXPECT_EQ(job.title, "Caf\xC3\xA9 pages");
-        EXPECT_EQ(job.copies, c.keptCopies);
+        EXPECT_EQ(job.copies, c.keptCopies) << job.options;
         EXPECT_NE(job.options.find(c.orientationOption), std::string::npos) << job.options;
         EXPECT_EQ(PdfPageCount(job.document), 2);
         EXPECT_TRUE(platform::PrintLog().back().finished);
