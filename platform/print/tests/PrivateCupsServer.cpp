@@ -128,7 +128,6 @@ void RestoreEnv(const char* name, const std::string& value, bool had) {
 
 PrivateCupsServer::PrivateCupsServer() {
     KeepEnv("CUPS_SERVER", previousServer_, hadServer_);
-    KeepEnv("CUPS_SERVERROOT", previousRoot_, hadRoot_);
     KeepEnv("HOME", previousHome_, hadHome_);
     std::string pattern = (fs::temp_directory_path() / "cupsd_XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
@@ -141,7 +140,7 @@ void PrivateCupsServer::Start() {
     const fs::path base = folder_;
     fs::permissions(base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    for (const char* sub : {"etc", "bin", "bin/backend", "spool", "tmp", "cache", "state", "log", "jobs", "client"})
+    for (const char* sub : {"etc", "bin", "bin/backend", "spool", "tmp", "cache", "state", "log", "jobs"})
         fs::create_directories(base / sub);
     // The server's own programs: Debian's, with the keeping backend beside its backends.
     std::error_code ec;
@@ -179,13 +178,11 @@ void PrivateCupsServer::Start() {
                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                        "</Policy>\n");
-    // The client's options: the instance, read through CUPS_SERVERROOT and, for a normal
-    // user, from the home folder too.
-    Write(base / "client/lpoptions", "Dest tray/twice copies=2\n");
+    // The client's options: the instance, in the user's options file (libcups reads HOME
+    // afresh each time, so every server of a process is seen).
     fs::create_directories(base / "home/.cups");
     Write(base / "home/.cups/lpoptions", "Dest tray/twice copies=2\n");
     setenv("CUPS_SERVER", socket_.c_str(), 1);
-    setenv("CUPS_SERVERROOT", (base / "client").string().c_str(), 1);
     setenv("HOME", (base / "home").string().c_str(), 1);
 
     const std::string out = (base / "log/cupsd.out").string();
@@ -240,7 +237,6 @@ PrivateCupsServer::~PrivateCupsServer() {
         }
     }
     RestoreEnv("CUPS_SERVER", previousServer_, hadServer_);
-    RestoreEnv("CUPS_SERVERROOT", previousRoot_, hadRoot_);
     RestoreEnv("HOME", previousHome_, hadHome_);
     if (!folder_.empty()) {
         std::error_code ignored;

@@ -53,8 +53,6 @@ private:
     std::string socket_;
     std::string previousServer_;
     bool hadServer_ = false;
-    std::string previousRoot_;
-    bool hadRoot_ = false;
     std::string previousHome_;
     bool hadHome_ = false;
     int pid_ = 0;
