@@ -52,13 +52,13 @@ DialogTemplate PrintTemplate(bool setup) {
     DialogTemplate t;
     t.style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     t.cx = 220;
-    t.cy = 100;
+    t.cy = 78;
     t.caption = setup ? "Print Setup" : "Print";
     t.pointSize = 8;
     t.faceName = "MS Sans Serif";
     t.items = {
         TemplateItem("Static", "&Printer:", -1, SS_LEFT, 6, 8, 34, 9),
-        TemplateItem("ComboBox", "", kPrinters, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 42, 6, 110, 80),
+        TemplateItem("ComboBox", "", kPrinters, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 42, 6, 110, 12),
         TemplateItem("Button", "Orientation", -1, BS_GROUPBOX, 6, 24, 100, 46),
         TemplateItem("Button", "Po&rtrait", kPortrait, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 36, 80, 12),
         TemplateItem("Button", "&Landscape", kLandscape, BS_AUTORADIOBUTTON, 14, 52, 80, 12),
