@@ -89,8 +89,8 @@ struct Destination {
 
     Destination(http_t* http, const std::string& name, std::string& error) {
         const auto [queue, instance] = Split(name);
-        // From the list, which carries the client's options of an instance whoever the user
-        // is; a queue the list does not hold is asked for by name.
+        // As the dialog's list holds it (an instance with the client's options for it); a
+        // queue the list does not hold is asked for by name.
         cups_dest_t* all = nullptr;
         const int count = cupsGetDests2(http, &all);
         if (cups_dest_t* listed = cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), count, all))

@@ -178,8 +178,9 @@ void PrivateCupsServer::Start() {
                                        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                        "</Policy>\n");
-    // The client's options: the instance, in the user's options file (libcups reads HOME
-    // afresh each time, so every server of a process is seen).
+    // The client's options: the instance, in the user's options file. libcups learns HOME
+    // once per process, so the instance is seen by the first server of a process (CTest
+    // runs each test in a process of its own).
     fs::create_directories(base / "home/.cups");
     Write(base / "home/.cups/lpoptions", "Dest tray/twice copies=2\n");
     setenv("CUPS_SERVER", socket_.c_str(), 1);
