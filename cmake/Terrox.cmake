@@ -13,6 +13,10 @@ endfunction()
 # ".stamp" file exists; without the npm sources the fixture is skipped and it is absent.
 set(TERROX_TEST_DATA ${CMAKE_BINARY_DIR}/testdata)
 
+# The tests see no print server unless they start their own: CUPS_SERVER names a socket
+# that does not exist, so a developer's printers never get a test's pages.
+set(TERROX_NO_PRINT_SERVER ${CMAKE_BINARY_DIR}/no-print-server/cups.sock)
+
 # terrox_tests(NAME LABEL label SOURCES ... [LIBS ...] [TEST_DATA] [KEYRING])
 #   A GoogleTest executable whose tests carry the CTest label of their subsystem.
 #   Tests run with the working directory set to the build folder of their CMakeLists.
@@ -37,7 +41,8 @@ function(terrox_tests NAME)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "TERROX_HEADLESS=1" ${_fixture})
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "TERROX_HEADLESS=1"
+      ENVIRONMENT_MODIFICATION "CUPS_SERVER=set:${TERROX_NO_PRINT_SERVER}" ${_fixture})
 endfunction()
 
 # terrox_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only with TERROX_FUZZ.

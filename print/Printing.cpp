@@ -3,6 +3,8 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "print/PrintIds.h"
 
+#include <string>
+
 namespace {
 
 constexpr char kSource[] = "PRINT";
@@ -24,6 +26,15 @@ PrintState& State() {
     return state;
 }
 
+// A failed print step, with what the printer said about it when it said something.
+void ReportStep(int line, const char* text) {
+    const std::string said = platform::PrinterErrorText();
+    if (said.empty())
+        ErrorReport(kSource, line, "%s", text);
+    else
+        ErrorReport(kSource, line, "%s\n%s", text, said.c_str());
+}
+
 bool IsSpoolerError(int code) { return (code >= SP_OUTOFMEMORY && code <= SP_ERROR) || code == 0x4000; }
 
 // The cancel box goes and its owner can be used again.
@@ -39,7 +50,7 @@ void CloseCancelBox() {
 }
 
 int RunPrintDialog(HWND owner, DWORD flags, HGLOBAL* devMode, HGLOBAL* devNames, HDC* dc) {
-    platform::UsePdfPrinter();
+    platform::UseSystemPrinters();
     PRINTDLG pd{};
     pd.lStructSize = sizeof pd;
     pd.hwndOwner = owner;
@@ -85,13 +96,13 @@ int InitPrinting(HDC hdc, HWND owner, HINSTANCE instance, const char* documentNa
         EnableWindow(owner, FALSE);
     bool started = false;
     if (PrintSetAbortProc(hdc, &PrintAbortProc))
-        ErrorReport(kSource, 172, "InitPrinting:  SetAbortProc FAILED");
+        ReportStep(172, "InitPrinting:  SetAbortProc FAILED");
     else if (PrintStartDoc(hdc, documentName)) {
         // The user who cancels the choice of the output file has cancelled the job.
         if (!s.cancelled)
-            ErrorReport(kSource, 182, "InitPrinting:  StartDoc FAILED");
+            ReportStep(182, "InitPrinting:  StartDoc FAILED");
     } else if (PrintStartPage(hdc)) {
-        ErrorReport(kSource, 192, "InitPrinting:  StartPage FAILED");
+        ReportStep(192, "InitPrinting:  StartPage FAILED");
         AbortDoc(hdc);
     } else
         started = true;
@@ -110,10 +121,10 @@ int TermPrinting(HDC hdc) {
         if (s.cancelled)
             AbortDoc(hdc);
         else if (endPage) {
-            ErrorReport(kSource, 222, "TermPrinting:  EndPage FAILED");
+            ReportStep(222, "TermPrinting:  EndPage FAILED");
             AbortDoc(hdc);
         } else if (PrintEndDoc(hdc)) {
-            ErrorReport(kSource, 226, "TermPrinting:  EndDoc FAILED");
+            ReportStep(226, "TermPrinting:  EndDoc FAILED");
             AbortDoc(hdc);
         } else
             whole = 1;

@@ -1,7 +1,9 @@
-// The PDF printer: a printer DC draws each page on a white surface at the printer's
+// The printers: a printer DC draws each page on a white surface at the printer's
 // resolution through the layer's own GDI; EndPage puts the page into the document's PDF
-// file (cairo), which EndDoc moves into place. An aborted document leaves no file, and
-// a file that was there before is kept until a finished document replaces it.
+// (cairo). For "PDF file" EndDoc moves the PDF into place: an aborted document leaves no
+// file, and a file that was there before is kept until a finished document replaces it.
+// For a system printer StartDoc creates the CUPS job, the pages go into a temporary PDF
+// and EndDoc sends it as the job's one document; an aborted document cancels the job.
 #include "platform/commdlg.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc.h"
@@ -9,11 +11,13 @@
 #include "platform/gdi/text_draw.h"
 #include "platform/kernel.h"
 #include "platform/print.h"
+#include "platform/print/cups.h"
 #include "platform/winuser/dialog_script.h"
 #include "platform/winuser/printing.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +44,7 @@ struct Script {
     void (*pageHook)(HDC, int) = nullptr;
     std::vector<PrintedDocument> log;
     int jobs = 0;
+    std::string lastError; // what the printer said when its last step failed
 };
 
 Script& S() {
@@ -72,7 +77,14 @@ struct Job {
     int dpi = 150;
     int paperWidth = 0; // pixels
     int paperHeight = 0;
-    int offset = 0; // pixels of the unprintable margin
+    int left = 0; // pixels of the unprintable margins
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    std::string printer; // the system printer, "" for a PDF file
+    int copies = 1;
+    bool landscape = false;
+    cups::JobPtr spool; // the printer's job while the document is open
     ABORTPROC abortProc = nullptr;
     bool docOpen = false;
     bool pageOpen = false;
@@ -82,10 +94,12 @@ struct Job {
     std::size_t logIndex = 0;
     std::vector<TextRun> runs; // the text of the page being drawn
 
-    int Width() const { return paperWidth - 2 * offset; }
-    int Height() const { return paperHeight - 2 * offset; }
+    int Width() const { return paperWidth - left - right; }
+    int Height() const { return paperHeight - top - bottom; }
 
+    // The document is given up: its PDF goes, and its job at the printer is cancelled.
     void Drop() {
+        spool.reset();
         if (pdf) {
             cairo_surface_finish(pdf);
             cairo_surface_destroy(pdf);
@@ -125,7 +139,7 @@ void PutText(cairo_t* cr, const Job& job) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr, run.utf8.c_str(), &extents);
         cairo_save(cr);
-        cairo_translate(cr, job.offset + run.x, job.offset + run.baseline);
+        cairo_translate(cr, job.left + run.x, job.top + run.baseline);
         if (extents.x_advance > 0 && run.width > 0)
             cairo_scale(cr, run.width / extents.x_advance, 1.0);
         cairo_move_to(cr, 0, 0);
@@ -153,7 +167,7 @@ bool PutPage(HDC hdc, Job& job) {
     cairo_t* cr = cairo_create(job.pdf);
     cairo_scale(cr, scale, scale);
     PutText(cr, job);
-    cairo_set_source_surface(cr, image, job.offset, job.offset);
+    cairo_set_source_surface(cr, image, job.left, job.top);
     // The page is at the printer's own resolution: no smoothing of its pixels.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
@@ -187,7 +201,22 @@ std::string ChooseOutput(const DOCINFO& info) {
     return HostPath(file);
 }
 
-HDC Factory(const DEVMODE& devMode, const std::string&) { return CreatePdfPrinterDC(devMode); }
+HDC Factory(const DEVMODE& devMode, const std::string& printer) { return platform::CreatePrinterDC(devMode, printer); }
+
+std::vector<platform::PrinterChoice> Lister() { return cups::Destinations(); }
+
+void Fail(const std::string& why) { S().lastError = why; }
+
+// A temporary file for a document on its way to a system printer; "" when none can be made.
+std::string TemporaryPdf() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "terrox-print-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return pattern;
+}
 
 } // namespace
 
@@ -200,20 +229,15 @@ namespace gdi = platform::gdi;
 
 namespace platform {
 
-void UsePdfPrinter() {
+void UseSystemPrinters() {
     SetPrinterDCFactory(&Factory);
+    SetPrinterLister(&Lister);
     gdi::SetPrinterTextSink(&KeepText);
 }
 
-HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
-    auto job = std::make_shared<Job>();
-    job->dpi = S().dpi;
-    const bool landscape = devMode.dmOrientation == DMORIENT_LANDSCAPE;
-    const int w = static_cast<int>(kPaperWidthInches * job->dpi);
-    const int h = static_cast<int>(kPaperHeightInches * job->dpi);
-    job->paperWidth = landscape ? h : w;
-    job->paperHeight = landscape ? w : h;
-    job->offset = static_cast<int>(kMarginInches * job->dpi);
+namespace {
+
+HDC MakePrinterDC(std::shared_ptr<Job> job) {
     auto page = WhitePage(*job);
     if (!page)
         return nullptr;
@@ -232,8 +256,8 @@ HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
         {LOGPIXELSY, job->dpi},
         {PHYSICALWIDTH, job->paperWidth},
         {PHYSICALHEIGHT, job->paperHeight},
-        {PHYSICALOFFSETX, job->offset},
-        {PHYSICALOFFSETY, job->offset},
+        {PHYSICALOFFSETX, job->left},
+        {PHYSICALOFFSETY, job->top},
         {BITSPIXEL, 24},
         {PLANES, 1},
         {NUMCOLORS, -1},
@@ -249,6 +273,52 @@ HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
     return hdc;
 }
 
+} // namespace
+
+HDC CreatePdfPrinterDC(const DEVMODE& devMode) {
+    auto job = std::make_shared<Job>();
+    job->dpi = S().dpi;
+    const bool landscape = devMode.dmOrientation == DMORIENT_LANDSCAPE;
+    const int w = static_cast<int>(kPaperWidthInches * job->dpi);
+    const int h = static_cast<int>(kPaperHeightInches * job->dpi);
+    job->paperWidth = landscape ? h : w;
+    job->paperHeight = landscape ? w : h;
+    job->left = job->top = job->right = job->bottom = static_cast<int>(kMarginInches * job->dpi);
+    return MakePrinterDC(std::move(job));
+}
+
+HDC CreatePrinterDC(const DEVMODE& devMode, const std::string& printer) {
+    if (printer.empty() || printer == kPdfPrinterName)
+        return CreatePdfPrinterDC(devMode);
+    cups::Sheet sheet;
+    std::string error;
+    if (!cups::DestinationSheet(printer, sheet, error)) {
+        // The job will fail with the server's words; the page is a Letter sheet till then.
+        sheet.dpi = 300;
+        sheet.width = static_cast<int>(kPaperWidthInches * sheet.dpi);
+        sheet.height = static_cast<int>(kPaperHeightInches * sheet.dpi);
+        sheet.left = sheet.top = sheet.right = sheet.bottom = static_cast<int>(kMarginInches * sheet.dpi);
+    }
+    auto job = std::make_shared<Job>();
+    job->printer = printer;
+    job->dpi = sheet.dpi;
+    job->copies = (devMode.dmFields & DM_COPIES) && devMode.dmCopies > 0 ? devMode.dmCopies : 1;
+    job->landscape = devMode.dmOrientation == DMORIENT_LANDSCAPE;
+    // Landscape turns the sheet a quarter turn anticlockwise: its left edge is the page's top.
+    const cups::Sheet page = job->landscape ? cups::Sheet{sheet.dpi,  sheet.height, sheet.width, sheet.bottom,
+                                                          sheet.left, sheet.top,    sheet.right}
+                                            : sheet;
+    job->paperWidth = page.width;
+    job->paperHeight = page.height;
+    job->left = page.left;
+    job->top = page.top;
+    job->right = page.right;
+    job->bottom = page.bottom;
+    if (job->Width() <= 0 || job->Height() <= 0)
+        return nullptr;
+    return MakePrinterDC(std::move(job));
+}
+
 void SetPrinterResolution(int dpi) { S().dpi = std::clamp(dpi, 50, 600); }
 void FailPrintStep(PrintStep step, int succeedFirst) { S().failures[step] = std::max(0, succeedFirst); }
 void SetPrintPageHook(void (*hook)(HDC, int)) { S().pageHook = hook; }
@@ -257,6 +327,8 @@ void ClearPrintScript() {
     S() = Script{};
     S().dpi = dpi;
 }
+std::string PrinterErrorText() { return S().lastError; }
+void SetPrinterTimeout(int milliseconds) { print::cups::SetTimeout(milliseconds); }
 const std::vector<PrintedDocument>& PrintLog() { return S().log; }
 
 } // namespace platform
@@ -270,29 +342,48 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
 }
 
 int StartDoc(HDC hdc, const DOCINFO* info) {
+    S().lastError.clear();
     Job* job = JobOf(hdc);
     if (!job || !info || job->docOpen || ShouldFail(PrintStep::StartDoc))
         return SP_ERROR;
-    const std::string path = ChooseOutput(*info);
-    if (path.empty())
-        return SP_USERABORT;
-    job->partPath = path + ".part";
+    const std::string title = info->lpszDocName ? platform::AnsiToUtf8(info->lpszDocName) : "";
+    std::string path;
+    if (job->printer.empty()) {
+        path = ChooseOutput(*info);
+        if (path.empty())
+            return SP_USERABORT;
+        job->partPath = path + ".part";
+    } else {
+        std::string error;
+        job->spool = cups::CreateJob(job->printer, title, job->copies, job->landscape, error);
+        if (!job->spool) {
+            Fail(error);
+            return SP_ERROR;
+        }
+        job->partPath = TemporaryPdf();
+        if (job->partPath.empty()) {
+            Fail("No temporary file could be made for the document.");
+            job->Drop();
+            return SP_ERROR;
+        }
+    }
     const double scale = 72.0 / job->dpi;
     job->pdf = cairo_pdf_surface_create(job->partPath.c_str(), job->paperWidth * scale, job->paperHeight * scale);
     if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(job->pdf);
         job->pdf = nullptr;
-        job->partPath.clear();
+        job->Drop();
         return SP_ERROR;
     }
     if (info->lpszDocName)
-        cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE,
-                                       platform::AnsiToUtf8(info->lpszDocName).c_str());
+        cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, title.c_str());
     job->docOpen = true;
     job->stopped = false;
     PrintedDocument record;
     record.name = info->lpszDocName ? info->lpszDocName : "";
     record.hostPath = path;
+    record.printer = job->printer;
+    record.cupsJob = job->spool ? cups::JobId(*job->spool) : 0;
     job->logIndex = S().log.size();
     S().log.push_back(record);
     return ++S().jobs;
@@ -343,15 +434,28 @@ int EndDoc(HDC hdc) {
     cairo_surface_destroy(job->pdf);
     job->pdf = nullptr;
     job->docOpen = false;
-    std::string target = S().log[job->logIndex].hostPath;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(job->partPath, target, ec);
-    if (!ok || ec) {
+    if (!ok) {
         job->Drop();
         return SP_ERROR;
     }
-    job->partPath.clear();
+    if (job->spool) {
+        std::string error;
+        if (!cups::SendDocument(*job->spool, job->partPath, error)) {
+            Fail(error);
+            job->Drop();
+            return SP_ERROR;
+        }
+        job->spool.reset();
+        job->Drop();
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(job->partPath, S().log[job->logIndex].hostPath, ec);
+        if (ec) {
+            job->Drop();
+            return SP_ERROR;
+        }
+        job->partPath.clear();
+    }
     S().log[job->logIndex].finished = true;
     return 1;
 }

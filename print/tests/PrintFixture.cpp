@@ -2,11 +2,8 @@
 
 #include "print/Printing.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -30,11 +27,6 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -85,49 +77,14 @@ void PrintFixture::PrintTo(const std::string& name, short orientation) {
 
 bool PrintFixture::Exists(const std::string& name) const { return std::filesystem::exists(HostFile(name)); }
 
-int PrintFixture::PdfPages(const std::string& name) const {
-    const std::string bytes = ReadAll(HostFile(name));
-    const std::string key = "/Type /Page";
-    int pages = 0;
-    for (auto at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1))
-        if (at + key.size() < bytes.size() && bytes[at + key.size()] != 's')
-            ++pages;
-    return pages;
-}
+int PrintFixture::PdfPages(const std::string& name) const { return PdfPageCount(HostFile(name)); }
 
 bool PrintFixture::RenderPage(const std::string& name, int page, PagePixels& out) const {
-    const std::string prefix = HostFile("render");
-    const std::string command = "pdftoppm -r 150 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                " -singlefile '" + HostFile(name) + "' '" + prefix + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    const std::string ppm = ReadAll(prefix + ".ppm");
-    std::filesystem::remove(prefix + ".ppm");
-    int width = 0, height = 0, maxValue = 0, used = 0;
-    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &used) != 3 || maxValue != 255)
-        return false;
-    const std::size_t start = static_cast<std::size_t>(used) + 1;
-    if (ppm.size() < start + static_cast<std::size_t>(width) * height * 3)
-        return false;
-    out.width = width;
-    out.height = height;
-    out.rgb.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < out.rgb.size(); ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + start + i * 3);
-        out.rgb[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
-    return true;
+    return RenderPdfPage(HostFile(name), page, 150, out);
 }
 
 bool PrintFixture::PageText(const std::string& name, int page, std::string& out) const {
-    const std::string text = HostFile("page.txt");
-    const std::string command = "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                                HostFile(name) + "' '" + text + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return false;
-    out = ReadAll(text);
-    std::filesystem::remove(text);
-    return true;
+    return PdfPageText(HostFile(name), page, out);
 }
 
 int PrintFixture::BoxesWith(const std::string& text) {

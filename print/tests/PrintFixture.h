@@ -5,20 +5,11 @@
 
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "platform/kernel/tests/TempFolder.h"
+#include "platform/print/tests/PdfFile.h"
 #include "platform/win.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
-
-// Pixels of one rendered page, 0x00RRGGBB, row by row from the top.
-struct PagePixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb;
-    std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
-};
 
 class PrintFixture : public ErrorFixture {
 protected:

@@ -70,6 +70,7 @@ constexpr int CCHFORMNAME = 32;
 constexpr SHORT DMORIENT_PORTRAIT = 1;
 constexpr SHORT DMORIENT_LANDSCAPE = 2;
 constexpr DWORD DM_ORIENTATION = 0x00000001;
+constexpr DWORD DM_COPIES = 0x00000100;
 
 // The start of the standard printer set-up record: the fields the program reads.
 struct DEVMODE {
@@ -137,9 +138,10 @@ constexpr DWORD PD_RETURNIC = 0x00000200;
 constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
 constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
 
-// Shows the print dialog (or, with PD_PRINTSETUP, the set-up dialog). On OK the DEVMODE
-// and DEVNAMES blocks are made or updated, and with PD_RETURNDC a printer DC is made
-// through the printing side of the layer.
+// Shows the print dialog (or, with PD_PRINTSETUP, the set-up dialog): the system's
+// printers, then "PDF file". On OK the DEVMODE (orientation, copies) and DEVNAMES (the
+// printer chosen) blocks are made or updated, and with PD_RETURNDC a printer DC for the
+// chosen printer is made through the printing side of the layer.
 BOOL PrintDlg(LPPRINTDLG pd);
 constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
 constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;

@@ -206,6 +206,15 @@ TEST_F(CommonDialogTest, TheBuiltInDialogRunsOnScriptedKeys) {
 
 HDC MakePrinterDC(const DEVMODE&, const std::string&) { return CreateCompatibleDC(nullptr); }
 
+// The last DC and the blocks go; no printer side is left installed.
+void EndPrintDialogTest(PRINTDLG& pd) {
+    DeleteDC(pd.hDC);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    platform::SetPrinterDCFactory(nullptr);
+    platform::SetPrinterLister(nullptr);
+}
+
 TEST_F(CommonDialogTest, PrintSetUpKeepsTheOrientationAndGivesADC) {
     PRINTDLG pd{};
     pd.lStructSize = sizeof pd;
@@ -240,10 +249,70 @@ TEST_F(CommonDialogTest, PrintSetUpKeepsTheOrientationAndGivesADC) {
     dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
     EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
     GlobalUnlock(pd.hDevMode);
+    EndPrintDialogTest(pd);
+}
+
+} // namespace
+
+namespace {
+
+std::string gMadeFor; // the printer the last DC was made for
+HDC MakeNamedPrinterDC(const DEVMODE&, const std::string& device) {
+    gMadeFor = device;
+    return CreateCompatibleDC(nullptr);
+}
+std::vector<platform::PrinterChoice> TwoPrinters() {
+    return {{"office", DMORIENT_LANDSCAPE}, {"lab", DMORIENT_PORTRAIT}};
+}
+
+std::string DeviceName(HGLOBAL devNames) {
+    const auto* names = static_cast<const char*>(GlobalLock(devNames));
+    DEVNAMES dn;
+    std::memcpy(&dn, names, sizeof dn);
+    std::string device = names + dn.wDeviceOffset;
+    GlobalUnlock(devNames);
+    return device;
+}
+
+// The dialog lists the system's printers then "PDF file", starts on the first (in its own
+// orientation), takes the one chosen with the keys and keeps it for the next dialog.
+TEST_F(CommonDialogTest, ThePrintDialogListsThePrintersAndKeepsTheChoice) {
+    platform::SetPrinterDCFactory(&MakeNamedPrinterDC);
+    platform::SetPrinterLister(&TwoPrinters);
+    platform::ShowCommonDialogWindowsHeadless(true);
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = owner;
+    pd.Flags = PD_RETURNDC;
+    for (int vk : {VK_DOWN, VK_RETURN})
+        platform::ScriptKeyPress(vk, 5);
+    ASSERT_TRUE(PrintDlg(&pd));
+    const std::vector<std::string> listed = {"office", "lab", "PDF file"};
+    EXPECT_EQ(platform::PrintDialogPrinters(), listed);
+    EXPECT_EQ(gMadeFor, "lab");
+    EXPECT_EQ(DeviceName(pd.hDevNames), "lab");
+    const auto* dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE) << "a first dialog starts in the default printer's orientation";
+    EXPECT_EQ(dm->dmCopies, 1);
+    GlobalUnlock(pd.hDevMode);
     DeleteDC(pd.hDC);
-    GlobalFree(pd.hDevMode);
-    GlobalFree(pd.hDevNames);
-    platform::SetPrinterDCFactory(nullptr);
+    platform::ShowCommonDialogWindowsHeadless(false);
+
+    // The kept printer and copies asked for; a printer that is gone gives the first.
+    platform::QueuePrintDialogAnswer(true, DMORIENT_PORTRAIT, "", 3);
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(gMadeFor, "lab");
+    EXPECT_EQ(pd.nCopies, 3);
+    DeleteDC(pd.hDC);
+    platform::SetPrinterLister(nullptr);
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(platform::PrintDialogPrinters(), std::vector<std::string>{"PDF file"});
+    EXPECT_EQ(gMadeFor, "PDF file");
+    EXPECT_EQ(DeviceName(pd.hDevNames), "PDF file");
+    dm = static_cast<const DEVMODE*>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(dm->dmCopies, 3);
+    GlobalUnlock(pd.hDevMode);
+    EndPrintDialogTest(pd);
 }
 
 } // namespace

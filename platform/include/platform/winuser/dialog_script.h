@@ -26,10 +26,13 @@ struct FileDialogRecord {
 const std::vector<FileDialogRecord>& FileDialogLog();
 
 // Each print dialog takes the next answer: OK with an orientation (DMORIENT_PORTRAIT or
-// DMORIENT_LANDSCAPE), or Cancel (ok false). With none queued it answers OK and keeps
-// the orientation it was given.
-void QueuePrintDialogAnswer(bool ok, short orientation = 1);
+// DMORIENT_LANDSCAPE), the printer chosen by its name in the list ("" keeps the one the
+// dialog showed) and the number of copies (0 keeps the one shown), or Cancel (ok false).
+// With none queued it answers OK and keeps what it showed.
+void QueuePrintDialogAnswer(bool ok, short orientation = 1, const std::string& printer = "", int copies = 0);
 int PrintDialogCount();
+// The printers the last print dialog listed, in its order.
+const std::vector<std::string>& PrintDialogPrinters();
 
 void ClearCommonDialogScript();
 // Headless common dialogs show as windows too, answered by scripted input.
@@ -39,5 +42,17 @@ void ShowCommonDialogWindowsHeadless(bool on);
 // without one installed no DC is made.
 using PrinterDCFactory = HDC (*)(const DEVMODE& devMode, const std::string& device);
 void SetPrinterDCFactory(PrinterDCFactory factory);
+
+// The printer that writes PDF files, listed last in every print dialog.
+inline constexpr char kPdfPrinterName[] = "PDF file";
+// A printer the print dialog lists, with the orientation it prints in unless told.
+struct PrinterChoice {
+    std::string name;
+    short orientation = 1;
+};
+// The printing side also names the system's printers the dialog lists before "PDF file"
+// (the first is shown first); without a lister only "PDF file" is listed.
+using PrinterLister = std::vector<PrinterChoice> (*)();
+void SetPrinterLister(PrinterLister lister);
 
 } // namespace platform
