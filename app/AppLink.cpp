@@ -27,10 +27,11 @@ constexpr COLORREF kIconKey = RGB(255, 0, 255);
 constexpr int kPlaceListId = 2;
 
 // Each symbol made ready once for drawing on deep screens, by icon and depth; dropped
-// with the main window's links.
+// with the main window's links. Kept to the end of the process: its bitmaps must not be
+// deleted after the drawing layer's own tables are gone.
 std::map<std::pair<int, int>, std::unique_ptr<TransparentPicture>>& PreparedSymbols() {
-    static std::map<std::pair<int, int>, std::unique_ptr<TransparentPicture>> symbols;
-    return symbols;
+    static auto* symbols = new std::map<std::pair<int, int>, std::unique_ptr<TransparentPicture>>;
+    return *symbols;
 }
 
 // A place symbol is its 16x16 mini icon centred on the place, its magenta key left out.

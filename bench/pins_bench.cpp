@@ -142,7 +142,7 @@ double MakeStep(int pins) {
     PinFiles files;
     double best = -1;
     for (int run = 0; run < Runs(pins); ++run) {
-        RemoveAllMapPins();
+        FreeMapPinData(); // each run makes its list from nothing
         std::mt19937 random(1);
         const auto start = Clock::now();
         AddPins(pins, false, random, 170);
@@ -234,7 +234,7 @@ void BM_Pins(benchmark::State& state) {
     const fs::path result = dir.path() / "seconds";
     const std::string command = "'" + self.string() + "' --pin-step " + kStepNames[step] + " " +
                                 std::to_string(pins) + " '" + result.string() + "' >/dev/null 2>&1";
-    double total = 0;
+    double best = -1;
     for (auto _ : state) {
         fs::remove(result);
         double seconds = -1;
@@ -245,20 +245,21 @@ void BM_Pins(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
+        best = best < 0 ? seconds : std::min(best, seconds);
     }
-    if (state.iterations() == 0)
+    if (state.iterations() == 0 || best < 0)
         return;
-    const double mean = total / static_cast<double>(state.iterations());
+    // The fastest child is the figure: on a shared machine the others' work only adds.
     auto& figures = Figures();
-    figures[{step, pins}] = mean;
-    state.counters["us_per_pin"] = mean * 1e6 / pins;
+    figures[{step, pins}] = best;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["us_per_pin"] = best * 1e6 / pins;
     // The growth over the next smaller list measured in this run.
     const auto here = figures.find({step, pins});
     if (here != figures.begin()) {
         const auto before = std::prev(here);
         if (before->first.first == step) {
-            state.counters["growth"] = mean / before->second;
+            state.counters["growth"] = best / before->second;
             state.counters["of_pins"] = static_cast<double>(pins) / before->first.second;
         }
     }
@@ -277,7 +278,7 @@ void PinArgs(benchmark::internal::Benchmark* b) {
             b->Args({step, kIdLimit});
     }
 }
-BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // What a pin step moves: the 44-byte records of a list of 10,000 pins with their texts.
 void BM_PinsMemcpyRecords(benchmark::State& state) {

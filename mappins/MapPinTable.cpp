@@ -6,7 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -20,7 +21,7 @@ struct PinList {
     // The slot of each live id plus one (0 for none), so that finding a pin by its id
     // takes the same time however long the list is; and the free slots, lowest first.
     std::vector<std::uint32_t> slotOfId;
-    std::set<std::size_t> freeSlots;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots;
     std::vector<std::uint16_t> order{0}; // display order, ending in 0
     std::string currentFile;
     bool hasCurrentFile = false;
@@ -58,7 +59,7 @@ void CopyName(char (&to)[kMapPinNameLength + 1], const char* name) {
 void FreeSlot(PinList& pins, int pinId) {
     std::uint32_t& slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
     *pins.entries[slot - 1] = MapPinEntry{};
-    pins.freeSlots.insert(slot - 1);
+    pins.freeSlots.push(slot - 1);
     slot = 0;
 }
 
@@ -135,8 +136,8 @@ int AddMapPin(BinaryAngle lat, BinaryAngle lon, const char* name, std::uint16_t 
     }
     std::size_t slot = pins.entries.size();
     if (!pins.freeSlots.empty()) {
-        slot = *pins.freeSlots.begin();
-        pins.freeSlots.erase(pins.freeSlots.begin());
+        slot = pins.freeSlots.top();
+        pins.freeSlots.pop();
     } else {
         pins.entries.push_back(std::make_unique<MapPinEntry>());
     }

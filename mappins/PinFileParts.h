@@ -24,8 +24,9 @@ struct LoadedPin {
 // True when a list of `count` pins can be taken in, with the ids left in this run; else
 // false, and the user is told why (`source` names the list).
 bool MapPinIdsSuffice(std::uint32_t count, const char* source);
-// Replaces the live list by these pins, in this order.
-void ReplaceMapPins(const std::vector<LoadedPin>& pins);
+// Replaces the live list by these pins, in this order; their texts and pictures are moved
+// into the table.
+void ReplaceMapPins(std::vector<LoadedPin>& pins);
 // After the update question: reads an older text pin file; 1, or 0 with a report and the
 // list unchanged.
 int ConvertOldMapPinFile(const char* path);

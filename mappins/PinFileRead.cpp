@@ -129,6 +129,7 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
     if (!MapPinIdsSuffice(count, source))
         return false;
     LoadMapPinIcons();
+    pins.reserve(count);
     Chunk* mpin = ChunkFindChild(folder, "MPIN");
     for (std::uint32_t i = 0; i < count; ++i, mpin = ChunkFindNextSibling(mpin, "MPIN")) {
         if (!mpin) {
@@ -154,7 +155,7 @@ void RefuseDamaged(const char* path, const std::string& why) {
 }
 
 // The pins read from `source` become the live list; a failed read leaves it alone.
-int TakePins(bool ok, const std::vector<LoadedPin>& pins, const char* source) {
+int TakePins(bool ok, std::vector<LoadedPin>& pins, const char* source) {
     if (!ok) {
         ErrorClear();
         return 0;
@@ -215,15 +216,15 @@ bool MapPinIdsSuffice(std::uint32_t count, const char* source) {
     return false;
 }
 
-void ReplaceMapPins(const std::vector<LoadedPin>& pins) {
+void ReplaceMapPins(std::vector<LoadedPin>& pins) {
     RemoveAllMapPins();
-    for (const LoadedPin& pin : pins) {
+    for (LoadedPin& pin : pins) {
         const int id = AddMapPin(pin.latitude, pin.longitude, pin.name.c_str(),
                                  MakeMapPinIconField(pin.userPin ? 1 : 0, pin.iconId), nullptr, nullptr, nullptr);
         if (MapPinEntry* entry = FindMapPin(id)) {
             entry->textForm = pin.textForm;
-            entry->text = pin.text;
-            entry->picture = pin.picture;
+            entry->text = std::move(pin.text);
+            entry->picture = std::move(pin.picture);
         }
     }
 }
