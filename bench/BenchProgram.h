@@ -11,6 +11,7 @@
 #include "globe/MainWindowServices.h"
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/labels/LabelPlotter.h"
+#include "media/SoundPlayer.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
 
@@ -33,9 +34,19 @@ struct Program {
     double startupSeconds = 0;
     std::unique_ptr<ProgramFolder> folder;
 
+    // Kept to the end of the process; `finish` closes the program before the statics go.
     static Program& Get() {
-        static Program program;
-        return program;
+        static auto* program = new Program;
+        return *program;
+    }
+    void finish() {
+        if (!started)
+            return;
+        soundPlayer.stop();
+        StartupCleanup();
+        platform::ResetDesktop();
+        folder.reset();
+        started = false;
     }
     bool start() {
         if (started)

@@ -130,6 +130,9 @@ void BM_AppClickToNamedCountry(benchmark::State& state) {
     if (!InMode(state, 2002))
         return;
     ShowCitiesAndGrid();
+    // Over Africa and Europe, wherever the benchmarks before left the globe.
+    theTerroxWin->moveGlobeTo(gCurrentGlobe, DegreesToAngle(20), DegreesToAngle(15));
+    bench::DrainMessages();
     auto click = [](POINT p) {
         const int before = theTerroxWin->getSelectedCountry();
         const LPARAM at = MAKELPARAM(p.x, p.y);

@@ -1,3 +1,4 @@
+#include "bench/BenchProgram.h"
 #include "bench/PinSteps.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    bench::Program::Get().finish();
     benchmark::Shutdown();
     return 0;
 }

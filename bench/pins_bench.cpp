@@ -142,7 +142,7 @@ double MakeStep(int pins) {
     PinFiles files;
     double best = -1;
     for (int run = 0; run < Runs(pins); ++run) {
-        FreeMapPinData(); // each run makes its list from nothing
+        RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
         std::mt19937 random(1);
         const auto start = Clock::now();
         AddPins(pins, false, random, 170);
