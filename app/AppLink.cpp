@@ -17,14 +17,40 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr COLORREF kIconKey = RGB(255, 0, 255);
 constexpr int kPlaceListId = 2;
 
+// Each symbol made ready once for drawing on deep screens, by icon and depth; dropped
+// with the main window's links. Kept to the end of the process: its bitmaps must not be
+// deleted after the drawing layer's own tables are gone.
+std::map<std::pair<int, int>, std::unique_ptr<TransparentPicture>>& PreparedSymbols() {
+    static auto* symbols = new std::map<std::pair<int, int>, std::unique_ptr<TransparentPicture>>;
+    return *symbols;
+}
+
 // A place symbol is its 16x16 mini icon, its magenta key left out, with its top-left at
 // (x, y): the label's symbol box, which is already centred on the place.
 bool DrawPlaceSymbol(HDC dc, int iconId, int x, int y) {
+    if (TransparentPicture::Suits(dc)) {
+        auto& kept = PreparedSymbols()[{iconId, GetDeviceCaps(dc, BITSPIXEL)}];
+        if (!kept) {
+            HBITMAP icon = GetMiniIcon(iconId);
+            if (!icon)
+                return false;
+            kept = std::make_unique<TransparentPicture>(dc, icon, kIconKey);
+            DeleteObject(icon);
+        }
+        if (kept->ok()) {
+            kept->draw(dc, x, y);
+            return true;
+        }
+    }
     HBITMAP icon = GetMiniIcon(iconId);
     if (!icon)
         return false;
@@ -95,6 +121,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
 void InstallWindowHandleLinks(TerroxWin* win) { SetCaptureNestedWindow(win->getHwnd()); }
 
 void ClearMainWindowLinks() {
+    PreparedSymbols().clear();
     framework::SetMainWindowLink(framework::MainWindowLink{});
     SetMainPlacesList(nullptr);
     SetPlaceLabelFont(nullptr);

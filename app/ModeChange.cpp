@@ -495,6 +495,7 @@ void TerroxWin::drawGlobeFrame(HDC dc, HDRAWDIB drawDib, AviFrameCursor* cursor,
 }
 
 void TerroxWin::drawGlobe(HDC dc) {
+    ++globeDraws;
     drawGlobeFrame(dc, globeMovie.drawDib, frameCursor, globeX, globeY, globeFeaturesShown);
 }
 

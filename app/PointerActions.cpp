@@ -45,6 +45,10 @@ void SetHomeItems(HWND window, bool enabled) {
     }
 }
 
+// Set by a press that drew the globe just as its release would redraw it (the frame
+// fetched afresh, every label, the grid and the distance): a click then draws once.
+bool gPressDrewWhole = false;
+
 } // namespace
 
 bool TerroxWin::isPointInGlobeRect(int x, int y) const {
@@ -114,6 +118,7 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
         Error(3005, 0, ":GlobeLBDown - default reached.");
         return 0;
     }
+    gPressDrewWhole = false;
     if (appDrawAction == 0) {
         pointerState1 = 0;
         appDrawAction = 1;
@@ -158,9 +163,12 @@ int TerroxWin::GlobeLBDown(LPARAM lParam) {
                     getModeSpecificAVIFrame(frameCursor, currentFrame);
                     updateGlobeFeatureList(dc, globe, kRedrawAll);
                     if (selectedCountry) {
-                        if (continuousGrid)
-                            DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
+                        // One picture, not a stream of them: the grid is drawn even when
+                        // it is left out while the globe moves, so the release need not
+                        // draw the globe again for it.
+                        DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
                         DrawDistanceMeasure(this, 1);
+                        gPressDrewWhole = true;
                     }
                 }
                 if (selectedCountry == 0) {
@@ -209,7 +217,8 @@ int TerroxWin::GlobeLBUp(LPARAM lParam) {
             break;
         case 1: {
             const bool placeSelected = labelQueue && FindSelectedPlaceLabel(labelQueue);
-            if (pointerState2 || (pointerState1 && (featureBits || placeSelected)) || gridRestricted)
+            if (pointerState2 || (pointerState1 && (featureBits || placeSelected)) ||
+                (gridRestricted && !gPressDrewWhole))
                 redrawAll();
             locatorIfBehind();
             appDrawAction = 0;

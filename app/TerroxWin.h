@@ -271,6 +271,8 @@ public:
     TrailMenu& getTrailMenu() { return trailMenu; }
     const String& getInfoText() const { return infoText; }
     PlaceLabelQueue* getLabelQueue() const { return labelQueue; }
+    // How many times the main globe has been drawn to the screen.
+    int globeDrawCount() const { return globeDraws; }
     EditListBox& getPlaceList() { return placeList; }
     // Whether construction got through every step; false after a fatal report that let
     // the program go on (tests), in which case the window must not be opened.
@@ -523,6 +525,7 @@ private:
     ChunkManager* chunkManager = nullptr;
     int modeReady = 0;
     int selectedCountry = 0;
+    int globeDraws = 0;
     int groupListRequested = 0;
     HBITMAP background = nullptr;
 

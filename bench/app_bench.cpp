@@ -6,11 +6,11 @@
 // country, and the statistics chart drawn; beside a memcpy of the 640x480 screen and of
 // a 312x312 frame in the same run. The data folder is TERROX_BENCH_DATA, else the source
 // tree's data/ (run.sh builds it).
-#include "app/Startup.h"
-#include "app/TerroxWin.h"
-#include "app/tests/ProgramFolder.h"
-#include "bench/BenchEnd.h"
+#include "bench/BenchProgram.h"
+#include "globe/geometry/GlobeMovement.h"
+#include "imaging/AviFrames.h"
 #include "platform/gdi.h"
+#include "platform/media/jpeg_frames.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
 
@@ -18,8 +18,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <vector>
 
 struct TerroxWinTestAccess {
@@ -31,49 +29,8 @@ struct TerroxWinTestAccess {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path DataFolder() {
-    const char* env = std::getenv("TERROX_BENCH_DATA");
-    return env && *env ? fs::path(env) : fs::path(TERROX_BENCH_DEFAULT_DATA);
-}
-
-// The program started once for the whole run: the start-up is its first figure.
-struct Program {
-    bool started = false;
-    double startupSeconds = 0;
-    std::unique_ptr<ProgramFolder> folder;
-
-    static Program& Get() {
-        static Program program;
-        return program;
-    }
-    bool start() {
-        if (started)
-            return true;
-        if (!fs::exists(DataFolder() / "tx97_95.log"))
-            return false;
-        platform::UseHeadlessDesktop();
-        folder = std::make_unique<ProgramFolder>(DataFolder(), "terrox_app_bench_");
-        int exitCode = 0;
-        const auto begin = std::chrono::steady_clock::now();
-        started = StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode);
-        startupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        AtBenchmarksEnd([this] { end(); });
-        return started;
-    }
-    // Ends the program (its window may be gone already: other benchmarks reset the
-    // desktop) and takes its folder away.
-    void end() {
-        if (started) {
-            FinishProgram();
-            StartupCleanup();
-            started = false;
-        }
-        platform::ResetDesktop();
-        folder.reset();
-    }
-};
+using bench::InMode;
+using bench::Program;
 
 void BM_AppStartup(benchmark::State& state) {
     Program& program = Program::Get();
@@ -86,18 +43,40 @@ void BM_AppStartup(benchmark::State& state) {
 }
 BENCHMARK(BM_AppStartup)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// One mode change by its menu command, from the first mode to the second (the way back is
+// not timed).
 void BM_AppModeChange(benchmark::State& state) {
-    if (!Program::Get().start()) {
-        state.SkipWithError("no built sample data");
+    const int from = static_cast<int>(state.range(0));
+    const int to = static_cast<int>(state.range(1));
+    if (!InMode(state, from))
         return;
-    }
-    int next = 2001;
     for (auto _ : state) {
-        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(next), 0);
-        next = next == 2001 ? 2000 : 2001;
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(to), 0);
+        state.PauseTiming();
+        if (theTerroxWin->currentMode() != to) {
+            state.ResumeTiming();
+            state.SkipWithError("the mode does not open");
+            break;
+        }
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(from), 0);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AppModeChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppModeChange)
+    ->ArgNames({"from", "to"})
+    ->Args({2000, 2001})
+    ->Args({2001, 2002})
+    ->Args({2002, 2000})
+    ->Args({2000, 2003})
+    ->Args({2003, 2000})
+    ->Args({2002, 2003})
+    ->Args({2000, 2402})
+    ->Args({2000, 2404})
+    ->Args({2402, 2000})
+    ->Args({2000, 2501})
+    ->Args({2501, 2000})
+    ->Args({2000, 2701})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AppGlobeRedraw(benchmark::State& state) {
     if (!Program::Get().start()) {
@@ -110,22 +89,6 @@ void BM_AppGlobeRedraw(benchmark::State& state) {
     ReleaseDC(hMainWindow, dc);
 }
 BENCHMARK(BM_AppGlobeRedraw)->Unit(benchmark::kMicrosecond);
-
-// Puts the program in a mode for a benchmark; false (with the reason given) when it
-// cannot be started or the mode does not open.
-bool InMode(benchmark::State& state, int mode) {
-    if (!Program::Get().start()) {
-        state.SkipWithError("no built sample data");
-        return false;
-    }
-    if (theTerroxWin->currentMode() != mode)
-        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
-    if (theTerroxWin->currentMode() != mode || !gCurrentGlobe) {
-        state.SkipWithError("the mode does not open");
-        return false;
-    }
-    return true;
-}
 
 // One step of the globe toward the pointer held off its left edge: the next cell's frame
 // fetched and decoded, coloured, labelled, with the locator, blitted to the screen.
@@ -140,10 +103,18 @@ void BM_AppSpinStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AppSpinStep)->Unit(benchmark::kMicrosecond);
 
-// One zoom step by the menu's command: in, then out, taken in turn.
+// The Display menu's cities and grid shown, as the redraw figures are measured.
+void ShowCitiesAndGrid() {
+    bench::ShowFeature(141, kFeatureGrid, true);
+    bench::ShowFeature(142, kFeatureCities, true);
+}
+
+// One zoom step by the menu's command with the cities and the grid shown: in, then out,
+// taken in turn.
 void BM_AppZoomStep(benchmark::State& state) {
     if (!InMode(state, 2000))
         return;
+    ShowCitiesAndGrid();
     bool in = true;
     for (auto _ : state) {
         SendMessage(hMainWindow, WM_COMMAND, in ? 135 : 136, 0);
@@ -152,12 +123,16 @@ void BM_AppZoomStep(benchmark::State& state) {
 }
 BENCHMARK(BM_AppZoomStep)->Unit(benchmark::kMillisecond);
 
-// A click on the political globe, button down and up, and the main loop's turns until the
-// country under it is selected and named; two countries taken in turn so every click
-// changes it.
+// A click on the political globe with the cities and the grid shown, button down and up,
+// and the main loop's turns until the country under it is selected and named; two
+// countries taken in turn so every click changes it.
 void BM_AppClickToNamedCountry(benchmark::State& state) {
     if (!InMode(state, 2002))
         return;
+    ShowCitiesAndGrid();
+    // Over Africa and Europe, wherever the benchmarks before left the globe.
+    theTerroxWin->moveGlobeTo(gCurrentGlobe, DegreesToAngle(20), DegreesToAngle(15));
+    bench::DrainMessages();
     auto click = [](POINT p) {
         const int before = theTerroxWin->getSelectedCountry();
         const LPARAM at = MAKELPARAM(p.x, p.y);
@@ -194,6 +169,55 @@ void BM_AppClickToNamedCountry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppClickToNamedCountry)->Unit(benchmark::kMillisecond);
+
+// The main window's full redraw of a new view with the cities and the grid shown: one
+// cell of spin, the frame fetched and decoded, its labels laid out, the grid drawn into
+// it, the frame and labels drawn, and the locator.
+void BM_AppFullRedraw(benchmark::State& state) {
+    if (!InMode(state, 2000))
+        return;
+    ShowCitiesAndGrid();
+    TerroxWin& win = *theTerroxWin;
+    HDC dc = GetDC(hMainWindow);
+    for (auto _ : state) {
+        MoveGlobeByCells(gCurrentGlobe, 1, 0);
+        bench::FullRedraw(win, dc);
+    }
+    ReleaseDC(hMainWindow, dc);
+}
+BENCHMARK(BM_AppFullRedraw)->Unit(benchmark::kMicrosecond);
+
+// libjpeg's own decode of the globe frame the steps above fetch, read raw from the movie:
+// the floor of any step that shows a new frame.
+void BM_AppLibjpegDecodeFrame(benchmark::State& state) {
+    if (!InMode(state, 2000))
+        return;
+    const AviFrameCursor* cursor = theTerroxWin->frameCursor;
+    const BITMAPINFOHEADER* frame = cursor ? cursor->frame : nullptr;
+    if (!frame || !cursor->stream) {
+        state.SkipWithError("no globe frame");
+        return;
+    }
+    const int width = frame->biWidth, height = std::abs(frame->biHeight);
+    LONG bytes = 0;
+    AVIStreamRead(cursor->stream, cursor->currentFrame, 1, nullptr, 0, &bytes, nullptr);
+    std::vector<BYTE> jpeg(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+    if (jpeg.empty() || AVIStreamRead(cursor->stream, cursor->currentFrame, 1, jpeg.data(), bytes, &bytes, nullptr) != 0) {
+        state.SkipWithError("the frame cannot be read raw");
+        return;
+    }
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    std::vector<BYTE> out(stride * static_cast<std::size_t>(height));
+    platform::media::JpegFrameDecoder decoder;
+    for (auto _ : state) {
+        if (!decoder.decode(jpeg, width, height, out.data(), stride)) {
+            state.SkipWithError("the frame is not a JPEG of its size");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_AppLibjpegDecodeFrame)->Unit(benchmark::kMicrosecond);
 
 // The statistics mode's shaded globe chart with its legend, painted afresh.
 void BM_AppChartDrawn(benchmark::State& state) {

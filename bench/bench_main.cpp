@@ -1,7 +1,10 @@
 #include "bench/BenchEnd.h"
+#include "bench/BenchProgram.h"
+#include "bench/PinSteps.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,10 +20,13 @@ std::vector<std::function<void()>>& EndSteps() {
 void AtBenchmarksEnd(std::function<void()> step) { EndSteps().push_back(std::move(step)); }
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--pin-step") == 0)
+        return RunPinStep(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    bench::Program::Get().finish();
     benchmark::Shutdown();
     for (auto step = EndSteps().rbegin(); step != EndSteps().rend(); ++step)
         (*step)();

@@ -2,6 +2,7 @@
 // its label font, as a user sees them. The data folder is TERROX_BENCH_DATA, else the
 // source tree's data/ (run.sh builds it); without it these benchmarks report that and
 // skip. Each figure sits beside a memcpy of what it moves, measured in the same run.
+#include "bench/BenchMemcpy.h"
 #include "globe/GlobeLoader.h"
 #include "globe/GlobeOutline.h"
 #include "globe/GridLines.h"
@@ -186,14 +187,7 @@ DataGlobe& Data() {
 
 // What the redraws move: one 24-bit globe frame, and the whole 24-bit screen.
 void BM_DataMemcpyFrame(benchmark::State& state) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1)) * 3;
-    std::vector<BYTE> from(bytes, 7), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+    bench::MemcpyBytes(state, static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1)) * 3);
 }
 BENCHMARK(BM_DataMemcpyFrame)->Args({kSide, kSide})->Args({kScreenWidth, kScreenHeight})->Unit(benchmark::kMicrosecond);
 

@@ -76,3 +76,69 @@ void BltTransparent(HDC hdc, HBITMAP bitmap, int x, int y, COLORREF key) {
 
     BitBlt(picture.dc(), 0, 0, w, h, save.dc(), 0, 0, SRCCOPY);
 }
+
+bool TransparentPicture::Suits(HDC hdc) {
+    return hdc && GetMapMode(hdc) == MM_TEXT && GetDeviceCaps(hdc, BITSPIXEL) >= 16;
+}
+
+TransparentPicture::TransparentPicture(HDC compatible, HBITMAP bitmap, COLORREF key) {
+    BITMAP info{};
+    if (!Suits(compatible) || !bitmap || !GetObject(bitmap, sizeof info, &info))
+        return;
+    const int w = info.bmWidth;
+    const int h = info.bmHeight;
+    BitmapDC source(compatible, bitmap, false);
+    BitmapDC object(compatible, CreateBitmap(w, h, 1, 1, nullptr), true);
+    BitmapDC back(compatible, CreateBitmap(w, h, 1, 1, nullptr), true);
+    HBITMAP mask = CreateCompatibleBitmap(compatible, w, h);
+    HBITMAP picture = CreateCompatibleBitmap(compatible, w, h);
+    bool made = false;
+    {
+        BitmapDC maskDC(compatible, mask, false);
+        BitmapDC pictureDC(compatible, picture, false);
+        if (source.ok() && object.ok() && back.ok() && maskDC.ok() && pictureDC.ok()) {
+            // The masks as BltTransparent makes them, turned to colour in DCs of the same
+            // default colours as its own.
+            const COLORREF oldBack = SetBkColor(source.dc(), key);
+            BitBlt(object.dc(), 0, 0, w, h, source.dc(), 0, 0, SRCCOPY);
+            SetBkColor(source.dc(), oldBack);
+            BitBlt(back.dc(), 0, 0, w, h, object.dc(), 0, 0, NOTSRCCOPY);
+            BitBlt(maskDC.dc(), 0, 0, w, h, object.dc(), 0, 0, SRCCOPY);
+            BitBlt(pictureDC.dc(), 0, 0, w, h, source.dc(), 0, 0, SRCCOPY);
+            BitBlt(pictureDC.dc(), 0, 0, w, h, back.dc(), 0, 0, SRCAND);
+            made = true;
+        }
+    }
+    if (!made) {
+        if (mask)
+            DeleteObject(mask);
+        if (picture)
+            DeleteObject(picture);
+        return;
+    }
+    mask_ = mask;
+    picture_ = picture;
+    width_ = w;
+    height_ = h;
+}
+
+TransparentPicture::~TransparentPicture() {
+    if (mask_)
+        DeleteObject(mask_);
+    if (picture_)
+        DeleteObject(picture_);
+}
+
+void TransparentPicture::draw(HDC hdc, int x, int y) const {
+    if (!ok() || !hdc)
+        return;
+    x = static_cast<std::int16_t>(x);
+    y = static_cast<std::int16_t>(y);
+    BitmapDC mask(hdc, mask_, false);
+    BitmapDC picture(hdc, picture_, false);
+    if (!mask.ok() || !picture.ok())
+        return;
+    // The target blacked out where the picture goes, then or-ed with the picture on black.
+    BitBlt(hdc, x, y, width_, height_, mask.dc(), 0, 0, SRCAND);
+    BitBlt(hdc, x, y, width_, height_, picture.dc(), 0, 0, SRCPAINT);
+}

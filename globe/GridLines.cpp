@@ -3,6 +3,7 @@
 
 #include "globe/MainWindowServices.h"
 #include "globe/geometry/GlobeMovement.h"
+#include "globe/geometry/GlobeViewKey.h"
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DIB.h"
@@ -16,6 +17,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -119,6 +122,83 @@ int DrawSurprisePicture(AviFrameCursor* frame, std::uint32_t featureBits) {
     return drawn;
 }
 
+namespace {
+
+// The colours of the grid, looked up in the frame at each drawing.
+enum class GridColour : std::uint8_t { Grid, Red, Yellow, White };
+
+struct GridLine {
+    GridColour colour;
+    FramePath path;
+};
+
+// What a view's grid depends on beyond the projection: where the frame lies, the pixel
+// doubling, the zoom level (the parallels' segments) and the visible bounds (which lines
+// are drawn).
+struct GridViewKey {
+    GlobeViewKey view;
+    LONG originX, originY;
+    std::int32_t shift, zoomLevel;
+    BinaryAngle bounds[4];
+    bool operator==(const GridViewKey&) const = default;
+};
+static_assert(sizeof(GridViewKey) == sizeof(GlobeViewKey) + 8 * 4, "no padding in the hashed key");
+
+// Views kept at most; the whole cache is dropped when it is full.
+constexpr std::size_t kMostGridViews = 512;
+
+std::unordered_map<GridViewKey, std::vector<GridLine>, KeyBytesHash<GridViewKey>>& GridViews() {
+    static std::unordered_map<GridViewKey, std::vector<GridLine>, KeyBytesHash<GridViewKey>> views;
+    return views;
+}
+
+GridViewKey KeyOf(GlobeRecord& globe, const GlobeBounds& bounds) {
+    const POINT origin = GlobeFrameOrigin();
+    return {ViewKeyOf(globe),
+            origin.x,
+            origin.y,
+            theMainWindow && theMainWindow->pixelDoubleViewRunning ? 1 : 0,
+            globe.zoomLevel,
+            {bounds.latMin, bounds.latMax, bounds.longMin, bounds.longMax}};
+}
+
+// Meridians and parallels every 10 degrees in view, then the equator, the tropics, the
+// polar circles and the prime meridian over them.
+std::vector<GridLine> TraceGrid(const GlobeBounds& bounds) {
+    std::vector<GridLine> lines;
+    auto latitude = [&](BinaryAngle lat, GridColour colour) {
+        lines.push_back({colour, {}});
+        TraceLatitudeLine(lat, lines.back().path);
+    };
+    auto longitude = [&](BinaryAngle lon, GridColour colour) {
+        lines.push_back({colour, {}});
+        TraceLongitudeLine(lon, lines.back().path);
+    };
+    const BinaryAngle step = DegreesToAngle(10.0);
+    for (std::int64_t k = 0; k < 36; ++k) {
+        const BinaryAngle lon = WrapAngle(k * step);
+        const std::uint32_t fromMin = static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(bounds.longMin);
+        const std::uint32_t span =
+            static_cast<std::uint32_t>(bounds.longMax) - static_cast<std::uint32_t>(bounds.longMin);
+        if (fromMin < span)
+            longitude(lon, GridColour::Grid);
+    }
+    for (std::int64_t k = 1; k <= 17; ++k) {
+        const BinaryAngle lat = WrapAngle(-static_cast<std::int64_t>(kQuarterTurn) + k * step);
+        if (bounds.latMin < lat && lat < bounds.latMax)
+            latitude(lat, GridColour::Grid);
+    }
+    latitude(0, GridColour::Red);
+    latitude(DegreesToAngle(kTropic), GridColour::Yellow);
+    latitude(DegreesToAngle(-kTropic), GridColour::Yellow);
+    latitude(DegreesToAngle(kPolarCircle), GridColour::White);
+    latitude(DegreesToAngle(-kPolarCircle), GridColour::White);
+    longitude(0, GridColour::White);
+    return lines;
+}
+
+} // namespace
+
 int DrawGridLines(AviFrameCursor* frame, std::uint32_t featureBits, int featuresShown) {
     if (!(featureBits & kFeatureGrid) || !featuresShown)
         return 0;
@@ -129,27 +209,17 @@ int DrawGridLines(AviFrameCursor* frame, std::uint32_t featureBits, int features
         return 0;
     GlobeBounds bounds{};
     GetGlobeVisibleBounds(globe, bounds);
-    const int grid = DibColourForIndex(frame->frame, 0);
-    const BinaryAngle step = DegreesToAngle(10.0);
-    for (std::int64_t k = 0; k < 36; ++k) {
-        const BinaryAngle lon = WrapAngle(k * step);
-        const std::uint32_t fromMin = static_cast<std::uint32_t>(lon) - static_cast<std::uint32_t>(bounds.longMin);
-        const std::uint32_t span =
-            static_cast<std::uint32_t>(bounds.longMax) - static_cast<std::uint32_t>(bounds.longMin);
-        if (fromMin < span)
-            DrawLongitudeLine(frame, lon, grid, kGridWidth);
+    auto& views = GridViews();
+    const GridViewKey key = KeyOf(*globe, bounds);
+    auto at = views.find(key);
+    if (at == views.end()) {
+        if (views.size() >= kMostGridViews)
+            views.clear();
+        at = views.emplace(key, TraceGrid(bounds)).first;
     }
-    for (std::int64_t k = 1; k <= 17; ++k) {
-        const BinaryAngle lat = WrapAngle(-static_cast<std::int64_t>(kQuarterTurn) + k * step);
-        if (bounds.latMin < lat && lat < bounds.latMax)
-            DrawLatitudeLine(frame, lat, grid, kGridWidth);
-    }
-    DrawLatitudeLine(frame, 0, DibColourForIndex(frame->frame, kRed), kGridWidth);
-    DrawLatitudeLine(frame, DegreesToAngle(kTropic), DibColourForIndex(frame->frame, kYellow), kGridWidth);
-    DrawLatitudeLine(frame, DegreesToAngle(-kTropic), DibColourForIndex(frame->frame, kYellow), kGridWidth);
-    const int white = DibColourForIndex(frame->frame, kWhite);
-    DrawLatitudeLine(frame, DegreesToAngle(kPolarCircle), white, kGridWidth);
-    DrawLatitudeLine(frame, DegreesToAngle(-kPolarCircle), white, kGridWidth);
-    DrawLongitudeLine(frame, 0, white, kGridWidth);
+    const int colours[] = {DibColourForIndex(frame->frame, 0), DibColourForIndex(frame->frame, kRed),
+                           DibColourForIndex(frame->frame, kYellow), DibColourForIndex(frame->frame, kWhite)};
+    for (const GridLine& line : at->second)
+        DrawFramePath(frame, line.path, colours[static_cast<int>(line.colour)], kGridWidth);
     return 1;
 }

@@ -13,12 +13,16 @@ BYTE gMembers[256];
 struct OneRegion {
     BYTE id;
     bool inside(BYTE v) const { return v == id; }
+    // Only a pixel with the id can be on the border.
+    bool mayBeBoundary(BYTE self) const { return self == id; }
     // A border pixel has the id and a neighbour that has not.
     bool boundary(BYTE self, bool anyNeighbourOutside, bool) const { return self == id && anyNeighbourOutside; }
 };
 
 struct RegionSet {
     bool inside(BYTE v) const { return gMembers[v] != 0; }
+    // Only a pixel outside the set can be on the ring.
+    bool mayBeBoundary(BYTE self) const { return !inside(self); }
     // A ring pixel lies outside the set next to a pixel inside it.
     bool boundary(BYTE self, bool, bool anyNeighbourInside) const { return !inside(self) && anyNeighbourInside; }
 };
@@ -32,6 +36,10 @@ void ScanRow(const Region& region, BYTE* const* rows, int width, int height, int
     const BYTE* below = r + 1 < height ? rows[r + 1] : nullptr;
     int n = 0;
     for (int c = 0; c < width; ++c) {
+        // Most pixels are decided by their own value: the neighbours are looked at only
+        // for those that can be on the boundary.
+        if (!region.mayBeBoundary(row[c]))
+            continue;
         bool outside = false, inside = false;
         auto look = [&](const BYTE* line, int col) {
             if (!line || col < 0 || col >= width)

@@ -35,6 +35,9 @@ Chunk* GetMapPinBaseChunk();
 // Writes the live list to path (a temporary file in the same folder, then renamed over
 // it): 1, or 0 with the file on disk as it was.
 int WriteMapPinFile(const char* path);
+// True when the live list fits the chunks of one pin file; else false, and the user is
+// told (before anything is built or written, however long the list).
+bool MapPinListFitsOneFile();
 
 // The bytes of a text file as a pin's text: every line end CR LF, ended by one 0 byte;
 // a text with no CR LF pair is taken to be in the Mac form and its characters converted.

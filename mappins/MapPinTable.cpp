@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -16,6 +18,10 @@ constexpr std::size_t kMaxPinFileName = 260;
 struct PinList {
     // Entries are held by pointer so that a pin's entry keeps its address while the table grows.
     std::vector<std::unique_ptr<MapPinEntry>> entries;
+    // The slot of each live id plus one (0 for none), so that finding a pin by its id
+    // takes the same time however long the list is; and the free slots, lowest first.
+    std::vector<std::uint32_t> slotOfId;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots;
     std::vector<std::uint16_t> order{0}; // display order, ending in 0
     std::string currentFile;
     bool hasCurrentFile = false;
@@ -49,15 +55,22 @@ void CopyName(char (&to)[kMapPinNameLength + 1], const char* name) {
         std::strncpy(to, name, kMapPinNameLength);
 }
 
+// Clears a live pin's entry and gives its slot back.
+void FreeSlot(PinList& pins, int pinId) {
+    std::uint32_t& slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
+    *pins.entries[slot - 1] = MapPinEntry{};
+    pins.freeSlots.push(slot - 1);
+    slot = 0;
+}
+
 } // namespace
 
 MapPinEntry* FindMapPin(int pinId) {
-    if (pinId < 1 || pinId > State().lastId)
+    const PinList& pins = Pins();
+    if (pinId < 1 || pinId > State().lastId || static_cast<std::size_t>(pinId) >= pins.slotOfId.size())
         return nullptr;
-    for (auto& entry : Pins().entries)
-        if (entry->live && entry->place.category == pinId)
-            return entry.get();
-    return nullptr;
+    const std::uint32_t slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
+    return slot ? pins.entries[slot - 1].get() : nullptr;
 }
 
 int FindMapPinAt(BinaryAngle lat, BinaryAngle lon) {
@@ -115,17 +128,25 @@ int AddMapPin(BinaryAngle lat, BinaryAngle lon, const char* name, std::uint16_t 
     auto& state = State();
     auto& pins = state.live;
     if (state.lastId >= kLargestMapPinId) {
-        ErrorShow(3005, ErrorSeverityError, "%s", "No more map pins can be made in this session.");
+        ErrorShow(3005, ErrorSeverityError,
+                  "All %d pin numbers of a session have been used. Save your pins and start Terrox again to make "
+                  "more.",
+                  "No more map pins can be made in this session.", kLargestMapPinId);
         return 0;
     }
-    auto free = std::find_if(pins.entries.begin(), pins.entries.end(), [](const auto& e) { return !e->live; });
-    if (free == pins.entries.end()) {
+    std::size_t slot = pins.entries.size();
+    if (!pins.freeSlots.empty()) {
+        slot = pins.freeSlots.top();
+        pins.freeSlots.pop();
+    } else {
         pins.entries.push_back(std::make_unique<MapPinEntry>());
-        free = pins.entries.end() - 1;
     }
-    MapPinEntry& entry = **free;
+    MapPinEntry& entry = *pins.entries[slot];
     entry = MapPinEntry{};
     const auto id = static_cast<std::uint16_t>(++state.lastId);
+    if (pins.slotOfId.size() <= id)
+        pins.slotOfId.resize(std::max<std::size_t>(id + 1u, pins.slotOfId.size() * 2), 0);
+    pins.slotOfId[id] = static_cast<std::uint32_t>(slot + 1);
     entry.place = {lat, lon, 0, id, id, iconField};
     CopyName(entry.name, name);
     entry.textFile = textFile && *textFile ? textFile : kNullPinFileName;
@@ -155,21 +176,28 @@ bool RemoveMapPin(int pinId) {
         State().pinRemoved(pinId);
     // The last pin of the display order takes the removed pin's place.
     auto& order = Pins().order;
-    const auto gap = std::find(order.begin(), order.end() - 1, static_cast<std::uint16_t>(pinId));
-    if (gap != order.end() - 1) {
+    // Searched from the end, where RemoveAllMapPins takes its pins.
+    const auto at = std::find(order.rbegin() + 1, order.rend(), static_cast<std::uint16_t>(pinId));
+    if (at != order.rend()) {
+        const auto gap = std::next(at).base();
         *gap = *(order.end() - 2);
         order.pop_back();
         order.back() = 0;
     }
-    *entry = MapPinEntry{};
+    FreeSlot(Pins(), pinId);
     return true;
 }
 
 int RemoveAllMapPins() {
     if (GetMapPinCount() == 0)
         return 0;
+    // The first pin, then the others from the last back to the second: the order in which
+    // the list's own rule (the last pin takes a removed pin's place) removes the first pin
+    // until none is left, and each removal from the end costs the same however long the
+    // list is.
+    RemoveMapPin(GetMapPinOrder()[0]);
     while (GetMapPinCount() > 0)
-        RemoveMapPin(GetMapPinOrder()[0]);
+        RemoveMapPin(GetMapPinOrder()[GetMapPinCount() - 1]);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,12 @@ struct LoadedPin {
     PinBlob picture;
 };
 
-// Replaces the live list by these pins, in this order.
-void ReplaceMapPins(const std::vector<LoadedPin>& pins);
+// True when a list of `count` pins can be taken in, with the ids left in this run; else
+// false, and the user is told why (`source` names the list).
+bool MapPinIdsSuffice(std::uint32_t count, const char* source);
+// Replaces the live list by these pins, in this order; their texts and pictures are moved
+// into the table.
+void ReplaceMapPins(std::vector<LoadedPin>& pins);
 // After the update question: reads an older text pin file; 1, or 0 with a report and the
 // list unchanged.
 int ConvertOldMapPinFile(const char* path);

@@ -100,7 +100,9 @@ bool ReadRecord(const std::uint8_t* r, LoadedPin& pin, std::string& why) {
     return true;
 }
 
-bool ReadFolder(Chunk* folder, std::vector<LoadedPin>& pins, std::string& why) {
+// The pins of the folder; false with the reason, or with none when the list was refused
+// for its length (already said).
+bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins, std::string& why) {
     Chunk* data = ChunkFindChild(folder, "PDAT");
     std::vector<std::uint8_t> payload;
     if (!data) {
@@ -118,11 +120,11 @@ bool ReadFolder(Chunk* folder, std::vector<LoadedPin>& pins, std::string& why) {
         why = "the pin count is larger than the pin data";
         return false;
     }
-    if (count > static_cast<std::uint32_t>(kLargestMapPinId)) {
-        why = "it holds too many pins";
+    // A list longer than the ids left is refused before any pin is read, however long it is.
+    if (!MapPinIdsSuffice(count, source))
         return false;
-    }
     LoadMapPinIcons();
+    pins.reserve(count);
     Chunk* mpin = ChunkFindChild(folder, "MPIN");
     for (std::uint32_t i = 0; i < count; ++i, mpin = ChunkFindNextSibling(mpin, "MPIN")) {
         if (!mpin) {
@@ -142,15 +144,13 @@ bool ReadFolder(Chunk* folder, std::vector<LoadedPin>& pins, std::string& why) {
 }
 
 void RefuseDamaged(const char* path, const std::string& why) {
+    if (why.empty())
+        return;
     ErrorShow(3005, ErrorSeverityError, "%s is damaged: %s.", "Corrupt map pin file.", path, why.c_str());
 }
 
 // The pins read from `source` become the live list; a failed read leaves it alone.
-int TakePins(bool ok, const std::vector<LoadedPin>& pins, const char* source) {
-    if (ok && pins.size() > static_cast<std::size_t>(MapPinIdsLeft())) {
-        ErrorShow(3005, ErrorSeverityError, "%s", "No more map pins can be made in this session.");
-        ok = false;
-    }
+int TakePins(bool ok, std::vector<LoadedPin>& pins, const char* source) {
     if (!ok) {
         ErrorClear();
         return 0;
@@ -176,7 +176,7 @@ int LoadPinChunkFile(const char* path) {
     bool ok = ChunkMgrLoadChunkFile(gManager, path, folder) != ChunkLoadFailed();
     if (!ok)
         ErrorShowPending();
-    else if (!(ok = ReadFolder(folder, pins, why)))
+    else if (!(ok = ReadFolder(folder, path, pins, why)))
         RefuseDamaged(path, why);
     // The pins are in memory now: the file's chunks are not needed any more.
     ChunkMgrDeleteChunk(gManager, folder);
@@ -196,15 +196,30 @@ void SetMapPinFolder(const char* folder) { gPinFolder = folder ? folder : ""; }
 
 std::string GetMapPinFolder() { return gPinFolder.empty() ? platform::CurrentFolderWindowsPath() : gPinFolder; }
 
-void ReplaceMapPins(const std::vector<LoadedPin>& pins) {
+bool MapPinIdsSuffice(std::uint32_t count, const char* source) {
+    const int left = MapPinIdsLeft();
+    if (count <= static_cast<std::uint32_t>(left))
+        return true;
+    if (count > static_cast<std::uint32_t>(kLargestMapPinId))
+        ErrorShow(3005, ErrorSeverityError, "%s holds %u map pins, and a map pin list holds at most %d.",
+                  "This map pin list cannot be opened.", source ? source : "", count, kLargestMapPinId);
+    else
+        ErrorShow(3005, ErrorSeverityError,
+                  "%s holds %u map pins, but only %d more can be made in this session. Start Terrox again to "
+                  "open it.",
+                  "No more map pins can be made in this session.", source ? source : "", count, left);
+    return false;
+}
+
+void ReplaceMapPins(std::vector<LoadedPin>& pins) {
     RemoveAllMapPins();
-    for (const LoadedPin& pin : pins) {
+    for (LoadedPin& pin : pins) {
         const int id = AddMapPin(pin.latitude, pin.longitude, pin.name.c_str(),
                                  MakeMapPinIconField(pin.userPin ? 1 : 0, pin.iconId), nullptr, nullptr, nullptr);
         if (MapPinEntry* entry = FindMapPin(id)) {
             entry->textForm = pin.textForm;
-            entry->text = pin.text;
-            entry->picture = pin.picture;
+            entry->text = std::move(pin.text);
+            entry->picture = std::move(pin.picture);
         }
     }
 }
@@ -273,7 +288,7 @@ int LoadMapPinsFromChunk(const char* name) {
         ErrorShowPending();
         return 0;
     }
-    const bool ok = ReadFolder(list, pins, why);
+    const bool ok = ReadFolder(list, name, pins, why);
     if (!ok)
         RefuseDamaged(name, why);
     return TakePins(ok, pins, name);

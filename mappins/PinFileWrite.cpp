@@ -5,6 +5,7 @@
 #include "mappins/PinFileParts.h"
 
 #include "Generic/Chunk/ChunkAPI.h"
+#include "Generic/Chunk/ChunkFormat.h"
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
@@ -124,8 +125,26 @@ bool EnoughSpace(const char* path, std::uint32_t size) {
 
 } // namespace
 
+bool MapPinListFitsOneFile() {
+    // The pin data, then one chunk per pin and one per text and picture.
+    std::uint64_t chunks = 1;
+    const std::uint16_t* order = GetMapPinOrder();
+    for (int i = 0; order[i] != 0; ++i) {
+        const MapPinEntry& pin = *FindMapPin(order[i]);
+        chunks += 1 + (pin.text.empty() ? 0 : 1) + (pin.picture.empty() ? 0 : 1);
+    }
+    if (chunks <= chunkfmt::kMaxChunks)
+        return true;
+    ErrorShow(3005, ErrorSeverityError,
+              "Its %d pins with their texts and pictures need %llu chunks, and a pin file holds at most %u. "
+              "Remove some pins, texts or pictures and save again.",
+              "This map pin list is too large to be saved in one file.", GetMapPinCount(),
+              static_cast<unsigned long long>(chunks), chunkfmt::kMaxChunks);
+    return false;
+}
+
 int WriteMapPinFile(const char* path) {
-    if (!path)
+    if (!path || !MapPinListFitsOneFile())
         return 0;
     Writer writer(ChunkWriterCreate(path));
     if (!writer) {

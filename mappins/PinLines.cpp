@@ -11,22 +11,13 @@ struct LineFree {
     void operator()(PointLine* line) const { FreePointLine(line); }
 };
 
-void DrawArc(AviFrameCursor* frame, BinaryAngle lat1, BinaryAngle lon1, BinaryAngle lat2, BinaryAngle lon2, int colour,
-             int width) {
-    PointLine* raw = nullptr;
-    BuildGreatCirclePath(lat1, lon1, lat2, lon2, &raw);
-    std::unique_ptr<PointLine, LineFree> line(raw);
-    DrawPathOnFrame(frame, line.get(), colour, width);
-}
+int FrameShift() { return theMainWindow && theMainWindow->pixelDoubleViewRunning ? 1 : 0; }
 
-} // namespace
-
-void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const PointLine* line, int colour, int width,
-                          int shift) {
-    if (!frame || !line || !globe)
+// The visible points of the path as frame steps: a hidden point lifts the pen.
+void TracePath(GlobeRecord* globe, const PointLine* line, int shift, FramePath& path) {
+    if (!line || !globe)
         return;
     const POINT origin = GlobeFrameOrigin();
-    POINT pen{0, 0};
     bool penDown = false;
     for (int i = 0; i < PointLineCount(line); ++i) {
         const LatLongPoint p = PointLinePoint(line, i);
@@ -35,36 +26,72 @@ void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const Point
             penDown = false;
             continue;
         }
-        const int x = (w.x - origin.x) >> shift;
-        const int y = (w.y - origin.y) >> shift;
-        if (penDown)
-            DrawThickLine(frame, pen, x, y, colour, width);
-        else
-            MoveToPoint(frame, pen, x, y);
-        pen = {x, y};
+        path.push_back({(w.x - origin.x) >> shift, (w.y - origin.y) >> shift, penDown});
         penDown = true;
     }
 }
 
-void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, int width) {
-    const int shift = theMainWindow && theMainWindow->pixelDoubleViewRunning ? 1 : 0;
-    DrawPathThroughGlobe(frame, gCurrentGlobe, line, colour, width, shift);
+void TraceArc(BinaryAngle lat1, BinaryAngle lon1, BinaryAngle lat2, BinaryAngle lon2, FramePath& path) {
+    PointLine* raw = nullptr;
+    BuildGreatCirclePath(lat1, lon1, lat2, lon2, &raw);
+    std::unique_ptr<PointLine, LineFree> line(raw);
+    TracePath(gCurrentGlobe, line.get(), FrameShift(), path);
 }
 
-int DrawLatitudeLine(AviFrameCursor* frame, BinaryAngle lat, int colour, int width) {
+} // namespace
+
+void DrawFramePath(AviFrameCursor* frame, const FramePath& path, int colour, int width) {
+    if (!frame)
+        return;
+    POINT pen{0, 0};
+    for (const FramePathStep& step : path) {
+        if (step.draw)
+            DrawThickLine(frame, pen, step.x, step.y, colour, width);
+        else
+            MoveToPoint(frame, pen, step.x, step.y);
+        pen = {step.x, step.y};
+    }
+}
+
+void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const PointLine* line, int colour, int width,
+                          int shift) {
+    if (!frame || !line || !globe)
+        return;
+    FramePath path;
+    TracePath(globe, line, shift, path);
+    DrawFramePath(frame, path, colour, width);
+}
+
+void DrawPathOnFrame(AviFrameCursor* frame, const PointLine* line, int colour, int width) {
+    DrawPathThroughGlobe(frame, gCurrentGlobe, line, colour, width, FrameShift());
+}
+
+void TraceLatitudeLine(BinaryAngle lat, FramePath& path) {
     const int level = gCurrentGlobe ? gCurrentGlobe->zoomLevel : 0;
     const int segments = (level / 3) * 30 + 30;
     const int step = 360 / segments;
     for (int i = 0; i < segments; ++i) {
         const BinaryAngle from = DegreesToAngle(-179.0 + i * step);
         const BinaryAngle to = DegreesToAngle(-179.0 + (i + 1) * step);
-        DrawArc(frame, lat, from, lat, to, colour, width);
+        TraceArc(lat, from, lat, to, path);
     }
+}
+
+void TraceLongitudeLine(BinaryAngle lon, FramePath& path) {
+    TraceArc(kQuarterTurn, 0, 0, lon, path);
+    TraceArc(0, lon, -kQuarterTurn, 0, path);
+}
+
+int DrawLatitudeLine(AviFrameCursor* frame, BinaryAngle lat, int colour, int width) {
+    FramePath path;
+    TraceLatitudeLine(lat, path);
+    DrawFramePath(frame, path, colour, width);
     return 1;
 }
 
 int DrawLongitudeLine(AviFrameCursor* frame, BinaryAngle lon, int colour, int width) {
-    DrawArc(frame, kQuarterTurn, 0, 0, lon, colour, width);
-    DrawArc(frame, 0, lon, -kQuarterTurn, 0, colour, width);
+    FramePath path;
+    TraceLongitudeLine(lon, path);
+    DrawFramePath(frame, path, colour, width);
     return 1;
 }

@@ -6,6 +6,9 @@
 #include "globe/distance/GreatCircle.h"
 #include "globe/geometry/GlobeRecord.h"
 
+#include <cstdint>
+#include <vector>
+
 struct AviFrameCursor;
 
 // Draws the path's visible points joined by lines of the colour and width; a hidden
@@ -17,3 +20,18 @@ void DrawPathThroughGlobe(AviFrameCursor* frame, GlobeRecord* globe, const Point
                           int shift);
 int DrawLatitudeLine(AviFrameCursor* frame, BinaryAngle lat, int colour, int width);
 int DrawLongitudeLine(AviFrameCursor* frame, BinaryAngle lon, int colour, int width);
+
+// A line's frame pixels as the drawing above visits them, so that a view's lines can be
+// kept and drawn again without projecting them anew: each step either lifts the pen to
+// the point or draws from the pen to it.
+struct FramePathStep {
+    std::int32_t x;
+    std::int32_t y;
+    bool draw;
+};
+using FramePath = std::vector<FramePathStep>;
+// The steps of DrawLatitudeLine and DrawLongitudeLine through the main globe, appended.
+void TraceLatitudeLine(BinaryAngle lat, FramePath& path);
+void TraceLongitudeLine(BinaryAngle lon, FramePath& path);
+// Draws traced steps: the same pixels as the line they were traced from.
+void DrawFramePath(AviFrameCursor* frame, const FramePath& path, int colour, int width);

@@ -182,6 +182,8 @@ int ConvertOldMapPinFile(const char* path) {
         RefuseOld(path, "it holds fewer pins than its count");
         return 0;
     }
+    if (!MapPinIdsSuffice(static_cast<std::uint32_t>(count), path))
+        return 0;
     OldFile old{path, {}};
     std::error_code ec;
     old.hostFolder = fs::weakly_canonical(fs::path(platform::HostPath(path)).parent_path(), ec);
@@ -194,10 +196,6 @@ int ConvertOldMapPinFile(const char* path) {
             return 0;
         }
         pins.push_back(std::move(pin));
-    }
-    if (pins.size() > static_cast<std::size_t>(MapPinIdsLeft())) {
-        ErrorShow(3005, ErrorSeverityError, "%s", "No more map pins can be made in this session.");
-        return 0;
     }
     ReplaceMapPins(pins);
     if (count > 0)

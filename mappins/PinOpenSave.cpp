@@ -145,7 +145,7 @@ std::string CheckPinFileName(const char* typed, bool* tooLong) {
 }
 
 int SaveMapPinFileTo(const char* path) {
-    if (!path || !*path)
+    if (!path || !*path || !MapPinListFitsOneFile())
         return 0;
     if (!FolderIsWritable(path)) {
         ErrorShow(3005, ErrorSeverityError, "%s is read-only. Please choose again.", "", path);

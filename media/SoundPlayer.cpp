@@ -95,8 +95,10 @@ SoundPlayer::SoundPlayer(std::string settingsFile) : settingsFile_(std::move(set
     narrationOff = GetPrivateProfileInt(kSoundSettingsSection, "Narration", 1, file) == 0 ? 1 : 0;
     soundsOff = narrationOff;
     savedVolumeValid_ = waveOutGetVolume(nullptr, &savedVolume_) == MMSYSERR_NOERROR;
-    const int entry =
-        static_cast<int>(GetPrivateProfileInt(kSoundSettingsSection, "Volume", kDefaultVolumeEntry, file));
+    // Read with a default no entry has, to tell a missing entry from a stored one.
+    constexpr int kNoEntry = -32123;
+    storedEntry_ = static_cast<int>(GetPrivateProfileInt(kSoundSettingsSection, "Volume", kNoEntry, file));
+    const int entry = storedEntry_ == kNoEntry ? kDefaultVolumeEntry : storedEntry_;
     // The level reaches the gain, but the entry just read is not written back: a static
     // object writes no file while the program starts.
     applyVolume(volEntryToVol(entry), false);
@@ -307,9 +309,14 @@ int SoundPlayer::applyVolume(int level, bool writeSetting) {
             MessageBox(framework::MainWindow(), "No sound driver present", kErrorCaption, MB_OK);
         return 1;
     }
-    if (writeSetting)
-        WritePrivateProfileString(kSoundSettingsSection, "Volume", std::to_string(volToVolEntry(level)).c_str(),
+    // Every sound that starts sets the level again: the file is written only when the
+    // entry it holds changes.
+    const int entry = volToVolEntry(level);
+    if (writeSetting && entry != storedEntry_) {
+        WritePrivateProfileString(kSoundSettingsSection, "Volume", std::to_string(entry).c_str(),
                                   settingsFile_.c_str());
+        storedEntry_ = entry;
+    }
     return 1;
 }
 

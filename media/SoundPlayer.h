@@ -49,7 +49,8 @@ public:
     // one switch: the new type's switch is copied to the other.
     void setSoundType(int type);
     // Applies a level 0..10: while the current type is off it only records the level (and
-    // keeps the sound paused); otherwise the gain follows and [Sounds] "Volume" is written.
+    // keeps the sound paused); otherwise the gain follows and [Sounds] "Volume" is written
+    // when the entry it holds differs.
     int setVolume(int level);
 
     // Pauses the current sound; a true `hold` keeps it paused until endHold. 0 when the
@@ -92,6 +93,8 @@ private:
     MCIERROR deviceCommand(UINT msg, DWORD flags);
 
     std::string settingsFile_;
+    // The "Volume" entry the settings file holds: read at construction, then the last written.
+    int storedEntry_ = -1;
     bool savedVolumeValid_ = false;
     DWORD savedVolume_ = 0;
     std::deque<std::unique_ptr<Sound>> queue_;

@@ -69,11 +69,15 @@ int Chunk::GetChildren(Chunk** array, std::uint16_t n) const {
     return 1;
 }
 
-Chunk* Chunk::GetLastChild() const {
-    Chunk* last = firstChild_;
-    while (last && last->nextSibling_)
-        last = last->nextSibling_;
-    return last;
+Chunk* Chunk::AppendChild(Chunk* child) {
+    Chunk* before = lastChild_;
+    if (before)
+        before->nextSibling_ = child;
+    else
+        firstChild_ = child;
+    child->nextSibling_ = nullptr;
+    lastChild_ = child;
+    return before;
 }
 
 Chunk* Chunk::FindChild(const char* type) const {
@@ -271,6 +275,8 @@ int Chunk::RemoveChild(Chunk* child) {
         before->nextSibling_ = child->nextSibling_;
     else
         firstChild_ = child->nextSibling_;
+    if (lastChild_ == child)
+        lastChild_ = before;
     child->nextSibling_ = nullptr;
     return 1;
 }

@@ -33,7 +33,7 @@ public:
     virtual std::uint16_t GetChildCount() const;
     virtual int GetChildren(Chunk** array, std::uint16_t n) const;
     virtual Chunk* GetFirstChild() const { return firstChild_; }
-    virtual Chunk* GetLastChild() const;
+    virtual Chunk* GetLastChild() const { return lastChild_; }
     virtual Chunk* FindChild(const char* type) const;
     virtual Chunk* FindLastChild(const char* type) const;
     virtual Chunk* FindNextSibling(const char* type) const;
@@ -76,14 +76,16 @@ public:
     int DropDataBelow(ChunkManager* manager);
     void SetURLID(std::uint32_t id);
 
-    // Tree links used while the tree is built.
-    void SetFirstChild(Chunk* child) { firstChild_ = child; }
-    void SetNextSibling(Chunk* sibling) { nextSibling_ = sibling; }
+    // Appends a child after the last one (kept as a link, so building a long list of
+    // children costs the same per child however many there are); the child it now follows,
+    // or null when it is the first.
+    Chunk* AppendChild(Chunk* child);
     // The name, "" without data.
     const char* NameText() const { return chunkData_ ? chunkData_->name.c_str() : ""; }
 
 private:
     Chunk* firstChild_ = nullptr;
+    Chunk* lastChild_ = nullptr;
     Chunk* nextSibling_ = nullptr;
     ChunkData* chunkData_ = nullptr;
     bool destroying_ = false;

@@ -15,19 +15,16 @@ ChunkData::ChunkData(Chunk* parentChunk, Chunk* chunk, ChunkFile* file, const Ch
                      std::uint32_t linkFlags)
     : parent(parentChunk) {
     chunk->SetChunkData(this);
-    if (parent && (linkFlags & 2)) {
-        if (Chunk* last = parent->GetLastChild())
-            last->SetNextSibling(chunk);
-        else
-            parent->SetFirstChild(chunk);
-    }
+    if (parent && (linkFlags & 2))
+        prevSibling = parent->AppendChild(chunk);
     if (parent && (linkFlags & 1)) {
         if (ChunkData* parentData = parent->GetChunkData())
             parentData->ChildAdded();
         else
             ErrorReport(kModule, __LINE__, "Unexpected null chunk data on parent");
     }
-    if (parent) {
+    // A chunk already in the tree that gets its data back finds the sibling before it.
+    if (parent && !(linkFlags & 2)) {
         for (Chunk* c = parent->GetFirstChild(); c && c != chunk; c = c->GetNextSibling())
             prevSibling = c;
     }

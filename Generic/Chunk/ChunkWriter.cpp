@@ -18,15 +18,12 @@ namespace {
 constexpr char kModule[] = "Generic/Chunk/CHUNKWRI";
 constexpr std::size_t kMaxWriterPath = 259;
 
-bool SameName(const ChunkNode* node, const char* name) {
-    return std::strncmp(node->name, name, chunkfmt::kNameSize) == 0;
-}
+// A name field as a key: up to its NUL or its 32 characters.
+std::string NameKey(const char* name) { return std::string(name, strnlen(name, chunkfmt::kNameSize)); }
 
-ChunkNode* ChildNamed(const ChunkNode* parent, const char* name) {
-    for (ChunkNode* c = parent->firstChild; c; c = c->nextSibling)
-        if (SameName(c, name))
-            return c;
-    return nullptr;
+void DropName(std::unordered_multiset<std::string>& names, const char* name) {
+    if (const auto at = names.find(NameKey(name)); at != names.end())
+        names.erase(at);
 }
 
 // Fills a node from an info record: options, then the payload (a path or records), then
@@ -110,10 +107,35 @@ void ChunkNode::SetSource(Chunk* chunk, std::uint32_t dataLength) {
     sourceLength = dataLength;
 }
 
+bool ChunkNode::HasChildNamed(const char* text) const {
+    return childNames_ && childNames_->names.count(NameKey(text ? text : "")) != 0;
+}
+
+std::string ChunkNode::UniqueChildName(const std::string& base) const {
+    if (!HasChildNamed(base.c_str()))
+        return base;
+    unsigned& counter = childNames_->uniqueFrom.try_emplace(base, 1).first->second;
+    for (;; ++counter) {
+        const std::string digits = std::to_string(counter);
+        // 28 characters leave room for three digits; longer counters take more.
+        const std::size_t keep =
+            std::min(base.size(), std::min<std::size_t>(28, chunkfmt::kMaxNameLength - digits.size()));
+        std::string candidate = base.substr(0, keep) + digits;
+        if (!HasChildNamed(candidate.c_str()))
+            return candidate;
+    }
+}
+
 int ChunkNode::SetName(const char* text) {
-    if (ChildNamed(this, text))
+    if (HasChildNamed(text))
         return 0;
+    if (parent) {
+        DropName(parent->childNames_->names, name);
+        parent->childNames_->uniqueFrom.clear();
+    }
     chunkfmt::SetHeaderName(name, text ? text : "");
+    if (parent)
+        parent->childNames_->names.insert(NameKey(name));
     return 1;
 }
 
@@ -122,32 +144,44 @@ int ChunkNode::AddChild(ChunkNode* child) {
         ErrorReport(kModule, __LINE__, "Can't add children to a content chunk");
         return 0;
     }
-    if (ChildNamed(this, child->name)) {
+    std::string key = NameKey(child->name);
+    if (!childNames_)
+        childNames_ = std::make_unique<ChildNames>();
+    if (childNames_->names.count(key)) {
         ErrorShow(errFreeText, ErrorSeverityError, "'%s' below '%s'",
                   "There is already a chunk with name: ", child->name, name);
         return 0;
     }
-    if (ChildCount() == chunkfmt::kMaxChunks) {
+    if (childCount_ >= chunkfmt::kMaxChunks) {
         ErrorReport(kModule, __LINE__, "Added more than 0xffff children to node!");
         return 0;
     }
-    ChunkNode** link = &firstChild;
-    while (*link)
-        link = &(*link)->nextSibling;
-    *link = child;
+    (lastChild_ ? lastChild_->nextSibling : firstChild) = child;
+    lastChild_ = child;
+    child->nextSibling = nullptr;
     child->parent = this;
+    ++childCount_;
+    childNames_->names.insert(std::move(key));
     return 1;
 }
 
 int ChunkNode::RemoveChild(ChunkNode* child) {
+    ChunkNode* before = nullptr;
     ChunkNode** link = &firstChild;
-    while (*link && *link != child)
+    while (*link && *link != child) {
+        before = *link;
         link = &(*link)->nextSibling;
+    }
     if (!*link) {
         ErrorReport(kModule, __LINE__, "Attempt to remove node which isn't a child");
         return 0;
     }
     *link = child->nextSibling;
+    if (lastChild_ == child)
+        lastChild_ = before;
+    --childCount_;
+    DropName(childNames_->names, child->name);
+    childNames_->uniqueFrom.clear();
     child->nextSibling = nullptr;
     child->parent = nullptr;
     return 1;
@@ -173,10 +207,7 @@ std::uint64_t ChunkNode::Size() const {
 }
 
 std::uint16_t ChunkNode::ChildCount() const {
-    std::uint32_t n = 0;
-    for (const ChunkNode* c = firstChild; c; c = c->nextSibling)
-        ++n;
-    return static_cast<std::uint16_t>(std::min<std::uint32_t>(n, chunkfmt::kMaxChunks));
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(childCount_, chunkfmt::kMaxChunks));
 }
 
 ChunkHeader ChunkNode::Header() const {
@@ -342,14 +373,7 @@ std::uint32_t ChunkWriterGetFileSize(ChunkFileWriter* writer) { return writer ? 
 int ChunkWriterMakeUniqueName(ChunkFileWriter* writer, ChunkNode* parent, const char* name, char* out) {
     const ChunkNode* scope = parent ? parent : (writer ? writer->root : nullptr);
     const std::string base(name ? name : "", strnlen(name ? name : "", chunkfmt::kMaxNameLength));
-    std::string candidate = base;
-    for (unsigned counter = 1; scope && ChildNamed(scope, candidate.c_str()); ++counter) {
-        const std::string digits = std::to_string(counter);
-        // 28 characters leave room for three digits; longer counters take more.
-        const std::size_t keep =
-            std::min(base.size(), std::min<std::size_t>(28, chunkfmt::kMaxNameLength - digits.size()));
-        candidate = base.substr(0, keep) + digits;
-    }
+    const std::string candidate = scope ? scope->UniqueChildName(base) : base;
     std::memcpy(out, candidate.c_str(), candidate.size() + 1);
     return 1;
 }

@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 class ChunkNode {
 public:
@@ -28,6 +31,11 @@ public:
     int SetName(const char* name);
     int AddChild(ChunkNode* child);
     int RemoveChild(ChunkNode* child);
+    // Whether a child has the name (the first 32 characters of it count).
+    bool HasChildNamed(const char* name) const;
+    // `base` when no child has it, else the base (cut to leave room) with the smallest
+    // counter from 1 up that no child has.
+    std::string UniqueChildName(const std::string& base) const;
 
     bool IsContainer() const { return firstChild != nullptr; }
     // 40 + payload for a leaf; 40 + the sum of (8 + child size) for a container.
@@ -50,9 +58,25 @@ public:
     Chunk* source = nullptr;
     std::uint32_t sourceLength = 0;
     std::uint32_t options = 0;
+    // The tree links; AddChild and RemoveChild keep them and the bookkeeping below.
     ChunkNode* firstChild = nullptr;
     ChunkNode* nextSibling = nullptr;
     ChunkNode* parent = nullptr;
+
+private:
+    // The children's names, and per base name the counter below which every numbered
+    // name was taken when last asked (names are only added meanwhile, so the search goes
+    // on from there; dropped when a child goes or is renamed). Made with the first child.
+    struct ChildNames {
+        std::unordered_multiset<std::string> names;
+        std::unordered_map<std::string, unsigned> uniqueFrom;
+    };
+    // The last child, the number of children and their names, so that adding a child,
+    // counting the children and finding a free name take the same time however many
+    // children there are.
+    ChunkNode* lastChild_ = nullptr;
+    std::uint32_t childCount_ = 0;
+    std::unique_ptr<ChildNames> childNames_;
 };
 
 class ChunkFileWriter {

@@ -18,9 +18,12 @@
 #include "framework/TIMEBAR.h"
 #include "framework/TimeLineBar.h"
 #include "game/GameObject.h"
+#include "globe/GridLines.h"
 #include "globe/MainWindowServices.h"
 #include "globe/PanZones.h"
 #include "globe/distance/DistMeasure.h"
+#include "globe/geometry/GlobeMovement.h"
+#include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
@@ -34,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1034,5 +1038,133 @@ TEST_F(ProgramTest, TheQuizPlaysAOnePlayerGameAndAnswersByKey) {
     SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
     EXPECT_EQ(CurrentGameObject(), nullptr);
     EXPECT_EQ(GetMenuState(GetMenu(hMainWindow), 3300, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the Game menu goes";
+    CloseProgram();
+}
+
+namespace {
+
+// The globe box as the screen shows it.
+std::vector<COLORREF> GlobeBoxPixels() {
+    std::vector<COLORREF> pixels;
+    pixels.reserve(312 * 312);
+    for (int y = 0; y < 312; ++y)
+        for (int x = 0; x < 312; ++x) {
+            const POINT p = MainWindowPointOnScreen(hMainWindow, 44 + x, 108 + y);
+            pixels.push_back(platform::ScreenPixel(p.x, p.y));
+        }
+    return pixels;
+}
+
+// The Display menu's cities and grid shown.
+void ShowCitiesAndGrid() {
+    if (!(theTerroxWin->featureBits & kFeatureGrid))
+        SendMessage(hMainWindow, WM_COMMAND, 141, 0);
+    if (!(theTerroxWin->featureBits & kFeatureCities))
+        SendMessage(hMainWindow, WM_COMMAND, 142, 0);
+}
+
+} // namespace
+
+// Sounds start with every mode change and music repeats, and each sets the volume again:
+// the settings file is written only when a setting changes.
+TEST_F(ProgramTest, AModeChangeASpinAndAnIdleMinuteWriteNoSetting) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    const fs::path settings = fs::current_path() / "tx97_95.log";
+    ASSERT_TRUE(fs::exists(settings));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(settings, old);
+
+    SendMessage(hMainWindow, WM_COMMAND, 2001, 0);
+    Drain();
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    Drain();
+    ASSERT_EQ(theTerroxWin->currentMode(), 2000);
+    // A few cells of spin toward the pointer held off the globe's left edge.
+    const POINT press = OnScreen(44 + 3, 108 + 156);
+    platform::ScriptMouseMove(press.x, press.y);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+    const std::int32_t frame = theTerroxWin->currentFrame;
+    ASSERT_TRUE(LoopUntil([&] { return theTerroxWin->currentFrame != frame; }, 2000));
+    platform::ScriptMouseButton(0, false, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return !theTerroxWin->isButtonHeld(); }));
+    // A minute of the main loop with nothing to do.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 60000) {
+        for (int i = 0; i < 50 && LoopTurn(); ++i) {
+        }
+        Sleep(100);
+    }
+    EXPECT_EQ(fs::last_write_time(settings), old) << "the settings file was written";
+    CloseProgram();
+}
+
+// With the grid left out while the globe moves (the default), a click still draws the
+// globe once, with the grid, just as the release's redraw would.
+TEST_F(ProgramTest, AClickOnACountryDrawsTheGlobeOnce) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    SendMessage(hMainWindow, WM_COMMAND, 2002, 0);
+    Drain();
+    ShowCitiesAndGrid();
+    Drain();
+    int picked = 0;
+    for (int dx : {0, -40, 40, -80, 80}) {
+        const POINT p = OnScreen(44 + 156 + dx, 108 + 156);
+        const int before = theTerroxWin->globeDrawCount();
+        platform::ScriptClick(p.x, p.y, 1000);
+        Drain();
+        picked = theTerroxWin->getSelectedCountry();
+        if (picked) {
+            EXPECT_EQ(theTerroxWin->globeDrawCount() - before, 1);
+            break;
+        }
+    }
+    ASSERT_NE(picked, 0) << "no country under any of the points";
+    const std::vector<COLORREF> clicked = GlobeBoxPixels();
+    theTerroxWin->redrawGlobeFeatures(141);
+    EXPECT_TRUE(GlobeBoxPixels() == clicked) << "the click's picture is not the full redraw's";
+    CloseProgram();
+}
+
+// The grid and the labels of a view are worked out once and kept: a view drawn from what
+// was kept shows the same pixels as when it was first worked out.
+TEST_F(ProgramTest, AViewDrawnAgainFromWhatWasKeptLooksTheSame) {
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    Drain();
+    ShowCitiesAndGrid();
+    Drain();
+    HDC dc = GetDC(hMainWindow);
+    auto redraw = [&] {
+        TerroxWin& win = *theTerroxWin;
+        win.currentFrame = gCurrentGlobe->frameIndex;
+        win.getModeSpecificAVIFrame(win.frameCursor, win.currentFrame);
+        win.updateGlobeFeatureList(dc, gCurrentGlobe, kRedrawAll);
+        DrawGridLines(win.frameCursor, win.featureBits, win.globeFeaturesShown);
+        win.drawGlobe(dc);
+    };
+    std::vector<std::vector<COLORREF>> first;
+    for (int zoom : {0, 1}) {
+        if (zoom)
+            SendMessage(hMainWindow, WM_COMMAND, 135, 0);
+        for (int cell = 0; cell < 3; ++cell) {
+            MoveGlobeByCells(gCurrentGlobe, 1, 0);
+            redraw();
+            first.push_back(GlobeBoxPixels());
+        }
+        MoveGlobeByCells(gCurrentGlobe, -3, 0);
+        SendMessage(hMainWindow, WM_COMMAND, zoom ? 136 : 135, 0);
+        SendMessage(hMainWindow, WM_COMMAND, zoom ? 135 : 136, 0);
+        for (int cell = 0; cell < 3; ++cell) {
+            MoveGlobeByCells(gCurrentGlobe, 1, 0);
+            redraw();
+            EXPECT_TRUE(GlobeBoxPixels() == first[static_cast<std::size_t>(zoom * 3 + cell)])
+                << "zoom " << zoom << " cell " << cell;
+        }
+    }
+    ReleaseDC(hMainWindow, dc);
     CloseProgram();
 }

@@ -3,6 +3,7 @@
 #include "framework/BltTransparent.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,43 @@ TEST_F(Transparent, CoordinatesAreSigned16Bit) {
     EXPECT_EQ(Rows()[0], "rrbbbbbbbb");
     EXPECT_EQ(Rows()[1], "rrbbbbbbbb");
     EXPECT_EQ(Rows()[2], "bbbbbbbbbb");
+}
+
+// Drawn from a prepared picture, a bitmap leaves the same pixels as BltTransparent, at the
+// edges and past them too, whatever text and background colours the target has.
+TEST_F(Transparent, APreparedPictureDrawsWhatTheKeyedBlitDraws) {
+    ASSERT_TRUE(TransparentPicture::Suits(target)) << "a deep screen";
+    Picture picture(screen, {"wrrw", "rggr", "wrrw"});
+    TransparentPicture prepared(target, picture.bitmap, kKey);
+    ASSERT_TRUE(prepared.ok());
+    SetTextColor(target, RGB(10, 20, 30));
+    SetBkColor(target, RGB(90, 80, 70));
+    const std::vector<POINT> places = {{3, 2}, {0, 0}, {8, 6}, {-2, -1}, {9, 7}, {0xFFFF, 3}};
+    auto pixels = [&] {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 10; ++x)
+                out.push_back(GetPixel(target, x, y));
+        return out;
+    };
+    std::vector<COLORREF> keyed;
+    for (bool fast : {false, true}) {
+        HBRUSH blue = CreateSolidBrush(kBlue);
+        RECT all{0, 0, 10, 8};
+        FillRect(target, &all, blue);
+        DeleteObject(blue);
+        SetPixel(target, 4, 3, kGreen); // not one colour under the picture
+        for (const POINT& p : places) {
+            if (fast)
+                prepared.draw(target, p.x, p.y);
+            else
+                BltTransparent(target, picture.bitmap, p.x, p.y, kKey);
+        }
+        if (!fast)
+            keyed = pixels();
+        else
+            EXPECT_EQ(pixels(), keyed);
+    }
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "globe/labels/LabelText.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -36,19 +40,55 @@ int Budget() { return GetMaxQueuedLabels(); }
 
 bool IsFull(const OccupiedList& list) { return list.count >= Budget() + 1 || list.count >= kMostQueuedLabels + 1; }
 
-void Take(OccupiedList& list, const OccupiedBox& box) {
-    if (list.count < Budget() + 1 && list.count < kMostQueuedLabels + 1) {
-        list.boxes[list.count++] = box;
+int CellOf(LONG v) {
+    return std::clamp(static_cast<int>(v >> OccupiedList::kCellShift), 0, OccupiedList::kCellsPerSide - 1);
+}
+
+// Calls f(cell words) for each cell the rectangle (edges included) reaches.
+template <typename F> void ForCells(const RECT& r, F f) {
+    const int x0 = CellOf(std::min(r.left, r.right)), x1 = CellOf(std::max(r.left, r.right));
+    const int y0 = CellOf(std::min(r.top, r.bottom)), y1 = CellOf(std::max(r.top, r.bottom));
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            f(y * OccupiedList::kCellsPerSide + x);
+        }
     }
 }
 
-bool OverlapsAny(const OccupiedList& list, const OccupiedBox& box) {
-    for (int i = 0; i < list.count; ++i) {
-        if (LabelBoxesOverlap(list.boxes[i], box)) {
-            return true;
+void Take(OccupiedList& list, const OccupiedBox& box) {
+    if (list.count < Budget() + 1 && list.count < kMostQueuedLabels + 1) {
+        const int i = list.count++;
+        list.boxes[i] = box;
+        for (const RECT& r : {box.text, box.symbol}) {
+            ForCells(r, [&](int cell) { list.cells[cell][i / 64] |= std::uint64_t{1} << (i % 64); });
+        }
+    }
+}
+
+// Whether a box near the rectangles meets the test: only the boxes entered in the cells
+// the rectangles reach are tried, in their order.
+template <typename Test> bool AnyNear(const OccupiedList& list, std::initializer_list<RECT> rects, Test test) {
+    std::uint64_t near[OccupiedList::kWords] = {};
+    for (const RECT& r : rects) {
+        ForCells(r, [&](int cell) {
+            for (int w = 0; w < OccupiedList::kWords; ++w) {
+                near[w] |= list.cells[cell][w];
+            }
+        });
+    }
+    for (int w = 0; w < OccupiedList::kWords; ++w) {
+        for (std::uint64_t bits = near[w]; bits != 0; bits &= bits - 1) {
+            const int i = w * 64 + std::countr_zero(bits);
+            if (i < list.count && test(list.boxes[i])) {
+                return true;
+            }
         }
     }
     return false;
+}
+
+bool OverlapsAny(const OccupiedList& list, const OccupiedBox& box) {
+    return AnyNear(list, {box.text, box.symbol}, [&](const OccupiedBox& taken) { return LabelBoxesOverlap(taken, box); });
 }
 
 RECT SymbolBox(POINT point) {
@@ -57,15 +97,18 @@ RECT SymbolBox(POINT point) {
 
 // A box taken touches the symbol: then every text position around it is taken too.
 bool SymbolTouchesAny(const OccupiedList& list, const RECT& symbol) {
-    for (int i = 0; i < list.count; ++i) {
-        if (Touch(list.boxes[i].text, symbol) || Touch(list.boxes[i].symbol, symbol)) {
-            return true;
-        }
-    }
-    return false;
+    return AnyNear(list, {symbol}, [&](const OccupiedBox& taken) {
+        return Touch(taken.text, symbol) || Touch(taken.symbol, symbol);
+    });
 }
 
 } // namespace
+
+void TakeOccupiedBox(OccupiedList* list, const OccupiedBox& box) {
+    if (list) {
+        Take(*list, box);
+    }
+}
 
 int PlaceSymbolIsFree(const OccupiedList* list, POINT point, const RECT& bounds) {
     const RECT symbol = SymbolBox(point);

@@ -16,6 +16,8 @@ void ClampLabelBox(HDC dc, const char* text, RECT& box, const RECT& bounds);
 // Edges count: boxes that only touch overlap.
 int LabelBoxesOverlap(const OccupiedBox& a, const OccupiedBox& b);
 int LabelBoxesAreFree(const OccupiedList* list, const RECT& text, const RECT& symbol);
+// Takes a box as a placed label does (within the budget).
+void TakeOccupiedBox(OccupiedList* list, const OccupiedBox& box);
 
 // 1 when a label's symbol square on `point` lies inside the bounds and touches no box
 // taken before: only then can PlaceLabelFits find a free position for its text.

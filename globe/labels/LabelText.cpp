@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/gdi.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -88,16 +89,24 @@ ExtentCache& Extents() {
     return cache;
 }
 
+std::uint32_t gTextGeneration = 0;
+
 } // namespace
+
+std::uint32_t LabelTextGeneration() { return gTextGeneration; }
 
 LabelTextMeasure SetLabelTextMeasure(LabelTextMeasure measure) {
     LabelTextMeasure previous = gMeasure;
     gMeasure = measure ? measure : DeviceMeasure;
     Extents().clear();
+    ++gTextGeneration;
     return previous;
 }
 
-void SetPlaceLabelFont(HFONT font) { gLabelFont = font; }
+void SetPlaceLabelFont(HFONT font) {
+    gLabelFont = font;
+    ++gTextGeneration;
+}
 HFONT GetPlaceLabelFont() { return gLabelFont; }
 
 LabelFontSelection::LabelFontSelection(HDC dc) : dc_(dc) {
@@ -117,4 +126,7 @@ SIZE MeasureLabelText(HDC dc, const char* text) {
     return gMeasure == DeviceMeasure ? Extents().measure(dc, text, length) : gMeasure(dc, text, length);
 }
 
-void ForgetLabelTextExtents() { Extents().clear(); }
+void ForgetLabelTextExtents() {
+    Extents().clear();
+    ++gTextGeneration;
+}

@@ -2,6 +2,8 @@
 // so it sits behind one function that tests can replace with a fixed-width measure.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 using LabelTextMeasure = SIZE (*)(HDC dc, const char* text, int length);
@@ -17,6 +19,9 @@ void ForgetLabelTextExtents();
 // The font labels are measured and written in: the main window's "Terrox 10", which it
 // sets once it has made it. Null leaves the DC's font.
 void SetPlaceLabelFont(HFONT font);
+// Counts the changes of the label font and of the way texts are measured: label layouts
+// worked out before are stale.
+std::uint32_t LabelTextGeneration();
 HFONT GetPlaceLabelFont();
 
 // Selects the label font into a DC for a scope.

@@ -30,10 +30,17 @@ struct OccupiedBox {
     RECT symbol; // (-1, -1, -1, -1) for the focus label
 };
 
-// Boxes already taken: room for the largest budget and the focus label.
+// Boxes already taken: room for the largest budget and the focus label. Each box is also
+// entered in the 32-pixel cells of the window its rectangles reach (coordinates outside
+// 0..1023 count in the edge cells), so that a new box is checked only against the boxes
+// near it.
 struct OccupiedList {
+    static constexpr int kCellShift = 5;
+    static constexpr int kCellsPerSide = 32;
+    static constexpr int kWords = (kMostQueuedLabels + 1 + 63) / 64;
     std::int32_t count = 0;
     OccupiedBox boxes[kMostQueuedLabels + 1] = {};
+    std::uint64_t cells[kCellsPerSide * kCellsPerSide][kWords] = {}; // box bits by cell
 };
 
 struct PlaceLabelQueue {

@@ -202,7 +202,14 @@ const std::vector<std::uint32_t>& PlaceNameOffsets(HINSTANCE instance, PlaceType
     return names[id] = std::move(offsets);
 }
 
+namespace {
+std::uint32_t gPlaceTablesGeneration = 0;
+}
+
+std::uint32_t PlaceTablesGeneration() { return gPlaceTablesGeneration; }
+
 void ForgetPlaceTables() {
+    ++gPlaceTablesGeneration;
     auto& caches = Caches();
     caches.tables.clear();
     caches.records.clear();

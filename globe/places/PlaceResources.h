@@ -28,3 +28,5 @@ const std::vector<std::uint32_t>& PlaceNameOffsets(HINSTANCE instance, PlaceType
 
 // Forgets every located table and frees the name tables.
 void ForgetPlaceTables();
+// Counts the times the tables were forgotten: what was worked out from them before is stale.
+std::uint32_t PlaceTablesGeneration();

@@ -1,5 +1,9 @@
 #include "mappins/MapPinTable.h"
 
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorTexts.h"
+#include "platform/winuser/session.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,15 +147,23 @@ TEST_F(MapPinList, AStashedListComesBackWhole) {
 TEST_F(MapPinList, WhenIdsRunOutANewPinIsRefused) {
     EXPECT_EXIT(
         {
+            RegisterErrorTexts();
+            ErrorInit(HandleFromIndex<HINSTANCE>(1));
             int last = AddMapPin(0, 0, "p", 0, nullptr, nullptr, nullptr);
             while (last != 0 && last < kLargestMapPinId) {
                 RemoveMapPin(last);
                 last = AddMapPin(0, 0, "p", 0, nullptr, nullptr, nullptr);
             }
             const bool lastWasIssued = last == kLargestMapPinId;
+            platform::ClearMessageBoxLog();
             const bool refused = AddMapPin(0, 0, "q", 0, nullptr, nullptr, nullptr) == 0;
             const bool unchanged = GetMapPinCount() == 1 && FindMapPin(last) != nullptr;
-            std::exit(lastWasIssued && refused && unchanged ? 0 : 1);
+            // The user is told plainly why.
+            const auto& boxes = platform::MessageBoxLog();
+            const bool said = boxes.size() == 1 &&
+                              boxes[0].text.find("No more map pins can be made in this session.") != std::string::npos &&
+                              boxes[0].text.find("All 32767 pin numbers") != std::string::npos;
+            std::exit(lastWasIssued && refused && unchanged && said ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -373,6 +373,65 @@ TEST_F(PinFilesTest, AnUnknownIconOrAnEndlessNameStillLoads) {
     EXPECT_EQ("Unknown map pin icon ID  500.", Boxes()[0].text);
 }
 
+// Pin data of `count` records named P0, P1, ...
+Bytes Records(std::uint32_t count) {
+    Bytes r(4 + 44 * std::size_t{count}, 0);
+    PutBE32(r, 0, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = 4 + 44 * std::size_t{i};
+        r[at + 8] = 3;
+        r[at + 9] = 1;
+        r[at + 11] = 8;
+        const std::string name = "P" + std::to_string(i);
+        std::copy(name.begin(), name.end(), r.begin() + static_cast<long>(at + 12));
+    }
+    return r;
+}
+
+// A list longer than a run's ids is refused from its count, before a pin is read, with a
+// message that says why; the list in memory stays.
+TEST_F(PinFilesTest, ListsLongerThanTheIdsLeftAreRefusedAtOnceSayingWhy) {
+    AddThree();
+    const auto before = Pins();
+    struct Case {
+        std::uint32_t count;
+        const char* says;
+    };
+    const std::uint32_t left = static_cast<std::uint32_t>(MapPinIdsLeft());
+    for (const Case& c : {Case{65534, "holds 65534 map pins, and a map pin list holds at most 32767."},
+                          Case{left + 1, "No more map pins can be made in this session."}}) {
+        // One pin chunk in all: reading the pins would find the file damaged.
+        WriteBytes(dir.path() / "long.pin",
+                   BuildChunkFile({Leaf("PDAT", "pin_data", Records(c.count)), Folder("MPIN", "P0", {})}));
+        platform::ClearMessageBoxLog();
+        EXPECT_EQ(0, LoadMapPinFile(Path("long.pin").c_str())) << c.count;
+        EXPECT_EQ(before, Pins()) << c.count;
+        const auto texts = BoxTexts();
+        ASSERT_EQ(texts.size(), 1u) << c.count;
+        EXPECT_THAT(texts[0], HasSubstr(c.says));
+        EXPECT_THAT(texts[0], ::testing::Not(HasSubstr("damaged")));
+    }
+}
+
+// A list whose pins, texts and pictures need more chunks than a pin file holds is refused
+// before anything is built or written, saying why.
+TEST_F(PinFilesTest, AListTooLargeForOneFileIsRefusedBeforeItIsWritten) {
+    EXPECT_EXIT(
+        {
+            // 1 + 3 x 21,845 = 65,536 chunks, one more than a file holds.
+            for (int i = 0; i < 21845; ++i)
+                Add({i, i, "P" + std::to_string(i), 308, "text", "JPEG\xFF\xD8 a jpeg"});
+            platform::ClearMessageBoxLog();
+            const bool refused = SaveMapPinFileTo(Path("big.pin").c_str()) == 0;
+            const auto texts = BoxTexts();
+            const bool said = texts.size() == 1 &&
+                              texts[0].find("too large to be saved in one file") != std::string::npos &&
+                              texts[0].find("65536 chunks") != std::string::npos;
+            std::exit(refused && said && !fs::exists(dir.path() / "big.pin") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(PinFilesTest, ABuiltInListShowsOverTheUsersListAndGoesBack) {
     fs::create_directories(dir.path() / "MAPPINS");
     WriteBytes(dir.path() / "MAPPINS" / "CITIES.PIN", GoodFile());

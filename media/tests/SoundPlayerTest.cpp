@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -157,6 +159,30 @@ TEST_F(SoundPlayerTest, SettingTheLevelWritesItsEntryAndTheGain) {
         EXPECT_EQ(readVolumeEntry(), volToVolEntry(level));
         EXPECT_EQ(gain(), VolumeChannelValue(level) * 0x10001u);
     }
+}
+
+// Every sound that starts sets the level again; the settings file is rewritten only when
+// the entry it holds changes.
+TEST_F(SoundPlayerTest, TheVolumeEntryIsWrittenOnlyWhenItChanges) {
+    writeSetting("Volume", "5");
+    SoundPlayer& p = make();
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(settings, old);
+    auto untouched = [&] { return std::filesystem::last_write_time(settings) == old; };
+    p.playSoundNow(tune.c_str(), 0, 1, SoundTypeMusic);
+    run(2500); // the repeating music starts twice more
+    p.playSoundNow(speech.c_str(), 0, 0, SoundTypeNarration);
+    p.playSound(beep.c_str(), 0, 0, SoundTypeSounds);
+    run(1000);
+    p.setVolume(7);
+    p.setMusicOn(0);
+    p.setMusicOn(1);
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(readVolumeEntry(), 5);
+
+    p.setVolume(2);
+    EXPECT_FALSE(untouched());
+    EXPECT_EQ(readVolumeEntry(), 2);
 }
 
 TEST_F(SoundPlayerTest, ARequestPlaysAtOnceWhenNothingIsCurrentAndEndsWithOneNotification) {

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <list>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,10 @@ std::size_t LongestReplay(const std::vector<AviChunk>& chunks) {
     return longest;
 }
 
+// The decoded JPEG frames a decoder keeps, in bytes: a lap of 16 globe frames of 312 x 312
+// and more.
+constexpr std::size_t kKeptFrameBytes = 8u << 20;
+
 std::size_t Stride(int width, int bits) { return WIDTHBYTES(static_cast<DWORD>(width) * static_cast<DWORD>(bits)); }
 
 } // namespace
@@ -75,6 +82,11 @@ struct AviFrameDecoder {
     std::vector<BYTE> native; // the frame in the stream's own depth
     std::vector<BYTE> chunk;  // compressed bytes of one frame
     std::unique_ptr<platform::media::JpegFrameDecoder> jpeg;
+    // JPEG frames decoded lately, newest first, as the output's pixels: the views of a
+    // globe movie come back as it turns and zooms, and a copy costs a hundredth of a
+    // decode. Kept to a byte budget.
+    std::list<std::pair<LONG, std::vector<BYTE>>> kept;
+    std::size_t keptBytes = 0;
     LONG outPos = -1;    // the frame now in `out`
     LONG nativePos = -1; // the frame now in `native` (delta-coded streams)
     bool forceDecode = false;
@@ -87,6 +99,8 @@ struct AviFrameDecoder {
     HRESULT decodeRle(LONG n);
     HRESULT decode(LONG n);
     void convertToOut();
+    // Keeps a copy of the output's pixels as frame n.
+    void keep(LONG n);
 };
 
 HRESULT AviFrameDecoder::readFrame(LONG n, std::span<BYTE> into) {
@@ -151,6 +165,14 @@ HRESULT AviFrameDecoder::decode(LONG n) {
             std::memcpy(target, native.data(), rawBytes);
         break;
     case Codec::Jpeg: {
+        const std::size_t outBytes = outStride * static_cast<std::size_t>(height);
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->first == n && it->second.size() == outBytes) {
+                std::memcpy(outPixels(), it->second.data(), outBytes);
+                kept.splice(kept.begin(), kept, it);
+                return AVIERR_OK;
+            }
+        }
         const std::uint32_t size = data().chunks[static_cast<std::size_t>(n)].size;
         if (size > kMaxCompressedRatio * rawBytes + 65536)
             return AVIERR_BADSIZE;
@@ -159,12 +181,27 @@ HRESULT AviFrameDecoder::decode(LONG n) {
             return hr;
         if (!jpeg->decode(chunk, width, height, target, nativeStride))
             return AVIERR_BADFORMAT;
-        break;
+        if (!direct)
+            convertToOut();
+        keep(n);
+        return AVIERR_OK;
     }
     }
     if (!direct)
         convertToOut();
     return AVIERR_OK;
+}
+
+void AviFrameDecoder::keep(LONG n) {
+    const std::size_t outBytes = outStride * static_cast<std::size_t>(height);
+    if (outBytes > kKeptFrameBytes)
+        return;
+    while (!kept.empty() && keptBytes + outBytes > kKeptFrameBytes) {
+        keptBytes -= kept.back().second.size();
+        kept.pop_back();
+    }
+    kept.emplace_front(n, std::vector<BYTE>(outPixels(), outPixels() + outBytes));
+    keptBytes += outBytes;
 }
 
 // Converts `native` to the output depth: 8 to 24 through the stream palette, 24 to 8

@@ -235,6 +235,37 @@ TEST_F(ManagerTest, RuntimeChunksKeepTheirOwnCopyOfTheirData) {
     EXPECT_TRUE(Contains(TakeErrors(), "Illegal operation on non-runtime chunk x."));
 }
 
+// Children are appended after the last one and the links follow deletions at either end.
+TEST_F(ManagerTest, ChildrenComeAndGoAtEitherEndInOrder) {
+    Chunk* fold = NewFold("order");
+    auto make = [&](const char* name) { return ChunkMgrCreateRuntimeChunk(manager, fold, name, "DATA", 0, nullptr, 0); };
+    auto names = [&] {
+        std::string all;
+        for (Chunk* c = ChunkGetChildByIndex(fold, 0); c; c = ChunkGetNextSibling(c))
+            all += c->NameText();
+        return all;
+    };
+    Chunk* a = make("a");
+    make("b");
+    Chunk* c = make("c");
+    ASSERT_EQ(1, ChunkMgrDeleteChunk(manager, c));
+    Chunk* d = make("d");
+    EXPECT_EQ("abd", names());
+    EXPECT_EQ(d, ChunkFindLastChild(fold, "DATA"));
+    EXPECT_EQ(ChunkGetChildByName(fold, "b"), ChunkFindPrevSibling(d, "DATA"));
+    ASSERT_EQ(1, ChunkMgrDeleteChunk(manager, a));
+    ASSERT_EQ(1, ChunkMgrDeleteChunk(manager, d));
+    make("e");
+    EXPECT_EQ("be", names());
+    EXPECT_EQ(2u, ChunkGetChildCount(fold));
+    ASSERT_EQ(1, ChunkMgrDeleteChunk(manager, ChunkGetChildByName(fold, "b")));
+    ASSERT_EQ(1, ChunkMgrDeleteChunk(manager, ChunkGetChildByName(fold, "e")));
+    EXPECT_EQ(nullptr, ChunkFindLastChild(fold, "DATA"));
+    make("f");
+    EXPECT_EQ("f", names());
+    EXPECT_EQ(nullptr, ChunkFindPrevSibling(ChunkGetChildByName(fold, "f"), "DATA"));
+}
+
 class LinkTest : public ManagerTest {
 protected:
     static TestChunk Link(const char* name, const std::string& path) {

@@ -1,6 +1,7 @@
 // The chunk writer: the bytes it writes, its size bookkeeping, names, and saving through a
 // temporary file.
 #include "Generic/Chunk/ChunkManager.h"
+#include "Generic/Chunk/ChunkWriter.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <string>
+#include <vector>
 
 using namespace chunktest;
 namespace fs = std::filesystem;
@@ -228,6 +231,45 @@ TEST_F(WriterTest, NamesAreUniqueAmongSiblings) {
         ChunkWriterMakeUniqueName(writer, nullptr, c.name.c_str(), out);
         EXPECT_EQ(c.unique, out) << c.name;
     }
+}
+
+// Unique names as a pin file's save makes them, one sibling after another, while siblings
+// go and are renamed: always the smallest free counter.
+TEST_F(WriterTest, UniqueNamesFollowSiblingsThatGoAndAreRenamed) {
+    writer = ChunkWriterCreate(dir.File("many.chk").c_str());
+    auto addUnique = [&](const char* base) {
+        char unique[32];
+        ChunkWriterMakeUniqueName(writer, nullptr, base, unique);
+        ChunkNode* node = Container("MPIN", unique);
+        EXPECT_EQ(1, ChunkWriterAddChild(writer, nullptr, node)) << unique;
+        return node;
+    };
+    std::vector<ChunkNode*> paris;
+    for (int i = 0; i < 5; ++i)
+        paris.push_back(addUnique("Paris"));
+    EXPECT_STREQ("Paris4", paris[4]->name);
+    ChunkWriterDeleteNode(writer, paris[2]); // "Paris2" is free again
+    EXPECT_STREQ("Paris2", addUnique("Paris")->name);
+    EXPECT_STREQ("Paris5", addUnique("Paris")->name);
+    ChunkNodeInfo info{};
+    ASSERT_EQ(1, ChunkNodeGetInfo(paris[1], &info));
+    std::strcpy(info.name, "Lyon");
+    ASSERT_EQ(1, ChunkNodeSetInfo(paris[1], &info)); // "Paris1" is free again
+    EXPECT_STREQ("Paris1", addUnique("Paris")->name);
+    EXPECT_STREQ("Lyon1", addUnique("Lyon")->name);
+    // The last child taken away, the next one still goes at the end, and the header
+    // counts them.
+    ChunkNode* root = ChunkWriterGetRoot(writer);
+    ChunkNode* last = addUnique("Nice");
+    ChunkWriterDeleteNode(writer, last);
+    ChunkNode* end = addUnique("Nice");
+    std::string order;
+    int count = 0;
+    for (ChunkNode* c = ChunkNodeGetFirstChild(root); c; c = ChunkNodeGetNextSibling(c), ++count)
+        order += std::string(c->name) + " ";
+    EXPECT_EQ("Paris Lyon Paris3 Paris4 Paris2 Paris5 Paris1 Lyon1 Nice ", order);
+    EXPECT_EQ(nullptr, ChunkNodeGetNextSibling(end));
+    EXPECT_EQ(count, root->Header().flags & 0xFFFF);
 }
 
 TEST_F(WriterTest, ATypeWithoutATableRowFailsWithoutAMessage) {

@@ -1,0 +1,309 @@
+// Pin lists of 100, 1,000 and 10,000 pins and at the limits: making them, saving and
+// loading a pin file, and a full redraw of the globe with them shown, each beside a
+// memcpy of the bytes it moves; a file at the format's limit (65,534 pins) is refused.
+// Pin ids are never handed out twice in a run, so each measurement runs in a child
+// process of this program (`--pin-step`), which times its one step and writes the time
+// for the parent. Each figure prints its growth over the next smaller list.
+#include "bench/BenchMemcpy.h"
+#include "bench/BenchProgram.h"
+#include "bench/PinSteps.h"
+#include "Generic/Chunk/URLRes.h"
+#include "Generic/Chunk/tests/ChunkTestFiles.h"
+#include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/ERROR/ErrorTexts.h"
+#include "framework/AppInstance.h"
+#include "globe/GridLines.h"
+#include "globe/MainWindowServices.h"
+#include "globe/labels/LabelPlotter.h"
+#include "imaging/minicons.h"
+#include "mappins/MapPinFiles.h"
+#include "mappins/MapPinTable.h"
+#include "platform/kernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace chunktest;
+
+namespace {
+
+// The most pins of one list: the ids of a run; a pin file's 16-bit child count allows
+// 65,534 pins beside their data.
+constexpr int kIdLimit = kLargestMapPinId;
+constexpr int kFileLimit = 65534;
+constexpr const char* kPinText = "A few words about the place, as a user writes them.";
+
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+Bytes PinIconTable() {
+    Bytes out;
+    for (int id = 300; id <= 313; ++id) {
+        out.push_back(static_cast<std::uint8_t>(id & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(id >> 8));
+    }
+    return out;
+}
+
+std::string PinName(int i) { return "Pin " + std::to_string(i); }
+
+BinaryAngle RandomAngle(std::mt19937& random, double degrees) {
+    return DegreesToAngle(std::uniform_real_distribution<double>(-degrees, degrees)(random));
+}
+
+// The pin table's neighbours as the program sets them up: reports, the chunk manager and
+// the pin folder (a fresh temporary folder).
+struct PinFiles {
+    TempDir dir;
+    ChunkManager* manager = nullptr;
+    std::string folder;
+    PinFiles() {
+        platform::UseHeadlessDesktop();
+        RegisterErrorTexts();
+        ErrorInit(HandleFromIndex<HINSTANCE>(1));
+        ErrorSetNoExit(1);
+        appInstance = HandleFromIndex<HINSTANCE>(1);
+        platform::RegisterResource(RT_RCDATA, MAKEINTRESOURCE(kMapPinIconIdsResource), PinIconTable());
+        RegisterProgramHierarchy();
+        URLInit(HandleFromIndex<HINSTANCE>(1), "terrox97", dir.path().string().c_str(), 0, kFileHierarchyResource);
+        ChunkManagerConfig config = ProgramManagerConfig();
+        manager = ChunkMgrCreate(&config);
+        SetMapPinChunkManager(manager);
+        folder = platform::WindowsPathOf(dir.path().string());
+        SetMapPinFolder(folder.c_str());
+    }
+    ~PinFiles() {
+        FreeMapPinData();
+        SetMapPinChunkManager(nullptr);
+        ChunkMgrDelete(manager);
+        URLTerm();
+    }
+    std::string path(const char* name) const { return folder + "\\" + name; }
+};
+
+void AddPins(int count, bool withText, std::mt19937& random, double degrees) {
+    for (int i = 0; i < count; ++i) {
+        const std::string name = PinName(i);
+        const int id =
+            AddMapPin(RandomAngle(random, degrees / 2), RandomAngle(random, degrees), name.c_str(), 308, nullptr,
+                      nullptr, nullptr);
+        if (withText)
+            if (MapPinEntry* e = FindMapPin(id))
+                e->text = {"TEXT", name + "TEXT", 0, 0, StoredFromPinText(kPinText)};
+    }
+}
+
+// A pin file of `count` pins made byte by byte, each with a text unless it is too long to
+// have them.
+Bytes PinFileBytes(int count, bool withText) {
+    Bytes records(4 + 44 * static_cast<std::size_t>(count), 0);
+    PutBE32(records, 0, static_cast<std::uint32_t>(count));
+    std::vector<TestChunk> top;
+    top.reserve(static_cast<std::size_t>(count) + 1);
+    top.push_back(Leaf("PDAT", "pin_data", Bytes{}));
+    std::mt19937 random(7);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = 4 + 44 * static_cast<std::size_t>(i);
+        PutBE32(records, at, static_cast<std::uint32_t>(RandomAngle(random, 80)));
+        PutBE32(records, at + 4, static_cast<std::uint32_t>(RandomAngle(random, 170)));
+        records[at + 8] = 3; // Windows text, a user pin
+        records[at + 9] = 1;
+        const std::string name = PinName(i);
+        std::memcpy(&records[at + 12], name.data(), name.size());
+        std::vector<TestChunk> parts;
+        if (withText)
+            parts.push_back(Leaf("TEXT", name + "TEXT", std::string(kPinText) + '\0'));
+        top.push_back(Folder("MPIN", name, parts));
+    }
+    top[0].payload = std::move(records);
+    return BuildChunkFile(top);
+}
+
+// ---- The child's steps: each returns the seconds of its one timed step, or a negative
+// value when the step did not do what it should.
+
+// Up to five runs of a step in the child, as many as the ids of the run allow, and the
+// fastest of them: the machine's other work shows less in the least.
+int Runs(int pins) { return std::clamp(kIdLimit / std::max(pins, 1), 1, 5); }
+
+double MakeStep(int pins) {
+    PinFiles files;
+    double best = -1;
+    for (int run = 0; run < Runs(pins); ++run) {
+        RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
+        std::mt19937 random(1);
+        const auto start = Clock::now();
+        AddPins(pins, false, random, 170);
+        const double seconds = Since(start);
+        if (GetMapPinCount() != std::min(pins, kIdLimit))
+            return -1;
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+double SaveStep(int pins) {
+    PinFiles files;
+    std::mt19937 random(2);
+    AddPins(pins, true, random, 170);
+    const std::string path = files.path("SAVED.PIN");
+    double best = -1;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        const int saved = WriteMapPinFile(path.c_str());
+        const double seconds = Since(start);
+        if (saved != 1)
+            return -1;
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+double LoadStep(int pins) {
+    PinFiles files;
+    // A list at the format's limit is too long for the ids, so it goes without texts.
+    const bool refused = pins > kIdLimit;
+    WriteBytes(files.dir.path() / "LIST.PIN", PinFileBytes(pins, !refused));
+    const std::string path = files.path("LIST.PIN");
+    double best = -1;
+    for (int run = 0; run < (refused ? 5 : Runs(pins)); ++run) {
+        const auto start = Clock::now();
+        const int loaded = LoadMapPinFile(path.c_str());
+        const double seconds = Since(start);
+        const bool right = refused ? loaded == 0 && GetMapPinCount() == 0 : loaded == 1 && GetMapPinCount() == pins;
+        if (!right)
+            return -1;
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+// A full redraw of the globe with the pins, the cities and the grid shown, as a new view
+// needs it: the fastest of 20.
+double RedrawStep(int pins) {
+    if (!bench::Program::Get().start())
+        return -1;
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    bench::DrainMessages();
+    bench::ShowFeature(141, kFeatureGrid, true);
+    bench::ShowFeature(142, kFeatureCities, true);
+    bench::ShowFeature(143, kFeatureMapPins, true);
+    std::mt19937 random(3);
+    AddPins(pins, false, random, 170);
+    TerroxWin& win = *theTerroxWin;
+    HDC dc = GetDC(hMainWindow);
+    double best = -1;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = Clock::now();
+        bench::FullRedraw(win, dc);
+        const double seconds = Since(start);
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    ReleaseDC(hMainWindow, dc);
+    return GetMapPinCount() == std::min(pins, kIdLimit) ? best : -1;
+}
+
+// ---- The parent's side.
+
+enum Step { Make, Save, Load, Redraw };
+constexpr const char* kStepNames[] = {"make", "save", "load", "redraw"};
+
+// The figures of this run by step and list length, for the growth.
+std::map<std::pair<int, int>, double>& Figures() {
+    static std::map<std::pair<int, int>, double> figures;
+    return figures;
+}
+
+void BM_Pins(benchmark::State& state) {
+    const int step = static_cast<int>(state.range(0));
+    const int pins = static_cast<int>(state.range(1));
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    TempDir dir;
+    const fs::path result = dir.path() / "seconds";
+    const std::string command = "'" + self.string() + "' --pin-step " + kStepNames[step] + " " +
+                                std::to_string(pins) + " '" + result.string() + "' >/dev/null 2>&1";
+    double best = -1;
+    for (auto _ : state) {
+        fs::remove(result);
+        double seconds = -1;
+        if (std::system(command.c_str()) == 0)
+            std::ifstream(result) >> seconds;
+        if (seconds < 0) {
+            state.SkipWithError("the step failed in its child process (no sample data for the redraw?)");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    if (state.iterations() == 0 || best < 0)
+        return;
+    // The fastest child is the figure: on a shared machine the others' work only adds.
+    auto& figures = Figures();
+    figures[{step, pins}] = best;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["us_per_pin"] = best * 1e6 / pins;
+    // The growth over the next smaller list measured in this run.
+    const auto here = figures.find({step, pins});
+    if (here != figures.begin()) {
+        const auto before = std::prev(here);
+        if (before->first.first == step) {
+            state.counters["growth"] = best / before->second;
+            state.counters["of_pins"] = static_cast<double>(pins) / before->first.second;
+        }
+    }
+}
+
+void PinArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"step", "pins"});
+    for (int step : {Make, Save, Load, Redraw}) {
+        for (int pins : {100, 1000, 10000})
+            b->Args({step, pins});
+        // The limits: the ids of a run for making, saving and drawing (a saved list with
+        // a text per pin fills the file's 65,535 chunks exactly); the format's limit for
+        // loading, refused at once.
+        b->Args({step, step == Load ? kFileLimit : kIdLimit});
+        if (step == Load)
+            b->Args({step, kIdLimit});
+    }
+}
+BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What a pin step moves: the 44-byte records of a list of 10,000 pins with their texts.
+void BM_PinsMemcpyRecords(benchmark::State& state) {
+    bench::MemcpyBytes(state, static_cast<std::size_t>(state.range(0)) * (44 + std::strlen(kPinText) + 1));
+}
+BENCHMARK(BM_PinsMemcpyRecords)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int RunPinStep(int argc, char** argv) {
+    if (argc < 5)
+        return 2;
+    const std::string step = argv[2];
+    const int pins = std::atoi(argv[3]);
+    double seconds = -1;
+    if (step == "make")
+        seconds = MakeStep(pins);
+    else if (step == "save")
+        seconds = SaveStep(pins);
+    else if (step == "load")
+        seconds = LoadStep(pins);
+    else if (step == "redraw")
+        seconds = RedrawStep(pins);
+    std::ofstream(argv[4]) << seconds;
+    std::fflush(nullptr);
+    // The program's windows and threads are left to the end of the process.
+    std::_Exit(seconds < 0 ? 1 : 0);
+}
