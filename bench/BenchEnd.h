@@ -5,3 +5,5 @@
 #include <functional>
 
 void AtBenchmarksEnd(std::function<void()> step);
+// Runs the steps, the last registered first (the benchmark mains call it at their end).
+void RunBenchmarksEndSteps();

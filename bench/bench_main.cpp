@@ -5,19 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <utility>
-#include <vector>
-
-namespace {
-
-std::vector<std::function<void()>>& EndSteps() {
-    static std::vector<std::function<void()>> steps;
-    return steps;
-}
-
-} // namespace
-
-void AtBenchmarksEnd(std::function<void()> step) { EndSteps().push_back(std::move(step)); }
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--pin-step") == 0)
@@ -28,8 +15,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     bench::Program::Get().finish();
     benchmark::Shutdown();
-    for (auto step = EndSteps().rbegin(); step != EndSteps().rend(); ++step)
-        (*step)();
-    EndSteps().clear();
+    RunBenchmarksEndSteps();
     return 0;
 }
