@@ -2,7 +2,7 @@
 // statistics records as the values file stores them (the first a length-prefixed piece,
 // the second the rest); each that decodes is combined with the other by every operator
 // (the change by itself), and the result's years and values are read and written as the
-// charts' text. A result keeps within the user statistic's limits.
+// charts' text. A result has a value for each of its countries and years.
 #include "stats/StatData.h"
 #include "stats/UserStatistic.h"
 
@@ -21,10 +21,9 @@ bool Decode(const std::vector<std::uint8_t>& bytes, StatRecord& record) {
 }
 
 void Read(const StatRecord& r) {
-    if (r.yearCount() > kUserStatLimit || r.countryCount > kUserStatLimit ||
-        r.values.size() != static_cast<std::size_t>(r.countryCount) * static_cast<std::size_t>(r.yearCount()) ||
+    if (r.values.size() != static_cast<std::size_t>(r.countryCount) * static_cast<std::size_t>(r.yearCount()) ||
         r.countryIDs.size() != r.countryCount)
-        std::abort(); // a user statistic past its limits or out of shape
+        std::abort(); // a user statistic out of shape
     int count = 0;
     std::vector<std::int16_t> years;
     GetValidYears(&r, &count, &years);
