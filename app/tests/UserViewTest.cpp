@@ -1,7 +1,7 @@
 // What a user sees, read back from the screen, headless on the test data set: the place
 // symbols on the globe against the country-id movie, the mode changes that must not bring
 // up error boxes, the country view's pages, the statistics globe through the years and the
-// world clock's panel and shading.
+// world clock's panel and shading, and the texts on the mode strip standing out from it.
 #include "app/DataFiles.h"
 #include "app/ModeTables.h"
 #include "app/Startup.h"
@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -512,6 +514,101 @@ TEST_F(UserViewTest, TheWorldClockShowsItsPanelAndDayAndNight) {
     Command(2000);
     EXPECT_EQ(GetDlgItem(hMainWindow, 25), nullptr);
     EXPECT_TRUE(platform::MessageBoxLog().empty()) << Boxes();
+}
+
+double Luminance(COLORREF c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+// How well the text in a screen rectangle stands out: the rectangle's most common
+// brightness is taken as the ground, and the result is the contrast ratio (1 to 21) to
+// the ground of the pixels that differ most from it, the one at 1 in 20 from the top so
+// that a few stray pixels do not count. Text drawn in a colour near the ground's gives
+// a ratio near 1; black on white 21.
+double TextContrast(const RECT& screen) {
+    std::vector<double> lum;
+    for (int y = screen.top; y < screen.bottom; ++y)
+        for (int x = screen.left; x < screen.right; ++x)
+            lum.push_back(Luminance(platform::ScreenPixel(x, y)));
+    if (lum.empty())
+        return 0;
+    std::vector<double> sorted = lum;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const double ground = sorted[sorted.size() / 2];
+    std::vector<double> ratio;
+    for (double l : lum)
+        ratio.push_back((std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05));
+    std::sort(ratio.begin(), ratio.end(), std::greater<>());
+    return ratio[ratio.size() / 20];
+}
+
+RECT ScreenRectOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// Read while the place-kind pop-up's menu is open: its entries below the one under the
+// pointer, right of their icons.
+RECT gMenuRows{};
+double gMenuContrast = 0;
+bool gMenuSeen = false;
+
+void CALLBACK LookAtOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    gMenuSeen = true;
+    gMenuContrast = TextContrast(gMenuRows);
+    EXPECT_TRUE(platform::SaveScreenshot((TestScreenshotFolder("userview") / "place-kind-menu.png").string()));
+    platform::ScriptKeyPress(VK_ESCAPE);
+}
+
+// The texts on the mode strip, which the lists and pop-ups lay under their rows, stand out
+// from it: the place-kind pop-up's face and its open menu, and the country view's page
+// names.
+TEST_F(UserViewTest, TextsOnTheModeStripAreReadable) {
+    Command(2000);
+    auto& kinds = theTerroxWin->getCategoryList();
+    HWND kindsWindow = kinds.getHwnd();
+    ASSERT_NE(kindsWindow, nullptr);
+    InvalidateRect(hMainWindow, nullptr, FALSE);
+    UpdateWindow(hMainWindow);
+    Shot("place-kinds");
+    RECT face = ScreenRectOf(kindsWindow);
+    face = {face.left + 24, face.top + 2, face.right - 18, face.bottom - 2}; // the text, right of the icon
+    EXPECT_GT(TextContrast(face), 4.5) << "the place-kind pop-up's face";
+
+    // The open menu: the entries below the button, where the pointer is not.
+    const RECT button = ScreenRectOf(kindsWindow);
+    gMenuRows = {button.left + 30, button.bottom + 4, button.left + 110, button.bottom + 64};
+    gMenuSeen = false;
+    ASSERT_NE(SetTimer(nullptr, 0, 200, LookAtOpenMenu), 0u);
+    platform::ScriptClick((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    Drain();
+    ASSERT_TRUE(gMenuSeen) << "the menu did not open";
+    EXPECT_GT(gMenuContrast, 4.5) << "the place-kind menu's entries";
+
+    // The country view's page names, the rows after the first (chosen) one.
+    const int france = CountryNamed("France");
+    ASSERT_NE(france, 0);
+    theTerroxWin->showCountry(france);
+    Drain();
+    HWND pages = GetDlgItem(hMainWindow, 2);
+    ASSERT_NE(pages, nullptr);
+    InvalidateRect(hMainWindow, nullptr, FALSE);
+    UpdateWindow(hMainWindow);
+    Shot("country-pages");
+    RECT first{}, last{};
+    ASSERT_NE(SendMessage(pages, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&first)), LB_ERR);
+    ASSERT_NE(SendMessage(pages, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&last)), LB_ERR);
+    POINT topLeft{first.left, first.top}, bottomRight{first.right, last.bottom};
+    ClientToScreen(pages, &topLeft);
+    ClientToScreen(pages, &bottomRight);
+    EXPECT_GT(TextContrast({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}), 4.5) << "the country's page names";
+    ExpectNoBoxes();
 }
 
 } // namespace

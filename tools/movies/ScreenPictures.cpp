@@ -25,6 +25,7 @@ constexpr const char* kProduct = "Terrox '97";
 // 8-bit pictures show them unchanged.
 constexpr Colour kWhite{255, 255, 255};
 constexpr Colour kLightBlue{100, 156, 202};
+constexpr Colour kPaleBlue{153, 204, 255};
 constexpr Colour kOrange{244, 147, 70};
 constexpr Colour kNavy{0, 0, 51};
 constexpr Colour kPanel{0, 51, 102};
@@ -127,11 +128,13 @@ Picture Title(const ScreenFonts& fonts, const EarthSources& earth, const std::st
   return p;
 }
 
+// The strip laid under the lists' rows and the pop-up menus' entries, which draw their
+// texts black and their chosen entry orange: a light blue that deepens downwards.
 Picture StripPicture() {
-  Picture p(kStripWidth, kStripHeight, kPanel);
+  Picture p(kStripWidth, kStripHeight, kPaleBlue);
   for (int y = 0; y < p.height; ++y) {
     const float t = static_cast<float>(y) / static_cast<float>(p.height);
-    for (int x = 0; x < p.width; ++x) p.at(x, y) = Dithered(kPanel, kPanelDark, t, x, y);
+    for (int x = 0; x < p.width; ++x) p.at(x, y) = Dithered(kPaleBlue, kLightBlue, t, x, y);
   }
   return p;
 }
@@ -175,7 +178,7 @@ Picture ContentsPicture(const ScreenFonts& fonts, bool highlighted) {
 
 // The ozone time line's hole at the peak of a season (0, 1 or 2), in pixels of the 312 x 312
 // movie frame: deeper each season.
-double OzoneHolePeak(int set) { return 30.0 + 10.0 * set; }
+double OzoneHolePeak(int season) { return 30.0 + 10.0 * season; }
 constexpr Colour kOzoneHole{153, 0, 204};
 
 // A set button of the ozone time line: the Antarctic globe with the hole at the peak of
@@ -702,10 +705,13 @@ unsigned TimeLineBackgroundIndex(const TimeLine& line) {
   return 58;
 }
 
+int OzoneSeasonOfSet(int set) { return set == 0 ? 1 : set == 1 ? 0 : 2; }
+
 const std::vector<OzoneSetButton>& OzoneSetButtons() {
-  // The buttons choose the sets in this order: 10 the second, 11 the first, 12 the third.
+  // Read from the top the buttons name the seasons in their order; each shows the season
+  // that its control's frame set holds (OzoneSeasonOfSet).
   static const std::vector<OzoneSetButton> buttons = {
-      {"ozb", 1, "Second season"}, {"chb", 0, "First season"}, {"ozclb", 2, "Third season"}};
+      {"ozb", 0, "First season"}, {"chb", 1, "Second season"}, {"ozclb", 2, "Third season"}};
   return buttons;
 }
 
@@ -756,7 +762,7 @@ void WriteTimeLineMovie(const std::filesystem::path& file, const TimeLine& line,
             const int set = f < 150 ? 0 : f < 299 ? 1 : 2;
             const int day = f - (set == 0 ? 0 : set == 1 ? 150 : 299);
             const double season = std::sin(std::numbers::pi * std::clamp(day / 148.0, 0.0, 1.0));
-            overlay(OzoneHolePeak(set) * season + 2.0, kOzoneHole, 0.6f);
+            overlay(OzoneHolePeak(OzoneSeasonOfSet(set)) * season + 2.0, kOzoneHole, 0.6f);
             break;
           }
         }

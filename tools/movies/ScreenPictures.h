@@ -83,6 +83,10 @@ struct OzoneSetButton {
   const char* label;
 };
 const std::vector<OzoneSetButton>& OzoneSetButtons();
+// The season held by a frame set of the ozone movie (0 from frame 0, 1 from 150, 2 from
+// 299): the controls 10, 11 and 12, top to bottom, choose the sets 1, 0 and 2, so the sets
+// hold the seasons in the order the buttons stand.
+int OzoneSeasonOfSet(int set);
 
 // The fonts the titles are drawn in: Liberation Sans from this folder.
 struct ScreenFonts {

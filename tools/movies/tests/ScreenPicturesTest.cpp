@@ -161,12 +161,17 @@ TEST(ScreenPictures, OzoneSetButtonsShowTheirSeasonsHoleInBothDepths) {
   EXPECT_GT(holeBySet[0], 0);
   EXPECT_LT(holeBySet[0], holeBySet[1]);
   EXPECT_LT(holeBySet[1], holeBySet[2]);
-  // The controls 10, 11 and 12 choose the second, the first and the third set.
+  // The controls 10, 11 and 12 stand from the top down and choose the movie's second,
+  // first and third frame sets: read from the top they name the seasons in order, each
+  // the season its control's set holds.
   ASSERT_EQ(OzoneSetButtons().size(), 3u);
+  constexpr int kChosenSet[3] = {1, 0, 2};
+  const char* const kNames[3] = {"First season", "Second season", "Third season"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_STREQ(OzoneSetButtons()[i].label, kNames[i]) << "button " << i;
+    EXPECT_EQ(OzoneSetButtons()[i].set, OzoneSeasonOfSet(kChosenSet[i])) << "button " << i;
+  }
   EXPECT_STREQ(OzoneSetButtons()[0].stem, "ozb");
-  EXPECT_EQ(OzoneSetButtons()[0].set, 1);
-  EXPECT_EQ(OzoneSetButtons()[1].set, 0);
-  EXPECT_EQ(OzoneSetButtons()[2].set, 2);
 }
 
 // The quiz draws its texts over its background and blends its buttons onto it: the
