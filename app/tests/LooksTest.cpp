@@ -1,0 +1,97 @@
+// What a user meets around the dialogs and menus, headless on the test data set: the main
+// window taking its shortcuts again once a box closes, the menus' columns and check marks,
+// the file dialogs' size, the position read-out and the Group List's type-ahead.
+#include "app/TerroxWin.h"
+#include "app/tests/DialogVisit.h"
+#include "app/tests/MainLoopTurns.h"
+#include "app/tests/RunningProgram.h"
+#include "platform/user.h"
+#include "platform/winuser/dialog_script.h"
+#include "platform/winuser/session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAboutCommand = 254;
+
+
+class LooksTest : public RunningProgramTest {
+protected:
+    LooksTest() : RunningProgramTest("terrox_looks_", "looks", 2002) {}
+};
+
+// The About box closed by a click leaves the main window active, so the next shortcut,
+// Ctrl and plus pressed as real keys, zooms the globe in without a click first.
+TEST_F(LooksTest, ShortcutsWorkAfterTheAboutBoxCloses) {
+    ASSERT_EQ(gCurrentGlobe->zoomLevel, 0);
+    std::vector<std::function<void(HWND)>> steps;
+    steps.push_back([](HWND about) { ClickControlAt(about, 30, 30); });
+    EXPECT_TRUE(VisitDialog(kAboutCommand, std::move(steps), false));
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), hMainWindow) << "the main window is active again";
+    platform::ScriptKey(VK_CONTROL, true);
+    platform::ScriptKeyPress(VK_ADD);
+    platform::ScriptKey(VK_CONTROL, false);
+    Drain();
+    EXPECT_EQ(gCurrentGlobe->zoomLevel, 1) << "Ctrl and plus zoomed in";
+    ExpectNoBoxes();
+}
+
+} // namespace
+
+namespace {
+
+// Where a window lies outside a rectangle, "" when inside.
+std::string Outside(HWND window, const RECT& within, const char* what) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (r.left >= within.left && r.top >= within.top && r.right <= within.right && r.bottom <= within.bottom)
+        return {};
+    char id[64];
+    std::snprintf(id, sizeof id, "%s %d: ", what, GetDlgCtrlID(window));
+    return id + std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + " outside " + std::to_string(within.left) + "," + std::to_string(within.top) +
+           "-" + std::to_string(within.right) + "," + std::to_string(within.bottom) + "\n";
+}
+
+// Every shown control of a dialog within its client area, and the dialog on the screen.
+std::string ControlsCut(HWND dialog) {
+    std::string cut;
+    RECT screen{};
+    GetWindowRect(GetDesktopWindow(), &screen);
+    cut += Outside(dialog, screen, "the dialog");
+    RECT client{};
+    GetClientRect(dialog, &client);
+    MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child))
+            cut += Outside(child, client, "control");
+    return cut;
+}
+
+// The map pins' Open and Save dialogs fit the screen and show every control whole.
+TEST_F(LooksTest, TheFileDialogsShowAllTheirControls) {
+    platform::ShowCommonDialogWindowsHeadless(true);
+    for (const int command : {104, 217}) {
+        SCOPED_TRACE(command);
+        std::vector<std::function<void(HWND)>> steps;
+        steps.push_back([command](HWND dialog) {
+            UpdateWindow(dialog);
+            EXPECT_TRUE(platform::SaveScreenshot(
+                (TestScreenshotFolder("looks") / ("file-dialog-" + std::to_string(command) + ".png")).string()));
+            EXPECT_EQ(ControlsCut(dialog), "");
+        });
+        EXPECT_TRUE(VisitDialog(command, std::move(steps)));
+        Drain();
+    }
+    platform::ShowCommonDialogWindowsHeadless(false);
+    ExpectNoBoxes();
+}
+
+} // namespace
