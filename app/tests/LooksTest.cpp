@@ -95,3 +95,38 @@ TEST_F(LooksTest, TheFileDialogsShowAllTheirControls) {
 }
 
 } // namespace
+
+namespace {
+
+WNDPROC gMainProc = nullptr;
+std::vector<POINT> gMoves;
+
+LRESULT CALLBACK RecordingMoves(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MOVE)
+        gMoves.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return CallWindowProc(gMainProc, hwnd, msg, wParam, lParam);
+}
+
+// Print Screen takes the main window's picture where it stands: the window never moves,
+// so no copy of it is left on the screen while the print runs.
+TEST_F(LooksTest, PrintScreenLeavesTheWindowWhereItIs) {
+    RECT before{};
+    GetWindowRect(hMainWindow, &before);
+    gMoves.clear();
+    gMainProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(hMainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingMoves)));
+    const int dialogs = platform::PrintDialogCount();
+    platform::QueuePrintDialogAnswer(false);
+    SendMessage(hMainWindow, WM_COMMAND, 107, 0);
+    Drain();
+    SetWindowLongPtr(hMainWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gMainProc));
+    EXPECT_EQ(platform::PrintDialogCount(), dialogs + 1) << "the print dialog came";
+    EXPECT_TRUE(gMoves.empty()) << "moved " << gMoves.size() << " times, first to " << gMoves.front().x << ","
+                                << gMoves.front().y;
+    RECT after{};
+    GetWindowRect(hMainWindow, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    ExpectNoBoxes();
+}
+
+} // namespace
