@@ -1,6 +1,7 @@
-// What a user meets around the dialogs and menus, headless on the test data set: the main
-// window taking its shortcuts again once a box closes, the menus' columns and check marks,
-// the file dialogs' size, the position read-out and the Group List's type-ahead.
+// What a user meets around the dialogs, headless on the test data set: the main window
+// taking its shortcuts again once a box closes, the file dialogs' controls, Print Screen
+// leaving the window in place and the Group List's type-ahead.
+#include "app/GroupListDialog.h"
 #include "app/TerroxWin.h"
 #include "app/tests/DialogVisit.h"
 #include "app/tests/MainLoopTurns.h"
@@ -126,6 +127,32 @@ TEST_F(LooksTest, PrintScreenLeavesTheWindowWhereItIs) {
     RECT after{};
     GetWindowRect(hMainWindow, &after);
     EXPECT_TRUE(EqualRect(&before, &after));
+    ExpectNoBoxes();
+}
+
+} // namespace
+
+namespace {
+
+// Typing a name's first letters as real keys in the Group List selects that country: each
+// letter narrows the choice and none replaces what was typed before it.
+TEST_F(LooksTest, TypingInTheGroupListSelectsTheCountryTyped) {
+    SendMessage(hMainWindow, WM_COMMAND, 3007, 0);
+    Drain();
+    ASSERT_NE(GetGroupListBox(), nullptr) << "the Group List is open";
+    HWND list = GetGroupListBox()->getHwnd();
+    // The last row selected first, so that only the typing can bring the first one.
+    const LRESULT rows = SendMessage(list, LB_GETCOUNT, 0, 0);
+    ASSERT_GT(rows, 2);
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(rows - 1), 0);
+    for (const int key : {'A', 'F', 'G', 'H'})
+        platform::ScriptKeyPress(key, 20);
+    Drain();
+    const LRESULT at = SendMessage(list, LB_GETCURSEL, 0, 0);
+    char text[256] = "";
+    if (at != LB_ERR)
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Afghanistan");
     ExpectNoBoxes();
 }
 
