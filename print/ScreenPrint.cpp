@@ -35,12 +35,24 @@ BITMAPINFOHEADER InfoHeader(const void* packedDib) {
 
 DWORD ColourCount(WORD bits) { return bits == 1 ? 2 : bits == 4 ? 16 : bits == 8 ? 256 : 0; }
 
-// Restores the window after the capture unless it was maximised before.
+// Whether the window's client area shows a capture of `size` whole on the screen.
+bool ShowsCapture(HWND window, SIZE size) {
+    RECT client{};
+    GetClientRect(window, &client);
+    if (client.right < size.cx || client.bottom < size.cy)
+        return false;
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    return corner.x >= 0 && corner.y >= 0 && corner.x + size.cx <= GetSystemMetrics(SM_CXSCREEN) &&
+           corner.y + size.cy <= GetSystemMetrics(SM_CYSCREEN);
+}
+
+// Restores the window after the capture when it was maximised for it.
 struct WindowRestorer {
     HWND window;
-    bool wasMaximised;
+    bool maximisedForCapture;
     ~WindowRestorer() {
-        if (!wasMaximised)
+        if (maximisedForCapture)
             SendMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     }
 };
@@ -89,10 +101,14 @@ SIZE ScreenCaptureSize() {
 }
 
 int PrintScreen(HWND window, HPALETTE palette, HGLOBAL* devMode, HGLOBAL* devNames) {
-    WindowRestorer restorer{window, IsZoomed(window) != FALSE};
-    SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const SIZE size = ScreenCaptureSize();
+    // A window that shows the whole picture stays where it is; only one cut off by the
+    // screen's edges or too small is maximised for the capture, and restored after it.
+    const bool maximise = !IsZoomed(window) && !ShowsCapture(window, size);
+    WindowRestorer restorer{window, maximise};
+    if (maximise)
+        SendMessage(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     HBITMAP capture = CaptureClient(window, size);
     HDC hdc = GetPrinterDC(window, devMode, devNames);
     TakePrinterOrientation(*devMode);

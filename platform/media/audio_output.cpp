@@ -5,10 +5,45 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace platform::media {
+
+SoundPlaces HostSoundPlaces() {
+    SoundPlaces places;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        places.serverSockets.push_back(std::string(runtime) + "/pulse/native");
+        places.serverSockets.push_back(std::string(runtime) + "/pipewire-0");
+    }
+    return places;
+}
+
+bool SoundOutputReachable(const SoundPlaces& places) {
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server)
+        return true;
+    std::error_code error;
+    for (const std::string& socket : places.serverSockets)
+        if (std::filesystem::exists(socket, error))
+            return true;
+    for (std::filesystem::directory_iterator it(places.deviceFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("pcm", 0) == 0 && !name.empty() && name.back() == 'p')
+            return true;
+    }
+    return false;
+}
+
+void ReportSoundOff() {
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fputs("Sound is off: no sound card was found.\n", stderr);
+}
 
 AudioOutput& AudioOutput::instance() {
     // Never destroyed: voices held by other static objects detach from it at exit.
@@ -30,8 +65,10 @@ void AudioOutput::openDevice() {
     const char* headless = std::getenv("TERROX_HEADLESS");
     if (headless != nullptr && std::strcmp(headless, "0") != 0)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!SoundOutputReachable(HostSoundPlaces()) || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReportSoundOff();
         return;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = kDeviceRate;
     want.format = AUDIO_S16SYS;
@@ -42,6 +79,7 @@ void AudioOutput::openDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO); // no sound card: stay silent
+        ReportSoundOff();
         return;
     }
     SDL_PauseAudioDevice(device_, 0);

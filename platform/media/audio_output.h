@@ -7,9 +7,25 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::media {
+
+// Where a sound output can be reached: the sound card devices' folder and the sockets of
+// the sound servers that may play for the program.
+struct SoundPlaces {
+    std::string deviceFolder = "/dev/snd";
+    std::vector<std::string> serverSockets;
+};
+// The host's places: /dev/snd, and the PulseAudio and PipeWire sockets of the session.
+SoundPlaces HostSoundPlaces();
+// True when a playback device ("pcm...p") is in the device folder, a server socket
+// exists, or PULSE_SERVER names a server. Without one, the audio libraries are never
+// opened, so they print none of their own errors.
+bool SoundOutputReachable(const SoundPlaces& places);
+// Says once, in one line on the standard error, that the program plays no sound.
+void ReportSoundOff();
 
 class Voice;
 

@@ -25,6 +25,7 @@ struct DialogState {
     INT_PTR result = 0;
     int defaultId = 0;
     HWND lastFocus = nullptr;
+    HWND disabledOwner = nullptr; // the owner a modal box's loop disabled, enabled again as it ends
 };
 
 std::map<HWND, std::unique_ptr<DialogState>>& States() {
@@ -350,6 +351,8 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent,
     const HWND dlg = CreateDialogFromTemplate(instance, t, owner, proc, initParam, true);
     INT_PTR result = -1;
     if (dlg) {
+        if (DialogState* s = StateOf(dlg); s && disableOwner)
+            s->disabledOwner = owner;
         MSG m;
         bool quit = false;
         WPARAM quitCode = 0;
@@ -380,7 +383,7 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate& t, HWND parent,
         if (disableOwner)
             EnableWindow(owner, TRUE);
         if (IsWindow(dlg)) {
-            if (owner && IsWindow(owner) && GetActiveWindow() == dlg)
+            if (owner && IsWindow(owner) && (GetActiveWindow() == dlg || !GetActiveWindow()))
                 SetActiveWindow(owner);
             DestroyWindow(dlg);
         }
@@ -431,11 +434,20 @@ BOOL EndDialog(HWND dlg, INT_PTR result) {
     auto it = States().find(dlg);
     if (it == States().end())
         return FALSE;
-    it->second->ended = true;
-    it->second->result = result;
-    // A modal box disappears at once; its loop destroys it.
-    if (it->second->modal)
-        ShowWindow(dlg, SW_HIDE);
+    DialogState& state = *it->second;
+    state.ended = true;
+    state.result = result;
+    if (!state.modal)
+        return TRUE;
+    // A modal box disappears at once; its loop destroys it. Its owner is enabled first and
+    // takes the activation back, so the keyboard reaches it without a click.
+    if (const HWND owner = state.disabledOwner; owner && IsWindow(owner)) {
+        state.disabledOwner = nullptr;
+        EnableWindow(owner, TRUE);
+        if (GetActiveWindow() == dlg)
+            SetActiveWindow(owner);
+    }
+    ShowWindow(dlg, SW_HIDE);
     return TRUE;
 }
 

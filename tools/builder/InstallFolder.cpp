@@ -57,38 +57,47 @@ std::string SettingsFileText(const HomeLocation& home) {
 }
 
 std::string HelpFileText() {
+  // One line per paragraph: the help window wraps them to its width.
   static constexpr const char* kLines[] = {
       "Terrox Help",
       "TERROX: A WORLD ATLAS ON A GLOBE",
       "",
       "The globe",
-      "  Drag the globe, or click the arrows around it, to spin it. The zoom buttons move",
-      "  you closer or further away; the small globe at the side shows where you are",
-      "  looking. Click a place on the globe to hear about it and to see its name.",
+      "Drag the globe to spin it. The zoom buttons under it, or Zoom In and Zoom Out in the Display "
+      "menu (Ctrl and plus, Ctrl and minus), move you closer or further away; the small globe at the "
+      "side shows where you are looking, and a click on it takes you back to the whole Earth. Click a "
+      "place on the globe to see its name and to hear about it.",
       "",
-      "Display modes",
-      "  The mode buttons and the View menu change what the globe shows: the physical",
-      "  earth, shaded relief, political colours, the world at night, climates, the",
-      "  biosphere, moving continents, time zones and the world clock, city maps, and the",
-      "  statistics of the countries as shaded globes and charts.",
+      "The menus",
+      "File opens, saves and starts map pin lists, opens the special lists (the largest cities, the "
+      "highest mountains and more), and prints the screen or the data of the current mode.",
+      "Edit copies and pastes in the search field, edits map pins, sets your home location, measures "
+      "the distance to it, shows information about what you picked (Get Info, Ctrl and I) and holds "
+      "the preferences.",
+      "Contents chooses what the globe shows: the physical earth, shaded relief, political colours, "
+      "the world at night, climates, the biosphere, moving continents, time zones and the world clock, "
+      "city maps, the statistics of the countries as shaded globes and charts, the quiz and the "
+      "Group List (Ctrl and Space).",
+      "Display chooses the labels drawn on the globe: the grid, cities, map pins, mountains, ocean "
+      "depths, rivers, seas and lakes, and volcanoes; Just Globe (Ctrl and J) takes them all away.",
+      "Sound switches the music and the narration and sets the volume.",
+      "Trail lists the places and modes you visited, so you can go back to any of them.",
+      "Help shows this text and the About box.",
       "",
       "Finding places",
-      "  Type a name in the search field, or pick one from the place list, and the globe",
-      "  turns to it. The distance tool measures along great circles between two clicks.",
+      "Type a name in the search field, or pick one from the place list, and the globe turns to it. "
+      "The distance tool measures along great circles between two places.",
       "",
       "Map pins",
-      "  Pins mark places of your own with a note and a picture. Pin files can be saved,",
-      "  opened and exchanged with others.",
+      "Pins mark places of your own with a note and a picture. Pin lists can be saved, opened and "
+      "exchanged with others.",
       "",
       "The quiz",
-      "  The geography quiz asks you to find places and countries on the globe.",
-      "",
-      "Printing and copying",
-      "  The File menu prints the screen or the data of the current mode.",
+      "The geography quiz asks up to three players to find places and countries on the globe.",
       "",
       "The data",
-      "  The maps, places and statistics are built from open data; the program's",
-      "  SOURCES files name each source and its licence.",
+      "The maps, places and statistics are built from open data; the program's SOURCES files name "
+      "each source and its licence.",
   };
   std::string t;
   for (const char* l : kLines) t += std::string(l) + "\r\n";

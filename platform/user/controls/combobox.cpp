@@ -176,16 +176,32 @@ void DropDown(HWND c, ComboState& s) {
     RunDropDown(c);
 }
 
-void Create(HWND c, ComboState& s, const CREATESTRUCT& cs) {
-    const DWORD style = static_cast<DWORD>(cs.style);
-    // The field's height follows the item height, as the owner measures it.
+int FontHeight(HWND c, HFONT font) {
     HDC hdc = GetDC(c);
-    HGDIOBJ old = SelectObject(hdc, DefaultControlFont());
+    HGDIOBJ old = SelectObject(hdc, font ? font : DefaultControlFont());
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
     SelectObject(hdc, old);
     ReleaseDC(c, hdc);
-    s.itemHeight = tm.tmHeight;
+    return tm.tmHeight;
+}
+
+// A combo box whose list drops down is as tall as its selection field: the height it was
+// made with is the room its list may take below it, not part of the box.
+void FitField(HWND c, const ComboState& s) {
+    if (Kind(c) == CBS_SIMPLE)
+        return;
+    const int height = s.edit ? s.itemHeight + 4 : s.itemHeight + 8;
+    RECT r;
+    GetWindowRect(c, &r);
+    if (r.bottom - r.top != height)
+        SetWindowPos(c, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Create(HWND c, ComboState& s, const CREATESTRUCT& cs) {
+    const DWORD style = static_cast<DWORD>(cs.style);
+    // The field's height follows the item height, as the owner measures it.
+    s.itemHeight = FontHeight(c, nullptr);
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         MEASUREITEMSTRUCT mis{};
         mis.CtlType = ODT_COMBOBOX;
@@ -226,6 +242,7 @@ void Create(HWND c, ComboState& s, const CREATESTRUCT& cs) {
                                 s.itemHeight + 4, c, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kEditId)),
                                 cs.hInstance, nullptr);
     }
+    FitField(c, s);
 }
 
 LRESULT FromList(UINT msg) {
@@ -346,6 +363,17 @@ LRESULT CALLBACK ComboBoxProc(HWND c, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessage(s->list, WM_SETFONT, wParam, lParam);
         if (s->edit)
             SendMessage(s->edit, WM_SETFONT, wParam, lParam);
+        // Text items of a drop-down box take the new font's height; an owner-drawn one keeps
+        // its measure.
+        if (!OwnerDrawn(c) && s->font && Kind(c) != CBS_SIMPLE) {
+            s->itemHeight = FontHeight(c, s->font);
+            if (s->list)
+                SendMessage(s->list, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(s->itemHeight), 0));
+            if (s->edit)
+                SetWindowPos(s->edit, nullptr, 0, 0, ButtonRect(c).left, s->itemHeight + 4,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            FitField(c, *s);
+        }
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(s->font);

@@ -94,3 +94,35 @@ TEST_F(SettingsFile, EveryInstallFolderExists) {
 
 }  // namespace
 }  // namespace builder
+
+namespace builder {
+namespace {
+
+// The help text names the menus the program has and no control it lacks, and each
+// paragraph is one line, so that the help window wraps it to its own width.
+TEST(HelpFile, SpeaksOfTheRealMenusInWrappableParagraphs) {
+  const std::string text = HelpFileText();
+  for (const char* menu : {"File opens", "Edit copies", "Contents chooses", "Display chooses", "Sound switches",
+                           "Trail lists", "Help shows"})
+    EXPECT_NE(text.find(menu), std::string::npos) << menu;
+  EXPECT_EQ(text.find("View menu"), std::string::npos);
+  EXPECT_EQ(text.find("arrows"), std::string::npos);
+  std::size_t start = 0;
+  int paragraphs = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    const std::string line = text.substr(start, end - start);
+    start = end + 2;
+    // A line longer than a heading is a paragraph, ended as a sentence ends.
+    if (line.size() > 40) {
+      ++paragraphs;
+      EXPECT_EQ(line.back(), '.') << "a paragraph broken in the middle: " << line;
+      EXPECT_NE(line.front(), ' ') << "a continued line: " << line;
+    }
+  }
+  EXPECT_GE(paragraphs, 10);
+}
+
+}  // namespace
+}  // namespace builder
