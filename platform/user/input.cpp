@@ -192,6 +192,24 @@ bool IsDoubleClick(const Window& w, int button, POINT pt, bool nonClient) {
     return nonClient || (w.cls && (w.cls->style & CS_DBLCLKS));
 }
 
+void DesktopRestored();
+
+// True when the program shows no window that takes input but keeps some minimized: a
+// desktop window that no window manager iconified then shows nothing to click.
+bool OnlyMinimizedWindows() {
+    bool minimized = false;
+    for (HWND h : Desktop().children) {
+        const Window* w = Find(h);
+        if (!w || w->destroying)
+            continue;
+        if (IsShown(*w) && !(w->style & WS_DISABLED))
+            return false;
+        if (!w->owner && (w->style & WS_VISIBLE) && (w->style & WS_MINIMIZE))
+            minimized = true;
+    }
+    return minimized;
+}
+
 void ButtonDown(int button, POINT pt) {
     SetCursorPosition(pt);
     NoteAsyncKey(kButtonKeys[button], true);
@@ -199,8 +217,13 @@ void ButtonDown(int button, POINT pt) {
     LRESULT hit = HTNOWHERE;
     bool captured = false;
     Window* w = Route(pt, downMsg, hit, captured);
-    if (!w)
+    if (!w) {
+        // The minimized windows have no icon on the desktop: a press on the desktop
+        // brings them back, as the task bar would.
+        if (OnlyMinimizedWindows())
+            DesktopRestored();
         return;
+    }
     const HWND hwnd = w->handle;
     if (!captured) {
         if (ActivateOnClick(*w, hit, downMsg))

@@ -345,6 +345,16 @@ TEST_F(Input, MinimizingEveryWindowMinimizesTheDesktopAndItsRestoreRestoresThem)
     EXPECT_FALSE(IsIconic(top));
     EXPECT_FALSE(IsIconic(second));
     EXPECT_EQ(GetWindow(backdrop, GW_HWNDNEXT), nullptr) << "the backdrop stays at the back";
+
+    // A desktop window that no window manager iconifies shows nothing but the backdrop
+    // while every window is minimized: a press on it brings them back.
+    SendMessage(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    SendMessage(second, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(top) && IsIconic(second));
+    platform::ScriptClick(700, 50);
+    Drain();
+    EXPECT_FALSE(IsIconic(top));
+    EXPECT_FALSE(IsIconic(second));
 }
 
 TEST_F(Input, TheDesktopsLayoutChoosesTheCharacterOfAKey) {
