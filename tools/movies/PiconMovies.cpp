@@ -21,12 +21,21 @@ constexpr int kMargin = 5;
 
 std::uint8_t Clamp8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
-// Each mode family has its look: the physical modes relief, the night modes lights.
+// Each mode family has its look: the physical modes relief, the climate modes their own
+// climate map, the rest the Blue Marble.
 Look LookOf(int modeId) {
   if (modeId >= 2300 && modeId < 2400) return Look::Physical;
   if (modeId >= 2600 && modeId < 2700) return Look::ShadedRelief;
-  if (modeId >= 2700) return Look::CityLights;
-  return Look::TrueColour;
+  switch (modeId) {
+    case 2701: return Look::Biosphere;
+    case 2702: return Look::MeanTemperature;
+    case 2703: return Look::TemperatureRange;
+    case 2704: return Look::Precipitation;
+    case 2705: return Look::Wind;
+    case 2706: return Look::Ocean;
+    case 2707: return Look::CityLights;
+    default: return Look::TrueColour;
+  }
 }
 
 }  // namespace
