@@ -22,6 +22,7 @@
 #include "globe/places/PlaceDatabase.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
 #include "mappins/MapPinTable.h"
+#include "media/MciMovie.h"
 #include "media/SoundPlayer.h"
 #include "platform/user.h"
 
@@ -438,6 +439,12 @@ void TerroxWin::displayModeCommand(int id) {
         DrawDistanceMeasure(this, 1);
     FlushInputMessages();
     EndWait();
+    startModeMovie();
+}
+
+void TerroxWin::startModeMovie() {
+    if (movie && !movie->isPlaying())
+        movie->play(0);
 }
 
 void TerroxWin::zoomCommand(int zoomIn) {

@@ -311,6 +311,7 @@ int TerroxWin::piconClickAt(POINT point) {
         ChangeMode(id);
         refresh();
         EndWait();
+        startModeMovie();
         return 1;
     }
     if (PtInRect(&p.picon->hitRect(), point))

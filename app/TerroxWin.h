@@ -121,6 +121,8 @@ public:
 
     // ---- The mode: ids and parameters.
     int currentMode() const { return displayMode; }
+    // The movie of a movie mode, or null.
+    const MciMovie* modeMovie() const { return movie; }
     int submode() const { return displayType; }
     void setSubmode(int value) { displayType = value; }
     const ModeParameters& modeParameters() const { return modeParams; }
@@ -318,6 +320,8 @@ public:
     void toggleFeature(int commandId);
     void editCommand(int commandId, LPARAM lParam);
     void displayModeCommand(int id);
+    // Starts the mode's movie, when it has one that is not playing, without waiting.
+    void startModeMovie();
     void onlineVisit();
     void onlinePreferences();
     void piconBrowserCommand();

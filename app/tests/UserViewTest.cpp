@@ -4,11 +4,13 @@
 // world clock's panel and shading, and the texts on the mode strip standing out from it.
 #include "app/DataFiles.h"
 #include "app/ModeTables.h"
+#include "app/Preferences.h"
 #include "app/Startup.h"
 #include "app/TerroxWin.h"
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
+#include "media/MciMovie.h"
 #include "framework/AppInstance.h"
 #include "framework/PopList.h"
 #include "framework/TIMEBAR.h"
@@ -609,6 +611,48 @@ TEST_F(UserViewTest, TextsOnTheModeStripAreReadable) {
     ClientToScreen(pages, &bottomRight);
     EXPECT_GT(TextContrast({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}), 4.5) << "the country's page names";
     ExpectNoBoxes();
+}
+
+} // namespace
+
+namespace {
+
+int DistinctColours(const std::vector<COLORREF>& pixels) {
+    return static_cast<int>(std::set<COLORREF>(pixels.begin(), pixels.end()).size());
+}
+
+// The picture panel holds a picture in the modes that leave it to their background (the
+// climate, biome, flyover and time-line modes): many colours and a white caption, where
+// a blank panel is one flat colour. The movie modes play their movie at once. With metric
+// units the climate modes draw their scale.
+TEST_F(UserViewTest, ThePicturePanelShowsAPictureTheMoviesPlayAndTheClimateModesShowTheirScale) {
+    const RECT panel{450, 260, 610, 344};
+    for (int mode : {2702, 2703, 2704, 2301, 2201, 2402}) {
+        Command(mode);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        const std::vector<COLORREF> pixels = PixelsOf(panel);
+        Shot("panel-" + std::to_string(mode));
+        EXPECT_GE(DistinctColours(pixels), 20) << mode << ": the panel is blank";
+        int white = 0;
+        for (COLORREF c : pixels)
+            white += NearColour(c, RGB(255, 255, 255));
+        EXPECT_GT(white, 20) << mode << ": the panel has no caption";
+        // The biome and flyover modes start their movie as they come up.
+        if (mode == 2301 || mode == 2201) {
+            ASSERT_NE(theTerroxWin->modeMovie(), nullptr) << mode;
+            EXPECT_TRUE(theTerroxWin->modeMovie()->isPlaying()) << mode << ": the movie waits for play";
+        }
+    }
+    const int metric = gPreferences.metricMeasurementUnits;
+    gPreferences.metricMeasurementUnits = 1;
+    Command(2000);
+    Command(2702);
+    Shot("temperature-scale");
+    const RECT bar{8, 118, 24, 400};
+    EXPECT_GE(DistinctColours(PixelsOf(bar)), 40) << "no colour scale beside the temperature globe";
+    gPreferences.metricMeasurementUnits = metric;
+    Command(2000);
+    EXPECT_TRUE(platform::MessageBoxLog().empty()) << Boxes();
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace movies {
 namespace {
@@ -35,7 +38,29 @@ RgbF Physical(const EarthSources& s, double lat, double lon) {
 RgbF Temperature(const EarthSources& s, double lat, double lon, float july) {
   const float g =
       s.temperatureDecember.sampleLevel(lat, lon) * (1 - july) + s.temperatureJuly.sampleLevel(lat, lon) * july;
-  return s.temperature.at(g / 255.f);
+  return s.temperature.at(s.temperatureLevels.fraction(g));
+}
+
+// Piecewise linear through (level, value) points in ascending level.
+float Through(const std::vector<std::pair<float, float>>& points, float level) {
+  if (level <= points.front().first) return points.front().second;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (level <= points[i].first) {
+      const auto& [l0, v0] = points[i - 1];
+      const auto& [l1, v1] = points[i];
+      return v0 + (v1 - v0) * (level - l0) / (l1 - l0);
+    }
+  }
+  return points.back().second;
+}
+
+std::uint8_t Byte(const EarthImage& image, int x, int y) { return image.row(y)[x * image.channels()]; }
+
+// The span of two maps of the same size taken together (July's and December's).
+ValueRange LevelRange(const EarthImage& a, const EarthImage& b) {
+  return SurfacePercentileRange(2 * a.width(), a.height(), 0.f, 1.f, 256, [&](int x, int y) {
+    return static_cast<float>(x < a.width() ? Byte(a, x, y) : Byte(b, x - a.width(), y));
+  });
 }
 
 int HexDigit(char c) {
@@ -46,6 +71,51 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+float ValueRange::fraction(float value) const {
+  return high > low ? std::clamp((value - low) / (high - low), 0.f, 1.f) : 0.f;
+}
+
+// The legend's labelled colours stand at these grey levels (the ramp's fractions, where
+// the colour lies on the ramp, times 255); the levels between them are read linearly.
+float TemperatureAtLevel(float level) {
+  static const std::vector<std::pair<float, float>> points{
+      {0.f, -69.f},          {0.061f * 255, -41.f}, {0.12f * 255, -32.f}, {0.176f * 255, -21.f}, {0.344f * 255, -10.f},
+      {0.43f * 255, 1.f},    {0.62f * 255, 12.f},   {0.83f * 255, 23.f},  {0.92f * 255, 32.f},   {255.f, 42.f}};
+  return Through(points, level);
+}
+
+float PrecipitationAtLevel(float level) {
+  static const std::vector<std::pair<float, float>> points{
+      {0.f, 0.f},          {0.04f * 255, 10.f},  {0.16f * 255, 40.f},  {0.25f * 255, 63.f}, {0.35f * 255, 89.f},
+      {0.50f * 255, 127.f}, {0.75f * 255, 256.f}, {0.87f * 255, 512.f}, {0.93f * 255, 1024.f}};
+  return Through(points, level);
+}
+
+ValueRange SurfacePercentileRange(int width, int height, float origin, float binWidth, int bins,
+                                  const std::function<float(int, int)>& value) {
+  std::vector<double> weight(static_cast<std::size_t>(bins), 0.0);
+  double total = 0;
+  for (int y = 0; y < height; ++y) {
+    const double area = std::cos((90.0 - (y + 0.5) * 180.0 / height) * kPi / 180.0);
+    for (int x = 0; x < width; ++x) {
+      const int bin = std::clamp(static_cast<int>(std::floor((value(x, y) - origin) / binWidth)), 0, bins - 1);
+      weight[static_cast<std::size_t>(bin)] += area;
+      total += area;
+    }
+  }
+  auto at = [&](double share) {
+    double sum = 0;
+    for (int bin = 0; bin < bins; ++bin) {
+      sum += weight[static_cast<std::size_t>(bin)];
+      if (sum >= share * total) return origin + (static_cast<float>(bin) + 0.5f) * binWidth;
+    }
+    return origin + static_cast<float>(bins) * binWidth;
+  };
+  ValueRange range{at(0.02), at(0.98)};
+  if (range.high <= range.low) range.high = range.low + binWidth;
+  return range;
+}
 
 RgbF Ramp::at(float fraction) const {
   if (stops.empty()) return Grey(fraction * 255.f);
@@ -122,6 +192,13 @@ EarthSources ReadEarthSources(const std::filesystem::path& mapData, int reliefLe
   s.sea = ReadRamp(mapData / "seacolors.leg");
   s.temperature = ReadRamp(mapData / "tempcolors.leg");
   s.precipitation = ReadRamp(mapData / "precipcolors.leg");
+  s.temperatureLevels = LevelRange(s.temperatureJuly, s.temperatureDecember);
+  s.precipitationLevels = LevelRange(s.precipitationJuly, s.precipitationDecember);
+  s.temperatureSpread = SurfacePercentileRange(
+      s.temperatureJuly.width(), s.temperatureJuly.height(), 0.f, 0.5f, 200, [&](int x, int y) {
+        return std::fabs(TemperatureAtLevel(Byte(s.temperatureJuly, x, y)) -
+                         TemperatureAtLevel(Byte(s.temperatureDecember, x, y)));
+      });
   return s;
 }
 
@@ -166,14 +243,15 @@ RgbF LookColour(const EarthSources& s, Look look, double lat, double lon, int st
     case Look::MeanTemperature:
       return Temperature(s, lat, lon, JulyWeight(step));
     case Look::TemperatureRange: {
-      const float d = std::fabs(s.temperatureJuly.sampleLevel(lat, lon) - s.temperatureDecember.sampleLevel(lat, lon));
-      return s.temperature.at(std::min(1.f, d / 128.f));
+      const float d = std::fabs(TemperatureAtLevel(s.temperatureJuly.sampleLevel(lat, lon)) -
+                                TemperatureAtLevel(s.temperatureDecember.sampleLevel(lat, lon)));
+      return s.temperature.at(s.temperatureSpread.fraction(d));
     }
     case Look::Precipitation: {
       const float july = JulyWeight(step);
       const float level =
           s.precipitationDecember.sampleLevel(lat, lon) * (1 - july) + s.precipitationJuly.sampleLevel(lat, lon) * july;
-      return s.precipitation.at(level / 255.f);
+      return s.precipitation.at(s.precipitationLevels.fraction(level));
     }
     case Look::Wind: {
       const float season = 0.85f + 0.15f * static_cast<float>(std::cos(2 * kPi * phase));

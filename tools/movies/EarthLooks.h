@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ Ramp ReadRamp(const std::filesystem::path& file);
 // depths from black (deepest) to it.
 inline constexpr float kSeaLevelGrey = 88.0f;
 
+// The span of a climate map's values that its globe spreads its colour ramp over, so
+// that each climate globe uses its ramp from end to end.
+struct ValueRange {
+  float low = 0.f, high = 255.f;
+  float fraction(float value) const;  // 0 at low, 1 at high, clamped
+};
+
+// The values of the climate maps' grey levels, from the maps' legend: degrees Celsius
+// and millimetres of precipitation in the month.
+float TemperatureAtLevel(float level);
+float PrecipitationAtLevel(float level);
+
+// The range between the 2nd and 98th percentiles of values over the Earth's surface
+// (each pixel weighted by its area); `value(x, y)` gives the value at a pixel of a
+// width x height equirectangular grid, binned in steps of `binWidth` from `origin`.
+ValueRange SurfacePercentileRange(int width, int height, float origin, float binWidth, int bins,
+                                  const std::function<float(int, int)>& value);
+
 // The imagery, read once.
 struct EarthSources {
   EarthImage trueColour, cityLights, relief, temperatureJuly, temperatureDecember, precipitationJuly,
@@ -49,6 +68,9 @@ struct EarthSources {
   EarthImage hillShade;  // made from the relief
   ClickValueMap clicks{2, 1};
   Ramp land, sea, temperature, precipitation;  // empty ramps give grey
+  // The climate globes' spans: temperature and precipitation in grey levels over both
+  // months, the July-December difference in degrees Celsius.
+  ValueRange temperatureLevels, precipitationLevels, temperatureSpread{0.f, 40.f};
 };
 
 // Hill shading of a relief picture, lit from the north-west: 0-255 grey.

@@ -54,7 +54,7 @@ void BuildMovies(const MovieOptions& options) {
                      CountryPrintMap(earth.clicks, settings.palette, test ? 512 : 1024));
   WriteStartupMovie(folder / "startup.avi", earth, fonts, 30);
   for (const TimeLine& line : TimeLines()) WriteTimeLineMovie(folder / line.file, line, earth);
-  WriteModePiconMovies(folder, earth);
+  WriteModePiconMovies(folder, earth, fonts);
   log("drawing the postcard photographs");
   WritePostcardMovies(options.out, family, sources, earth);
   for (const ModeClip& clip : ModeClips()) WriteModeClip(folder / clip.file, clip, earth, fonts, test ? 4 : 20);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "tools/builder/Angles.h"
 #include "tools/builder/CountryFamily.h"
@@ -20,17 +21,27 @@ constexpr int kMargin = 5;
 
 std::uint8_t Clamp8(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
-// Each mode family has its look: the physical modes relief, the night modes lights.
+// Each mode family has its look: the physical modes relief, the climate modes their own
+// climate map, the rest the Blue Marble.
 Look LookOf(int modeId) {
   if (modeId >= 2300 && modeId < 2400) return Look::Physical;
   if (modeId >= 2600 && modeId < 2700) return Look::ShadedRelief;
-  if (modeId >= 2700) return Look::CityLights;
-  return Look::TrueColour;
+  switch (modeId) {
+    case 2701: return Look::Biosphere;
+    case 2702: return Look::MeanTemperature;
+    case 2703: return Look::TemperatureRange;
+    case 2704: return Look::Precipitation;
+    case 2705: return Look::Wind;
+    case 2706: return Look::Ocean;
+    case 2707: return Look::CityLights;
+    default: return Look::TrueColour;
+  }
 }
 
 }  // namespace
 
-builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSources& earth, bool chosen) {
+builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSources& earth, bool chosen,
+                                  const ScreenFonts& fonts) {
   builder::Picture p(kPiconWidth, kPiconHeight, Colour{20, 30, 60});
   // The view spans four times the picon's radius, at least 12 and at most 160 degrees.
   const double radius = builder::AngleToDegrees(row.radius);
@@ -62,17 +73,31 @@ builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSourc
   const Colour frame = chosen ? Colour{244, 147, 70} : Colour{40, 40, 40};
   builder::FrameRect(p, kMargin - 1, kMargin - 1, w + 2, h + 2, frame);
   if (chosen) builder::FrameRect(p, kMargin - 2, kMargin - 2, w + 4, h + 4, frame);
+  // The caption: the mode's title in white on a dark band along the foot of the map.
+  const std::string title = ModeTitle(row.modeId);
+  if (!title.empty()) {
+    const builder::BitmapFont& font = fonts.heading;
+    const int bandTop = kPiconHeight - kMargin - font.height - 4;
+    for (int y = bandTop; y < kPiconHeight - kMargin; ++y)
+      for (int x = kMargin; x < kPiconWidth - kMargin; ++x) {
+        const Colour c = p.at(x, y);
+        p.at(x, y) = Colour{static_cast<std::uint8_t>(c.r / 3), static_cast<std::uint8_t>(c.g / 3),
+                            static_cast<std::uint8_t>(c.b / 3)};
+      }
+    builder::DrawText(p, font, title, (kPiconWidth - builder::TextWidth(font, title)) / 2, bandTop + 2,
+                      Colour{255, 255, 255});
+  }
   return p;
 }
 
-void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSources& earth) {
+void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSources& earth, const ScreenFonts& fonts) {
   const builder::Palette palette = builder::BuildAppPalette();
   builder::PiconMovieWriter pictures(folder / "exhib.avi", false), masks(folder / "exhbmask.avi", true);
   const std::vector<std::uint8_t> mask =
       builder::PiconRectMask(kMargin - 2, kMargin - 2, kPiconWidth - 2 * kMargin + 4, kPiconHeight - 2 * kMargin + 4);
   for (const builder::PiconRow& row : builder::ModePiconRows()) {
     for (bool chosen : {false, true}) {
-      const builder::Picture p = ModePiconPicture(row, earth, chosen);
+      const builder::Picture p = ModePiconPicture(row, earth, chosen, fonts);
       std::vector<std::uint8_t> indices(static_cast<std::size_t>(kPiconWidth * kPiconHeight));
       for (int y = 0; y < kPiconHeight; ++y)
         for (int x = 0; x < kPiconWidth; ++x)

@@ -12,9 +12,13 @@
 
 namespace movies {
 
-// The picture of one picon frame: the flat map around the row's place, its place marked.
-builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSources& earth, bool chosen);
-void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSources& earth);
+struct ScreenFonts;
+
+// The picture of one picon frame: the flat map around the row's place, its place marked,
+// the mode's title as its caption.
+builder::Picture ModePiconPicture(const builder::PiconRow& row, const EarthSources& earth, bool chosen,
+                                  const ScreenFonts& fonts);
+void WriteModePiconMovies(const std::filesystem::path& folder, const EarthSources& earth, const ScreenFonts& fonts);
 
 // The photograph of a country's postcards: the country from above on the imagery, its
 // place marked, 416 x 312.

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "platform/media/avi_writer.h"
 #include "tools/builder/DibFile.h"
 #include "tools/builder/FontRaster.h"
 #include "tools/builder/JpegFile.h"
+#include "tools/builder/PiconTables.h"
+#include "tools/movies/PiconMovies.h"
 
 namespace movies {
 
@@ -203,8 +207,13 @@ Picture OzoneSetButtonPicture(const ScreenFonts& fonts, const EarthSources& eart
 
 struct ScaleSpec {
   const char* stem;
-  const char *top, *bottom;
+  std::string top, bottom;
 };
+
+// A scale end's label: the value rounded, with its unit.
+std::string ValueLabel(float value, const char* unit) {
+  return std::to_string(static_cast<int>(std::lround(value))) + unit;
+}
 
 // A colour scale: the ramp from top (fraction 1) to bottom (0) with its two end labels.
 Picture ScalePicture(const ScreenFonts& fonts, const ScaleSpec& shape, const std::function<Colour(float)>& colour) {
@@ -250,12 +259,21 @@ std::map<std::string, Picture> ScalePictures(const ScreenFonts& fonts, const Ear
   scales["physC"] = ScalePicture(fonts, {"physC", "High", "Deep"}, [&](float f) {
     return f >= 0.3f ? RampColour(earth.land, (f - 0.3f) / 0.7f, grey) : RampColour(earth.sea, f / 0.3f * 0.3f, grey);
   });
-  scales["meanC"] =
-      ScalePicture(fonts, {"meanC", "Hot", "Cold"}, [&](float f) { return RampColour(earth.temperature, f, grey); });
+  // The climate globes spread their ramps over their own spans; the scales give the
+  // spans' ends in the metric units the program shows them in.
+  const ValueRange& mean = earth.temperatureLevels;
+  scales["meanC"] = ScalePicture(
+      fonts, {"meanC", ValueLabel(TemperatureAtLevel(mean.high), " C"), ValueLabel(TemperatureAtLevel(mean.low), " C")},
+      [&](float f) { return RampColour(earth.temperature, f, grey); });
+  const ValueRange& spread = earth.temperatureSpread;
   scales["rangC"] =
-      ScalePicture(fonts, {"rangC", "Wide", "Small"}, [&](float f) { return RampColour(earth.temperature, f, grey); });
-  scales["precC"] =
-      ScalePicture(fonts, {"precC", "Wet", "Dry"}, [&](float f) { return RampColour(earth.precipitation, f, grey); });
+      ScalePicture(fonts, {"rangC", ValueLabel(spread.high, " C"), ValueLabel(spread.low, " C")},
+                   [&](float f) { return RampColour(earth.temperature, f, grey); });
+  const ValueRange& wet = earth.precipitationLevels;
+  scales["precC"] = ScalePicture(
+      fonts,
+      {"precC", ValueLabel(PrecipitationAtLevel(wet.high), "mm"), ValueLabel(PrecipitationAtLevel(wet.low), "mm")},
+      [&](float f) { return RampColour(earth.precipitation, f, grey); });
   scales["oceaC"] =
       ScalePicture(fonts, {"oceaC", "Shallow", "Deep"}, [&](float f) { return RampColour(earth.sea, 0.3f * f, grey); });
   scales["windC"] = ScalePicture(fonts, {"windC", "High", "Low"}, tinted({102, 255, 255}));
@@ -394,6 +412,39 @@ const std::vector<BackgroundSpec>& Backgrounds() {
   return table;
 }
 
+namespace {
+
+// The background index of each mode that a mode picon advertises.
+int BackgroundOfMode(int modeId) {
+  static const std::map<int, int> table = {
+      {2701, 4},  {2102, 5},  {2103, 6},  {2104, 7},  {2107, 10}, {2108, 11}, {2201, 12}, {2202, 13},
+      {2203, 14}, {2204, 15}, {2301, 16}, {2302, 17}, {2303, 18}, {2304, 19}, {2305, 20}, {2306, 21},
+      {2307, 22}, {2308, 23}, {2309, 24}, {2501, 25}, {2502, 26}, {2503, 27}, {2504, 28}, {2505, 29},
+      {2506, 30}, {2706, 31}, {2704, 32}, {2702, 33}, {2703, 34}, {2705, 35}, {2602, 37}, {2604, 39},
+      {2606, 41}, {2607, 42}, {2608, 43}, {2609, 44}, {2611, 46}, {2612, 47}, {2613, 48}, {2615, 50},
+      {2616, 51}, {2618, 53}, {2402, 56}, {2403, 57}, {2404, 58}, {2406, 60}};
+  auto it = table.find(modeId);
+  return it == table.end() ? -1 : it->second;
+}
+
+// The mode picon row of the mode shown on a background, if there is one.
+const builder::PiconRow* PiconRowOfBackground(int index) {
+  for (const builder::PiconRow& row : builder::ModePiconRows()) {
+    if (BackgroundOfMode(row.modeId) == index) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ModeTitle(int modeId) {
+  const int index = BackgroundOfMode(modeId);
+  for (const BackgroundSpec& b : Backgrounds()) {
+    if (b.index == index) return b.title;
+  }
+  return {};
+}
+
 ScreenFonts::ScreenFonts(const std::filesystem::path& folder)
     : title(builder::RasteriseFace({"Title", folder / "LiberationSans-Bold.ttf", 34, 700, 0})),
       heading(builder::RasteriseFace({"Heading", folder / "LiberationSans-Bold.ttf", 13, 700, 0})),
@@ -521,6 +572,16 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
     case ScreenLayout::Plain:
     case ScreenLayout::Quiz:
       break;
+  }
+  // Outside the three main globes, whose panel cycles through the picons near the view,
+  // the program leaves the picture panel to the background: it shows the mode's own
+  // picon picture there.
+  const bool panel = shape.layout == ScreenLayout::Globe || shape.layout == ScreenLayout::TimeLine ||
+                     shape.layout == ScreenLayout::City || shape.layout == ScreenLayout::Movie;
+  if (panel && shape.index > 2) {
+    if (const builder::PiconRow* row = PiconRowOfBackground(shape.index)) {
+      builder::Paste(p, ModePiconPicture(*row, earth, false, fonts), kPanelX, kPanelY);
+    }
   }
   return p;
 }

@@ -66,6 +66,8 @@ struct QuizStatusField {
 inline constexpr QuizStatusField kQuizStatusFields[4] = {
     {"Round", 216}, {"Question", 282}, {"Miles", 355}, {"Player", 441}};
 inline constexpr int kQuizStatusY = 422, kQuizCommentY = 450;
+// The picture panel, where the program shows its picons.
+inline constexpr int kPanelX = 450, kPanelY = 260;
 
 // The about box's pictures ("about", and "bgstoso" shown while Shift is held): the
 // dialog's client area takes the picture's size, and the credits scroll through the box
@@ -104,6 +106,10 @@ void DrawGlobe(builder::Picture& onto, const EarthSources& earth, int x, int y, 
                double longitude);
 
 builder::Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, const EarthSources& earth);
+
+// The title of the background a display mode is shown on, the caption of the mode's
+// picon; empty for a mode without a background of its own.
+std::string ModeTitle(int modeId);
 
 // Every picture file for dibs/, by file name ("bgenvi.jpg", "stars.bmp" ...): each
 // background and the about pictures as a JPEG, which the program tries first, and as an

@@ -5,6 +5,7 @@
 
 #include "platform/tests/TestFolder.h"
 #include "tools/movies/PiconMovies.h"
+#include "tools/movies/ScreenPictures.h"
 #include "tools/movies/tests/TestMovies.h"
 
 namespace movies {
@@ -13,8 +14,9 @@ namespace {
 TEST(PiconMovies, FramesShowThePlaceAndTheChosenFrameIsFramed) {
   const EarthSources earth = test::PlainSources();
   const builder::PiconRow& row = builder::ModePiconRows().at(25);  // London
-  const builder::Picture plain = ModePiconPicture(row, earth, false);
-  const builder::Picture chosen = ModePiconPicture(row, earth, true);
+  const ScreenFonts fonts{"/usr/share/fonts/truetype/liberation2"};
+  const builder::Picture plain = ModePiconPicture(row, earth, false, fonts);
+  const builder::Picture chosen = ModePiconPicture(row, earth, true, fonts);
   ASSERT_EQ(plain.width, builder::kPiconWidth);
   ASSERT_EQ(plain.height, builder::kPiconHeight);
   EXPECT_EQ(plain.at(80, 42), (builder::Rgb{255, 255, 255}));
@@ -33,7 +35,7 @@ TEST(PiconMovies, PostcardPhotographsFillTheGlobeAreaAndMarkTheCountry) {
 
 TEST(PiconMovies, TheMoviesHoldTwoFramesAPiconAndAnEightBitMask) {
   testsupport::TestFolder folder("terrox-picons-");
-  WriteModePiconMovies(folder.path(), test::PlainSources());
+  WriteModePiconMovies(folder.path(), test::PlainSources(), ScreenFonts{"/usr/share/fonts/truetype/liberation2"});
   test::MovieReader pictures((folder.path() / "exhib.avi").string());
   test::MovieReader masks((folder.path() / "exhbmask.avi").string());
   ASSERT_TRUE(pictures.ok());

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tools/builder/InstallFolder.h"
+#include "tools/builder/PiconTables.h"
 #include "tools/builder/tests/DibReader.h"
 #include "tools/movies/EarthImage.h"
 #include "tools/movies/ScreenPictures.h"
@@ -127,6 +128,31 @@ TEST(ScreenPictures, PanelsSitWhereTheMainWindowPutsItsControls) {
   EXPECT_EQ(colour(movie, 80, 143), panel);
   EXPECT_EQ(colour(movie, 399, 382), panel);
   EXPECT_NE(colour(movie, 44, 108), panel) << "no globe box behind the movie";
+}
+
+// Outside the main globes the program leaves the picture panel to the background: the
+// climate, biome, flyover and time-line backgrounds show their mode's picon there,
+// captioned with the mode's title; the main globes keep a plain panel for the picons
+// they cycle through.
+TEST(ScreenPictures, ModeBackgroundsShowTheirOwnPiconInThePicturePanel) {
+  const builder::Palette& pal = Pictures().palette;
+  const builder::Rgb panel{0, 51, 102}, white{255, 255, 255};
+  auto count = [&](const builder::DibView& v, builder::Rgb c) {
+    int n = 0;
+    for (int y = kPanelY; y < kPanelY + builder::kPiconHeight; ++y)
+      for (int x = kPanelX; x < kPanelX + builder::kPiconWidth; ++x) n += pal[v.index(x, y)] == c;
+    return n;
+  };
+  constexpr int area = builder::kPiconWidth * builder::kPiconHeight;
+  for (const char* name : {"bgmean.bmp", "bgprec.bmp", "bgrang.bmp", "bgbdes.bmp", "bgfalp.bmp", "bgtara.bmp"}) {
+    const builder::DibView v = Dib(name);
+    EXPECT_LT(count(v, panel), area / 10) << name;
+    EXPECT_GT(count(v, white), 40) << name << ": the caption";
+  }
+  EXPECT_GT(count(Dib("bgphys.bmp"), panel), area * 9 / 10);
+  EXPECT_EQ(ModeTitle(2702), "Temperature");
+  EXPECT_EQ(ModeTitle(2301), "Desert");
+  EXPECT_EQ(ModeTitle(2000), "");
 }
 
 // The ozone time line's set buttons: each names its season and shows the hole at that
