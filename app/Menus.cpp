@@ -84,6 +84,12 @@ void TerroxWin::setMenusForSubmode(int mode) {
         DrawMenuBar(getHwnd());
 }
 
+void TerroxWin::resetEditMenus() {
+    ::resetEditMenuItems(menuBarOf(this), GatherMenuFacts(*this));
+    if (getHwnd())
+        DrawMenuBar(getHwnd());
+}
+
 void TerroxWin::resetSelectionMenus() {
     const MenuFacts facts = GatherMenuFacts(*this);
     if (!facts.hasSelection)

@@ -318,6 +318,12 @@ void finishStartupWindow(HWND splash) {
     }
     ErrorSetWindow(hMainWindow);
     DestroyWindow(splash);
+    // The main window is shown and active: the search field takes the focus, and with it
+    // the Edit menu's items (the menus were set while the field was not yet on the screen).
+    if (theTerroxWin) {
+        FocusSearchField(theTerroxWin);
+        theTerroxWin->resetEditMenus();
+    }
     for (HGDIOBJ* object : {reinterpret_cast<HGDIOBJ*>(&splashPicture), reinterpret_cast<HGDIOBJ*>(&splashStars),
                             reinterpret_cast<HGDIOBJ*>(&splashFont)}) {
         if (*object)

@@ -450,6 +450,8 @@ public:
 
     // ---- Menus (Menus.cpp, ContentsMenu.cpp).
     void setMenusForSubmode(int mode);
+    // The Edit menu's Cut, Copy, Paste and Delete as the search field and clipboard allow now.
+    void resetEditMenus();
     // The Edit menu's home and map-pin items for the place selected on the globe.
     void resetSelectionMenus();
     void setDisplayMenuChecks(std::uint32_t bits) override;

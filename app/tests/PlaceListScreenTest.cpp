@@ -165,3 +165,21 @@ TEST_F(PlaceListScreenTest, ARepaintAfterAClickAndAScrollReplacesEveryRow) {
 }
 
 } // namespace
+
+namespace {
+
+class StartScreenTest : public RunningProgramTest {
+protected:
+    StartScreenTest() : RunningProgramTest("terrox_start_screen_", "placelist") {}
+};
+
+// As the program starts, the search field has the focus and the Edit menu works on it.
+TEST_F(StartScreenTest, TheSearchFieldHasTheFocusAtStart) {
+    HWND field = theTerroxWin->getPlaceList().searchField().getHwnd();
+    ASSERT_TRUE(IsWindowVisible(field));
+    EXPECT_EQ(GetFocus(), field);
+    for (int command : {111, 112, 114})
+        EXPECT_FALSE(GetMenuState(GetMenu(hMainWindow), command, MF_BYCOMMAND) & MF_GRAYED) << command;
+}
+
+} // namespace
