@@ -73,15 +73,15 @@ Window* TargetAt(POINT pt, bool& disabledTop) {
         for (HWND h : at->children)
             if (Window* child = Find(h); child && IsShown(*child) && Inside(ScreenWindowRect(*child), pt))
                 under.push_back(h);
-        Window* next = under.empty() ? nullptr : Find(under.front());
-        for (std::size_t i = 0; under.size() > 1 && i < under.size(); ++i) {
+        HWND chosen = nullptr;
+        for (std::size_t i = 0; i < under.size(); ++i) {
             if (!Find(under[i]))
                 continue;
-            if (i + 1 == under.size() || Send(under[i], WM_NCHITTEST, 0, PointParam(pt)) != HTTRANSPARENT) {
-                next = Find(under[i]);
+            chosen = under[i];
+            if (i + 1 == under.size() || Send(under[i], WM_NCHITTEST, 0, PointParam(pt)) != HTTRANSPARENT)
                 break;
-            }
         }
+        Window* next = chosen ? Find(chosen) : nullptr;
         if (!next || (next->style & WS_DISABLED))
             return at;
         at = next;
