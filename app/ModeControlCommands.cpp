@@ -215,9 +215,13 @@ int TerroxWin::createOzoneButtons() {
             faces[i] = BitmapFromDib(dib, GetAppPalette(), DIB_RGB_COLORS, 0);
             GlobalFree(dib);
         }
+        // Each button is as large as its face, so the last one ends above the picture panel.
+        BITMAP face{};
+        GetObject(faces[0], sizeof face, &face);
         auto* control = new BitmapButton(button.id, faces[0], faces[1], faces[0], faces[1], 0);
         addControl(control, button.id);
-        control->CreateW(getHwnd(), WS_VISIBLE | BS_OWNERDRAW, WindowRect{447, button.top - offset, 190, 49});
+        control->CreateW(getHwnd(), WS_VISIBLE | BS_OWNERDRAW,
+                         WindowRect{447, button.top - offset, face.bmWidth, face.bmHeight});
     }
     return 1;
 }

@@ -8,8 +8,10 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "framework/BltTransparent.h"
 #include "framework/Buttons.h"
 #include "framework/Dispatch.h"
+#include "framework/MainWindowLink.h"
 #include "framework/WidgetHelpers.h"
 #include "globe/WaitCursor.h"
 #include "globe/labels/PlaceLabelQueue.h"
@@ -233,6 +235,7 @@ bool StartProgram(HINSTANCE instance, HINSTANCE previous, int* exitCode) {
         return false;
 
     LoadAppPalette();
+    SetTransparentKeyPalette(&GetAppPalette);
     appInstance = instance;
     if (!CreateStartupWindow(instance))
         return false;

@@ -191,7 +191,7 @@ void MakeScatterLists(TerroxWin& win) {
     categories->setBackgroundBitmap(win.getModeStrip());
     categories->setPalette(GetAppPalette());
     win.addControl(categories, kSecondCategoryControl);
-    categories->CreateW(win.getHwnd(), WindowRect{485, 301 - offset, 137, 18});
+    categories->CreateW(win.getHwnd(), WindowRect{485, kSecondCategoryTop - offset, 137, 18});
     if (HWND hwnd = categories->getHwnd()) {
         ShowWindow(hwnd, SW_HIDE);
         ValidateRect(hwnd, nullptr);

@@ -34,7 +34,11 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
+HPALETTE (*gKeyPalette)() = nullptr;
+
 } // namespace
+
+void SetTransparentKeyPalette(HPALETTE (*palette)()) { gKeyPalette = palette; }
 
 void BltTransparent(HDC hdc, HBITMAP bitmap, int x, int y, COLORREF key) {
     x = static_cast<std::int16_t>(x);
@@ -62,9 +66,16 @@ void BltTransparent(HDC hdc, HBITMAP bitmap, int x, int y, COLORREF key) {
 
     BitBlt(save.dc(), 0, 0, w, h, picture.dc(), 0, 0, SRCCOPY);
     // Key pixels become 1 in the object mask, the picture 0; the back mask is its inverse.
-    const COLORREF oldBack = SetBkColor(picture.dc(), key);
+    // On a palette screen the program's bitmaps hold the application palette's colours, so
+    // the key is matched in that palette, as the bitmap's own pixels were.
+    HPALETTE keyPalette = info.bmBitsPixel == 8 && gKeyPalette ? gKeyPalette() : nullptr;
+    HPALETTE oldPalette = keyPalette ? SelectPalette(picture.dc(), keyPalette, FALSE) : nullptr;
+    const COLORREF oldBack = SetBkColor(
+        picture.dc(), keyPalette ? PALETTERGB(GetRValue(key), GetGValue(key), GetBValue(key)) : key);
     BitBlt(object.dc(), 0, 0, w, h, picture.dc(), 0, 0, SRCCOPY);
     SetBkColor(picture.dc(), oldBack);
+    if (keyPalette)
+        SelectPalette(picture.dc(), oldPalette, FALSE);
     BitBlt(back.dc(), 0, 0, w, h, object.dc(), 0, 0, NOTSRCCOPY);
 
     // The target with the picture's place blacked out, or-ed with the picture on black.

@@ -6,6 +6,10 @@
 // Draws the bitmap at (x, y) of the DC leaving every pixel of the key colour transparent.
 // x and y are read as signed 16-bit values. The bitmap is unchanged afterwards.
 void BltTransparent(HDC hdc, HBITMAP bitmap, int x, int y, COLORREF key);
+// Where the palette comes from that the program's 8-bit bitmaps take their colours from
+// (null when none is loaded): BltTransparent matches the key of an 8-bit bitmap in it, as
+// its pixels were matched. Without it the key is matched among the screen's fixed colours.
+void SetTransparentKeyPalette(HPALETTE (*palette)());
 
 // A bitmap made ready once for colour-keyed drawing onto DCs of one depth: the key's mask
 // and the picture on black, so that each drawing is two blits instead of the nine and

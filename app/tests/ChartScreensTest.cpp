@@ -65,10 +65,12 @@ int FindRow(HWND list, const std::string& prefix) {
 }
 
 // Whether the globe chart's colour scale shows at a client point: every colour of its ramp
-// is full red.
+// is full red with little blue.
 bool ScaleShowsAt(int x, int y) {
     const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
-    return GetRValue(platform::ScreenPixel(p.x, p.y)) == 255;
+    // The ramp runs from red through yellow: white label texts are not the scale.
+    const COLORREF c = platform::ScreenPixel(p.x, p.y);
+    return GetRValue(c) == 255 && GetBValue(c) < 128;
 }
 
 // The colours on a grid over a client rectangle of the main window.

@@ -79,7 +79,19 @@ std::string ShortAxisText(double value) {
 std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width) {
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx <= width ? text : ShortAxisText(value);
+    if (size.cx <= width - kLabelEdgeMargin)
+        return text;
+    const std::string shortText = ShortAxisText(value);
+    GetTextExtentPoint32(dc, shortText.c_str(), static_cast<int>(shortText.size()), &size);
+    return size.cx <= width - kLabelEdgeMargin ? shortText : std::string();
+}
+
+void DrawLogScaleNote(HDC dc, int o) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, "log scale", 9, &size);
+    const int left = std::max(kLabelEdgeMargin - 1, 36 - static_cast<int>(size.cx));
+    RECT box{left, 424 - o, left + size.cx + 2, 424 - o + size.cy};
+    DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 ChartFonts::ChartFonts(bool printing) {

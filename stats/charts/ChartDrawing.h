@@ -39,5 +39,12 @@ private:
 // least 1 before it, with at most two significant digits ("300K", "1.3M", "7T"); zero is
 // "0", the tiniest values a bare exponent form ("2E-7"), the others their ordinary text.
 std::string ShortAxisText(double value);
-// An axis label that fits `width` pixels in the selected font: its text, else the short form.
+// Texts of the label column keep this many pixels from the window's left edge.
+constexpr int kLabelEdgeMargin = 2;
+// An axis label that fits in the selected font between the edge margin and `width` pixels
+// from the window's edge: its text, else the short form, else "" (the label is left out).
 std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width);
+// The "log scale" note under the label column, in the selected font: centred on x 37 at
+// y 424 (less the small-screen offset `o`), moved right when it would start within the
+// edge margin.
+void DrawLogScaleNote(HDC dc, int o);

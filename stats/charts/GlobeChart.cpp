@@ -381,8 +381,10 @@ void GlobeChart::paintLegend(const RECT* update) {
     ClipYAxisLabels(dc);
     for (const LegendLabel& l : LegendLabels(scale_, size.cy, o)) {
         // Each label points at its colour on the scale's bar (x 28 on); one too wide for the
-        // room left of it takes its short form.
+        // room left of it takes its short form, or is left out when that is too wide too.
         const std::string text = FitAxisLabel(dc, l.text, l.rounded, kLegendLabelRight - tick);
+        if (text.empty())
+            continue;
         SIZE t{};
         GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &t);
         // The text is centred on its colour's row.
@@ -406,9 +408,8 @@ void GlobeChart::paintLegend(const RECT* update) {
     SetTextColor(dc, RGB(255, 255, 255));
     if (log_) {
         GetTextExtentPoint32(dc, "log scale", 9, &size);
-        RECT box{36 - size.cx, 424 - o, 38, 424 - o + size.cy};
-        if (Meets(update, box))
-            DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (Meets(update, RECT{0, 424 - o, 44 + size.cx, 424 - o + size.cy}))
+            DrawLogScaleNote(dc, o);
     }
     GetTextExtentPoint32(dc, units_.c_str(), static_cast<int>(units_.size()), &size);
     const int left = std::max(2, 35 - static_cast<int>(size.cx) / 2);

@@ -533,9 +533,7 @@ void LineChart::drawAxes(HDC dc, bool printing) {
     if (!printing)
         UnclipYAxisLabels(dc);
     if (scale_.log) {
-        const SIZE s = Extent(dc, "log scale");
-        RECT box{36 - s.cx, 424 - o, 38, 424 - o + s.cy};
-        DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawLogScaleNote(dc, o);
     }
     if (!units_.empty()) {
         const SIZE s = Extent(dc, units_);

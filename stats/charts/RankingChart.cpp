@@ -329,9 +329,7 @@ void RankingChart::paint(const RECT*) {
             DrawText(dc, units_.c_str(), -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
         if (log_) {
-            const SIZE s = Extent(dc, "log scale");
-            RECT box{36 - s.cx, 424 - o, 38, 424 - o + s.cy};
-            DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawLogScaleNote(dc, o);
         }
         SelectObject(dc, oldFont);
     } else {

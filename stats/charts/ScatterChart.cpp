@@ -506,9 +506,7 @@ void ScatterChart::render(HDC dc, bool printing) {
     labels(yAxis_, 0.1, true);
     labels(xAxis_, 0.2, false);
     if (log_) {
-        const SIZE s = Extent(dc, "log scale");
-        RECT box{36 - s.cx, 424 - o, 38, 424 - o + s.cy};
-        DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawLogScaleNote(dc, o);
     }
     if (!yUnits_.empty()) {
         const SIZE s = Extent(dc, yUnits_);
@@ -535,7 +533,7 @@ void ScatterChart::render(HDC dc, bool printing) {
     }
     if (!printing) {
         SelectObject(dc, fonts.heavy());
-        for (auto [text, top] : {std::pair{"Y Axis", 215}, std::pair{"X Axis", 302}}) {
+        for (auto [text, top] : {std::pair{"Y Axis", 215}, std::pair{"X Axis", kSecondCategoryTop}}) {
             const SIZE s = Extent(dc, text);
             RECT box{481 - s.cx, top - o, 481, top - o + s.cy};
             DrawText(dc, text, -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -21,6 +21,9 @@
 
 constexpr int kSecondStatListControl = 27;
 constexpr int kSecondCategoryControl = 28;
+// The top of the second category pop-up list and of its "X Axis" label: between the first
+// statistics list (y 238 to 302) and the second (from y 326).
+constexpr int kSecondCategoryTop = 305;
 
 // The calendar years both statistics have data for: a year counts only where it has a
 // column in each ((year - first) a multiple of the step) with a value present.

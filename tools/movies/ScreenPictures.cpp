@@ -406,7 +406,7 @@ const std::vector<BackgroundSpec>& Backgrounds() {
       {61, "urbcairo", "Cairo", L::TimeLine},
       {62, "bgstat", "Statistics", L::Statistics},
       {63, "bggame", "Around The World", L::Quiz},
-      {64, "bgpost", "Country View", L::Plain},
+      {64, "bgpost", "Country View", L::Postcards},
       {65, "rttnhead", "Rotating Heads", L::Plain},
   };
   return table;
@@ -530,8 +530,13 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
   Picture p = StarField(kBackgroundWidth, kBackgroundHeight, static_cast<unsigned>(shape.index) + 7u);
   WorldBand(p, earth, 0, 40, 0.55f);
   for (int x = 0; x < p.width; ++x) p.set(x, 40, kLightBlue);
-  // The statistics charts write their own titles in the band above the globe box.
-  if (shape.layout != ScreenLayout::Statistics) ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
+  // The statistics charts write their own titles in the band above the globe box, and the
+  // country view puts the country's name there: its caption stands above its page list.
+  if (shape.layout == ScreenLayout::Postcards) {
+    ShadowText(p, fonts.heading, shape.title, kPageListX, kPageListY - 4 - fonts.heading.height, kWhite);
+  } else if (shape.layout != ScreenLayout::Statistics) {
+    ShadowText(p, fonts.title, shape.title, kGlobeBoxX, 52, kWhite);
+  }
   builder::DrawText(p, fonts.heading, kProduct, kBackgroundWidth - 14 - builder::TextWidth(fonts.heading, kProduct), 12,
                     kGold);
 
@@ -541,7 +546,9 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
   }
   const bool globe = shape.layout != ScreenLayout::Movie;
   const int globeX = shape.layout == ScreenLayout::City ? kCityGlobeBoxX : kGlobeBoxX;
-  if (globe) {
+  if (shape.layout == ScreenLayout::Postcards) {
+    PanelBox(p, kPostcardX, kPostcardY, kPostcardWidth, kPostcardHeight);
+  } else if (globe) {
     PanelBox(p, globeX, kGlobeBoxY, kGlobeBoxSize, kGlobeBoxSize);
   } else {
     PanelBox(p, 80, 143, 320, 240);
@@ -570,6 +577,7 @@ Picture DrawBackground(const BackgroundSpec& shape, const ScreenFonts& fonts, co
       PanelBox(p, 450, 260, 160, 84);
       break;
     case ScreenLayout::Plain:
+    case ScreenLayout::Postcards:
     case ScreenLayout::Quiz:
       break;
   }

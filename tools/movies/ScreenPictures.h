@@ -26,6 +26,7 @@ enum class ScreenLayout {
   TimeLine,    // the globe box with the time bar below it
   Statistics,  // the globe box, the legend strip at the left and the lists
   Plain,       // the globe box alone
+  Postcards,   // the country view: its pages' area, the band for the country's name free
   Quiz,        // the quiz: picture square, question panel, answer slots, value, status line
 };
 
@@ -68,6 +69,12 @@ inline constexpr QuizStatusField kQuizStatusFields[4] = {
 inline constexpr int kQuizStatusY = 422, kQuizCommentY = 450;
 // The picture panel, where the program shows its picons.
 inline constexpr int kPanelX = 450, kPanelY = 260;
+// The country view: the area its pages fill (the text, the small flag at (247, 133) and the
+// big flag at (16, 136) lie in it), the band for the country's name picture, and the page
+// list, above which the view's caption stands.
+inline constexpr int kPostcardX = 0, kPostcardY = 108, kPostcardWidth = 416, kPostcardHeight = 312;
+inline constexpr int kPostcardBandX = 6, kPostcardBandY = 57, kPostcardBandWidth = 430, kPostcardBandHeight = 44;
+inline constexpr int kPageListX = 457, kPageListY = 97;
 
 // The about box's pictures ("about", and "bgstoso" shown while Shift is held): the
 // dialog's client area takes the picture's size, and the credits scroll through the box
@@ -75,10 +82,11 @@ inline constexpr int kPanelX = 450, kPanelY = 260;
 inline constexpr int kAboutWidth = 420, kAboutHeight = 300;
 inline constexpr int kCreditsLeft = 16, kCreditsTop = 110, kCreditsRight = 386, kCreditsBottom = 276;
 
-// The ozone time line's set buttons (190 x 49, "<stem>8.bmp" and "<stem>24.bmp", the
+// The ozone time line's set buttons (190 x 48, so that the third, at y 212, ends where the
+// picture panel starts; "<stem>8.bmp" and "<stem>24.bmp", the
 // highlighted faces "<stem>h8.bmp" and "<stem>h24.bmp"), one per set of its movie's frames,
 // in the order of the controls 10, 11 and 12.
-inline constexpr int kOzoneButtonWidth = 190, kOzoneButtonHeight = 49;
+inline constexpr int kOzoneButtonWidth = 190, kOzoneButtonHeight = 48;
 struct OzoneSetButton {
   const char* stem;
   int set;  // 0, 1 or 2: the season the button shows

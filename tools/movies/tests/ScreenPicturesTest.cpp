@@ -128,6 +128,11 @@ TEST(ScreenPictures, PanelsSitWhereTheMainWindowPutsItsControls) {
   EXPECT_EQ(colour(movie, 80, 143), panel);
   EXPECT_EQ(colour(movie, 399, 382), panel);
   EXPECT_NE(colour(movie, 44, 108), panel) << "no globe box behind the movie";
+  // The country view's pages fill 416 x 312 at (0, 108), its small flag reaching x 407.
+  const builder::DibView postcards = Dib("bgpost.bmp");
+  EXPECT_EQ(colour(postcards, 0, 108), panel);
+  EXPECT_EQ(colour(postcards, 406, 212), panel) << "under the small flag's corner";
+  EXPECT_EQ(colour(postcards, 415, 419), panel);
 }
 
 // Outside the main globes the program leaves the picture panel to the background: the
@@ -241,8 +246,9 @@ TEST(ScreenPictures, TitleIsDrawnInWhiteAboveTheGlobe) {
     return white;
   };
   EXPECT_GT(whiteInBand(Dib("bgphys.bmp")), 300);
-  // The statistics charts' titles go there instead.
+  // The statistics charts' titles go there instead, and the country view's country name.
   EXPECT_LT(whiteInBand(Dib("bgstat.bmp")), 60);
+  EXPECT_LT(whiteInBand(Dib("bgpost.bmp")), 60);
 }
 
 // The about box takes its client size from the picture and scrolls white credits
