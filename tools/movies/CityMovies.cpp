@@ -18,64 +18,116 @@ constexpr double kMetresPerDegree = 111195.0;
 constexpr builder::Rgb kInk{0, 0, 0};
 constexpr builder::Rgb kHalo{255, 255, 255};
 constexpr builder::Rgb kPlaceDot{204, 0, 0};
+constexpr builder::Rgb kParkDot{0, 153, 0};
 constexpr builder::Rgb kSky{153, 204, 255};
 constexpr const char* kUrbanFile = "naturalearth/ne_50m_urban_areas.pn2";
+constexpr std::uint8_t kUrbanValue = 1;  // the built-up pixels of the urban mask (the rest keep the sea value)
 
-// Districts, towns and landmarks the time-zone table does not hold, by city, at their
-// positions in degrees; rank 1 shows from the first zoom level on, rank 2 deeper in.
+// Districts, towns, landmarks and parks the time-zone table does not hold, by city, at
+// their positions in degrees; rank 1 shows from the first zoom level on, each rank
+// after it one level deeper in.
 struct KnownPlace {
   const char* city;
   const char* name;
   double latitude, longitude;
   int rank;
+  bool park;
 };
 constexpr KnownPlace kKnownPlaces[] = {
-    {"London", "Westminster", 51.4995, -0.1248, 2},
-    {"London", "City of London", 51.5155, -0.0922, 2},
-    {"London", "Camden", 51.5390, -0.1426, 2},
-    {"London", "Hampstead", 51.5560, -0.1780, 2},
-    {"London", "Islington", 51.5362, -0.1033, 2},
-    {"London", "Hackney", 51.5450, -0.0553, 2},
-    {"London", "Stratford", 51.5416, -0.0033, 2},
-    {"London", "Greenwich", 51.4826, -0.0077, 2},
-    {"London", "Lewisham", 51.4415, -0.0117, 2},
-    {"London", "Brixton", 51.4613, -0.1156, 2},
-    {"London", "Clapham", 51.4618, -0.1384, 2},
-    {"London", "Chelsea", 51.4875, -0.1687, 2},
-    {"London", "Kensington", 51.5020, -0.1947, 2},
-    {"London", "Hammersmith", 51.4927, -0.2339, 2},
-    {"London", "Wimbledon", 51.4214, -0.2064, 1},
-    {"London", "Richmond", 51.4613, -0.3037, 1},
-    {"London", "Ealing", 51.5130, -0.3089, 1},
-    {"London", "Harrow", 51.5806, -0.3420, 1},
-    {"London", "Wembley", 51.5588, -0.2817, 2},
-    {"London", "Barnet", 51.6252, -0.1517, 1},
-    {"London", "Enfield", 51.6523, -0.0807, 1},
-    {"London", "Walthamstow", 51.5908, -0.0134, 2},
-    {"London", "Ilford", 51.5588, 0.0855, 1},
-    {"London", "Romford", 51.5768, 0.1801, 1},
-    {"London", "Woolwich", 51.4934, 0.0648, 2},
-    {"London", "Bromley", 51.4039, 0.0198, 1},
-    {"London", "Croydon", 51.3762, -0.0982, 1},
-    {"London", "Kingston", 51.4123, -0.3007, 1},
-    {"London", "Heathrow", 51.4700, -0.4543, 1},
-    {"London", "Watford", 51.6565, -0.3903, 1},
-    {"London", "Dartford", 51.4462, 0.2169, 1},
-    {"London", "Hyde Park", 51.5073, -0.1657, 2},
-    {"London", "Regent's Park", 51.5313, -0.1570, 2},
-    {"San Francisco", "Golden Gate", 37.8199, -122.4783, 1},
-    {"San Francisco", "Sausalito", 37.8591, -122.4853, 1},
-    {"San Francisco", "Alcatraz", 37.8267, -122.4230, 2},
-    {"San Francisco", "Treasure Island", 37.8235, -122.3706, 2},
-    {"San Francisco", "Daly City", 37.6879, -122.4702, 1},
-    {"San Francisco", "Richmond", 37.9358, -122.3477, 1},
-    {"San Francisco", "Alameda", 37.7652, -122.2416, 1},
-    {"San Francisco", "San Leandro", 37.7249, -122.1561, 2},
-    {"San Francisco", "Airport", 37.6213, -122.3790, 2},
-    {"San Francisco", "Mill Valley", 37.9060, -122.5450, 2},
-    {"San Francisco", "San Rafael", 37.9735, -122.5311, 1},
-    {"San Francisco", "Golden Gate Park", 37.7694, -122.4862, 2},
-    {"San Francisco", "Twin Peaks", 37.7544, -122.4477, 2},
+    {"London", "Westminster", 51.4995, -0.1248, 2, false},
+    {"London", "City of London", 51.5155, -0.0922, 2, false},
+    {"London", "Camden", 51.5390, -0.1426, 2, false},
+    {"London", "Hampstead", 51.5560, -0.1780, 2, false},
+    {"London", "Islington", 51.5362, -0.1033, 2, false},
+    {"London", "Hackney", 51.5450, -0.0553, 2, false},
+    {"London", "Stratford", 51.5416, -0.0033, 2, false},
+    {"London", "Greenwich", 51.4826, -0.0077, 2, false},
+    {"London", "Lewisham", 51.4415, -0.0117, 2, false},
+    {"London", "Brixton", 51.4613, -0.1156, 2, false},
+    {"London", "Clapham", 51.4618, -0.1384, 2, false},
+    {"London", "Chelsea", 51.4875, -0.1687, 2, false},
+    {"London", "Kensington", 51.5020, -0.1947, 2, false},
+    {"London", "Hammersmith", 51.4927, -0.2339, 2, false},
+    {"London", "Wimbledon", 51.4214, -0.2064, 1, false},
+    {"London", "Richmond", 51.4613, -0.3037, 1, false},
+    {"London", "Ealing", 51.5130, -0.3089, 1, false},
+    {"London", "Harrow", 51.5806, -0.3420, 1, false},
+    {"London", "Wembley", 51.5588, -0.2817, 2, false},
+    {"London", "Barnet", 51.6252, -0.1517, 1, false},
+    {"London", "Enfield", 51.6523, -0.0807, 1, false},
+    {"London", "Walthamstow", 51.5908, -0.0134, 2, false},
+    {"London", "Ilford", 51.5588, 0.0855, 1, false},
+    {"London", "Romford", 51.5768, 0.1801, 1, false},
+    {"London", "Woolwich", 51.4934, 0.0648, 2, false},
+    {"London", "Bromley", 51.4039, 0.0198, 1, false},
+    {"London", "Croydon", 51.3762, -0.0982, 1, false},
+    {"London", "Kingston", 51.4123, -0.3007, 1, false},
+    {"London", "Heathrow", 51.4700, -0.4543, 1, false},
+    {"London", "Watford", 51.6565, -0.3903, 1, false},
+    {"London", "Dartford", 51.4462, 0.2169, 1, false},
+    {"London", "Buckingham Palace", 51.5014, -0.1419, 3, false},
+    {"London", "St Paul's", 51.5138, -0.0984, 3, false},
+    {"London", "Tower of London", 51.5081, -0.0759, 3, false},
+    {"London", "King's Cross", 51.5308, -0.1238, 3, false},
+    {"London", "Paddington", 51.5154, -0.1755, 3, false},
+    {"London", "Waterloo", 51.5031, -0.1132, 3, false},
+    {"London", "Victoria", 51.4965, -0.1447, 3, false},
+    {"London", "Canary Wharf", 51.5054, -0.0235, 3, false},
+    {"London", "Southwark", 51.5030, -0.0900, 3, false},
+    {"London", "Bermondsey", 51.4979, -0.0637, 3, false},
+    {"London", "Whitechapel", 51.5196, -0.0599, 3, false},
+    {"London", "Shoreditch", 51.5265, -0.0780, 3, false},
+    {"London", "Marylebone", 51.5200, -0.1540, 3, false},
+    {"London", "Soho", 51.5136, -0.1365, 3, false},
+    {"London", "Notting Hill", 51.5090, -0.1960, 3, false},
+    {"London", "Fulham", 51.4730, -0.2010, 3, false},
+    {"London", "Putney", 51.4610, -0.2160, 3, false},
+    {"London", "Wandsworth", 51.4570, -0.1910, 3, false},
+    {"London", "Peckham", 51.4740, -0.0690, 3, false},
+    {"London", "Deptford", 51.4790, -0.0260, 3, false},
+    {"London", "Bow", 51.5290, -0.0200, 3, false},
+    {"London", "Highgate", 51.5710, -0.1460, 3, false},
+    {"London", "Tottenham", 51.5880, -0.0720, 3, false},
+    {"London", "Finchley", 51.6000, -0.1920, 3, false},
+    {"London", "East Ham", 51.5390, 0.0530, 3, false},
+    {"London", "Hyde Park", 51.5073, -0.1657, 2, true},
+    {"London", "Regent's Park", 51.5313, -0.1570, 2, true},
+    {"London", "Hampstead Heath", 51.5608, -0.1657, 3, true},
+    {"London", "Richmond Park", 51.4420, -0.2750, 2, true},
+    {"London", "Greenwich Park", 51.4769, -0.0005, 3, true},
+    {"London", "Victoria Park", 51.5364, -0.0393, 3, true},
+    {"London", "Battersea Park", 51.4791, -0.1566, 3, true},
+    {"London", "Wimbledon Common", 51.4380, -0.2350, 3, true},
+    {"London", "Kew Gardens", 51.4787, -0.2956, 3, true},
+    {"London", "Bushy Park", 51.4110, -0.3350, 3, true},
+    {"London", "Epping Forest", 51.6400, 0.0400, 2, true},
+    {"London", "Crystal Palace Park", 51.4215, -0.0700, 3, true},
+    {"San Francisco", "Golden Gate", 37.8199, -122.4783, 1, false},
+    {"San Francisco", "Sausalito", 37.8591, -122.4853, 1, false},
+    {"San Francisco", "Alcatraz", 37.8267, -122.4230, 2, false},
+    {"San Francisco", "Treasure Island", 37.8235, -122.3706, 2, false},
+    {"San Francisco", "Daly City", 37.6879, -122.4702, 1, false},
+    {"San Francisco", "Richmond", 37.9358, -122.3477, 1, false},
+    {"San Francisco", "Alameda", 37.7652, -122.2416, 1, false},
+    {"San Francisco", "San Leandro", 37.7249, -122.1561, 2, false},
+    {"San Francisco", "Airport", 37.6213, -122.3790, 2, false},
+    {"San Francisco", "Mill Valley", 37.9060, -122.5450, 2, false},
+    {"San Francisco", "San Rafael", 37.9735, -122.5311, 1, false},
+    {"San Francisco", "Twin Peaks", 37.7544, -122.4477, 2, false},
+    {"San Francisco", "Tiburon", 37.8735, -122.4566, 2, false},
+    {"San Francisco", "Emeryville", 37.8313, -122.2852, 3, false},
+    {"San Francisco", "South San Francisco", 37.6547, -122.4077, 2, false},
+    {"San Francisco", "Pacifica", 37.6138, -122.4869, 2, false},
+    {"San Francisco", "Fisherman's Wharf", 37.8080, -122.4177, 3, false},
+    {"San Francisco", "Mission District", 37.7599, -122.4148, 3, false},
+    {"San Francisco", "Financial District", 37.7946, -122.3999, 3, false},
+    {"San Francisco", "Chinatown", 37.7941, -122.4078, 4, false},
+    {"San Francisco", "Haight-Ashbury", 37.7692, -122.4481, 3, false},
+    {"San Francisco", "Bay Bridge", 37.7983, -122.3778, 3, false},
+    {"San Francisco", "Golden Gate Park", 37.7694, -122.4862, 2, true},
+    {"San Francisco", "Presidio", 37.7989, -122.4662, 3, true},
+    {"San Francisco", "Angel Island", 37.8609, -122.4326, 3, true},
+    {"San Francisco", "Mount Tamalpais", 37.9235, -122.5965, 2, true},
 };
 
 double Cosine(double degrees) { return std::cos(degrees * kPi / 180.0); }
@@ -154,7 +206,7 @@ void DrawPlace(builder::Picture& p, const ScreenFonts& fonts, const CityPlace& p
   }
   taken.push_back(box);
   builder::FillDisc(p, x - dot / 2 - 1, y - dot / 2 - 1, dot + 2, kHalo);
-  builder::FillDisc(p, x - dot / 2, y - dot / 2, dot, kPlaceDot);
+  builder::FillDisc(p, x - dot / 2, y - dot / 2, dot, place.park ? kParkDot : kPlaceDot);
   DrawLabel(p, font, place.name, textX, textY);
 }
 
@@ -192,7 +244,7 @@ std::vector<CityPlace> CityPlaces(const std::string& city, const std::vector<Cit
     if (inside(c.latitude, c.longitude)) out.push_back(c);
   }
   for (const KnownPlace& k : kKnownPlaces) {
-    if (city == k.city && inside(k.latitude, k.longitude)) out.push_back({k.name, k.latitude, k.longitude, k.rank});
+    if (city == k.city && inside(k.latitude, k.longitude)) out.push_back({k.name, k.latitude, k.longitude, k.rank, k.park});
   }
   // The map's own city first, then by rank, so that the more important names win space.
   std::stable_sort(out.begin(), out.end(), [&](const CityPlace& a, const CityPlace& b) {
@@ -242,7 +294,7 @@ builder::Picture DrawCityMap(const CityMapData& data, const GeoArea& area, int s
     }
   }
   ClickValueMap urban(side, side, area);
-  for (const auto& shape : data.urban) urban.fill(shape, 1);
+  for (const auto& shape : data.urban) urban.fill(shape, kUrbanValue);
 
   builder::Picture p(side, side, kCityLand);
   auto water = [&](int x, int y) {
@@ -259,7 +311,7 @@ builder::Picture DrawCityMap(const CityMapData& data, const GeoArea& area, int s
           if (nx >= 0 && ny >= 0 && nx < side && ny < side && !water(nx, ny)) shore = true;
         }
         p.at(x, y) = shore ? kCityCoast : kCityWater;
-      } else if (urban.at(x, y) != 0) {
+      } else if (urban.at(x, y) == kUrbanValue) {
         p.at(x, y) = kCityUrban;
       }
     }

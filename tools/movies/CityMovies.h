@@ -32,12 +32,14 @@ MapPoint CityMapPoint(const CityMapLayout& layout, int tilesAcross, int tileSize
 GeoArea CityMapArea(const CityMapLayout& layout);
 int CityMapPixelsAcross(const CityMapLayout& layout, int tileSize);
 
-// A named place on a city map; rank 0 is the city itself, 1 its districts and towns,
-// 2 smaller places and landmarks, shown from deeper levels on.
+// A named place on a city map; rank 0 is the city itself, 1 the larger towns, 2 and
+// more the districts, smaller places and landmarks; level k of a map shows the ranks
+// up to k + 1. Parks are marked with a green dot, other places with a red one.
 struct CityPlace {
   std::string name;
   double latitude = 0, longitude = 0;
   int rank = 2;
+  bool park = false;
 };
 
 // What a city map is drawn from, for the area it covers.

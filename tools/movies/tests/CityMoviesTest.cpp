@@ -3,6 +3,7 @@
 // numbering gives it, and San Francisco's view frames show the bay and the peninsula.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -123,6 +124,38 @@ TEST(CityMovies, LondonsDeepestLevelHasTheThamesThroughTheCentreAndItsParksOnLan
     EXPECT_GT(water, 0) << "level " << level;
     EXPECT_GT(urban, p.width * p.height / 4) << "level " << level;
   }
+}
+
+TEST(CityMovies, TheCityLeadsItsPlacesAndEachShowsFromItsLevelAtItsPosition) {
+  const CityMapLayout& london = London();
+  const GeoArea area = CityMapArea(london);
+  const std::vector<CityPlace> table = {
+      {"Luton", 51.88, -0.42, 1}, {"Croydon", 51.3762, -0.0982, 1}, {"London", 51.50, -0.1167, 1}};
+  const std::vector<CityPlace> places = CityPlaces("London", table, area);
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(places[0].name, "London");
+  EXPECT_EQ(places[0].rank, 0);
+  auto find = [&](const std::string& name) {
+    return std::find_if(places.begin(), places.end(), [&](const CityPlace& p) { return p.name == name; });
+  };
+  EXPECT_EQ(find("Luton"), places.end()) << "outside the map";
+  EXPECT_NE(find("Croydon"), places.end());
+  ASSERT_NE(find("Hyde Park"), places.end());
+  EXPECT_TRUE(find("Hyde Park")->park);
+  EXPECT_EQ(find("Golden Gate"), places.end()) << "another city's";
+  for (std::size_t i = 1; i < places.size(); ++i) EXPECT_LE(places[i - 1].rank, places[i].rank);
+  // A red dot at a town, a green one at a park; a place of a deeper rank is not drawn.
+  CityMapData data;
+  data.shore.push_back({area.west - 1, area.north - 2, 3, {1, 1, 1, 1}, {}});
+  data.places = {{"Town", 51.40, -0.30, 1, false}, {"Park", 51.60, 0.10, 1, true}, {"Deep", 51.45, 0.20, 3, false}};
+  const builder::Picture p = DrawCityMap(data, area, 640, Fonts(), 2);
+  auto at = [&](double lat, double lon) {
+    return p.at(static_cast<int>((lon - area.west) / area.spanLongitude * 640),
+                static_cast<int>((area.north - lat) / area.spanLatitude * 640));
+  };
+  EXPECT_EQ(at(51.40, -0.30), (builder::Rgb{204, 0, 0}));
+  EXPECT_EQ(at(51.60, 0.10), (builder::Rgb{0, 153, 0}));
+  EXPECT_EQ(at(51.45, 0.20), kCityLand);
 }
 
 TEST(CityMovies, TilesCutFromTheLevelKeepThePalettesColoursAndMoviesReadBack) {
