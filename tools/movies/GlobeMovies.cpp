@@ -74,7 +74,6 @@ const std::vector<GlobeMovie>& GlobeMovies() {
       {"rttnhead.avi", 16109, 2707, 312, {{L::DayAndNight}}},
       // The locator: the default look, then the looks of modes 2001 and 2002.
       {"gslave.avi", 16102, kLocatorGlobeMode, 64, {{L::TrueColour, L::Physical, L::ShadedRelief}}},
-      {"csanfran.avi", 16104, 2505, 312, {{L::TrueColour}}},
   };
   return movies;
 }

@@ -64,12 +64,28 @@ void BuildMovies(const MovieOptions& options) {
     log("rendering " + movie.file);
     WriteGlobeMovie(folder / movie.file, earth, MakeGlobeDescription(movie.tileId, options.size), movie, settings);
   }
+  // The cities of the time-zone table, the largest ranked as the map's main towns.
+  std::vector<CityPlace> tableCities;
+  for (const auto& c : sources.readJson("city-timezones/data/cityMap.json")) {
+    const double population = c.value("pop", 0.0);
+    tableCities.push_back({c.value("city", std::string()), c.value("lat", 0.0), c.value("lng", 0.0),
+                           population >= 250000 ? 1 : 2});
+  }
   for (const CityMapLayout& city : CityMapLayouts()) {
     log("rendering " + city.movie);
-    const int tileSize = CityTileSize(options.size);
-    const int across = CityMapPixelsAcross(city, tileSize);
-    const ClickValueMap land = BuildClickValueMap(family, sources, lakes, across, across, CityMapArea(city));
-    WriteCityMovie(folder / city.movie, earth, land, city, tileSize, settings.palette, settings.threads);
+    const GeoArea area = CityMapArea(city);
+    const CityMapData data =
+        ReadCityMapData(options.shorelines, options.mapData, area, CityPlaces(city.city, tableCities, area));
+    WriteCityMovie(folder / city.movie, data, city, CityTileSize(options.size), settings.palette, fonts,
+                   settings.threads);
+  }
+  log("rendering csanfran.avi");
+  {
+    const GeoArea area{kSanFranciscoLongitude - 0.6, kSanFranciscoLatitude + 0.5, 1.2, 1.0};
+    const CityMapData data = ReadCityMapData(options.shorelines, options.mapData, area,
+                                             CityPlaces("San Francisco", tableCities, area));
+    WriteCityViewMovie(folder / "csanfran.avi", data, MakeGlobeDescription(16104, options.size), fonts,
+                       full ? 4096 : test ? 1024 : 2048, settings.threads);
   }
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();

@@ -13,6 +13,7 @@ struct MovieOptions {
   std::filesystem::path sources;  // the builder's node_modules (country and state maps)
   std::filesystem::path facts;    // the builder's facts folder (the country family)
   std::filesystem::path mapData = "/usr/share/marble/data";
+  std::filesystem::path shorelines = "/usr/share/gmt-gshhg";  // GSHHG's binned files (the city maps)
   std::filesystem::path fonts = "/usr/share/fonts/truetype/liberation2";  // the titles' Liberation Sans
   std::filesystem::path out;  // the install folder; movies go to its "avi" folder, pictures to "dibs"
   LayoutSize size = LayoutSize::Quick;

@@ -1,6 +1,6 @@
 // terrox-movies: renders the globe, locator and city movies into an install folder.
 //   terrox-movies --sources <node_modules> --facts <facts folder> --out <install folder>
-//                 [--maps <map data folder>] [--full | --test] [--jobs N]
+//                 [--maps <map data folder>] [--shorelines <GSHHG folder>] [--full | --test] [--jobs N]
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,12 +10,13 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--full | --test] [--jobs N]\n"
+    "usage: terrox-movies --sources DIR --facts DIR --out DIR [--maps DIR] [--shorelines DIR] [--full | --test] [--jobs N]\n"
     "Renders the globe, locator and city movies into the avi folder of an install folder.\n"
     "  --sources DIR  the open-data packages npm installed (tools/builder/node_modules)\n"
     "  --facts DIR    the builder's fact tables (tools/builder/facts)\n"
     "  --out DIR      the install folder; the movies go to its avi folder\n"
     "  --maps DIR     the Earth imagery and relief (default /usr/share/marble/data)\n"
+    "  --shorelines DIR  the GSHHG shorelines and rivers (default /usr/share/gmt-gshhg)\n"
     "  --full         the full globe grids and larger city tiles, instead of the quicker set\n"
     "  --test         the smallest globe grids and city tiles, for the tests\n"
     "  --jobs N       threads to render with (default: one per core)\n"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       options.out = value();
     } else if (arg == "--maps") {
       options.mapData = value();
+    } else if (arg == "--shorelines") {
+      options.shorelines = value();
     } else if (arg == "--full") {
       options.size = movies::LayoutSize::Full;
     } else if (arg == "--test") {
