@@ -388,7 +388,7 @@ int TerroxWin::startMode(const char* path) {
             Error(3005, 0, "::startMode for IDM_SANFRAN3D found sanFran to be NULL.");
         if (!openGlobeFile(path, 0, -1))
             return 0;
-        // The view opens on the city, where the globe record was made.
+        // The view opens where the 3-D city view put the globe record: its first frame.
         currentFrame = gCurrentGlobe ? gCurrentGlobe->frameIndex : 0;
         getAVIFrame(frameCursor, currentFrame);
         return 1;

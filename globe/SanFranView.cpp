@@ -9,7 +9,14 @@ constexpr LONG kViewRight = 356;
 constexpr LONG kViewHeight = 312;
 } // namespace
 
-SanFranView::SanFranView(GlobeRecord* globe) : globe_(globe) {}
+SanFranView::SanFranView(GlobeRecord* globe) : globe_(globe) {
+    if (!globe_ || !globe_->description) {
+        return;
+    }
+    globe_->zoomEnabled = 0;
+    MoveGlobeToLatLong(globe_, kQuarterTurn, globe_->description->rects[0].longOrigin);
+    globe_->zoomEnabled = 1;
+}
 
 bool SanFranView::loopStep(const GlobeCursorState& state, bool pressed) {
     if (!pressed || !globe_ || IsInnerGlobePoint(globe_, state.lastPoint.x, state.lastPoint.y)) {

@@ -7,7 +7,7 @@
 
 class SanFranView {
 public:
-    // The view starts where the globe record is: the mode makes it at the city.
+    // Starts the view at the top row of the first rectangle, without changing the zoom.
     explicit SanFranView(GlobeRecord* globe);
     ~SanFranView() = default;
 

@@ -602,13 +602,13 @@ TEST_F(ProgramTest, TheLastCountryHasItsViewAndTrailEntry) {
     CloseProgram();
 }
 
-// The 3-D city view opens on the city: the globe record's centre is its place, and the
-// frame shown is the record's.
-TEST_F(ProgramTest, TheCityViewOpensOnTheCity) {
+// The 3-D city view opens looking straight down on the city (the grid's top row, its first
+// column), and the frame shown is the globe record's.
+TEST_F(ProgramTest, TheCityViewOpensLookingDownOnTheCity) {
     ASSERT_NO_FATAL_FAILURE(StartInMode(2505));
     ASSERT_NE(gCurrentGlobe, nullptr);
-    EXPECT_EQ(gCurrentGlobe->centreLat, 450354752);
-    EXPECT_EQ(gCurrentGlobe->centreLong, 1460444032);
+    EXPECT_EQ(gCurrentGlobe->row, 0);
+    EXPECT_EQ(gCurrentGlobe->col, 0);
     EXPECT_EQ(theTerroxWin->currentFrame, gCurrentGlobe->frameIndex);
     CloseProgram();
 }

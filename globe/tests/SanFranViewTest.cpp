@@ -24,25 +24,21 @@ GlobeDescription CityViewDescription() {
     return d;
 }
 
-TEST(SanFranView, StartsAtTheCityAndTurnsTowardThePointerWhilePressed) {
-    // The city at about 37.75 N, 122.41 W: the second row, the column of -112.5.
-    const BinaryAngle lat = 450354752, lon = -1460444032;
-    auto g = testdata::MakeGlobe(CityViewDescription(), 2505, lat, lon, 2);
+TEST(SanFranView, StartsAtTheTopRowAndTurnsTowardThePointerWhilePressed) {
+    auto g = testdata::MakeGlobe(CityViewDescription(), 2505, 0, 0, 2);
     SanFranView view(g.get());
-    EXPECT_EQ(g->centreLat, lat);
-    EXPECT_EQ(g->centreLong, lon);
-    EXPECT_EQ(g->row, 1);
-    EXPECT_EQ(g->col, 2);
+    EXPECT_EQ(g->row, 0);
+    EXPECT_EQ(g->col, 0);
     EXPECT_EQ(g->zoomLevel, 2);
-    EXPECT_EQ(g->frameIndex, 160 + 16 + 2);
+    EXPECT_EQ(g->frameIndex, 160);
 
     GlobeCursorState state;
     view.processLeftDown(state, 0, MAKELPARAM(350, 264));
     EXPECT_TRUE(state.globePressed);
     EXPECT_FALSE(view.loopStep(state, false));
     EXPECT_TRUE(view.loopStep(state, true));
-    EXPECT_EQ(g->col, 3);
-    EXPECT_EQ(g->frameIndex, 160 + 16 + 3);
+    EXPECT_EQ(g->col, 1);
+    EXPECT_EQ(g->frameIndex, 161);
 
     view.processLeftDown(state, 0, MAKELPARAM(10, 10)); // outside the square
     EXPECT_FALSE(state.globePressed);
