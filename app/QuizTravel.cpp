@@ -197,8 +197,10 @@ void QuizScreen::drawTravelTexts(const std::vector<game::GamePlayer>& players) {
     HGDIOBJ old = SelectObject(backDC.get(), win.terroxB11Font());
     const std::vector<TravelLine> lines = LayTravelTexts(backDC.get(), players, win.screenOffset());
     SelectObject(backDC.get(), old);
-    if (lines.empty())
+    if (lines.empty()) {
+        drawnRegion.set(GlobeSquare(win.screenOffset()));
         return;
+    }
     RECT box = lines.front().rect();
     for (const TravelLine& line : lines) {
         const RECT r = line.rect();
