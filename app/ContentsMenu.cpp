@@ -5,6 +5,7 @@
 #include "app/ModeTables.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
+#include "framework/Appw.h"
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
 #include "framework/WidgetHelpers.h"
@@ -13,6 +14,7 @@
 #include "platform/kernel.h"
 #include "platform/user.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -92,15 +94,64 @@ int DisplayIcon(UINT id) {
     return 0;
 }
 
-void DrawCheck(HDC dc, int x, int top, const POINT (&shape)[3], COLORREF colour) {
+// A check mark through three points, its strokes `width` pixels wide: the marks' strokes
+// are steep, so each further pixel of width is the line once more one pixel to the right.
+void DrawCheck(HDC dc, int x, int top, const POINT (&shape)[3], COLORREF colour, int width = 1) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ old = SelectObject(dc, pen);
-    POINT points[3];
-    for (int i = 0; i < 3; ++i)
-        points[i] = POINT{x + shape[i].x, top + shape[i].y};
-    Polyline(dc, points, 3);
+    for (int dx = 0; dx < width; ++dx) {
+        POINT points[3];
+        for (int i = 0; i < 3; ++i)
+            points[i] = POINT{x + dx + shape[i].x, top + shape[i].y};
+        Polyline(dc, points, 3);
+    }
     SelectObject(dc, old);
     DeleteObject(pen);
+}
+
+// The Display items' layout: the text area runs from 13 pixels right of the item's left
+// edge to 8 left of its right edge; the icon stands at its start with 8 pixels after it,
+// and a shortcut keeps a clear gap from the item's text. The menu is measured for its
+// widest item, and at least 130 pixels wide.
+constexpr int kDisplayTextLeft = 13;
+constexpr int kDisplayTextRightInset = 8;
+constexpr int kDisplayIconWidth = 16;
+constexpr int kDisplayIconGap = 8;
+constexpr int kDisplayShortcutGap = 16;
+constexpr int kDisplayMinimumWidth = 130;
+constexpr int kDisplayItemHeight = 16;
+// Greyed texts: a dark grey over a light emboss, which reads on the light strip.
+constexpr COLORREF kGreyedText = RGB(96, 96, 96);
+constexpr COLORREF kGreyedEmboss = RGB(255, 255, 255);
+
+HGDIOBJ SelectDisplayMenuFont(HDC dc) {
+    if (HFONT font = TerroxXB11FontHandle())
+        return SelectObject(dc, font);
+    return SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+}
+
+int TextWidth(HDC dc, const char* text, std::size_t length) {
+    SIZE size{};
+    if (length > 0)
+        GetTextExtentPoint32(dc, text, static_cast<int>(length), &size);
+    return size.cx;
+}
+
+// The width a Display item needs for its icon, its text and its shortcut in the menu's font.
+int DisplayItemWidth(const char* text) {
+    if (!text)
+        return kDisplayMinimumWidth;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectDisplayMenuFont(screen);
+    const char* tab = std::strchr(text, '\t');
+    const std::size_t labelLength = tab ? static_cast<std::size_t>(tab - text) : std::strlen(text);
+    int width = kDisplayTextLeft + kDisplayIconWidth + kDisplayIconGap + TextWidth(screen, text, labelLength) +
+                kDisplayTextRightInset;
+    if (tab)
+        width += kDisplayShortcutGap + TextWidth(screen, tab + 1, std::strlen(tab + 1));
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    return std::max(width, kDisplayMinimumWidth);
 }
 
 // The Contents pictures' width as the menu must be measured for it: the system adds its
@@ -172,9 +223,14 @@ HMENU TerroxWin::buildContentsMenu() {
 LRESULT TerroxWin::Process_MEASUREITEM(UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     if (item && item->CtlType == ODT_MENU) {
-        if (IsDisplayId(item->itemID) || item->itemData == static_cast<ULONG_PTR>(-1)) {
-            item->itemWidth = 130;
-            item->itemHeight = 16;
+        if (item->itemData == static_cast<ULONG_PTR>(-1)) {
+            item->itemWidth = kDisplayMinimumWidth;
+            item->itemHeight = kDisplayItemHeight;
+            return 1;
+        }
+        if (IsDisplayId(item->itemID)) {
+            item->itemWidth = static_cast<UINT>(DisplayItemWidth(DisplayMenuItemText(item->itemID)));
+            item->itemHeight = kDisplayItemHeight;
             return 1;
         }
         if (item->itemData < kContents.size()) {
@@ -264,36 +320,50 @@ LRESULT TerroxWin::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) {
             FillRect(dc, &r, backgroundBrush);
         paintStripCorner(dc, r);
     }
-    if (item->itemState & ODS_GRAYED)
-        textColour = RGB(173, 173, 173);
-    RECT text{r.left + 13, r.top, r.right - 8, r.bottom};
+    const bool greyed = (item->itemState & ODS_GRAYED) != 0;
+    if (greyed)
+        textColour = kGreyedText;
+    RECT text{r.left + kDisplayTextLeft, r.top, r.right - kDisplayTextRightInset, r.bottom};
     if (HBITMAP icon =
             BitmapFromDibResource(GetAppInstance(), DisplayIcon(item->itemID), GetAppPalette(), DIB_RGB_COLORS, 0)) {
         BITMAP info{};
         GetObject(icon, sizeof info, &info);
         BltTransparent(dc, icon, text.left, text.top, RGB(255, 0, 255));
         DeleteObject(icon);
-        text.left += info.bmWidth + 8;
+        text.left += info.bmWidth + kDisplayIconGap;
     }
-    if (HFONT font = TerroxXB11FontHandle())
-        SelectObject(dc, font);
-    else
-        SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    SelectDisplayMenuFont(dc);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, textColour);
     const char* label = reinterpret_cast<const char*>(item->itemData);
     char buffer[80] = {};
     GetMenuString(reinterpret_cast<HMENU>(item->hwndItem), item->itemID, buffer, sizeof buffer, MF_BYCOMMAND);
     if (!buffer[0] && label)
         std::snprintf(buffer, sizeof buffer, "%s", label);
+    const char* shortcut = nullptr;
     if (char* tab = std::strchr(buffer, '\t')) {
         *tab = '\0';
-        DrawText(dc, tab + 1, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
+        shortcut = tab + 1;
     }
-    DrawText(dc, buffer, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    auto drawTexts = [&](const RECT& area, COLORREF colour) {
+        SetTextColor(dc, colour);
+        RECT at = area;
+        if (shortcut)
+            DrawText(dc, shortcut, -1, &at, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
+        at = area;
+        DrawText(dc, buffer, -1, &at, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    };
+    // A greyed item on the strip is embossed: its text once in white one pixel lower
+    // right, then in grey over it.
+    if (greyed && !lit) {
+        RECT emboss = text;
+        OffsetRect(&emboss, 1, 1);
+        drawTexts(emboss, kGreyedEmboss);
+    }
+    drawTexts(text, textColour);
     if (checked) {
+        // A tick of two-pixel strokes, so that it reads on the strip.
         constexpr POINT kMark[3] = {{5, 7}, {7, 12}, {12, 2}};
-        DrawCheck(dc, r.left, r.top, kMark, lit ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        DrawCheck(dc, r.left, r.top, kMark, lit ? RGB(255, 255, 255) : RGB(0, 0, 0), 2);
     }
     RestoreDC(dc, saved);
     return 1;

@@ -144,6 +144,12 @@ private:
 inline int PictureWidth(const BITMAPINFOHEADER* lpbi) { return lpbi->biWidth; }
 inline int PictureHeight(const BITMAPINFOHEADER* lpbi) { return std::abs(lpbi->biHeight); }
 
+// The globe square on the window, raised by the small screen's offset.
+inline RECT GlobeSquare(int screenOffset) {
+    return RECT{kGlobeSquare.left, kGlobeSquare.top - screenOffset, kGlobeSquare.right,
+                kGlobeSquare.bottom - screenOffset};
+}
+
 // The rectangle of the picture centred on the question pictures' centre.
 inline RECT CentredRect(const BITMAPINFOHEADER* lpbi, int centreY) {
     const int left = kPictureCentre.x - PictureWidth(lpbi) / 2;
@@ -151,21 +157,36 @@ inline RECT CentredRect(const BITMAPINFOHEADER* lpbi, int centreY) {
     return RECT{left, top, left + PictureWidth(lpbi), top + PictureHeight(lpbi)};
 }
 
-// Draws the picture centred on the question pictures' centre; its rectangle.
-inline RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY) {
-    const RECT r = CentredRect(lpbi, centreY);
-    CopyDIBOntoDC(r.left, r.top, dc, AppPaletteHandle(), lpbi);
-    return r;
+// The part of the centred picture that is shown: the question pictures stay inside their
+// room, the globe square, so a larger one (the postcards' photographs are made 416 wide
+// for the country view) is cut to it instead of covering the margin and the frame.
+inline RECT ShownRect(const BITMAPINFOHEADER* lpbi, int centreY, const RECT& room) {
+    const RECT whole = CentredRect(lpbi, centreY);
+    RECT shown{};
+    IntersectRect(&shown, &whole, &room);
+    return shown;
+}
+
+// Draws the picture centred on the question pictures' centre, cut to the room; the
+// rectangle it covers.
+inline RECT DrawCentred(HDC dc, const BITMAPINFOHEADER* lpbi, int centreY, const RECT& room) {
+    const RECT whole = CentredRect(lpbi, centreY);
+    const RECT shown = ShownRect(lpbi, centreY, room);
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
+    CopyDIBOntoDC(whole.left, whole.top, dc, AppPaletteHandle(), lpbi);
+    RestoreDC(dc, saved);
+    return shown;
 }
 
 // Draws a movie frame centred like the question pictures and gives its rectangle; a
 // missing frame is reported and draws nothing.
-inline bool DrawCentredFrame(HDC dc, const BITMAPINFOHEADER* frame, int centreY, RECT& drawn) {
+inline bool DrawCentredFrame(HDC dc, const BITMAPINFOHEADER* frame, int centreY, const RECT& room, RECT& drawn) {
     if (!frame) {
         Error(3005, 1, "GameObject::displayPostcardPAVI - found PAVI.lpbi set to NULL.");
         return false;
     }
-    drawn = DrawCentred(dc, frame, centreY);
+    drawn = DrawCentred(dc, frame, centreY, room);
     return true;
 }
 

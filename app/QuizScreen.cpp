@@ -403,7 +403,7 @@ bool QuizScreen::drawPostcardFrame(HDC dc, int quizCountry, RECT& drawn) {
         reportMissing(bare);
         return false;
     }
-    drawn = DrawCentred(dc, frame, Y(kPictureCentre.y));
+    drawn = DrawCentred(dc, frame, Y(kPictureCentre.y), GlobeSquare(screenOffset()));
     return true;
 }
 
@@ -425,7 +425,7 @@ bool QuizScreen::drawFlagPicture(HDC dc, int quizCountry, RECT& drawn) {
     {
         DibLock lpbi(picture);
         if (lpbi) {
-            const RECT r = DrawCentred(dc, lpbi.get(), Y(kPictureCentre.y));
+            const RECT r = DrawCentred(dc, lpbi.get(), Y(kPictureCentre.y), GlobeSquare(screenOffset()));
             drawn = RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
             DrawOutline(dc, drawn);
         }

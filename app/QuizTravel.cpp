@@ -55,6 +55,60 @@ std::vector<std::uint8_t> BackgroundColours() {
     return bytes;
 }
 
+// One line of the travel's texts where it stands on the window.
+struct TravelLine {
+    std::string text;
+    COLORREF colour;
+    POINT at;
+    SIZE size;
+    RECT rect() const { return RECT{at.x, at.y, at.x + size.cx, at.y + size.cy}; }
+};
+
+constexpr int kPanelLineSpacing = 2;
+
+// The travel's texts, measured with the font selected into dc: each player's name, his
+// miles of this round and his mileage, in his colour. They stand in the question's box
+// from (475, 77), 5 pixels apart, when they end above the first answer button; several
+// players' lines do not, and then each player's lines go into the answer box beside the
+// button of his number, so that no line runs over a button or another player's lines.
+std::vector<TravelLine> LayTravelTexts(HDC dc, const std::vector<game::GamePlayer>& players, int screenOffset) {
+    std::vector<TravelLine> lines;
+    for (const game::GamePlayer& p : players) {
+        for (const std::string& text : {p.name, "Miles this round: " + std::to_string(p.roundMiles),
+                                        "Current mileage: " + std::to_string(p.miles)})
+            lines.push_back({text, p.textColour, {}, TextSize(dc, text)});
+    }
+    int y = kQuestionText.y - screenOffset;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            y += kLineSpacing;
+        lines[i].at = POINT{kQuestionText.x, y};
+        y += lines[i].size.cy;
+    }
+    if (y <= kButtonPlaces[0].y - screenOffset || players.size() > kAnswerTops.size())
+        return lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t player = i / 3;
+        if (i % 3 == 0)
+            y = kAnswerTops[player] - screenOffset;
+        else
+            y += kPanelLineSpacing;
+        lines[i].at = POINT{kButtonPanel.left, y};
+        y += lines[i].size.cy;
+    }
+    return lines;
+}
+
+// The value a trail's palette index is drawn into the frame with: the index in an 8-bit
+// frame, the palette's colour of it in a deeper one, where the frame holds colours.
+int TrailColour(const BITMAPINFOHEADER* frame, int index) {
+    const PALETTEENTRY* palette = AppPaletteEntries();
+    if (frame->biBitCount == 8 || !palette)
+        return index;
+    const PALETTEENTRY& entry = palette[index & 0xFF];
+    return static_cast<int>(RGB(entry.peRed, entry.peGreen, entry.peBlue));
+}
+
 } // namespace
 
 // ---- Movies.
@@ -128,34 +182,31 @@ void QuizScreen::drawGlobeWithTrails(const std::vector<game::GamePlayer>& player
         if (p.trail.empty())
             continue;
         const std::vector<std::uint8_t> line = TrailLine(p.trail);
-        DrawPointLine(frames, gCurrentGlobe, reinterpret_cast<const PointLine*>(line.data()), p.trailColour);
+        DrawPointLine(frames, gCurrentGlobe, reinterpret_cast<const PointLine*>(line.data()),
+                      TrailColour(frames->frame, p.trailColour));
     }
     WindowDC window(win.getHwnd());
     win.drawGlobeWithoutLabels(window.get());
 }
 
 void QuizScreen::drawTravelTexts(const std::vector<game::GamePlayer>& players) {
-    struct Line {
-        std::string text;
-        COLORREF colour;
-    };
-    std::vector<Line> lines;
-    for (const game::GamePlayer& p : players) {
-        lines.push_back({p.name, p.textColour});
-        lines.push_back({"Miles this round: " + std::to_string(p.roundMiles), p.textColour});
-        lines.push_back({"Current mileage: " + std::to_string(p.miles), p.textColour});
-    }
     HBITMAP back = win.backgroundBitmap();
     if (!back)
         return;
     BitmapDC backDC(back);
     HGDIOBJ old = SelectObject(backDC.get(), win.terroxB11Font());
-    const int top = Y(kQuestionText.y);
-    int bottom = top;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        bottom += TextSize(backDC.get(), lines[i].text).cy + (i ? kLineSpacing : 0);
+    const std::vector<TravelLine> lines = LayTravelTexts(backDC.get(), players, win.screenOffset());
     SelectObject(backDC.get(), old);
-    const RECT box{kQuestionText.x, top, kScreenWidth, bottom};
+    if (lines.empty()) {
+        drawnRegion.set(GlobeSquare(win.screenOffset()));
+        return;
+    }
+    RECT box = lines.front().rect();
+    for (const TravelLine& line : lines) {
+        const RECT r = line.rect();
+        UnionRect(&box, &box, &r);
+    }
+    box.right = kScreenWidth;
     const int w = box.right - box.left;
     const int h = box.bottom - box.top;
     HDC screen = GetDC(nullptr);
@@ -166,21 +217,17 @@ void QuizScreen::drawTravelTexts(const std::vector<game::GamePlayer>& players) {
         BitBlt(work.get(), 0, 0, w, h, backDC.get(), box.left, box.top, SRCCOPY);
         HGDIOBJ oldFont = SelectObject(work.get(), win.terroxB11Font());
         SetBkMode(work.get(), TRANSPARENT);
-        int y = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i)
-                y += kLineSpacing;
-            SetTextColor(work.get(), lines[i].colour);
-            TextOut(work.get(), 0, y, lines[i].text.c_str(), static_cast<int>(lines[i].text.size()));
-            y += TextSize(work.get(), lines[i].text).cy;
+        for (const TravelLine& line : lines) {
+            SetTextColor(work.get(), line.colour);
+            TextOut(work.get(), line.at.x - box.left, line.at.y - box.top, line.text.c_str(),
+                    static_cast<int>(line.text.size()));
         }
         SelectObject(work.get(), oldFont);
         WindowDC window(win.getHwnd());
         BitBlt(window.get(), box.left, box.top, w, h, work.get(), 0, 0, SRCCOPY);
     }
     DeleteObject(scratch);
-    const RECT globe{kGlobeSquare.left, Y(kGlobeSquare.top), kGlobeSquare.right, Y(kGlobeSquare.bottom)};
-    drawnRegion.set(Union(globe, box));
+    drawnRegion.set(Union(GlobeSquare(win.screenOffset()), box));
 }
 
 bool QuizScreen::showTravelStep(const std::vector<game::GamePlayer>& players, int step) {

@@ -41,6 +41,13 @@ constexpr DisplayItem kDisplayMenu[] = {
 
 } // namespace
 
+const char* DisplayMenuItemText(UINT id) {
+    for (const DisplayItem& item : kDisplayMenu)
+        if (item.text && item.id == id)
+            return item.text;
+    return nullptr;
+}
+
 // ---- WindowObject_withMenu
 
 WindowObject_withMenu::WindowObject_withMenu(const char* name, HINSTANCE instance)

@@ -10,6 +10,10 @@
 
 #include <vector>
 
+// The text of the Display menu's item with the command id, its shortcut after a tab;
+// null for an id that is not one of its items.
+const char* DisplayMenuItemText(UINT id);
+
 class WindowObject_withMenu : public WindowObject {
 public:
     static constexpr ClassName className{"WindowObject_withMenu"};

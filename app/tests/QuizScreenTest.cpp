@@ -24,6 +24,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -126,10 +127,16 @@ void WriteQuizFixtures() {
     WriteMovie(movies / "intro.avi", 32, 24, 3, [](int) { return 4; });
     WriteMovie(movies / "victory.avi", 24, 18, 3, [](int) { return 5; });
     WriteMovie(movies / "roketman.avi", 24, 18, 3, [](int) { return 6; });
-    const fs::path set = OwnFolder("postcard") / "Testland";
+    const fs::path postcards = OwnFolder("postcard");
+    const fs::path set = postcards / "Testland";
     fs::create_directories(set);
     WriteMovie(set / "postcard.avi", 200, 150, 3, [](int) { return 7; });
     WriteFlag(set / "flag.bmp", 150, 100, 3);
+    // Photographs of the size the country view shows them, wider than the globe square.
+    const fs::path wide = postcards / "Wideland";
+    fs::create_directories(wide);
+    WriteMovie(wide / "postcard.avi", 416, 312, 3, [](int) { return 7; });
+    WriteFlag(wide / "flag.bmp", 150, 100, 3);
 }
 
 // Every country's postcards are those of the fixture set; the mini flags have the
@@ -139,11 +146,13 @@ public:
     explicit FixtureScreen(TerroxWin& win, bool withPictures) : QuizScreen(win), withPictures(withPictures) {}
     // Fixed but new at each turn, which seeds the generator again.
     unsigned int randomSeed() override { return seed++; }
-    std::string postcardFolder(int) override { return withPictures ? "Testland" : ""; }
+    std::string postcardFolder(int) override { return withPictures ? set : ""; }
     int miniFlagWidth(int country) override { return FlagWidth(country); }
 
     bool showQuestion(const game::AskedQuestion& q, const game::GamePlayer& player, int round, int number) override {
         const bool shown = QuizScreen::showQuestion(q, player, round, number);
+        if (shown && atQuestion)
+            atQuestion(q);
         if (!shown)
             ++skipped;
         else if (kindsShown.insert({q.kind, q.withoutPicture}).second && withPictures) {
@@ -160,8 +169,11 @@ public:
     }
     bool showTravelStep(const std::vector<game::GamePlayer>& players, int step) override {
         const bool go = QuizScreen::showTravelStep(players, step);
-        if (step == game::kTravelSteps && ++travels == 1)
-            Shot("travel");
+        if (step == game::kTravelSteps && ++travels == 1) {
+            Shot(players.size() > 1 ? "travel-" + std::to_string(players.size()) + "-players" : "travel");
+            if (atFirstTravelEnd)
+                atFirstTravelEnd();
+        }
         return go;
     }
     void showEndTexts(const std::vector<std::string>& lines, COLORREF colour) override {
@@ -171,6 +183,9 @@ public:
     }
 
     bool withPictures;
+    std::string set = "Testland"; // the postcard folder of every country
+    std::function<void()> atFirstTravelEnd;
+    std::function<void(const game::AskedQuestion&)> atQuestion;
     unsigned int seed = 4242;
     int skipped = 0;
     int travels = 0;
@@ -246,17 +261,20 @@ protected:
     }
 
     // Answers the question showing right: mini flags by the mouse, the others by key or button.
-    void answerRight(game::GameObject* quiz, bool byKey) {
+    void answerRight(game::GameObject* quiz, bool byKey) { answer(quiz, byKey, true); }
+    // Answers it right or wrong.
+    void answer(game::GameObject* quiz, bool byKey, bool right) {
         const game::AskedQuestion& q = quiz->question();
+        const int slot = right ? q.correctSlot : (q.correctSlot + 1) % 3;
         if (q.kind == game::kWhichFlag && !q.withoutPicture) {
-            const RECT r = q.flagRects[static_cast<std::size_t>(q.correctSlot)];
+            const RECT r = q.flagRects[static_cast<std::size_t>(slot)];
             const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
             SendMessage(hMainWindow, WM_LBUTTONUP, 0, at);
         } else if (byKey) {
-            SendMessage(hMainWindow, WM_KEYUP, static_cast<WPARAM>('1' + q.correctSlot), 0);
+            SendMessage(hMainWindow, WM_KEYUP, static_cast<WPARAM>('1' + slot), 0);
         } else {
-            SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(game::kFirstAnswerButton + q.correctSlot), 0);
+            SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(game::kFirstAnswerButton + slot), 0);
         }
     }
 
@@ -341,6 +359,135 @@ TEST_F(QuizScreenTest, AGameIsDrawnFromThePlayerChoiceToTheEndTexts) {
     ASSERT_EQ(screen->endLines.size(), 3u);
     EXPECT_EQ(screen->endLines[0], "You made it home!");
     EXPECT_EQ(screen->endLines[1], "Rating : 100%");
+}
+
+// The screen's pixels of a rectangle of the main window's client area.
+std::vector<COLORREF> ClientPixels(const RECT& r) {
+    POINT origin{0, 0};
+    ClientToScreen(hMainWindow, &origin);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(platform::ScreenPixel(origin.x + x, origin.y + y));
+    return pixels;
+}
+
+// The box of the pixels of one colour in a rectangle read by ClientPixels, in client
+// coordinates; empty when the colour is not there. `count` gets how many there are.
+RECT ColourBox(const std::vector<COLORREF>& pixels, const RECT& r, COLORREF colour, int& count) {
+    RECT box{};
+    count = 0;
+    const int w = r.right - r.left;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] != colour)
+            continue;
+        const int x = r.left + static_cast<int>(i) % w, y = r.top + static_cast<int>(i) / w;
+        const RECT pixel{x, y, x + 1, y + 1};
+        if (count++ == 0)
+            box = pixel;
+        else
+            UnionRect(&box, &box, &pixel);
+    }
+    return box;
+}
+
+// Three players who answer right five, three and one times of their five questions travel
+// trails of three lengths from home: each trail shows in its player's colour, red, yellow
+// and cyan, and each player's mileage lines stand in his colour clear of the other
+// players' lines and of the answer buttons' places.
+TEST_F(QuizScreenTest, ThreePlayersTravelInTheirOwnColoursAndTheirMileagesStandApart) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    FixtureScreen* screen = Screen();
+    const RECT globe = quiz::kGlobeSquare;
+    const RECT panel{400, 60, 640, 420};
+    std::vector<COLORREF> globePixels, panelPixels;
+    screen->atFirstTravelEnd = [&] {
+        globePixels = ClientPixels(globe);
+        panelPixels = ClientPixels(panel);
+    };
+    for (int i = 0; i < 3; ++i)
+        platform::ScriptKeyPress(VK_RETURN); // the names proposed
+    SendMessage(hMainWindow, WM_KEYUP, '3', 0);
+    ASSERT_EQ(quiz->players(), 3);
+    const std::array<int, 3> rightAnswers{5, 3, 1};
+    std::array<int, 3> asked{};
+    for (int guard = 0; guard < 400000 && globePixels.empty() && quiz->currentState() != game::kNewGame; ++guard) {
+        if (quiz->currentState() == game::kAnswering) {
+            const auto who = static_cast<std::size_t>(quiz->player());
+            answer(quiz, true, asked[who]++ < rightAnswers[who]);
+            ASSERT_TRUE(LoopUntil([&] { return quiz->currentState() != game::kAnswering; }));
+        }
+        LoopTurn();
+    }
+    ASSERT_FALSE(globePixels.empty()) << "no travel";
+    const std::array<COLORREF, 3> colours{RGB(255, 0, 0), RGB(255, 255, 0), RGB(0, 255, 255)};
+    std::array<RECT, 3> texts{};
+    for (std::size_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        int onGlobe = 0, inPanel = 0;
+        ColourBox(globePixels, globe, colours[p], onGlobe);
+        EXPECT_GE(onGlobe, 10) << "the trail is not in the player's colour";
+        texts[p] = ColourBox(panelPixels, panel, colours[p], inPanel);
+        ASSERT_GT(inPanel, 0) << "no mileage in the player's colour";
+        for (std::size_t b = 0; b < 3; ++b) {
+            const RECT button{quiz::kButtonPlaces[b].x, quiz::kButtonPlaces[b].y,
+                              quiz::kButtonPlaces[b].x + quiz::kButtonWidth,
+                              quiz::kButtonPlaces[b].y + quiz::kButtonHeight};
+            RECT common{};
+            EXPECT_FALSE(IntersectRect(&common, &texts[p], &button))
+                << "the mileage runs over button " << b + 1 << " at " << texts[p].left << "," << texts[p].top << "-"
+                << texts[p].right << "," << texts[p].bottom;
+        }
+        for (std::size_t other = 0; other < p; ++other) {
+            RECT common{};
+            EXPECT_FALSE(IntersectRect(&common, &texts[p], &texts[other])) << "over player " << other + 1;
+        }
+    }
+}
+
+// A photograph of the size the country view shows, wider than the globe square, stays
+// inside the square: the margin left of it and the space right of it keep their pictures.
+TEST_F(QuizScreenTest, APhotographLiesInsideTheGlobeSquare) {
+    WriteQuizFixtures();
+    game::GameObject* quiz = enterQuiz(true);
+    ASSERT_NE(quiz, nullptr);
+    FixtureScreen* screen = Screen();
+    screen->set = "Wideland";
+    const RECT square = quiz::kGlobeSquare;
+    auto outside = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = square.top; y < square.bottom; ++y) {
+            for (int x = 0; x < square.left; ++x)
+                pixels.push_back(BackPixel(x, y));
+            for (int x = square.right; x < 440; ++x)
+                pixels.push_back(BackPixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<COLORREF> clean = outside();
+    int photographs = 0;
+    screen->atQuestion = [&](const game::AskedQuestion& q) {
+        if (q.kind != game::kPostcard || q.withoutPicture)
+            return;
+        ++photographs;
+        UpdateWindow(hMainWindow);
+        Shot("question-wide-photograph");
+        EXPECT_TRUE(outside() == clean) << "the photograph spills out of the globe square";
+        EXPECT_EQ(BackPixel(square.left, 264), Colour(7)) << "the photograph fills the square's width";
+        EXPECT_EQ(BackPixel(square.right - 1, 264), Colour(7));
+    };
+    platform::ScriptKeyPress(VK_RETURN);
+    SendMessage(hMainWindow, WM_KEYUP, '1', 0);
+    for (int guard = 0; guard < 200000 && photographs == 0 && quiz->currentState() != game::kNewGame; ++guard) {
+        if (quiz->currentState() == game::kAnswering) {
+            answerRight(quiz, true);
+            ASSERT_TRUE(LoopUntil([&] { return quiz->currentState() != game::kAnswering; }));
+        }
+        LoopTurn();
+    }
+    EXPECT_GT(photographs, 0);
 }
 
 } // namespace
@@ -433,25 +580,36 @@ TEST_F(QuizScreenTest, ExplodingLinesAndCommentsLieWhereTheGameSays) {
     EXPECT_TRUE(IsRectEmpty(&none));
 }
 
-// Pictures are centred on the question pictures' centre whatever their size; a missing
-// movie frame is reported and nothing is drawn.
+// Pictures are centred on the question pictures' centre whatever their size, and what
+// is shown of them is cut to the globe square (on a small screen, the raised one); a
+// missing movie frame is reported and nothing is drawn.
 TEST(QuizDrawing, PicturesAreCentredAndAMissingFrameIsReported) {
     platform::UseHeadlessDesktop();
     const struct {
         int width;
         int height;
+        int offset;
         RECT r;
-    } cases[] = {{320, 240, {48, 144, 368, 384}}, {41, 31, {188, 249, 229, 280}}, {1, -2, {208, 263, 209, 265}}};
+        RECT shown;
+    } cases[] = {{320, 240, 0, {48, 144, 368, 384}, {48, 144, 356, 384}},
+                 {41, 31, 0, {188, 249, 229, 280}, {188, 249, 229, 280}},
+                 {1, -2, 0, {208, 263, 209, 265}, {208, 263, 209, 265}},
+                 {416, 312, 0, {0, 108, 416, 420}, {44, 108, 356, 420}},
+                 {416, 400, 40, {0, 24, 416, 424}, {44, 68, 356, 380}}};
     for (const auto& c : cases) {
         BITMAPINFOHEADER header{};
         header.biWidth = c.width;
         header.biHeight = c.height;
-        const RECT r = quiz::CentredRect(&header, 264);
+        const RECT r = quiz::CentredRect(&header, 264 - c.offset);
         EXPECT_TRUE(EqualRect(&r, &c.r)) << c.width << "x" << c.height << ": " << r.left << "," << r.top;
+        const RECT shown = quiz::ShownRect(&header, 264 - c.offset, quiz::GlobeSquare(c.offset));
+        EXPECT_TRUE(EqualRect(&shown, &c.shown))
+            << c.width << "x" << c.height << " shown: " << shown.left << "," << shown.top << "-" << shown.right << ","
+            << shown.bottom;
     }
     platform::ClearMessageBoxLog();
     RECT drawn{1, 2, 3, 4};
-    EXPECT_FALSE(quiz::DrawCentredFrame(nullptr, nullptr, 264, drawn));
+    EXPECT_FALSE(quiz::DrawCentredFrame(nullptr, nullptr, 264, quiz::GlobeSquare(0), drawn));
     EXPECT_EQ(drawn.right, 3) << "left as it was";
     ASSERT_EQ(platform::MessageBoxLog().size(), 1u);
     EXPECT_NE(platform::MessageBoxLog()[0].text.find("PAVI.lpbi set to NULL"), std::string::npos);
