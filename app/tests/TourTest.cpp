@@ -33,6 +33,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,12 +58,119 @@ long PeakMemoryKilobytes() {
     return 0;
 }
 
+// Text faults the tour knows of, left for the changes that mend them: the screens (the
+// start of a mode's number or of a shot's name) and the texts that overlap others or are
+// cut off there, as texts parted by "|", where "#" stands for any number (with a unit
+// letter) and "*" for any text. The rest of those screens is checked all the same.
+struct KnownTextFault {
+    const char* screen;
+    const char* text;
+};
+const KnownTextFault kKnownTextFaults[] = {
+    // The statistics globe's legend: its numbers run into their ticks and are cut at the
+    // left, "No Data" stands over the lowest number.
+    {"2003", "-|No Data|#"},
+    {"menu-2003", "-|No Data|#"},
+    // The charts' "log scale" is cut at the left, and the scatter chart's names of points
+    // run over its axis numbers.
+    {"menu-2003", "log scale"},
+    {"menu-2003-3205", "Klyuchevskaya Sopka"},
+    // The year bar's year numbers and the year on its thumb are taller than the bar's
+    // rectangles for them.
+    {"2003", "#"},
+    {"menu-2003", "#"},
+    // The pixel-doubled view is taller than the screen: its labels are cut at the bottom.
+    {"menu-2000-3400", "*"},
+};
+
+bool IsNumber(const std::string& text) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    std::size_t end = text.size();
+    if (std::string_view("KMBT").find(text.back()) != std::string_view::npos)
+        --end;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'E' || c == '+'; });
+}
+
+bool MatchesKnown(const std::string& text, std::string_view patterns) {
+    while (!patterns.empty()) {
+        const std::size_t bar = patterns.find('|');
+        const std::string_view one = patterns.substr(0, bar);
+        if (one == "*" || (one == "#" && IsNumber(text)) || one == text)
+            return true;
+        patterns = bar == std::string_view::npos ? std::string_view() : patterns.substr(bar + 1);
+    }
+    return false;
+}
+
+bool KnownTextFaultAt(const std::string& screen, const std::string& text) {
+    return std::any_of(std::begin(kKnownTextFaults), std::end(kKnownTextFaults), [&](const KnownTextFault& known) {
+        return screen.rfind(known.screen, 0) == 0 && MatchesKnown(text, known.text);
+    });
+}
+
+std::string Describe(const platform::DrawnText& t) {
+    return "\"" + t.text + "\" at (" + std::to_string(t.box.left) + "," + std::to_string(t.box.top) + ")-(" +
+           std::to_string(t.box.right) + "," + std::to_string(t.box.bottom) + ")";
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The same words drawn again at their place or one or two pixels away: a repaint, a shadow
+// or a raised look.
+bool SameWordsAgain(const platform::DrawnText& a, const platform::DrawnText& b) {
+    return a.text == b.text && std::abs(a.ink.left - b.ink.left) <= 2 && std::abs(a.ink.top - b.ink.top) <= 2 &&
+           std::abs(a.ink.right - b.ink.right) <= 2 && std::abs(a.ink.bottom - b.ink.bottom) <= 2;
+}
+
+// Whether a text is cut off: its ink leaves its room by more than the one pixel of a soft
+// edge. A window that scrolls up and down shows the rows at its top and bottom edges in part.
+bool CutOff(const platform::DrawnText& t) {
+    const RECT room{t.room.left - 1, t.room.top - 1, t.room.right + 1, t.room.bottom + 1};
+    if (Inside(t.ink, room))
+        return false;
+    const bool scrolls = t.window && (GetWindowLong(t.window, GWL_STYLE) & WS_VSCROLL);
+    return !scrolls || t.ink.left < room.left || t.ink.right > room.right;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+}
+
+// The text showing on the screen now, as its ink lies: no words over other words, and none
+// cut off by the edge of its window or of the rectangle it was drawn in.
+void ExpectTextLaidOut(const std::string& screen) {
+    const std::vector<platform::DrawnText> texts = platform::DrawnTextOnScreen();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const platform::DrawnText& t = texts[i];
+        if (KnownTextFaultAt(screen, t.text))
+            continue;
+        if (CutOff(t))
+            ADD_FAILURE() << screen << ": " << Describe(t) << " is cut off: its ink reaches (" << t.ink.left << ","
+                          << t.ink.top << ")-(" << t.ink.right << "," << t.ink.bottom << "), its room is ("
+                          << t.room.left << "," << t.room.top << ")-(" << t.room.right << "," << t.room.bottom << ")";
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (Overlap(t.box, texts[j].box) && !SameWordsAgain(t, texts[j]) &&
+                !KnownTextFaultAt(screen, texts[j].text))
+                ADD_FAILURE() << screen << ": " << Describe(t) << " and " << Describe(texts[j]) << " overlap";
+    }
+}
+
 class TourTest : public RunningProgramTest {
 protected:
     TourTest() : RunningProgramTest("terrox_tour_", "tour") {}
+    void SetUp() override {
+        platform::RecordDrawnText(true);
+        RunningProgramTest::SetUp();
+    }
     void TearDown() override {
         ExpectNoBoxes("by the end");
         RunningProgramTest::TearDown();
+        platform::RecordDrawnText(false);
     }
 
     static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
@@ -105,6 +213,7 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
         ASSERT_EQ(theTerroxWin->currentMode(), mode.id) << mode.text;
         ExpectNoBoxes(std::string("entering ") + mode.text);
         Shot(std::to_string(mode.id));
+        ExpectTextLaidOut(std::to_string(mode.id));
         ++shown;
         SCOPED_TRACE(mode.id);
         // The background shows in the bottom right corner, which no panel covers.
@@ -225,6 +334,7 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     HWND window = preferences.openModeless();
     ASSERT_NE(window, nullptr);
     Shot("dialog-preferences", window);
+    ExpectTextLaidOut("dialog-preferences");
     DestroyWindow(window);
 
     AboutDlg about(WindowHandle(hMainWindow), GetAppInstance());
@@ -233,6 +343,7 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     for (int i = 0; i < 60; ++i)
         about.advanceScroll(2);
     Shot("dialog-about", window);
+    ExpectTextLaidOut("dialog-about");
     EXPECT_GT(about.scrollMaximum(), 200); // the credits have many lines
     DestroyWindow(window);
 
@@ -242,6 +353,7 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     window = info.openModeless();
     ASSERT_NE(window, nullptr);
     Shot("dialog-info", window);
+    ExpectTextLaidOut("dialog-info");
     DestroyWindow(window);
 
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
@@ -400,6 +512,7 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
     RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::string name = gWatch.shotName + "-" + std::to_string(gWatch.seen.size() + 1);
     EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
+    ExpectTextLaidOut(name);
     gWatch.seen.push_back(LookAt(active));
     CloseAsUser(active, gWatch.closeWith);
 }
@@ -545,6 +658,7 @@ protected:
 
         UpdateWindow(hMainWindow);
         Shot(name);
+        ExpectTextLaidOut(name);
         // No command reports an error; the one that shows a box shows just that one.
         if (expected->shows != Shows::MessageBox)
             ExpectNoBoxes(item.path);
