@@ -89,8 +89,9 @@ bool IsNumber(const std::string& text) {
     std::size_t end = text.size();
     if (std::string_view("KMBT").find(text.back()) != std::string_view::npos)
         --end;
-    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end),
-                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'E' || c == '+'; });
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'E' || c == '+';
+    });
 }
 
 bool MatchesKnown(const std::string& text, std::string_view patterns) {
@@ -138,7 +139,8 @@ bool CutOff(const platform::DrawnText& t) {
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
-    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
 }
 
 // The text showing on the screen now, as its ink lies: no words over other words, and none

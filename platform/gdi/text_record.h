@@ -14,10 +14,10 @@ namespace platform::gdi {
 
 struct TextRecord {
     std::string text;
-    RECT ink{};   // the glyphs' pixels, whole, in surface coordinates
-    RECT shown{}; // the box of the ink's parts still showing
+    RECT ink{};     // the glyphs' pixels, whole, in surface coordinates
+    RECT shown{};   // the box of the ink's parts still showing
     Region showing; // those parts
-    RECT room{};  // where the text may show: its window's client area, its rectangle, the bitmap
+    RECT room{};    // where the text may show: its window's client area, its rectangle, the bitmap
     HWND window = nullptr;
 };
 
