@@ -27,6 +27,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,8 @@ const KnownTextFault kKnownTextFaults[] = {
     {"menu-2003", "#"},
     // The pixel-doubled view is taller than the screen: its labels are cut at the bottom.
     {"menu-2000-3400", "*"},
+    // The Display menu's shortcuts run into its items' texts, which run out of their column.
+    {"menu-open-Display", "Just Globe|Superplay|Seas and Lakes"},
 };
 
 bool IsNumber(const std::string& text) {
@@ -358,6 +361,75 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     ExpectTextLaidOut("dialog-info");
     DestroyWindow(window);
 
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// The country view of France, each of its pages, with its text laid out.
+TEST_F(TourTest, TheCountryViewsPagesLayTheirTextOut) {
+    int france = 0;
+    for (int id = 1; id < 256 && !france; ++id)
+        if (const char* n = getPlaceNameFromPlaceID(GetAppInstance(), id, 3); n && std::string(n) == "France")
+            france = id;
+    ASSERT_NE(france, 0);
+    theTerroxWin->showCountry(france);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    ASSERT_EQ(theTerroxWin->currentMode(), 2006);
+    ExpectNoBoxes("showing the country view");
+    HWND list = GetDlgItem(hMainWindow, 2);
+    const int pages = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    EXPECT_GE(pages, 4);
+    for (int page = 0; page < pages; ++page) {
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(page), 0);
+        SendMessage(hMainWindow, WM_COMMAND, MAKEWPARAM(2, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        const std::string name = "country-page-" + std::to_string(page);
+        Shot(name);
+        ExpectTextLaidOut(name);
+    }
+    ExpectNoBoxes("turning the country view's pages");
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// Each menu of the bar, opened from the bar as the user opens it, with its text laid out.
+std::string gOpenMenu;
+void CALLBACK OpenMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = FindWindow("#32768", nullptr);
+    if (!popup)
+        return;
+    KillTimer(nullptr, timer);
+    UpdateWindow(popup);
+    const std::string name = "menu-open-" + gOpenMenu;
+    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string()));
+    ExpectTextLaidOut(name);
+    PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
+}
+
+TEST_F(TourTest, TheOpenMenusLayTheirTextOut) {
+    HMENU bar = GetMenu(hMainWindow);
+    ASSERT_NE(bar, nullptr);
+    int opened = 0;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[64] = {};
+        GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const char* amp = std::strchr(text, '&');
+        if (!amp || !amp[1])
+            continue;
+        gOpenMenu.clear();
+        for (const char* c = text; *c; ++c)
+            if (*c != '&')
+                gOpenMenu += *c;
+        SetTimer(nullptr, 0, 20, OpenMenuTick);
+        SendMessage(hMainWindow, WM_SYSCOMMAND, SC_KEYMENU,
+                    static_cast<LPARAM>(std::tolower(static_cast<unsigned char>(amp[1]))));
+        ++opened;
+    }
+    EXPECT_GE(opened, 6);
+    ExpectNoBoxes("opening the menus");
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
 }
