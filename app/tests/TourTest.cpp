@@ -309,13 +309,21 @@ ContentsMenuLook LookAtContentsMenu(HWND popup) {
     return best;
 }
 
-void CALLBACK ContentsMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+// The menu open in front, once it is: drawn and kept as a screenshot, its timer stopped.
+HWND MenuShown(UINT_PTR timer, const std::string& shot) {
     HWND popup = FindWindow("#32768", nullptr);
     if (!popup)
-        return;
+        return nullptr;
     KillTimer(nullptr, timer);
     UpdateWindow(popup);
-    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / "menu-contents.png").string()));
+    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (shot + ".png")).string()));
+    return popup;
+}
+
+void CALLBACK ContentsMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = MenuShown(timer, "menu-contents");
+    if (!popup)
+        return;
     gContentsLook = LookAtContentsMenu(popup);
     PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
 }
@@ -398,13 +406,9 @@ TEST_F(TourTest, TheCountryViewsPagesLayTheirTextOut) {
 // Each menu of the bar, opened from the bar as the user opens it, with its text laid out.
 std::string gOpenMenu;
 void CALLBACK OpenMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND popup = FindWindow("#32768", nullptr);
-    if (!popup)
-        return;
-    KillTimer(nullptr, timer);
-    UpdateWindow(popup);
     const std::string name = "menu-open-" + gOpenMenu;
-    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string()));
+    if (!MenuShown(timer, name))
+        return;
     ExpectTextLaidOut(name);
     PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
 }
