@@ -76,8 +76,8 @@ const KnownTextFault kKnownTextFaults[] = {
     // run over its axis numbers.
     {"menu-2003", "log scale"},
     {"menu-2003-3205", "Klyuchevskaya Sopka"},
-    // The year bar's year numbers and the year on its thumb are taller than the bar's
-    // rectangles for them.
+    // The year bar's year numbers stand across the top edge of its thumb, which draws the
+    // bar's look under itself and so the part of a number that falls on it.
     {"2003", "#"},
     {"menu-2003", "#"},
     // The pixel-doubled view is taller than the screen: its labels are cut at the bottom.
