@@ -419,8 +419,9 @@ LRESULT PopList::Paint(UINT, WPARAM, LPARAM) {
         BltTransparent(hdc, item->picture, left, top, kMagenta);
         left += size.cx + 4;
     }
+    // A name longer than the face ends in an ellipsis before the arrow.
     RECT textRect{left, client.top, client.right - 16, client.bottom};
-    DrawText(hdc, item ? item->text.text() : "", -1, &textRect, DT_VCENTER | DT_SINGLELINE);
+    DrawText(hdc, item ? item->text.text() : "", -1, &textRect, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     SelectObject(hdc, GetStockObject(BLACK_PEN));
     SelectObject(hdc, GetStockObject(BLACK_BRUSH));
     POINT arrow[3] = {

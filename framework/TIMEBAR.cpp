@@ -393,7 +393,10 @@ void TimeBar::drawThumbText(HDC hdc, int x, int y) {
     SIZE size{};
     GetTextExtentPoint32(hdc, text, static_cast<int>(std::strlen(text)), &size);
     if (size.cx <= static_cast<int>(thumbWidth) && size.cy <= static_cast<int>(thumbHeight)) {
-        RECT r{x, y, x + static_cast<int>(thumbWidth), y + 10};
+        // Centred on the thumb's line, in a rectangle as tall as the text, so that the
+        // rectangle cuts none of it off.
+        const int top = y + 5 - size.cy / 2;
+        RECT r{x, top, x + static_cast<int>(thumbWidth), top + size.cy};
         DrawText(hdc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     SetBkMode(hdc, oldMode);

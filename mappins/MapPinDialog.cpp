@@ -201,7 +201,7 @@ void Layout() {
     };
     const Place places[] = {
         {1038, 10, 21, 41, 30},         {kNameEdit, 53, 13, 132, 30},      {1055, 10, 54, 41, 30},
-        {kIconList, 53, 51, 53, 18},    {1053, 190, 21, 36, 30},           {kLatitudeEdit, 228, 13, 71, 30},
+        {kIconList, 53, 51, 90, 18},    {1053, 190, 21, 36, 30},           {kLatitudeEdit, 228, 13, 71, 30},
         {1054, 190, 54, 36, 30},        {kLongitudeEdit, 228, 46, 71, 30}, {kLessButton, 305, 13, 58, 30},
         {kMoreButton, 305, 46, 58, 30}, {IDCANCEL, 382, 13, 80, 30},       {IDOK, 382, 46, 80, 30}};
     for (const Place& p : places)

@@ -27,12 +27,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,12 +59,123 @@ long PeakMemoryKilobytes() {
     return 0;
 }
 
+// Text faults the tour knows of, left for the changes that mend them: the screens (the
+// start of a mode's number or of a shot's name) and the texts that overlap others or are
+// cut off there, as texts parted by "|", where "#" stands for any number (with a unit
+// letter) and "*" for any text. The rest of those screens is checked all the same.
+struct KnownTextFault {
+    const char* screen;
+    const char* text;
+};
+const KnownTextFault kKnownTextFaults[] = {
+    // The statistics globe's legend: its numbers run into their ticks and are cut at the
+    // left, "No Data" stands over the lowest number.
+    {"2003", "-|No Data|#"},
+    {"menu-2003", "-|No Data|#"},
+    // The charts' "log scale" is cut at the left, and the scatter chart's names of points
+    // run over its axis numbers.
+    {"menu-2003", "log scale"},
+    {"menu-2003-3205", "Klyuchevskaya Sopka"},
+    // The year bar's year numbers stand across the top edge of its thumb, which draws the
+    // bar's look under itself and so the part of a number that falls on it.
+    {"2003", "#"},
+    {"menu-2003", "#"},
+    // The pixel-doubled view is taller than the screen: its labels are cut at the bottom.
+    {"menu-2000-3400", "*"},
+    // The Display menu's shortcuts run into its items' texts, which run out of their column.
+    {"menu-open-Display", "Just Globe|Superplay|Seas and Lakes"},
+};
+
+bool IsNumber(const std::string& text) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0])))
+        return false;
+    std::size_t end = text.size();
+    if (std::string_view("KMBT").find(text.back()) != std::string_view::npos)
+        --end;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'E' || c == '+';
+    });
+}
+
+bool MatchesKnown(const std::string& text, std::string_view patterns) {
+    while (!patterns.empty()) {
+        const std::size_t bar = patterns.find('|');
+        const std::string_view one = patterns.substr(0, bar);
+        if (one == "*" || (one == "#" && IsNumber(text)) || one == text)
+            return true;
+        patterns = bar == std::string_view::npos ? std::string_view() : patterns.substr(bar + 1);
+    }
+    return false;
+}
+
+bool KnownTextFaultAt(const std::string& screen, const std::string& text) {
+    return std::any_of(std::begin(kKnownTextFaults), std::end(kKnownTextFaults), [&](const KnownTextFault& known) {
+        return screen.rfind(known.screen, 0) == 0 && MatchesKnown(text, known.text);
+    });
+}
+
+std::string Describe(const platform::DrawnText& t) {
+    return "\"" + t.text + "\" at (" + std::to_string(t.box.left) + "," + std::to_string(t.box.top) + ")-(" +
+           std::to_string(t.box.right) + "," + std::to_string(t.box.bottom) + ")";
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The same words drawn again at their place or one or two pixels away: a repaint, a shadow
+// or a raised look.
+bool SameWordsAgain(const platform::DrawnText& a, const platform::DrawnText& b) {
+    return a.text == b.text && std::abs(a.ink.left - b.ink.left) <= 2 && std::abs(a.ink.top - b.ink.top) <= 2 &&
+           std::abs(a.ink.right - b.ink.right) <= 2 && std::abs(a.ink.bottom - b.ink.bottom) <= 2;
+}
+
+// Whether a text is cut off: its ink leaves its room by more than the one pixel of a soft
+// edge. A window that scrolls up and down shows the rows at its top and bottom edges in part.
+bool CutOff(const platform::DrawnText& t) {
+    const RECT room{t.room.left - 1, t.room.top - 1, t.room.right + 1, t.room.bottom + 1};
+    if (Inside(t.ink, room))
+        return false;
+    const bool scrolls = t.window && (GetWindowLong(t.window, GWL_STYLE) & WS_VSCROLL);
+    return !scrolls || t.ink.left < room.left || t.ink.right > room.right;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+           std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+}
+
+// The text showing on the screen now, as its ink lies: no words over other words, and none
+// cut off by the edge of its window or of the rectangle it was drawn in.
+void ExpectTextLaidOut(const std::string& screen) {
+    const std::vector<platform::DrawnText> texts = platform::DrawnTextOnScreen();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const platform::DrawnText& t = texts[i];
+        if (KnownTextFaultAt(screen, t.text))
+            continue;
+        if (CutOff(t))
+            ADD_FAILURE() << screen << ": " << Describe(t) << " is cut off: its ink reaches (" << t.ink.left << ","
+                          << t.ink.top << ")-(" << t.ink.right << "," << t.ink.bottom << "), its room is ("
+                          << t.room.left << "," << t.room.top << ")-(" << t.room.right << "," << t.room.bottom << ")";
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            if (Overlap(t.box, texts[j].box) && !SameWordsAgain(t, texts[j]) &&
+                !KnownTextFaultAt(screen, texts[j].text))
+                ADD_FAILURE() << screen << ": " << Describe(t) << " and " << Describe(texts[j]) << " overlap";
+    }
+}
+
 class TourTest : public RunningProgramTest {
 protected:
     TourTest() : RunningProgramTest("terrox_tour_", "tour") {}
+    void SetUp() override {
+        platform::RecordDrawnText(true);
+        RunningProgramTest::SetUp();
+    }
     void TearDown() override {
         ExpectNoBoxes("by the end");
         RunningProgramTest::TearDown();
+        platform::RecordDrawnText(false);
     }
 
     static POINT OnScreen(int x, int y) { return MainWindowPointOnScreen(hMainWindow, x, y); }
@@ -105,6 +218,7 @@ TEST_F(TourTest, EveryModeShowsItsBackgroundGlobeAndLists) {
         ASSERT_EQ(theTerroxWin->currentMode(), mode.id) << mode.text;
         ExpectNoBoxes(std::string("entering ") + mode.text);
         Shot(std::to_string(mode.id));
+        ExpectTextLaidOut(std::to_string(mode.id));
         ++shown;
         SCOPED_TRACE(mode.id);
         // The background shows in the bottom right corner, which no panel covers.
@@ -195,13 +309,21 @@ ContentsMenuLook LookAtContentsMenu(HWND popup) {
     return best;
 }
 
-void CALLBACK ContentsMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+// The menu open in front, once it is: drawn and kept as a screenshot, its timer stopped.
+HWND MenuShown(UINT_PTR timer, const std::string& shot) {
     HWND popup = FindWindow("#32768", nullptr);
     if (!popup)
-        return;
+        return nullptr;
     KillTimer(nullptr, timer);
     UpdateWindow(popup);
-    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / "menu-contents.png").string()));
+    EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (shot + ".png")).string()));
+    return popup;
+}
+
+void CALLBACK ContentsMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND popup = MenuShown(timer, "menu-contents");
+    if (!popup)
+        return;
     gContentsLook = LookAtContentsMenu(popup);
     PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
 }
@@ -225,6 +347,7 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     HWND window = preferences.openModeless();
     ASSERT_NE(window, nullptr);
     Shot("dialog-preferences", window);
+    ExpectTextLaidOut("dialog-preferences");
     DestroyWindow(window);
 
     AboutDlg about(WindowHandle(hMainWindow), GetAppInstance());
@@ -233,6 +356,7 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     for (int i = 0; i < 60; ++i)
         about.advanceScroll(2);
     Shot("dialog-about", window);
+    ExpectTextLaidOut("dialog-about");
     EXPECT_GT(about.scrollMaximum(), 200); // the credits have many lines
     DestroyWindow(window);
 
@@ -242,8 +366,74 @@ TEST_F(TourTest, TheDialogsShowTheirContent) {
     window = info.openModeless();
     ASSERT_NE(window, nullptr);
     Shot("dialog-info", window);
+    ExpectTextLaidOut("dialog-info");
     DestroyWindow(window);
 
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// The country view of France, each of its pages, with its text laid out.
+TEST_F(TourTest, TheCountryViewsPagesLayTheirTextOut) {
+    int france = 0;
+    for (int id = 1; id < 256 && !france; ++id)
+        if (const char* n = getPlaceNameFromPlaceID(GetAppInstance(), id, 3); n && std::string(n) == "France")
+            france = id;
+    ASSERT_NE(france, 0);
+    theTerroxWin->showCountry(france);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    ASSERT_EQ(theTerroxWin->currentMode(), 2006);
+    ExpectNoBoxes("showing the country view");
+    HWND list = GetDlgItem(hMainWindow, 2);
+    const int pages = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    EXPECT_GE(pages, 4);
+    for (int page = 0; page < pages; ++page) {
+        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(page), 0);
+        SendMessage(hMainWindow, WM_COMMAND, MAKEWPARAM(2, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        const std::string name = "country-page-" + std::to_string(page);
+        Shot(name);
+        ExpectTextLaidOut(name);
+    }
+    ExpectNoBoxes("turning the country view's pages");
+    PostMessage(hMainWindow, WM_CLOSE, 0, 0);
+    RunMessageLoop(theTerroxWin);
+}
+
+// Each menu of the bar, opened from the bar as the user opens it, with its text laid out.
+std::string gOpenMenu;
+void CALLBACK OpenMenuTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    const std::string name = "menu-open-" + gOpenMenu;
+    if (!MenuShown(timer, name))
+        return;
+    ExpectTextLaidOut(name);
+    PostMessage(hMainWindow, WM_KEYDOWN, VK_F10, 0);
+}
+
+TEST_F(TourTest, TheOpenMenusLayTheirTextOut) {
+    HMENU bar = GetMenu(hMainWindow);
+    ASSERT_NE(bar, nullptr);
+    int opened = 0;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[64] = {};
+        GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const char* amp = std::strchr(text, '&');
+        if (!amp || !amp[1])
+            continue;
+        gOpenMenu.clear();
+        for (const char* c = text; *c; ++c)
+            if (*c != '&')
+                gOpenMenu += *c;
+        SetTimer(nullptr, 0, 20, OpenMenuTick);
+        SendMessage(hMainWindow, WM_SYSCOMMAND, SC_KEYMENU,
+                    static_cast<LPARAM>(std::tolower(static_cast<unsigned char>(amp[1]))));
+        ++opened;
+    }
+    EXPECT_GE(opened, 6);
+    ExpectNoBoxes("opening the menus");
     PostMessage(hMainWindow, WM_CLOSE, 0, 0);
     RunMessageLoop(theTerroxWin);
 }
@@ -400,6 +590,7 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
     RedrawWindow(active, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     const std::string name = gWatch.shotName + "-" + std::to_string(gWatch.seen.size() + 1);
     EXPECT_TRUE(platform::SaveScreenshot((TourFolder() / (name + ".png")).string())) << name;
+    ExpectTextLaidOut(name);
     gWatch.seen.push_back(LookAt(active));
     CloseAsUser(active, gWatch.closeWith);
 }
@@ -545,6 +736,7 @@ protected:
 
         UpdateWindow(hMainWindow);
         Shot(name);
+        ExpectTextLaidOut(name);
         // No command reports an error; the one that shows a box shows just that one.
         if (expected->shows != Shows::MessageBox)
             ExpectNoBoxes(item.path);

@@ -656,3 +656,86 @@ TEST_F(UserViewTest, ThePicturePanelShowsAPictureTheMoviesPlayAndTheClimateModes
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kGlobeBoxSide = 312;
+
+// The drawn text recorded while it lives.
+struct TextRecording {
+    TextRecording() { platform::RecordDrawnText(true); }
+    ~TextRecording() { platform::RecordDrawnText(false); }
+    TextRecording(const TextRecording&) = delete;
+    TextRecording& operator=(const TextRecording&) = delete;
+};
+
+// The place's label where the screen shows it: the box of the last "name" drawn on the
+// globe's box; false when none shows.
+bool LabelOnScreen(const std::string& name, RECT& box) {
+    const POINT topLeft =
+        MainWindowPointOnScreen(hMainWindow, gCurrentGlobe->globeRect.left, gCurrentGlobe->globeRect.top);
+    bool found = false;
+    for (const platform::DrawnText& t : platform::DrawnTextOnScreen())
+        if (t.text == name && t.window == hMainWindow && t.box.left >= topLeft.x && t.box.top >= topLeft.y &&
+            t.box.right <= topLeft.x + kGlobeBoxSide && t.box.bottom <= topLeft.y + kGlobeBoxSide) {
+            box = RECT{t.ink.left - topLeft.x + gCurrentGlobe->globeRect.left,
+                       t.ink.top - topLeft.y + gCurrentGlobe->globeRect.top,
+                       t.ink.right - topLeft.x + gCurrentGlobe->globeRect.left,
+                       t.ink.bottom - topLeft.y + gCurrentGlobe->globeRect.top};
+            found = true;
+        }
+    return found;
+}
+
+// The distance in pixels from a window rectangle to the nearest pixel the country-id movie
+// gives the country; a large number when it shows none.
+int DistanceToCountry(CountryIds& ids, const RECT& box, int country) {
+    const RECT& g = gCurrentGlobe->globeRect;
+    int best = 1 << 20;
+    for (int y = g.top; y < g.bottom; ++y)
+        for (int x = g.left; x < g.right; ++x) {
+            if (ids.at(x, y) != country)
+                continue;
+            const int dx = x < box.left ? box.left - x : (x >= box.right ? x - box.right + 1 : 0);
+            const int dy = y < box.top ? box.top - y : (y >= box.bottom ? y - box.bottom + 1 : 0);
+            best = std::min(best, std::max(dx, dy));
+        }
+    return best;
+}
+
+} // namespace
+
+// A country picked by a press that then drags the globe round, as a user turns it: once
+// the globe has come to rest, the country's name is drawn beside the country, as a click's
+// is, though the country has lands far apart (France and French Guiana, both on the globe
+// after the turn).
+TEST_F(UserViewTest, ACountryPickedByADragIsLabelledInPlace) {
+    CountryIds ids;
+    ASSERT_TRUE(ids.isOpen());
+    const TextRecording recording;
+    const int france = CountryNamed("France");
+    ASSERT_NE(france, 0);
+    auto settle = [] {
+        for (int i = 0; i < 400; ++i)
+            LoopTurn();
+    };
+    // A click on Niger first, then a press on France dragged out to the globe's edge and
+    // held there, which turns the globe to the Atlantic (screen points).
+    platform::ScriptClick(300, 420);
+    settle();
+    const POINT press{280, 340};
+    platform::ScriptMouseMove(press.x, press.y, 1000);
+    platform::ScriptMouseButton(0, true, press.x, press.y);
+    ASSERT_TRUE(LoopUntil([] { return theTerroxWin->isButtonHeld(); }));
+    ASSERT_EQ(theTerroxWin->getSelectedCountry(), france) << "the press picks France";
+    platform::ScriptMouseMove(press.x + 145, press.y);
+    platform::ScriptMouseButton(0, false, press.x + 145, press.y, 1500);
+    ASSERT_TRUE(LoopUntil([] { return platform::PendingScriptedInput() == 0 && !theTerroxWin->isButtonHeld(); }));
+    settle();
+    Shot("dragged-pick");
+    ids.follow();
+    RECT label{};
+    ASSERT_TRUE(LabelOnScreen("France", label)) << "no France label shows";
+    EXPECT_LE(DistanceToCountry(ids, label, france), 12)
+        << "the label at (" << label.left << "," << label.top << ")-(" << label.right << "," << label.bottom << ")";
+}

@@ -23,8 +23,8 @@ struct ListPlace {
     int x, y, width, height;
 };
 constexpr ListPlace kPlaces[] = {
-    {kClockHourList, 487, 270, 32, 17}, {kClockMinuteList, 524, 270, 32, 17}, {kClockAmPmList, 562, 270, 32, 17},
-    {kClockDayList, 562, 295, 32, 17},  {kClockMonthList, 487, 295, 69, 17},  {kClockZoneList, 487, 324, 82, 16},
+    {kClockHourList, 487, 270, 36, 17}, {kClockMinuteList, 526, 270, 32, 17}, {kClockAmPmList, 562, 270, 36, 17},
+    {kClockDayList, 562, 295, 36, 17},  {kClockMonthList, 487, 295, 69, 17},  {kClockZoneList, 487, 324, 82, 16},
 };
 
 constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",

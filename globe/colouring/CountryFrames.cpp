@@ -373,6 +373,50 @@ POINT LabelPointFromHighlight(MainWindowServices* win, POINT min, POINT max) {
     return LabelPointFromBox(min, max, rect, win ? win->pixelDoubleShift : 0);
 }
 
+// The box (columns, and rows of the table from the bottom, as the tracers give) of the
+// largest connected part of a region in an id raster; false when the region has no pixel.
+// A country whose lands lie far apart, as one with a department across an ocean, is
+// labelled beside its largest land, not in the sea half way between them.
+namespace {
+bool LargestPartBox(BYTE id, int width, int height, BYTE* const* idRows, POINT* boxA, POINT* boxB) {
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(width) * height);
+    std::vector<POINT> stack;
+    int best = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (idRows[y][x] != id || seen[static_cast<std::size_t>(y) * width + x])
+                continue;
+            POINT a{x, y}, b{x, y};
+            int count = 0;
+            seen[static_cast<std::size_t>(y) * width + x] = 1;
+            stack.push_back(POINT{x, y});
+            while (!stack.empty()) {
+                const POINT p = stack.back();
+                stack.pop_back();
+                ++count;
+                a = POINT{std::min(a.x, p.x), std::min(a.y, p.y)};
+                b = POINT{std::max(b.x, p.x), std::max(b.y, p.y)};
+                for (const POINT n :
+                     {POINT{p.x - 1, p.y}, POINT{p.x + 1, p.y}, POINT{p.x, p.y - 1}, POINT{p.x, p.y + 1}}) {
+                    if (n.x < 0 || n.y < 0 || n.x >= width || n.y >= height)
+                        continue;
+                    std::uint8_t& mark = seen[static_cast<std::size_t>(n.y) * width + n.x];
+                    if (!mark && idRows[n.y][n.x] == id) {
+                        mark = 1;
+                        stack.push_back(n);
+                    }
+                }
+            }
+            if (count > best) {
+                best = count;
+                *boxA = a;
+                *boxB = b;
+            }
+        }
+    return best > 0;
+}
+} // namespace
+
 POINT HighlightRegion(MainWindowServices* win, AviFrameCursor* clickMap, HINSTANCE instance, int clickValue) {
     POINT min{kFrameSize, kFrameSize}, max{-1, -1};
     if (!PrepareHighlight(win, clickMap))
@@ -389,8 +433,14 @@ POINT HighlightRegion(MainWindowServices* win, AviFrameCursor* clickMap, HINSTAN
                             &max);
     if (max.x < 0)
         MarkPlacePoint(frame, instance, clickValue, &min, &max, win->pixelDoubleViewRunning);
-    if (max.x >= 0)
+    if (max.x >= 0) {
         invalidateAVIFrame(frame);
+        POINT a{}, b{};
+        if (LargestPartBox(static_cast<BYTE>(clickValue), w, h, clickMap->rows, &a, &b)) {
+            min = a;
+            max = b;
+        }
+    }
     return LabelPointFromHighlight(win, min, max);
 }
 

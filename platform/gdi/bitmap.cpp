@@ -2,6 +2,7 @@
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/palette.h"
+#include "platform/gdi/text_record.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,6 +139,7 @@ LONG SetBitmapBits(HBITMAP hbm, DWORD count, const void* bits) {
     if (!b || !bits)
         return 0;
     Surface& s = *b->surface;
+    NoteReplaced(s);
     const std::int64_t rowBytes = DeviceRowBytes(s);
     const auto* in = static_cast<const std::uint8_t*>(bits);
     std::int64_t left = count, done = 0;

@@ -1,6 +1,7 @@
 #include "platform/gdi/raster.h"
 
 #include "platform/gdi/colour.h"
+#include "platform/gdi/text_record.h"
 
 #include <algorithm>
 #include <bit>
@@ -467,6 +468,9 @@ bool Blit(const BlitRequest& in) {
         return true;
     const RECT dstRect{r.x + r.dst->origin.x, r.y + r.dst->origin.y, r.x + r.dst->origin.x + r.w,
                        r.y + r.dst->origin.y + r.h};
+    // Where the source's text goes (the text record follows no mirror image).
+    const Surface* const recordSource = mirrorX || mirrorY ? nullptr : r.src;
+    const int recordSourceY = r.sy;
 
     // Reading and writing one surface (scrolling): read from a copy of the source rows.
     std::shared_ptr<Surface> snapshot;
@@ -510,6 +514,7 @@ bool Blit(const BlitRequest& in) {
     const Pattern pattern = useP ? Pattern(*r.dst) : Pattern::Solid(0);
     if (useP && pattern.IsNull() && !useS && !useD)
         return true;
+    NoteCopied(*r.dst, dstRect, recordSource, r.sx, recordSourceY, r.sw, r.sh, !useD);
     const std::uint32_t mask = dst.ValueMask();
     const bool identity = r.src && convert.mode == Converter::Mode::Identity && r.src->bpp == dst.bpp;
     const int bytesPerPixel = dst.bpp / 8;
@@ -601,6 +606,8 @@ bool Blit(const BlitRequest& in) {
 void PaintRect(DeviceContext& dc, RECT area, const Pattern& pattern, std::uint8_t code) {
     if (pattern.IsNull() && RopUsesPattern(code))
         return;
+    if (!RopUsesDest(code))
+        NoteCovered(dc, area);
     Surface& s = *dc.surface;
     const std::uint32_t mask = s.ValueMask();
     const bool useD = RopUsesDest(code);

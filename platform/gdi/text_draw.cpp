@@ -2,6 +2,7 @@
 
 #include "platform/gdi/colour.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/text_record.h"
 
 #include <algorithm>
 
@@ -71,11 +72,17 @@ void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::st
     const std::uint32_t ink = DeviceColour(dc, dc.state.textColour);
     const Region& clip = dc.Clip();
     int pen = x;
+    RECT inked{};
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const Glyph& g = font.GlyphFor(c, smooth);
-        if (g.width > 0)
+        if (g.width > 0) {
             PutGlyph(s, clip, bound, g, pen + g.left, baseline - g.top, ink, smooth);
+            const RECT box{pen + g.left, baseline - g.top, pen + g.left + g.width, baseline - g.top + g.height};
+            inked = RectEmpty(inked) ? box
+                                     : RECT{std::min(inked.left, box.left), std::min(inked.top, box.top),
+                                            std::max(inked.right, box.right), std::max(inked.bottom, box.bottom)};
+        }
         const int advance = dx ? dx[i] : g.advance;
         if (static_cast<int>(i) == underlineAt || tm.tmUnderlined) {
             RECT line{pen, baseline + font.UnderlinePosition(), pen + advance,
@@ -91,6 +98,7 @@ void DrawRun(DeviceContext& dc, RealizedFont& font, int x, int baseline, std::st
         if (ClipRect(line, bound))
             PaintRect(dc, line, Pattern::Solid(ink), 0xF0);
     }
+    NoteText(dc, text, inked, bound);
 }
 
 } // namespace platform::gdi

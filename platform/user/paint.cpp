@@ -13,6 +13,7 @@ namespace {
 
 struct DcRecord {
     HWND hwnd;
+    bool wholeWindow = false;
 };
 
 std::map<HDC, DcRecord>& OpenDcs() {
@@ -43,8 +44,20 @@ HDC OpenWindowDC(HWND hwnd, const RectRegion* restrictTo, bool wholeWindow, bool
         clip.Intersect(*restrictTo);
     HDC hdc = OpenScreenDC(origin, clip);
     if (hdc)
-        OpenDcs()[hdc] = DcRecord{hwnd};
+        OpenDcs()[hdc] = DcRecord{hwnd, wholeWindow};
     return hdc;
+}
+
+HWND WindowAndAreaOfDC(HDC hdc, RECT* area) {
+    const auto it = OpenDcs().find(hdc);
+    if (it == OpenDcs().end() || !it->second.hwnd)
+        return nullptr;
+    const Window* w = Find(it->second.hwnd);
+    if (!w)
+        return nullptr;
+    if (area)
+        *area = it->second.wholeWindow ? ScreenWindowRect(*w) : ScreenClientRect(*w);
+    return it->second.hwnd;
 }
 
 void PaintDesktop() {

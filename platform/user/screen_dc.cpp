@@ -5,6 +5,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/png.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/gdi/text_record.h"
 #include "platform/user.h"
 #include "platform/user/desktop.h"
 
@@ -115,6 +116,15 @@ bool SaveScreenshot(const std::string& path) {
     user::TheBackend();
     std::vector<std::uint8_t> buffer;
     return backend::WritePng(path, user::ScreenFrame(buffer));
+}
+
+void RecordDrawnText(bool on) { gdi::RecordTexts(on, on ? user::WindowAndAreaOfDC : nullptr); }
+
+std::vector<DrawnText> DrawnTextOnScreen() {
+    std::vector<DrawnText> out;
+    for (const gdi::TextRecord& t : gdi::RecordedTexts(gdi::Screen()))
+        out.push_back(DrawnText{t.window, t.text, t.shown, t.ink, t.room});
+    return out;
 }
 
 COLORREF ScreenPixel(int x, int y) {

@@ -13,6 +13,9 @@ void ConfigureScreenFor(const backend::Mode& mode);
 // clipped to `clip` (screen coordinates).
 HDC OpenScreenDC(POINT origin, const RectRegion& clip);
 void CloseScreenDC(HDC hdc);
+// The window a DC of GetDC, GetWindowDC or BeginPaint draws into, and its client area (its
+// whole area for a window DC) in screen coordinates; null for other DCs.
+HWND WindowAndAreaOfDC(HDC hdc, RECT* area);
 
 // The rectangles of a GDI region, and a region set to rectangles.
 RectRegion RegionRects(HRGN hrgn);

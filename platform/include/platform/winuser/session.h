@@ -58,6 +58,21 @@ bool SaveScreenshot(const std::string& path);
 // 0xFFFFFFFF outside the screen.
 COLORREF ScreenPixel(int x, int y);
 
+// ---- The text on the screen, for tests that check how it is laid out. While recording,
+// every run of text drawn is kept with its ink's box, follows its pixels when they are
+// copied (a bitmap drawn on the screen) and is dropped where later painting covers it.
+struct DrawnText {
+    HWND window = nullptr; // the window it was drawn or copied into; null: none
+    std::string text;
+    RECT box{};  // the part of its ink that shows, screen coordinates
+    RECT ink{};  // all of its ink, shown or not
+    RECT room{}; // where it may show: its window's client area, and the rectangle it was drawn in
+};
+// Switching on or off forgets what was recorded.
+void RecordDrawnText(bool on);
+// The texts showing on the screen now, in the order they were drawn.
+std::vector<DrawnText> DrawnTextOnScreen();
+
 // ---- Message boxes in headless runs.
 struct MessageBoxRecord {
     HWND owner;
