@@ -152,14 +152,14 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
             why = "a pin has no chunk";
             return false;
         }
-        LoadedPin pin;
+        // Read in place: a list that fails a check is dropped whole.
+        LoadedPin& pin = pins.emplace_back();
         if (!ReadRecord(payload.data() + 4 + kPinRecordSize * i, pin, why))
             return false;
         if (Chunk* text = ChunkFindChild(mpin, "TEXT"); text && !ReadBlob(text, span, pin.text, why))
             return false;
         if (Chunk* picture = FirstChild(mpin, {"JPEG", "WBMP"}); picture && !ReadBlob(picture, span, pin.picture, why))
             return false;
-        pins.push_back(std::move(pin));
     }
     return true;
 }

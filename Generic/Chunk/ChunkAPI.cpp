@@ -72,7 +72,7 @@ int ChunkSpanPayload(const ChunkSpan* span, Chunk* chunk, const std::uint8_t** b
     // payload is its path, never the data it stands for.
     const ChunkData* data = chunk && span ? chunk->GetChunkData() : nullptr;
     if (!data || !data->chunkFile || data->chunkFile != span->file || data->chunkFile->owner == chunk ||
-        chunkfmt::SameType(data->type, "HREF"))
+        data->childCount > 0 || chunkfmt::SameType(data->type, "HREF"))
         return 0;
     const std::uint64_t end = std::uint64_t{data->payloadOffset} + data->payloadLength;
     if (data->payloadOffset < span->first || end > span->first + std::uint64_t{span->bytes.size()})

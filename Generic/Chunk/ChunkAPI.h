@@ -106,7 +106,8 @@ int ChunkMgrDeleteChunk(ChunkManager* manager, Chunk* chunk);
 // chunks are then read one by one); 0 when the file cannot be read (the reason queued).
 int ChunkMgrReadSpan(ChunkManager* manager, Chunk* chunk, std::uint32_t limit, ChunkSpan* span);
 // A chunk's payload within a span: 1 with its bytes and length; 0 when the span does not
-// hold it (a link, a chunk of another file or made at run time, or one outside the span).
+// hold it (a folder, a link, a chunk of another file or made at run time, or one outside
+// the span).
 int ChunkSpanPayload(const ChunkSpan* span, Chunk* chunk, const std::uint8_t** bytes, std::uint32_t* length);
 std::uint32_t ChunkMgrFreeMemory(ChunkManager* manager, std::uint32_t bytes);
 std::uint32_t ChunkMgrSetMemoryLimit(ChunkManager* manager, std::uint32_t bytes);

@@ -173,8 +173,11 @@ int ChunkManager::DeleteChunk(Chunk* chunk, Chunk* parent) {
         ErrorPost(errHeldChunkDelete, ErrorSeverityInternal, nullptr, chunk->NameText());
         return 0;
     }
-    if (auto* link = dynamic_cast<HRefChunk*>(chunk))
-        link->SetTarget(nullptr);
+    // A chunk with data is a link only when its own type is "HREF" (only files make links).
+    const ChunkData* own = chunk->GetChunkData();
+    if (!own || chunkfmt::SameType(own->type, "HREF"))
+        if (auto* link = dynamic_cast<HRefChunk*>(chunk))
+            link->SetTarget(nullptr);
     if (chunk->GetChunkData() && chunk->GetChunkData()->urlId != 0)
         RemoveURLIdOfChunk(chunk);
     else if (!chunk->GetChunkData())

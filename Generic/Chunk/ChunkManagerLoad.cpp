@@ -203,7 +203,7 @@ bool ChunkManager::NextIndexEntry(ChunkFile* file, const IndexSource& source, st
 // is ever held.
 bool ChunkManager::ReadLinkPath(ChunkFile* file, Chunk* chunk) {
     const ChunkData* data = chunk->GetChunkData();
-    if (!IsLinkChunk(chunk) || !chunkfmt::SameType(data->type, "HREF") || chunk->GetChildCount() != 0 ||
+    if (!chunkfmt::SameType(data->type, "HREF") || !IsLinkChunk(chunk) || chunk->GetChildCount() != 0 ||
         data->payloadLength == 0)
         return true;
     std::vector<std::uint8_t> path(data->payloadLength);
@@ -327,10 +327,15 @@ int ChunkManager::ReadSpan(Chunk* chunk, std::uint32_t limit, ChunkSpan& span) {
     ChunkFile* file = data ? data->chunkFile : nullptr;
     if (!file || IsLinkChunk(chunk))
         return 1;
-    std::uint64_t first = UINT64_MAX;
-    std::uint64_t end = 0;
-    SpanOf(chunk, file, first, end);
-    if (end == 0 || end - first > limit)
+    // Below the chunk a file hangs from lie all its bodies, from the end of its index on.
+    std::uint64_t first = chunkfmt::kHeadersSize + std::uint64_t{chunkfmt::kChunkHeaderSize} * file->ChunkCount();
+    std::uint64_t end = file->Length();
+    if (file->owner != chunk) {
+        first = UINT64_MAX;
+        end = 0;
+        SpanOf(chunk, file, first, end);
+    }
+    if (end <= first || end - first > limit)
         return 1;
     if (!HoldChunk(chunk))
         return 0;
