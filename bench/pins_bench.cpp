@@ -93,12 +93,29 @@ struct PinFiles {
     std::string path(const char* name) const { return folder + "\\" + name; }
 };
 
-void AddPins(int count, bool withText, std::mt19937& random, double degrees) {
+// The places and names of a list of pins, drawn before a step's timing starts, so that the
+// timed step is the table's own work. Drawn inside it, the draws were most of the time, and
+// a processor learns a short list's draws when each run repeats them, a long list's not:
+// the growth from 1,000 to 10,000 pins showed the random numbers, not the table.
+struct NewPins {
+    std::vector<BinaryAngle> latitudes, longitudes;
+    std::vector<std::string> names;
+};
+
+NewPins DrawPins(int count, std::mt19937& random, double degrees) {
+    NewPins pins;
     for (int i = 0; i < count; ++i) {
-        const std::string name = PinName(i);
-        const int id =
-            AddMapPin(RandomAngle(random, degrees / 2), RandomAngle(random, degrees), name.c_str(), 308, nullptr,
-                      nullptr, nullptr);
+        pins.latitudes.push_back(RandomAngle(random, degrees / 2));
+        pins.longitudes.push_back(RandomAngle(random, degrees));
+        pins.names.push_back(PinName(i));
+    }
+    return pins;
+}
+
+void AddPins(const NewPins& pins, bool withText) {
+    for (std::size_t i = 0; i < pins.names.size(); ++i) {
+        const std::string& name = pins.names[i];
+        const int id = AddMapPin(pins.latitudes[i], pins.longitudes[i], name.c_str(), 308, nullptr, nullptr, nullptr);
         if (withText)
             if (MapPinEntry* e = FindMapPin(id))
                 e->text = {"TEXT", name + "TEXT", 0, 0, StoredFromPinText(kPinText)};
@@ -143,9 +160,10 @@ double MakeStep(int pins) {
     double best = -1;
     for (int run = 0; run < Runs(pins); ++run) {
         RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
-        std::mt19937 random(1);
+        std::mt19937 random(1 + static_cast<unsigned>(run));
+        const NewPins list = DrawPins(pins, random, 170);
         const auto start = Clock::now();
-        AddPins(pins, false, random, 170);
+        AddPins(list, false);
         const double seconds = Since(start);
         if (GetMapPinCount() != std::min(pins, kIdLimit))
             return -1;
@@ -157,7 +175,7 @@ double MakeStep(int pins) {
 double SaveStep(int pins) {
     PinFiles files;
     std::mt19937 random(2);
-    AddPins(pins, true, random, 170);
+    AddPins(DrawPins(pins, random, 170), true);
     const std::string path = files.path("SAVED.PIN");
     double best = -1;
     for (int run = 0; run < 5; ++run) {
@@ -201,7 +219,7 @@ double RedrawStep(int pins) {
     bench::ShowFeature(142, kFeatureCities, true);
     bench::ShowFeature(143, kFeatureMapPins, true);
     std::mt19937 random(3);
-    AddPins(pins, false, random, 170);
+    AddPins(DrawPins(pins, random, 170), false);
     TerroxWin& win = *theTerroxWin;
     HDC dc = GetDC(hMainWindow);
     double best = -1;

@@ -3,11 +3,10 @@
 #include "Generic/Utils/ERROR/Error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <functional>
-#include <queue>
 #include <vector>
 
 namespace {
@@ -15,13 +14,42 @@ namespace {
 constexpr const char* kSource = "Mappins";
 constexpr std::size_t kMaxPinFileName = 260;
 
+// The free slots of the table, one bit a slot, and the lowest word that may have one set:
+// taking the lowest free slot and giving one back cost the same however long the list is
+// (a list refilled after it was emptied takes its slots in order, one word after another).
+class FreeSlots {
+public:
+    void give(std::size_t slot) {
+        const std::size_t word = slot / 64;
+        if (words_.size() <= word)
+            words_.resize(word + 1, 0);
+        words_[word] |= std::uint64_t{1} << (slot % 64);
+        lowest_ = std::min(lowest_, word);
+    }
+    // The lowest free slot, taken; false when none is free.
+    bool take(std::size_t& slot) {
+        for (; lowest_ < words_.size(); ++lowest_)
+            if (std::uint64_t& bits = words_[lowest_]) {
+                const int bit = std::countr_zero(bits);
+                bits &= bits - 1;
+                slot = lowest_ * 64 + static_cast<std::size_t>(bit);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t lowest_ = 0;
+};
+
 struct PinList {
     // Entries are held by pointer so that a pin's entry keeps its address while the table grows.
     std::vector<std::unique_ptr<MapPinEntry>> entries;
     // The slot of each live id plus one (0 for none), so that finding a pin by its id
     // takes the same time however long the list is; and the free slots, lowest first.
     std::vector<std::uint32_t> slotOfId;
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots;
+    FreeSlots freeSlots;
     std::vector<std::uint16_t> order{0}; // display order, ending in 0
     std::string currentFile;
     bool hasCurrentFile = false;
@@ -59,7 +87,7 @@ void CopyName(char (&to)[kMapPinNameLength + 1], const char* name) {
 void FreeSlot(PinList& pins, int pinId) {
     std::uint32_t& slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
     *pins.entries[slot - 1] = MapPinEntry{};
-    pins.freeSlots.push(slot - 1);
+    pins.freeSlots.give(slot - 1);
     slot = 0;
 }
 
@@ -135,14 +163,10 @@ int AddMapPin(BinaryAngle lat, BinaryAngle lon, const char* name, std::uint16_t 
         return 0;
     }
     std::size_t slot = pins.entries.size();
-    if (!pins.freeSlots.empty()) {
-        slot = pins.freeSlots.top();
-        pins.freeSlots.pop();
-    } else {
+    if (!pins.freeSlots.take(slot))
         pins.entries.push_back(std::make_unique<MapPinEntry>());
-    }
+    // A free slot's entry was cleared when its pin went.
     MapPinEntry& entry = *pins.entries[slot];
-    entry = MapPinEntry{};
     const auto id = static_cast<std::uint16_t>(++state.lastId);
     if (pins.slotOfId.size() <= id)
         pins.slotOfId.resize(std::max<std::size_t>(id + 1u, pins.slotOfId.size() * 2), 0);

@@ -36,19 +36,21 @@ struct PinBlob {
     bool operator==(const PinBlob&) const = default;
 };
 
+// The fields every new pin sets come first, so that making a pin writes as few cache lines
+// as it can; the text and picture, which most pins go without, come last.
 struct MapPinEntry {
     // Latitude, longitude, quantity 0, the pin id as category and as name index, and
     // the icon field as extra.
     PlaceRecord place;
     char name[kMapPinNameLength + 1] = {};
+    bool live = false;
     int textForm = 3; // the TextForm of the name and text as a pin file gave them
+    Chunk* pictureChunk = nullptr;
     // The file the text or picture was last read from, "nullpinfilename" for none.
     std::string textFile;
     std::string pictureFile;
     PinBlob text;
     PinBlob picture;
-    Chunk* pictureChunk = nullptr;
-    bool live = false;
 };
 
 // ---- The table.

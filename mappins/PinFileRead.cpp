@@ -36,13 +36,27 @@ std::string NameOf(Chunk* chunk) {
     return name;
 }
 
-// The payload of a chunk read whole while it is held.
-bool ReadPayload(Chunk* chunk, std::vector<std::uint8_t>& out, std::string& why) {
+// A list's payloads are read from its file at once up to this length, beyond it chunk by chunk.
+constexpr std::uint32_t kLargestSpan = 64u << 20;
+
+// The payload of a chunk, from the list's span when it holds it, else read whole while
+// the chunk is held.
+bool ReadPayload(Chunk* chunk, const ChunkSpan& span, std::vector<std::uint8_t>& out, std::string& why) {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t length = 0;
+    if (ChunkSpanPayload(&span, chunk, &bytes, &length)) {
+        const bool ok = length <= kLargestChunkPayload;
+        if (ok)
+            out.assign(bytes, bytes + length);
+        else
+            why = "a chunk cannot be read";
+        return ok;
+    }
     if (!ChunkMgrHoldChunk(gManager, chunk)) {
         why = "a chunk cannot be read";
         return false;
     }
-    const std::uint32_t length = ChunkGetDataLength(chunk);
+    length = ChunkGetDataLength(chunk);
     bool ok = length <= kLargestChunkPayload;
     if (ok) {
         out.assign(length, 0);
@@ -54,14 +68,14 @@ bool ReadPayload(Chunk* chunk, std::vector<std::uint8_t>& out, std::string& why)
     return ok;
 }
 
-bool ReadBlob(Chunk* chunk, PinBlob& blob, std::string& why) {
+bool ReadBlob(Chunk* chunk, const ChunkSpan& span, PinBlob& blob, std::string& why) {
     char type[5] = {};
     ChunkGetType(chunk, type);
     blob.type = type;
     blob.chunkName = NameOf(chunk);
     blob.headerId = ChunkGetHeaderID(chunk);
     blob.headerFlags = ChunkGetHeaderFlags(chunk) & 0xFFFF0000u;
-    return ReadPayload(chunk, blob.bytes, why);
+    return ReadPayload(chunk, span, blob.bytes, why);
 }
 
 // The first child of one of the types, in the order given.
@@ -109,7 +123,8 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
         why = "it holds no pin data";
         return false;
     }
-    if (!ReadPayload(data, payload, why))
+    ChunkSpan span;
+    if (!ReadPayload(data, span, payload, why))
         return false;
     if (payload.size() < 4) {
         why = "the pin data is too short";
@@ -124,6 +139,12 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
     if (!MapPinIdsSuffice(count, source))
         return false;
     LoadMapPinIcons();
+    // The payloads of the whole list in one read; a list too long for it, or one that is
+    // not all in one file, is read chunk by chunk.
+    if (!ChunkMgrReadSpan(gManager, folder, kLargestSpan, &span)) {
+        why = "a chunk cannot be read";
+        return false;
+    }
     pins.reserve(count);
     Chunk* mpin = ChunkFindChild(folder, "MPIN");
     for (std::uint32_t i = 0; i < count; ++i, mpin = ChunkFindNextSibling(mpin, "MPIN")) {
@@ -131,14 +152,14 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
             why = "a pin has no chunk";
             return false;
         }
-        LoadedPin pin;
+        // Read in place: a list that fails a check is dropped whole.
+        LoadedPin& pin = pins.emplace_back();
         if (!ReadRecord(payload.data() + 4 + kPinRecordSize * i, pin, why))
             return false;
-        if (Chunk* text = ChunkFindChild(mpin, "TEXT"); text && !ReadBlob(text, pin.text, why))
+        if (Chunk* text = ChunkFindChild(mpin, "TEXT"); text && !ReadBlob(text, span, pin.text, why))
             return false;
-        if (Chunk* picture = FirstChild(mpin, {"JPEG", "WBMP"}); picture && !ReadBlob(picture, pin.picture, why))
+        if (Chunk* picture = FirstChild(mpin, {"JPEG", "WBMP"}); picture && !ReadBlob(picture, span, pin.picture, why))
             return false;
-        pins.push_back(std::move(pin));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Generic/Chunk/ChunkAPI.h"
 
 #include "Generic/Chunk/Chunk.h"
+#include "Generic/Chunk/ChunkFile.h"
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Utils/ERROR/Error.h"
 
@@ -62,6 +63,23 @@ int ChunkMgrDeleteChunk(ChunkManager* manager, Chunk* chunk) {
         return 0;
     }
     return manager->DeleteChunkTree(chunk, manager->ParentOf(chunk));
+}
+int ChunkMgrReadSpan(ChunkManager* manager, Chunk* chunk, std::uint32_t limit, ChunkSpan* span) {
+    return manager && span ? manager->ReadSpan(chunk, limit, *span) : 0;
+}
+int ChunkSpanPayload(const ChunkSpan* span, Chunk* chunk, const std::uint8_t** bytes, std::uint32_t* length) {
+    // A chunk read from a file is a link exactly when its own type is "HREF"; a link's own
+    // payload is its path, never the data it stands for.
+    const ChunkData* data = chunk && span ? chunk->GetChunkData() : nullptr;
+    if (!data || !data->chunkFile || data->chunkFile != span->file || data->chunkFile->owner == chunk ||
+        data->childCount > 0 || chunkfmt::SameType(data->type, "HREF"))
+        return 0;
+    const std::uint64_t end = std::uint64_t{data->payloadOffset} + data->payloadLength;
+    if (data->payloadOffset < span->first || end > span->first + std::uint64_t{span->bytes.size()})
+        return 0;
+    *bytes = span->bytes.data() + (data->payloadOffset - span->first);
+    *length = data->payloadLength;
+    return 1;
 }
 std::uint32_t ChunkMgrFreeMemory(ChunkManager* manager, std::uint32_t bytes) {
     return manager ? manager->FreeMemory(bytes) : 0;

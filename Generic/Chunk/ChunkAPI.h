@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class Chunk;
+class ChunkFile;
 class ChunkManager;
 class ChunkFileWriter;
 class ChunkNode;
@@ -29,6 +31,14 @@ struct ChunkFileInfo {
     std::FILE* file;
     std::uint32_t payloadOffset;
     std::uint32_t payloadLength;
+};
+
+// The payloads of a chunk's subtree as one read of its file gave them: the file's bytes
+// from offset `first` on. Empty when the subtree has no payload.
+struct ChunkSpan {
+    const ChunkFile* file = nullptr;
+    std::uint32_t first = 0;
+    std::vector<std::uint8_t> bytes;
 };
 
 // What the resolver found for a path below a chunk: the chunk file's full path, its
@@ -90,6 +100,15 @@ Chunk* ChunkMgrCreateRuntimeChunk(ChunkManager* manager, Chunk* parent, const ch
 // Deletes the chunk and its subtree, with any chunk file it owns; refuses (3211) when a
 // chunk of the subtree is held, changing nothing.
 int ChunkMgrDeleteChunk(ChunkManager* manager, Chunk* chunk);
+// Reads every payload of a loaded chunk's subtree with one read of its file (the chunk is
+// held meanwhile), in place of a read per chunk. 1 with the span, which stays empty when
+// the chunk is a link or was not read from a file or the span is longer than `limit` (its
+// chunks are then read one by one); 0 when the file cannot be read (the reason queued).
+int ChunkMgrReadSpan(ChunkManager* manager, Chunk* chunk, std::uint32_t limit, ChunkSpan* span);
+// A chunk's payload within a span: 1 with its bytes and length; 0 when the span does not
+// hold it (a folder, a link, a chunk of another file or made at run time, or one outside
+// the span).
+int ChunkSpanPayload(const ChunkSpan* span, Chunk* chunk, const std::uint8_t** bytes, std::uint32_t* length);
 std::uint32_t ChunkMgrFreeMemory(ChunkManager* manager, std::uint32_t bytes);
 std::uint32_t ChunkMgrSetMemoryLimit(ChunkManager* manager, std::uint32_t bytes);
 int ChunkMgrCheckTree(ChunkManager* manager);

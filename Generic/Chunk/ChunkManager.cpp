@@ -147,16 +147,25 @@ bool ChunkManager::SubtreeHasHeld(const Chunk* chunk) const {
     return false;
 }
 
+namespace {
+
+// Deletes a subtree known to hold no held chunk, children first.
+int DeleteUnheldTree(ChunkManager& manager, Chunk* chunk, Chunk* parent) {
+    while (Chunk* child = chunk->GetFirstChild())
+        if (!DeleteUnheldTree(manager, child, chunk))
+            return 0;
+    return manager.DeleteChunk(chunk, parent);
+}
+
+} // namespace
+
 int ChunkManager::DeleteChunkTree(Chunk* chunk, Chunk* parent) {
     if (!chunk)
         return 0;
-    // Checked first, so a refused deletion leaves the whole subtree as it was.
+    // Checked once for the whole subtree first, so a refused deletion leaves it as it was.
     if (SubtreeHasHeld(chunk))
         return 0;
-    while (Chunk* child = chunk->GetFirstChild())
-        if (!DeleteChunkTree(child, chunk))
-            return 0;
-    return DeleteChunk(chunk, parent);
+    return DeleteUnheldTree(*this, chunk, parent);
 }
 
 int ChunkManager::DeleteChunk(Chunk* chunk, Chunk* parent) {
@@ -164,8 +173,11 @@ int ChunkManager::DeleteChunk(Chunk* chunk, Chunk* parent) {
         ErrorPost(errHeldChunkDelete, ErrorSeverityInternal, nullptr, chunk->NameText());
         return 0;
     }
-    if (auto* link = dynamic_cast<HRefChunk*>(chunk))
-        link->SetTarget(nullptr);
+    // A chunk with data is a link only when its own type is "HREF" (only files make links).
+    const ChunkData* own = chunk->GetChunkData();
+    if (!own || chunkfmt::SameType(own->type, "HREF"))
+        if (auto* link = dynamic_cast<HRefChunk*>(chunk))
+            link->SetTarget(nullptr);
     if (chunk->GetChunkData() && chunk->GetChunkData()->urlId != 0)
         RemoveURLIdOfChunk(chunk);
     else if (!chunk->GetChunkData())

@@ -61,6 +61,8 @@ public:
     // Drops the data of every chunk of the subtree (the chunks stay, unloaded). Only for
     // unheld chunks read from a file, which ReloadChunk can read again; 0 otherwise.
     int DropDataBelow(Chunk* chunk);
+    // Every payload of the chunk's subtree with one read of its file (ChunkMgrReadSpan).
+    int ReadSpan(Chunk* chunk, std::uint32_t limit, ChunkSpan& span);
     // The parent of a chunk, also of one without data (found from the root).
     Chunk* ParentOf(Chunk* chunk) const;
 

@@ -8,7 +8,9 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -201,7 +203,7 @@ bool ChunkManager::NextIndexEntry(ChunkFile* file, const IndexSource& source, st
 // is ever held.
 bool ChunkManager::ReadLinkPath(ChunkFile* file, Chunk* chunk) {
     const ChunkData* data = chunk->GetChunkData();
-    if (!IsLinkChunk(chunk) || !chunkfmt::SameType(data->type, "HREF") || chunk->GetChildCount() != 0 ||
+    if (!chunkfmt::SameType(data->type, "HREF") || !IsLinkChunk(chunk) || chunk->GetChildCount() != 0 ||
         data->payloadLength == 0)
         return true;
     std::vector<std::uint8_t> path(data->payloadLength);
@@ -299,6 +301,53 @@ int ChunkManager::DropDataBelow(Chunk* chunk) {
         }
     };
     drop(chunk);
+    return 1;
+}
+
+namespace {
+
+// The bytes from the first payload of the subtree in `file` to the end of its last.
+void SpanOf(const Chunk* chunk, const ChunkFile* file, std::uint64_t& first, std::uint64_t& end) {
+    const ChunkData* data = chunk->GetChunkData();
+    if (data && data->chunkFile == file && file->owner != chunk && data->childCount == 0 && data->payloadLength > 0) {
+        first = std::min<std::uint64_t>(first, data->payloadOffset);
+        end = std::max<std::uint64_t>(end, std::uint64_t{data->payloadOffset} + data->payloadLength);
+    }
+    for (const Chunk* c = chunk->GetFirstChild(); c; c = c->GetNextSibling())
+        SpanOf(c, file, first, end);
+}
+
+} // namespace
+
+int ChunkManager::ReadSpan(Chunk* chunk, std::uint32_t limit, ChunkSpan& span) {
+    span = ChunkSpan{};
+    if (!chunk)
+        return 0;
+    ChunkData* data = chunk->GetChunkData();
+    ChunkFile* file = data ? data->chunkFile : nullptr;
+    if (!file || IsLinkChunk(chunk))
+        return 1;
+    // Below the chunk a file hangs from lie all its bodies, from the end of its index on.
+    std::uint64_t first = chunkfmt::kHeadersSize + std::uint64_t{chunkfmt::kChunkHeaderSize} * file->ChunkCount();
+    std::uint64_t end = file->Length();
+    if (file->owner != chunk) {
+        first = UINT64_MAX;
+        end = 0;
+        SpanOf(chunk, file, first, end);
+    }
+    if (end <= first || end - first > limit)
+        return 1;
+    if (!HoldChunk(chunk))
+        return 0;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(end - first));
+    const int read =
+        file->ReadAt(bytes.data(), static_cast<std::uint32_t>(bytes.size()), static_cast<std::uint32_t>(first));
+    ReleaseChunk(chunk);
+    if (!read)
+        return 0;
+    span.file = file;
+    span.first = static_cast<std::uint32_t>(first);
+    span.bytes = std::move(bytes);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -103,6 +104,41 @@ TEST_F(MapPinList, FreeSlotsAreReusedButIdsNeverAre) {
     EXPECT_STREQ(GetMapPinName(d), "e");
     EXPECT_EQ(RemoveAllMapPins(), 1);
     EXPECT_EQ(RemoveAllMapPins(), 0);
+}
+
+// A new pin takes the lowest free slot of the table, which decides the table order that
+// finding by name follows; across many slots and after a list is emptied and refilled.
+TEST_F(MapPinList, NewPinsTakeTheLowestFreeSlot) {
+    std::vector<int> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back(AddMapPin(0, 0, ("p" + std::to_string(i)).c_str(), 0, nullptr, nullptr, nullptr));
+    RemoveMapPin(ids[150]);
+    RemoveMapPin(ids[70]);
+    RemoveMapPin(ids[3]);
+    const int first = AddMapPin(0, 0, "dup", 0, nullptr, nullptr, nullptr);  // slot 3
+    const int second = AddMapPin(0, 0, "dup", 0, nullptr, nullptr, nullptr); // slot 70
+    EXPECT_EQ(FindMapPinByName("dup"), first);
+    RemoveMapPin(first);
+    EXPECT_EQ(FindMapPinByName("dup"), second);
+    const int third = AddMapPin(0, 0, "dup", 0, nullptr, nullptr, nullptr); // slot 3 again
+    EXPECT_EQ(FindMapPinByName("dup"), third);
+    AddMapPin(0, 0, "p150 again", 0, nullptr, nullptr, nullptr);              // slot 150
+    const int beyond = AddMapPin(0, 0, "last", 0, nullptr, nullptr, nullptr); // a new slot
+    RemoveMapPin(third);
+    RemoveMapPin(second);
+    EXPECT_EQ(FindMapPinByName("dup"), -1);
+    EXPECT_EQ(AddMapPin(0, 0, "last", 0, nullptr, nullptr, nullptr), beyond + 1); // slot 3, before "beyond"
+    EXPECT_EQ(FindMapPinByName("last"), beyond + 1);
+    // Emptied and refilled, the list takes its slots from the first again.
+    RemoveAllMapPins();
+    const int a = AddMapPin(0, 0, "same", 0, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 150; ++i)
+        AddMapPin(0, 0, "other", 0, nullptr, nullptr, nullptr);
+    const int b = AddMapPin(0, 0, "same", 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindMapPinByName("same"), a);
+    RemoveMapPin(a);
+    EXPECT_EQ(FindMapPinByName("same"), b);
+    EXPECT_EQ(GetMapPinCount(), 151);
 }
 
 TEST_F(MapPinList, IconFieldsAndPinKinds) {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 using namespace chunktest;
 
@@ -381,4 +383,66 @@ TEST_F(ManagerTest, LoadingBelowHoldsAndReadsTheListedTypes) {
     ChunkGetDataPointer(t1, &pointer, &length);
     EXPECT_EQ(nullptr, pointer);
     EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, fold));
+}
+
+namespace {
+
+// A payload as a span gives it; "<none>" when the span does not hold it.
+std::string SpanText(const ChunkSpan& span, Chunk* chunk) {
+    const std::uint8_t* bytes = nullptr;
+    std::uint32_t length = 0;
+    if (!ChunkSpanPayload(&span, chunk, &bytes, &length))
+        return "<none>";
+    return std::string(reinterpret_cast<const char*>(bytes), length);
+}
+
+} // namespace
+
+// One read gives every payload of a subtree, the same bytes as reading each chunk; links,
+// other files' chunks, run-time chunks and chunks outside the subtree are left to be read
+// one by one, and nothing stays held.
+TEST_F(LinkTest, ASpanHoldsThePayloadsOfASubtreeAsTheChunksReadThem) {
+    Chunk* fold =
+        Load("span", BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "text"), Leaf("JPEG", "j", "jpeg!")}),
+                                     Leaf("DATA", "target", "hello"), Link("link", "../target")}));
+    Chunk* pin = ChunkGetChildByName(fold, "p");
+    Chunk* text = ChunkGetChildByName(pin, "t");
+    Chunk* jpeg = ChunkGetChildByName(pin, "j");
+    Chunk* target = ChunkGetChildByName(fold, "target");
+    Chunk* link = ChunkGetChildByName(fold, "link");
+    Chunk* other = ChunkGetChildByIndex(LoadSmall("other"), 0);
+    Chunk* runtime = NewFold("runtime");
+
+    ChunkSpan span;
+    ASSERT_EQ(1, ChunkMgrReadSpan(manager, fold, 1 << 20, &span));
+    for (Chunk* c : {text, jpeg, target})
+        EXPECT_EQ(Payload(c), SpanText(span, c)) << Name(c);
+    for (Chunk* c : {link, fold, pin, other, runtime})
+        EXPECT_EQ("<none>", SpanText(span, c)) << Name(c);
+    EXPECT_EQ(0, fold->HoldCount());
+    EXPECT_TRUE(TakeErrors().empty());
+
+    ASSERT_EQ(1, ChunkMgrReadSpan(manager, pin, 1 << 20, &span)); // a folder inside the file
+    EXPECT_EQ("jpeg!", SpanText(span, jpeg));
+    EXPECT_EQ("<none>", SpanText(span, target));
+    // Longer than the limit, a link or made at run time: an empty span, nothing queued.
+    for (Chunk* c : {fold, link, runtime}) {
+        ASSERT_EQ(1, ChunkMgrReadSpan(manager, c, c == fold ? 8 : 1 << 20, &span)) << Name(c);
+        EXPECT_TRUE(span.bytes.empty()) << Name(c);
+        EXPECT_EQ("<none>", SpanText(span, text)) << Name(c);
+    }
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(0, ChunkMgrReadSpan(manager, nullptr, 1 << 20, &span));
+
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, fold));
+
+    // A file cut short after it was loaded cannot give its span (its payload lies past
+    // what the stream has buffered): the reason is queued and nothing is left held.
+    Chunk* cut = Load("cut", BuildChunkFile({Leaf("TEXT", "t", "text"), Leaf("DATA", "big", Bytes(100000, 'x'))}));
+    std::filesystem::resize_file(dir.path() / "cut", 50000);
+    EXPECT_EQ(0, ChunkMgrReadSpan(manager, cut, 1 << 20, &span));
+    EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_EQ("<none>", SpanText(span, ChunkGetChildByName(cut, "t")));
+    EXPECT_EQ(0, cut->HoldCount());
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, cut));
 }
