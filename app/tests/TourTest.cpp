@@ -68,22 +68,19 @@ struct KnownTextFault {
     const char* text;
 };
 const KnownTextFault kKnownTextFaults[] = {
-    // The statistics globe's legend: its numbers run into their ticks and are cut at the
-    // left, "No Data" stands over the lowest number.
-    {"2003", "-|No Data|#"},
-    {"menu-2003", "-|No Data|#"},
-    // The charts' "log scale" is cut at the left, and the scatter chart's names of points
-    // run over its axis numbers.
-    {"menu-2003", "log scale"},
+    // The statistics globe's legend: "No Data" touches the lowest tick's mark, and the
+    // charts' "log scale" note runs into the unit beside it.
+    {"2003", "No Data"},
+    {"menu-2003", "No Data|log scale"},
+    // The scatter chart's names of points run over its axis numbers.
     {"menu-2003-3205", "Klyuchevskaya Sopka"},
     // The year bar's year numbers stand across the top edge of its thumb, which draws the
     // bar's look under itself and so the part of a number that falls on it.
     {"2003", "#"},
     {"menu-2003", "#"},
-    // The pixel-doubled view is taller than the screen: its labels are cut at the bottom.
+    // The pixel-doubled view is taller than the screen and scrolls at its edges: its labels
+    // are cut at the bottom until it is scrolled.
     {"menu-2000-3400", "*"},
-    // The Display menu's shortcuts run into its items' texts, which run out of their column.
-    {"menu-open-Display", "Just Globe|Superplay|Seas and Lakes"},
 };
 
 bool IsNumber(const std::string& text) {
