@@ -244,6 +244,8 @@ public:
     HWND windowHandle() override { return getHwnd(); }
 
     // ---- Settings and small services.
+    // The home location lives in the place database's home record (its one owner); the
+    // settings file keeps it between runs.
     void readHomeLocation();
     void writeHomeLocation();
     void reloadModeStrip();
@@ -253,8 +255,7 @@ public:
     // for any other id.
     HCURSOR pointerCursor(int id) const;
     void alignWindowX(int clientX, int clientY, int flush);
-    // The home location lives in the place database's home record (its one owner); the
-    // settings file keeps it between runs.
+    // The window's fonts "Terrox 10" and "TerroxB 11" (null until they are made).
     HFONT terrox10Font() const { return textFont; }
     HFONT terroxB11Font() const { return boldFont; }
     HBITMAP backgroundBitmap() const { return background; }
@@ -280,8 +281,7 @@ public:
     // the program go on (tests), in which case the window must not be opened.
     bool isComplete() const { return complete; }
     // The idle step of the main loop: spins and flies the globe while the button is held.
-    void LoopFunction();
-    void loopFunction() override { LoopFunction(); }
+    void LoopFunction() override;
 
     // ---- Globe pointer actions (app/IdleStep.cpp, app/PointerActions.cpp).
     // One spin step toward the pointer; one pointer-action step on the inner globe.
@@ -290,10 +290,8 @@ public:
     // Reads the country-id frame under (lastPointerX, lastPointerY); 1 when the selected
     // country changed.
     int pickCountryAtPointer(GlobeRecord* globe);
-    int GlobeLBDown(LPARAM lParam);
-    int GlobeLBUp(LPARAM lParam);
-    void globeLBDown(LPARAM lParam) override { GlobeLBDown(lParam); }
-    void globeLBUp(LPARAM lParam) override { GlobeLBUp(lParam); }
+    int GlobeLBDown(LPARAM lParam) override;
+    int GlobeLBUp(LPARAM lParam) override;
     // The place list's notifications (1 selection changed, 2 double click).
     LRESULT handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam);
     // Turns the globe to the place, flying when the user asked for it; 1 when drawn.
@@ -410,7 +408,7 @@ public:
     // Removes whatever mode controls are still registered (all but the two place lists)
     // and the objects they drive: for a window that ends without leaving its mode.
     void removeModeControls();
-    // Shows the country's picture panel; the id shown, or -1 when there is no such place.
+    // After each zoom step: the zoom buttons and menu items follow the globe's limits.
     void updateZoomButtons() override;
     // Button makers, one per family: (first face id, first mask id).
     BlendButton* makeNewPinButton(int faceId, int maskId);

@@ -80,5 +80,3 @@ private:
     LONG sampleAtFrame(long long n) const;
 };
 
-// The last play was ended by a click on the control bar's play/pause button.
-bool MoviePlayerBarClickStop();

@@ -9,7 +9,6 @@ constexpr COLORREF kDarkGrey = RGB(63, 63, 63);
 } // namespace
 
 void SetLabelScreenDepth(int bitsPerPixel) { gScreenDepth = bitsPerPixel; }
-int GetLabelScreenDepth() { return gScreenDepth; }
 
 void DrawLabelBox(HDC dc, POINT pos, const char* text, int framed, POINT origin) {
     const SIZE s = MeasureLabelText(dc, text);

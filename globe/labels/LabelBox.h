@@ -6,7 +6,6 @@
 
 // The screen's bits per pixel, which chooses how the box darkens (24 until set).
 void SetLabelScreenDepth(int bitsPerPixel);
-int GetLabelScreenDepth();
 
 // pos is the text's window position; origin the window position of the frame the DC
 // holds. A framed box is outlined with the DC's selected pen.
