@@ -275,10 +275,7 @@ LRESULT TerroxWin::ProcessDrawItem(UINT msg, WPARAM wParam, LPARAM lParam) {
         DeleteObject(icon);
         text.left += info.bmWidth + 8;
     }
-    if (HFONT font = TerroxXB11FontHandle())
-        SelectObject(dc, font);
-    else
-        SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    SelectObject(dc, GetTerroxXB11Font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColour);
     const char* label = reinterpret_cast<const char*>(item->itemData);

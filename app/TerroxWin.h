@@ -255,9 +255,12 @@ public:
     // for any other id.
     HCURSOR pointerCursor(int id) const;
     void alignWindowX(int clientX, int clientY, int flush);
-    // The window's fonts "Terrox 10" and "TerroxB 11" (null until they are made).
+    // The fonts made with the window: "Terrox 10" (the window's own), "TerroxB 11", and
+    // the program-wide "Terrox 11" and "TerroxXB 11"; null where one could not be made.
     HFONT terrox10Font() const { return textFont; }
     HFONT terroxB11Font() const { return boldFont; }
+    HFONT terrox11Font() const { return plainFont; }
+    HFONT terroxXB11Font() const { return heavyFont; }
     HBITMAP backgroundBitmap() const { return background; }
     HBITMAP contentsPicture(bool lit) const { return lit ? contHBitmap : contBitmap; }
     int getSelectedCountry() const { return selectedCountry; }
@@ -384,6 +387,10 @@ public:
     void suspendGame(int pause);
     void suspendMedia(int pause);
     void suspendPiconTimer();
+    // The picture-panel timer of this window, through its own running flag.
+    int startPiconTimer();
+    int stopPiconTimer();
+    bool isPiconTimerRunning() const { return piconTimerRunning; }
     // The main window was shown as the foreground window. The application's activation
     // went to the start-up window before the main window existed, so the main window
     // takes the application as active from here, as its timer steps need.
@@ -499,6 +506,13 @@ private:
     PixelDoubleWindow* pixelDoubleWindow = nullptr;
     ModeAnimation* modeAnimation = nullptr;
     BlackOutWindow* backdrop = nullptr; // the star backdrop, while "Show stars" is set
+    bool piconTimerRunning = false;     // timer 1, the picture panel's, is set
+    int applicationActive = 0;          // the last WM_ACTIVATEAPP's wParam
+    // 0 while a media pause holds the mode's sound or its animation.
+    int soundRunning = 1;
+    int animationRunning = 1;
+    // The menu item last highlighted when it is a mode command (2000 to 3000), 117 or 137.
+    int lastHighlightedItem = 0;
     std::array<HMENU, 9> contentsMenus{};
 
     GlobeMovie globeMovie;   // the mode's globe
@@ -519,6 +533,8 @@ private:
     HBITMAP contHBitmap = nullptr;
     HFONT boldFont = nullptr; // "TerroxB 11"
     HFONT textFont = nullptr; // "Terrox 10", the window's font
+    HFONT plainFont = nullptr; // "Terrox 11"
+    HFONT heavyFont = nullptr; // "TerroxXB 11"
 
     int narrationOn = 1;
     int musicOn = 1;
@@ -572,11 +588,12 @@ private:
 // Modes 2501 to 2504 and 2506, which show a scrolling city map.
 bool IsCityMapModeWithMap(int mode);
 
-// The picture-panel timer (timer 1 of the window). One flag says whether it runs; every
-// start and stop goes through these two, so the flag never goes stale. Each returns 0
-// only when the system call failed.
-int StartPiconTimer(HWND window);
-int StopPiconTimer(HWND window);
+// The picture-panel timer (timer 1 of the window). The window's flag says whether it
+// runs; every start and stop goes through these two, so the flag never goes stale. Each
+// returns 0 only when the system call failed.
+int StartPiconTimer(HWND window, bool& running);
+int StopPiconTimer(HWND window, bool& running);
+// The main window's picture-panel timer runs; false without a main window.
 bool IsPiconTimerRunning();
 // The search field of the main window's place list, when it is visible.
 HWND SearchFieldIfVisible(TerroxWin* win);
@@ -630,10 +647,9 @@ extern TerroxWin* theTerroxWin;
 
 // The current mode in the upper 16 bits, the submode in the lower; -1 without a main window.
 int GetModeAndType();
-// The faces "Terrox 11" and "TerroxXB 11" made with the main window, or the stock
-// variable-width font without one.
+// The face "Terrox 11" made with the main window, or the stock variable-width font
+// without one ("TerroxXB 11" is GetTerroxXB11Font's).
 HFONT GetTerrox11Font();
-HFONT TerroxXB11FontHandle();
 const char* GetHomeLocationName();
 int GetHomeLocationIconID();
 // Counted start and stop of the AVI file library.
