@@ -27,7 +27,8 @@ LRESULT CALLBACK BlackOutWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-BlackOutWindow::BlackOutWindow(HINSTANCE instance, TerroxWin* mainWindow) : instance(instance), mainWindow(mainWindow) {}
+BlackOutWindow::BlackOutWindow(HINSTANCE instance, TerroxWin* mainWindow)
+    : instance(instance), mainWindow(mainWindow) {}
 
 BlackOutWindow::~BlackOutWindow() {
     if (window && IsWindow(window)) {

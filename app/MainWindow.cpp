@@ -7,6 +7,7 @@
 #include "app/GameLink.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
+#include "app/PinSaveHooks.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "app/Startup.h"

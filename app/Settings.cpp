@@ -156,7 +156,6 @@ char* CopyPath(const std::string& path, char* buffer) {
 
 } // namespace
 
-
 const std::string& InstallFolder(int row) { return State().folders.at(static_cast<std::size_t>(row)); }
 
 bool ReadInstallPaths() {

@@ -531,8 +531,8 @@ private:
     HBRUSH backgroundBrush = nullptr;
     HBITMAP contBitmap = nullptr;
     HBITMAP contHBitmap = nullptr;
-    HFONT boldFont = nullptr; // "TerroxB 11"
-    HFONT textFont = nullptr; // "Terrox 10", the window's font
+    HFONT boldFont = nullptr;  // "TerroxB 11"
+    HFONT textFont = nullptr;  // "Terrox 10", the window's font
     HFONT plainFont = nullptr; // "Terrox 11"
     HFONT heavyFont = nullptr; // "TerroxXB 11"
 
@@ -600,24 +600,6 @@ HWND SearchFieldIfVisible(TerroxWin* win);
 void FocusSearchField(TerroxWin* win);
 void SelectAllInSearchField(TerroxWin* win);
 void ClearSearchField(TerroxWin* win);
-
-// Where the user's map pins are saved before they could be lost: the map-pin code fills
-// this in. The stand-in says nothing needs saving.
-class PinSaveHooks {
-public:
-    virtual ~PinSaveHooks() = default;
-    // The pins changed, or the pin file needs saving.
-    virtual bool needsSaving() { return false; }
-    // Saves through the Save As dialog; false when cancelled or failed.
-    virtual bool saveAs() { return false; }
-    // Both altered flags cleared.
-    virtual void clearAltered() {}
-    // A special pin list is shown in place of the user's pins: they come back here.
-    virtual void restoreUserPins() {}
-};
-PinSaveHooks& GetPinSaveHooks();
-// Null gives back the stand-in.
-void SetPinSaveHooks(PinSaveHooks* hooks);
 
 // The map pins' links: the chunk manager, the pin folder, the close question, the pin
 // dialog's host and the special lists' hooks; and their release with the window.

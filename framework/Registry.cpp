@@ -75,7 +75,6 @@ void UnregisterWindowHandle(WindowHandle handle) {
     CountRemoval();
 }
 
-
 KeyValueList::~KeyValueList() { clear(); }
 
 void KeyValueList::clear() {

@@ -2,7 +2,6 @@
 
 #include "platform/kernel.h"
 
-
 namespace game {
 
 int RandomDraw() { return platform::WinRand(); }
@@ -13,6 +12,5 @@ int RandomInRange(int low, int high) {
 }
 
 void SeedRandom(unsigned int seed) { platform::WinSrand(seed); }
-
 
 } // namespace game

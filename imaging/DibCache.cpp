@@ -6,7 +6,6 @@
 #include "imaging/ImagingReports.h"
 #include "imaging/PictureFiles.h"
 
-
 namespace {
 
 unsigned gNextSerial = 1;

@@ -314,8 +314,8 @@ void Confirm() {
     if (MapPinEntry* pin = FindMapPin(s.pinId); pin && Editable()) {
         if (SendDlgItemMessage(s.window, kTextEdit, EM_GETMODIFY, 0, 0)) {
             const std::string text = FieldText(kTextEdit);
-            pin->text =
-                text.empty() ? PinBlob{} : PinBlob{"TEXT", PinBlobName(pin->name, "TEXT"), 0, 0, StoredFromPinText(text)};
+            pin->text = text.empty() ? PinBlob{}
+                                     : PinBlob{"TEXT", PinBlobName(pin->name, "TEXT"), 0, 0, StoredFromPinText(text)};
             pin->textForm = 3;
         }
         if (s.pictureChanged) {

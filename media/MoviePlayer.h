@@ -79,4 +79,3 @@ private:
     // The sound track's sample under frame n.
     LONG sampleAtFrame(long long n) const;
 };
-

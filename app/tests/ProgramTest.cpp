@@ -7,6 +7,7 @@
 #include "app/GroupListDialog.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
+#include "app/PinSaveHooks.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"

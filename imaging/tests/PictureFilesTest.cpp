@@ -18,7 +18,9 @@ protected:
         ASSERT_EQ(DibToFile(TempPath(name + ".bmp").c_str(), dib.dib), 1);
     }
     // "<name>.jpg": an 8 x 8 grey JPEG.
-    static void Jpeg(const std::string& name) { WriteFile(TempPath(name + ".jpg"), EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 128))); }
+    static void Jpeg(const std::string& name) {
+        WriteFile(TempPath(name + ".jpg"), EncodeJpeg(8, 8, Bytes(8 * 8 * 3, 128)));
+    }
     // The width and depth of a read picture, released; {0, 0} for none.
     static std::pair<int, int> Shape(HDIB dib) {
         if (!dib)

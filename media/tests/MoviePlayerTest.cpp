@@ -177,7 +177,7 @@ TEST_F(MoviePlayerTest, ALongTrackKeepsSixteenBuffersInFlight) {
     ASSERT_EQ(AviAudioPlay(main, audio, 8000, -1), 1);
     EXPECT_EQ(AviAudioQueued(), 16);
     EXPECT_EQ(AviAudioTime(), 1000); // the play starts one second into the track
-    advance(2048); // one buffer of 16384 bytes
+    advance(2048);                   // one buffer of 16384 bytes
     for (const Posted& m : posted)
         AviAudioStreamOnMessage(m.hwnd, m.msg, m.wParam, m.lParam);
     posted.clear();

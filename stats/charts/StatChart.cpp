@@ -115,7 +115,6 @@ void FreeLegendBackground() {
     gLegendBackground = nullptr;
 }
 
-
 void FillStatCategoryCombo(PopList* list) {
     if (!list)
         return;
