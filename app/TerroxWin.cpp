@@ -255,7 +255,7 @@ void TerroxWin::setupStartGlobe() {
 
 TerroxWin::~TerroxWin() {
     removeModeControls();
-    EndGameSession(); // the quiz writes its high scores as it goes
+    EndGameSession(*this); // the quiz writes its high scores as it goes
     if (boldFont)
         DeleteObject(boldFont);
     if (textFont)

@@ -12,6 +12,7 @@
 
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Utils/CLASSLIB/String.h"
+#include "app/GameLink.h"
 #include "app/ModeTables.h"
 #include "app/TrailMenu.h"
 #include "framework/Appw.h"
@@ -85,6 +86,9 @@ class TerroxWin : public Appw, public MainWindowServices {
 public:
     TerroxWin();
     ~TerroxWin() override;
+
+    // The quiz of mode 2004 (app/GameLink.cpp), null outside it.
+    GameSessionHandle gameSession;
 
     // ---- Window messages (the handlers of this floor; later floors add theirs).
     LRESULT Paint(UINT msg, WPARAM wParam, LPARAM lParam) override;
