@@ -7,7 +7,6 @@
 #include "framework/ListBoxes.h"
 #include "framework/MainWindowLink.h"
 #include "globe/WaitCursor.h"
-#include "globe/labels/LabelBox.h"
 #include "globe/labels/LabelDrawing.h"
 #include "globe/labels/LabelText.h"
 #include "globe/places/SelectedPlace.h"
@@ -104,7 +103,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
     link.currentPicon = [](RECT*) { return false; };
     link.terrox10Font = [win] { return win->terrox10Font(); };
     link.terroxB11Font = [win] { return win->terroxB11Font(); };
-    link.terroxXB11Font = [] { return TerroxXB11FontHandle(); };
+    link.terroxXB11Font = [win] { return win->terroxXB11Font(); };
     link.control = [win](int id) -> Base_WObj* { return win->controlAt(id); };
     link.fillCountryListBox = [win](Control* listBox, int namesId, int placeType) {
         return win->fillCountryListBox(listBox, namesId, placeType);
@@ -114,7 +113,6 @@ void InstallMainWindowLinks(TerroxWin* win) {
 
     SetMainPlacesList(&kPlacesList);
     SetPlaceLabelFont(win->terrox10Font());
-    SetLabelScreenDepth(GetScreenBitsPerPixel());
     SetPlaceSymbolDrawer(&DrawPlaceSymbol);
 }
 

@@ -10,15 +10,15 @@
 #include "platform/gdi.h"
 #include "platform/user.h"
 
-BlackOutWindow* gBackdropWindow = nullptr;
-
 namespace {
 
+// The window's object is kept in its user data from creation to destruction.
 LRESULT CALLBACK BlackOutWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_PAINT && gBackdropWindow && gBackdropWindow->starsPicture()) {
+    auto* backdrop = reinterpret_cast<BlackOutWindow*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    if (msg == WM_PAINT && backdrop && backdrop->starsPicture()) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        gBackdropWindow->paint(dc, ps.rcPaint);
+        backdrop->paint(dc, ps.rcPaint);
         EndPaint(window, &ps);
         return 0;
     }
@@ -27,15 +27,14 @@ LRESULT CALLBACK BlackOutWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
 
 } // namespace
 
-BlackOutWindow::BlackOutWindow(HINSTANCE instance, TerroxWin* mainWindow) : instance(instance), mainWindow(mainWindow) {
-    gBackdropWindow = this;
-}
+BlackOutWindow::BlackOutWindow(HINSTANCE instance, TerroxWin* mainWindow)
+    : instance(instance), mainWindow(mainWindow) {}
 
 BlackOutWindow::~BlackOutWindow() {
-    if (gBackdropWindow == this)
-        gBackdropWindow = nullptr;
-    if (window && IsWindow(window))
+    if (window && IsWindow(window)) {
+        SetWindowLongPtr(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
+    }
     if (starsBitmap)
         DeleteObject(starsBitmap);
 }
@@ -84,6 +83,7 @@ int BlackOutWindow::CreateW() {
         Error(3005, 0, "window failed to create.");
         return 1;
     }
+    SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     EnableWindow(window, FALSE);
     return 1;
 }

@@ -35,8 +35,5 @@ private:
     HBITMAP starsBitmap = nullptr;
 };
 
-// The backdrop in existence, or null.
-extern BlackOutWindow* gBackdropWindow;
-
 // Paints only the frame of the window (outside its client area) with the brush.
 void PaintWindowFrame(HWND window, HBRUSH brush, int dialogFrame);

@@ -9,15 +9,3 @@ void TerroxWin::movieCommand() {}
 void TerroxWin::stopModeMovie() {}
 void TerroxWin::suspendMovie(int) {}
 void TerroxWin::suspendGame(int) {}
-
-namespace {
-
-// Nothing to save until the pin lists install theirs.
-PinSaveHooks standInPins;
-PinSaveHooks* pinHooks = &standInPins;
-
-} // namespace
-
-PinSaveHooks& GetPinSaveHooks() { return *pinHooks; }
-
-void SetPinSaveHooks(PinSaveHooks* hooks) { pinHooks = hooks ? hooks : &standInPins; }

@@ -382,9 +382,9 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case CommandHandler::About:
-        StopPiconTimer(window);
+        stopPiconTimer();
         aboutCommand();
-        StartPiconTimer(window);
+        startPiconTimer();
         return 0;
     case CommandHandler::Help:
         helpCommand();

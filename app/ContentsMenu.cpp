@@ -124,11 +124,7 @@ constexpr int kDisplayItemHeight = 16;
 constexpr COLORREF kGreyedText = RGB(96, 96, 96);
 constexpr COLORREF kGreyedEmboss = RGB(255, 255, 255);
 
-HGDIOBJ SelectDisplayMenuFont(HDC dc) {
-    if (HFONT font = TerroxXB11FontHandle())
-        return SelectObject(dc, font);
-    return SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-}
+HGDIOBJ SelectDisplayMenuFont(HDC dc) { return SelectObject(dc, GetTerroxXB11Font()); }
 
 int TextWidth(HDC dc, const char* text, std::size_t length) {
     SIZE size{};

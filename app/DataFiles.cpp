@@ -1,10 +1,9 @@
 #include "app/DataFiles.h"
 
-#include "app/ModeTables.h"
 #include "app/Settings.h"
 #include "framework/MainWindowLink.h"
 #include "imaging/DIB.h"
-#include "imaging/JPEG/JPGTERROX.h"
+#include "imaging/PictureFiles.h"
 #include "platform/kernel.h"
 
 #include <cstdio>
@@ -18,12 +17,7 @@ std::string DataPath(const char* name) {
 HDIB ReadPicture(const std::string& bmpPath) {
     if (bmpPath.size() < 4)
         return nullptr;
-    std::string path = bmpPath;
-    SetExtensionJpg(path.data());
-    if (HDIB jpeg = ReadJpegFile(path.c_str(), GetScreenBitsPerPixel() == 8 ? 8 : 24))
-        return jpeg;
-    SetExtensionBmp(path.data());
-    return DibFromFile(path.c_str());
+    return imaging::ReadPictureFile(bmpPath, imaging::kJpegThenBmp, GetScreenBitsPerPixel() == 8 ? 8 : 24);
 }
 
 bool ReadTextAsCrLf(const std::string& path, std::size_t limit, std::string& text, bool* cut) {

@@ -53,7 +53,7 @@ void TerroxWin::preferencesCommand() {
     }
     if (gPreferences.piconDelay != oldDelay) {
         if (oldDelay != 0)
-            StopPiconTimer(getHwnd());
+            stopPiconTimer();
         if (gPreferences.piconDelay != 0 && modeParams.piconsShown)
             SendMessage(getHwnd(), WM_TIMER, kPiconTimer, 0);
     }

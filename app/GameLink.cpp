@@ -53,6 +53,8 @@ std::unique_ptr<QuizScreen> MakeScreen(TerroxWin& win) {
     return std::make_unique<QuizScreen>(win);
 }
 
+} // namespace
+
 // The game, its screen and the sound switches as they were before it forced them on.
 struct GameSession {
     explicit GameSession(TerroxWin& win) : win(win), screenPointer(MakeScreen(win)), screen(*screenPointer) {
@@ -107,16 +109,20 @@ struct GameSession {
     int savedSoundsOff = 0;
 };
 
-std::unique_ptr<GameSession> session;
+void GameSessionEnd::operator()(GameSession* session) const { delete session; }
+
+namespace {
+
+GameSession* Session() { return theTerroxWin ? theTerroxWin->gameSession.get() : nullptr; }
 
 // The mode controls reach the game through their hooks, filled when this file is linked.
 const bool hooksFilled = [] {
     ModeControlHooks& hooks = GetModeControlHooks();
     hooks.startGame = [](TerroxWin& win) { StartGameSession(win); };
-    hooks.endGame = [](TerroxWin&, int) { EndGameSession(); };
-    hooks.gameButtonCommand = [](TerroxWin&, WPARAM wParam, LPARAM) -> LRESULT {
-        if (session)
-            session->object->buttonCommand(LOWORD(wParam));
+    hooks.endGame = [](TerroxWin& win, int) { EndGameSession(win); };
+    hooks.gameButtonCommand = [](TerroxWin& win, WPARAM wParam, LPARAM) -> LRESULT {
+        if (win.gameSession)
+            win.gameSession->object->buttonCommand(LOWORD(wParam));
         return 1;
     };
     return true;
@@ -124,19 +130,23 @@ const bool hooksFilled = [] {
 
 } // namespace
 
-game::GameObject* CurrentGameObject() { return session ? session->object.get() : nullptr; }
-
-void StartGameSession(TerroxWin& win) {
-    if (session) {
-        Error(3005, 1, "SetupVisualModeChanges - a game object already exists; it is replaced.");
-        session.reset();
-    }
-    session = std::make_unique<GameSession>(win);
+game::GameObject* CurrentGameObject() {
+    GameSession* session = Session();
+    return session ? session->object.get() : nullptr;
 }
 
-void EndGameSession() { session.reset(); }
+void StartGameSession(TerroxWin& win) {
+    if (win.gameSession) {
+        Error(3005, 1, "SetupVisualModeChanges - a game object already exists; it is replaced.");
+        win.gameSession.reset();
+    }
+    win.gameSession.reset(new GameSession(win));
+}
+
+void EndGameSession(TerroxWin& win) { win.gameSession.reset(); }
 
 void GameIdleStep() {
+    GameSession* session = Session();
     if (!session)
         return;
     (void)hooksFilled;
@@ -150,38 +160,44 @@ void GameIdleStep() {
         Sleep(1);
 }
 
-void PaintGameTexts(TerroxWin&, HDC dc) {
-    if (session)
-        session->screen.paint(dc);
+void PaintGameTexts(TerroxWin& win, HDC dc) {
+    if (win.gameSession)
+        win.gameSession->screen.paint(dc);
 }
 
-bool GameKeyUp(UINT key) { return session && session->object->ProcessKeyUp(key); }
+bool GameKeyUp(UINT key) {
+    GameSession* session = Session();
+    return session && session->object->ProcessKeyUp(key);
+}
 
 void GameMouseDown(POINT p) {
-    if (session)
+    if (GameSession* session = Session())
         session->object->game_lbdown(p);
 }
 
 void GameMouseUp(POINT p) {
-    if (session)
+    if (GameSession* session = Session())
         session->object->game_lbup(p);
 }
 
 void GameMouseMove(POINT p) {
-    if (session)
+    if (GameSession* session = Session())
         session->object->gameMouseMove(p);
 }
 
 void GameHitTest(LRESULT hit) {
-    if (session)
+    if (GameSession* session = Session())
         session->object->gameNCHITTEST(hit);
 }
 
 void SetQuizScreenMaker(QuizScreenMaker maker) { ScreenMaker() = std::move(maker); }
 
-QuizScreen* CurrentQuizScreen() { return session ? &session->screen : nullptr; }
+QuizScreen* CurrentQuizScreen() {
+    GameSession* session = Session();
+    return session ? &session->screen : nullptr;
+}
 
 void TerroxWin::gameMenuCommand(WPARAM wParam, LPARAM) {
-    if (session)
-        session->object->ProcessGameMenuCommands(LOWORD(wParam));
+    if (gameSession)
+        gameSession->object->ProcessGameMenuCommands(LOWORD(wParam));
 }

@@ -14,11 +14,19 @@ namespace game {
 class GameObject;
 }
 
-// The game of mode 2004, or null outside it.
+// The game of mode 2004 with its screen and its menu, owned by the main window while the
+// mode runs. Its end takes the menu off and gives the sound switches back.
+struct GameSession;
+struct GameSessionEnd {
+    void operator()(GameSession* session) const;
+};
+using GameSessionHandle = std::unique_ptr<GameSession, GameSessionEnd>;
+
+// The main window's game, or null outside mode 2004.
 game::GameObject* CurrentGameObject();
-// Makes the game (the mode controls' hook does this on entry) and ends it.
+// Makes the main window's game (the mode controls' hook does this on entry) and ends it.
 void StartGameSession(TerroxWin& win);
-void EndGameSession();
+void EndGameSession(TerroxWin& win);
 // The idle step of mode 2004: one step of the game, then a sleep until the next step is
 // due or a message comes.
 void GameIdleStep();

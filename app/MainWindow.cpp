@@ -7,6 +7,7 @@
 #include "app/GameLink.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
+#include "app/PinSaveHooks.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
@@ -32,13 +33,6 @@
 namespace {
 
 constexpr UINT_PTR kPiconTimer = 1;
-
-// Module state of the handlers.
-bool piconTimerRunning = false;
-int applicationActive = 0;
-int soundRunning = 1;
-int animationRunning = 1;
-int lastHighlightedItem = 0;
 
 bool IsMovieMode(int mode) {
     return (mode >= 2201 && mode <= 2204) || (mode >= 2301 && mode <= 2309) || (mode >= 2601 && mode <= 2611);
@@ -74,35 +68,38 @@ void ZoomLocatorClick(MainWindowServices* win, int level) {
 
 // ---- The picture-panel timer.
 
-int StartPiconTimer(HWND window) {
-    if (piconTimerRunning || gPreferences.piconDelay == 0)
+int StartPiconTimer(HWND window, bool& running) {
+    if (running || gPreferences.piconDelay == 0)
         return 1;
     if (!SetTimer(window, kPiconTimer, static_cast<UINT>(gPreferences.piconDelay) * 1000, nullptr))
         return 0;
-    piconTimerRunning = true;
+    running = true;
     return 1;
 }
 
-int StopPiconTimer(HWND window) {
-    if (!piconTimerRunning)
+int StopPiconTimer(HWND window, bool& running) {
+    if (!running)
         return 1;
     if (!KillTimer(window, kPiconTimer))
         return 0;
-    piconTimerRunning = false;
+    running = false;
     return 1;
 }
 
-bool IsPiconTimerRunning() { return piconTimerRunning; }
+bool IsPiconTimerRunning() { return theTerroxWin && theTerroxWin->isPiconTimerRunning(); }
+
+int TerroxWin::startPiconTimer() { return StartPiconTimer(getHwnd(), piconTimerRunning); }
+int TerroxWin::stopPiconTimer() { return StopPiconTimer(getHwnd(), piconTimerRunning); }
 
 void TerroxWin::resumePiconTimer() {
     // The picture panel stays still while the map-pin dialog is open; its closing resumes.
     if (GetMapPinDialog())
         return;
     if (!piconTimerRunning && gPreferences.piconDelay != 0 && modeParams.piconsShown)
-        StartPiconTimer(getHwnd());
+        startPiconTimer();
 }
 
-void TerroxWin::suspendPiconTimer() { StopPiconTimer(getHwnd()); }
+void TerroxWin::suspendPiconTimer() { stopPiconTimer(); }
 
 void TerroxWin::noteShownInForeground() {
     if (GetForegroundWindow() == getHwnd())
@@ -115,7 +112,7 @@ LRESULT TerroxWin::Process_TIMER(UINT, WPARAM wParam, LPARAM) {
     if (modeParams.piconsShown && !buttonHeld && !InPiconPanel(lastPointerX, lastPointerY, screenOffset()) &&
         applicationActive && gPreferences.piconDelay != 0) {
         nextContextPicon();
-        StartPiconTimer(getHwnd());
+        startPiconTimer();
     }
     return 0;
 }
@@ -257,7 +254,7 @@ LRESULT TerroxWin::Process_ACTIVATEAPP(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (backdrop)
             backdrop->hideWindow();
         suspendMedia(1);
-        StopPiconTimer(window);
+        stopPiconTimer();
     }
     return DefaultProc(msg, wParam, lParam);
 }
@@ -268,7 +265,7 @@ LRESULT TerroxWin::Process_ACTIVATE(UINT msg, WPARAM wParam, LPARAM lParam) {
         resumePiconTimer();
     } else {
         suspendMedia(1);
-        StopPiconTimer(getHwnd());
+        stopPiconTimer();
     }
     return DefaultProc(msg, wParam, lParam);
 }
@@ -279,7 +276,7 @@ LRESULT TerroxWin::Process_SYSCOMMAND(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (backdrop)
             backdrop->hideWindow();
         suspendMedia(1);
-        StopPiconTimer(getHwnd());
+        stopPiconTimer();
         break;
     case SC_MAXIMIZE:
         if (backdrop)
@@ -297,7 +294,7 @@ LRESULT TerroxWin::Process_SYSCOMMAND(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case SC_SCREENSAVE:
         suspendMedia(1);
-        StopPiconTimer(getHwnd());
+        stopPiconTimer();
         break;
     default:
         break;
@@ -664,7 +661,7 @@ LRESULT TerroxWin::Process_CLOSE(UINT, WPARAM, LPARAM) {
         return 0;
     char help[kFileNameBufferSize] = {};
     WinHelp(getHwnd(), FileName("qz97help.hlp", help), HELP_QUIT, 0);
-    StopPiconTimer(getHwnd());
+    stopPiconTimer();
     RemoveVisualModeChanges(currentMode(), submode(), 0);
     DestroyW();
     return 0;
@@ -680,7 +677,7 @@ LRESULT TerroxWin::ProcessOther(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TerroxWin::Process_DESTROY() {
-    StopPiconTimer(getHwnd());
+    stopPiconTimer();
     delete backdrop;
     backdrop = nullptr;
     trailMenu.destroyPopup();

@@ -136,7 +136,7 @@ int TerroxWin::ChangeMode(int id) {
     check();
     // The picon draws on the old background, which the new one replaces.
     dropPicon();
-    StopPiconTimer(getHwnd());
+    stopPiconTimer();
     makeBackground(modeParams.backgroundIndex, newBackground);
     check();
 
@@ -222,7 +222,7 @@ int TerroxWin::ChangeMode(int id) {
     else
         currentCursor = GetDefaultModeCursor(cursorState);
     if (IsMainGlobeMode(mode))
-        StartPiconTimer(getHwnd());
+        startPiconTimer();
     FocusSearchField(this);
     EndWait();
     ErrorSetWindow(getHwnd());

@@ -263,16 +263,6 @@ constexpr auto kModeSetups = std::to_array<ModeSetupRow>({
 });
 // clang-format on
 
-int SetExtension(char* name, const char* extension) {
-    if (!name)
-        return 0;
-    const std::size_t length = std::strlen(name);
-    if (length < 3)
-        return 0;
-    std::memcpy(name + length - 3, extension, 3);
-    return 3;
-}
-
 } // namespace
 
 std::span<const ModeName> ModeNameTable() { return kModeNames; }
@@ -336,9 +326,6 @@ char* GetBackgoundFileName(int index, char* buffer) {
     }
     return FileName((std::string(stem) + ".bmp").c_str(), buffer);
 }
-
-int SetExtensionJpg(char* name) { return SetExtension(name, "jpg"); }
-int SetExtensionBmp(char* name) { return SetExtension(name, "bmp"); }
 
 const char* ModeSpecificAVIName(DisplayModeID id) { return Lookup(kModeMovies, id); }
 const char* ModeSpecificSoundName(DisplayModeID id) { return Lookup(kModeSounds, id); }

@@ -50,10 +50,6 @@ const char* BackgroundStem(int index);
 // FileName of the stem with ".bmp" into `buffer` (kFileNameBufferSize); an index without
 // a file is a fatal report and gives null.
 char* GetBackgoundFileName(int index, char* buffer);
-// Overwrite the last three characters of a file name with "jpg" or "bmp"; return the
-// characters written (0 for a name shorter than three).
-int SetExtensionJpg(char* name);
-int SetExtensionBmp(char* name);
 
 // ---- Per-mode files (tables A to E). The stems and names are null or empty where the
 // mode has none; the GetMode... forms fill `buffer` (kFileNameBufferSize) through

@@ -152,7 +152,7 @@ int TerroxWin::showPiconPlace(int placeSelected) {
     const int mode = currentMode();
     GlobeRecord* globe = gCurrentGlobe;
     if (globe && id != mode && !(mode >= 2601 && mode <= 2611)) {
-        if (!StopPiconTimer(getHwnd())) {
+        if (!stopPiconTimer()) {
             soundPlayer.resume();
             EndWait();
             return 0;
@@ -203,7 +203,7 @@ int TerroxWin::showPiconPlace(int placeSelected) {
             }
         }
         ReleaseDC(getHwnd(), dc);
-        if (!StartPiconTimer(getHwnd())) {
+        if (!startPiconTimer()) {
             soundPlayer.resume();
             EndWait();
             return 0;
@@ -320,7 +320,7 @@ int TerroxWin::piconClickAt(POINT point) {
     if (mode >= 2601 && mode <= 2611)
         return 0;
     // Through the running flag, so that the timer is started again.
-    StopPiconTimer(getHwnd());
+    stopPiconTimer();
     media::Picon::Erase(p.picon.get());
     resumePiconTimer();
     return 0;

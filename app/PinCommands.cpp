@@ -5,6 +5,7 @@
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
 #include "app/ModeTables.h"
+#include "app/PinSaveHooks.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
@@ -138,7 +139,15 @@ void ShowNewPinList(TerroxWin& win, bool showPins) {
     FocusSearchField(&win);
 }
 
+// Nothing to save until the pin lists install theirs.
+PinSaveHooks standInPins;
+PinSaveHooks* pinHooks = &standInPins;
+
 } // namespace
+
+PinSaveHooks& GetPinSaveHooks() { return *pinHooks; }
+
+void SetPinSaveHooks(PinSaveHooks* hooks) { pinHooks = hooks ? hooks : &standInPins; }
 
 // The text of the feature combo's pin entry: the open list's title while there are pins,
 // else the mode's own name for its pins.

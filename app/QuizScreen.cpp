@@ -14,7 +14,7 @@
 #include "game/PlayerNameDialog.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/DIB.h"
-#include "imaging/JPEG/JPGTERROX.h"
+#include "imaging/PictureFiles.h"
 #include "media/POSTCARD/PostcardText.h"
 #include "media/SoundPlayer.h"
 #include "platform/kernel.h"
@@ -411,13 +411,8 @@ bool QuizScreen::drawFlagPicture(HDC dc, int quizCountry, RECT& drawn) {
     const std::string folder = postcardFolder(quizCountry);
     const std::string base = "postcard\\" + (folder.empty() ? std::to_string(quizCountry) : folder) + "\\flag";
     HDIB picture = nullptr;
-    if (!folder.empty()) {
-        if (const std::string jpeg = resolve(base + ".jpg"); !jpeg.empty())
-            picture = ReadJpegFile(jpeg.c_str(), 8);
-        if (!picture)
-            if (const std::string bmp = resolve(base + ".bmp"); !bmp.empty())
-                picture = DibFromFile(bmp.c_str());
-    }
+    if (!folder.empty())
+        picture = imaging::ReadPictureFile(FileName(base + ".jpg"), imaging::kJpegThenBmp, 8);
     if (!picture) {
         reportMissing(base + ".jpg");
         return false;

@@ -10,6 +10,15 @@
 
 namespace {
 
+struct InstallFolderRow {
+    const char* key;           // key in [InstallPaths]
+    const char* extension;     // without the dot; "" for the rows chosen by a name prefix
+    const char* prefix;        // "postcard\", "game\" or ""
+    const char* defaultFolder; // used when [InstallPaths] gives no value
+};
+
+// The ten categories in row order: bitmaps, jpegs, sounds, stats, avi, pins, help,
+// postcard, game, chunks.
 constexpr std::array<InstallFolderRow, kInstallFolderCount> kFolderRows{{
     {"bitmaps", "bmp", "", "dibs"},
     {"jpegs", "jpg", "", "."},
@@ -146,8 +155,6 @@ char* CopyPath(const std::string& path, char* buffer) {
 }
 
 } // namespace
-
-std::span<const InstallFolderRow> InstallFolderTable() { return kFolderRows; }
 
 const std::string& InstallFolder(int row) { return State().folders.at(static_cast<std::size_t>(row)); }
 

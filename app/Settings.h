@@ -8,7 +8,6 @@
 #include "globe/places/PlaceDatabase.h"
 #include "platform/win.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,16 +17,7 @@ inline constexpr const char* kSettingsFile = ".\\tx97_95.log";
 inline constexpr int kFileNameBufferSize = 260;
 
 // ---- Install folders.
-struct InstallFolderRow {
-    const char* key;           // key in [InstallPaths]
-    const char* extension;     // without the dot; "" for the rows chosen by a name prefix
-    const char* prefix;        // "postcard\", "game\" or ""
-    const char* defaultFolder; // used when [InstallPaths] gives no value
-};
 inline constexpr int kInstallFolderCount = 10;
-// The ten categories in row order: bitmaps, jpegs, sounds, stats, avi, pins, help,
-// postcard, game, chunks.
-std::span<const InstallFolderRow> InstallFolderTable();
 // The folder of a row as read from the settings (the default until ReadInstallPaths ran);
 // any length is kept.
 const std::string& InstallFolder(int row);

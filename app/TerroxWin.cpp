@@ -39,10 +39,6 @@ namespace {
 
 int aviFileUsers = 0;
 
-// The program-wide faces "Terrox 11" and "TerroxXB 11", made with the main window.
-HFONT gTerrox11Font = nullptr;
-HFONT gTerroxXB11Font = nullptr;
-
 HFONT MakeFont(int height, int weight, const char* face) {
     return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, 0, 0, 0, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, face);
 }
@@ -90,10 +86,9 @@ int GetModeAndType() {
 }
 
 HFONT GetTerrox11Font() {
-    return gTerrox11Font ? gTerrox11Font : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    HFONT font = theTerroxWin ? theTerroxWin->terrox11Font() : nullptr;
+    return font ? font : reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 }
-
-HFONT TerroxXB11FontHandle() { return gTerroxXB11Font; }
 
 const char* GetHomeLocationName() { return GetPlaceHomeLocation().name; }
 int GetHomeLocationIconID() { return GetPlaceHomeLocation().iconId; }
@@ -135,8 +130,8 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     chunkManager = ChunkMgrCreate(&chunks);
 
     CreateInfoTextFont();
-    gTerrox11Font = MakeFont(-11, FW_NORMAL, "Terrox 11");
-    gTerroxXB11Font = MakeFont(-11, FW_BOLD, "TerroxXB 11");
+    plainFont = MakeFont(-11, FW_NORMAL, "Terrox 11");
+    heavyFont = MakeFont(-11, FW_BOLD, "TerroxXB 11");
 
     theTerroxWin = this;
     theMainWindow = this;
@@ -260,7 +255,7 @@ void TerroxWin::setupStartGlobe() {
 
 TerroxWin::~TerroxWin() {
     removeModeControls();
-    EndGameSession(); // the quiz writes its high scores as it goes
+    EndGameSession(*this); // the quiz writes its high scores as it goes
     if (boldFont)
         DeleteObject(boldFont);
     if (textFont)
@@ -300,7 +295,7 @@ TerroxWin::~TerroxWin() {
     countryMovie.close();
     if (complete || aviFileUsers > 0)
         RefAVIFileExit();
-    for (HFONT* font : {&gTerrox11Font, &gTerroxXB11Font}) {
+    for (HFONT* font : {&plainFont, &heavyFont}) {
         if (*font)
             DeleteObject(*font);
         *font = nullptr;

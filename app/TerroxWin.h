@@ -12,6 +12,7 @@
 
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Utils/CLASSLIB/String.h"
+#include "app/GameLink.h"
 #include "app/ModeTables.h"
 #include "app/TrailMenu.h"
 #include "framework/Appw.h"
@@ -85,6 +86,9 @@ class TerroxWin : public Appw, public MainWindowServices {
 public:
     TerroxWin();
     ~TerroxWin() override;
+
+    // The quiz of mode 2004 (app/GameLink.cpp), null outside it.
+    GameSessionHandle gameSession;
 
     // ---- Window messages (the handlers of this floor; later floors add theirs).
     LRESULT Paint(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -244,6 +248,8 @@ public:
     HWND windowHandle() override { return getHwnd(); }
 
     // ---- Settings and small services.
+    // The home location lives in the place database's home record (its one owner); the
+    // settings file keeps it between runs.
     void readHomeLocation();
     void writeHomeLocation();
     void reloadModeStrip();
@@ -253,10 +259,12 @@ public:
     // for any other id.
     HCURSOR pointerCursor(int id) const;
     void alignWindowX(int clientX, int clientY, int flush);
-    // The home location lives in the place database's home record (its one owner); the
-    // settings file keeps it between runs.
+    // The fonts made with the window: "Terrox 10" (the window's own), "TerroxB 11", and
+    // the program-wide "Terrox 11" and "TerroxXB 11"; null where one could not be made.
     HFONT terrox10Font() const { return textFont; }
     HFONT terroxB11Font() const { return boldFont; }
+    HFONT terrox11Font() const { return plainFont; }
+    HFONT terroxXB11Font() const { return heavyFont; }
     HBITMAP backgroundBitmap() const { return background; }
     HBITMAP contentsPicture(bool lit) const { return lit ? contHBitmap : contBitmap; }
     int getSelectedCountry() const { return selectedCountry; }
@@ -280,8 +288,7 @@ public:
     // the program go on (tests), in which case the window must not be opened.
     bool isComplete() const { return complete; }
     // The idle step of the main loop: spins and flies the globe while the button is held.
-    void LoopFunction();
-    void loopFunction() override { LoopFunction(); }
+    void LoopFunction() override;
 
     // ---- Globe pointer actions (app/IdleStep.cpp, app/PointerActions.cpp).
     // One spin step toward the pointer; one pointer-action step on the inner globe.
@@ -290,10 +297,8 @@ public:
     // Reads the country-id frame under (lastPointerX, lastPointerY); 1 when the selected
     // country changed.
     int pickCountryAtPointer(GlobeRecord* globe);
-    int GlobeLBDown(LPARAM lParam);
-    int GlobeLBUp(LPARAM lParam);
-    void globeLBDown(LPARAM lParam) override { GlobeLBDown(lParam); }
-    void globeLBUp(LPARAM lParam) override { GlobeLBUp(lParam); }
+    int GlobeLBDown(LPARAM lParam) override;
+    int GlobeLBUp(LPARAM lParam) override;
     // The place list's notifications (1 selection changed, 2 double click).
     LRESULT handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam);
     // Turns the globe to the place, flying when the user asked for it; 1 when drawn.
@@ -386,6 +391,10 @@ public:
     void suspendGame(int pause);
     void suspendMedia(int pause);
     void suspendPiconTimer();
+    // The picture-panel timer of this window, through its own running flag.
+    int startPiconTimer();
+    int stopPiconTimer();
+    bool isPiconTimerRunning() const { return piconTimerRunning; }
     // The main window was shown as the foreground window. The application's activation
     // went to the start-up window before the main window existed, so the main window
     // takes the application as active from here, as its timer steps need.
@@ -410,7 +419,7 @@ public:
     // Removes whatever mode controls are still registered (all but the two place lists)
     // and the objects they drive: for a window that ends without leaving its mode.
     void removeModeControls();
-    // Shows the country's picture panel; the id shown, or -1 when there is no such place.
+    // After each zoom step: the zoom buttons and menu items follow the globe's limits.
     void updateZoomButtons() override;
     // Button makers, one per family: (first face id, first mask id).
     BlendButton* makeNewPinButton(int faceId, int maskId);
@@ -501,6 +510,13 @@ private:
     PixelDoubleWindow* pixelDoubleWindow = nullptr;
     ModeAnimation* modeAnimation = nullptr;
     BlackOutWindow* backdrop = nullptr; // the star backdrop, while "Show stars" is set
+    bool piconTimerRunning = false;     // timer 1, the picture panel's, is set
+    int applicationActive = 0;          // the last WM_ACTIVATEAPP's wParam
+    // 0 while a media pause holds the mode's sound or its animation.
+    int soundRunning = 1;
+    int animationRunning = 1;
+    // The menu item last highlighted when it is a mode command (2000 to 3000), 117 or 137.
+    int lastHighlightedItem = 0;
     std::array<HMENU, 9> contentsMenus{};
 
     GlobeMovie globeMovie;   // the mode's globe
@@ -519,8 +535,10 @@ private:
     HBRUSH backgroundBrush = nullptr;
     HBITMAP contBitmap = nullptr;
     HBITMAP contHBitmap = nullptr;
-    HFONT boldFont = nullptr; // "TerroxB 11"
-    HFONT textFont = nullptr; // "Terrox 10", the window's font
+    HFONT boldFont = nullptr;  // "TerroxB 11"
+    HFONT textFont = nullptr;  // "Terrox 10", the window's font
+    HFONT plainFont = nullptr; // "Terrox 11"
+    HFONT heavyFont = nullptr; // "TerroxXB 11"
 
     int narrationOn = 1;
     int musicOn = 1;
@@ -574,35 +592,18 @@ private:
 // Modes 2501 to 2504 and 2506, which show a scrolling city map.
 bool IsCityMapModeWithMap(int mode);
 
-// The picture-panel timer (timer 1 of the window). One flag says whether it runs; every
-// start and stop goes through these two, so the flag never goes stale. Each returns 0
-// only when the system call failed.
-int StartPiconTimer(HWND window);
-int StopPiconTimer(HWND window);
+// The picture-panel timer (timer 1 of the window). The window's flag says whether it
+// runs; every start and stop goes through these two, so the flag never goes stale. Each
+// returns 0 only when the system call failed.
+int StartPiconTimer(HWND window, bool& running);
+int StopPiconTimer(HWND window, bool& running);
+// The main window's picture-panel timer runs; false without a main window.
 bool IsPiconTimerRunning();
 // The search field of the main window's place list, when it is visible.
 HWND SearchFieldIfVisible(TerroxWin* win);
 void FocusSearchField(TerroxWin* win);
 void SelectAllInSearchField(TerroxWin* win);
 void ClearSearchField(TerroxWin* win);
-
-// Where the user's map pins are saved before they could be lost: the map-pin code fills
-// this in. The stand-in says nothing needs saving.
-class PinSaveHooks {
-public:
-    virtual ~PinSaveHooks() = default;
-    // The pins changed, or the pin file needs saving.
-    virtual bool needsSaving() { return false; }
-    // Saves through the Save As dialog; false when cancelled or failed.
-    virtual bool saveAs() { return false; }
-    // Both altered flags cleared.
-    virtual void clearAltered() {}
-    // A special pin list is shown in place of the user's pins: they come back here.
-    virtual void restoreUserPins() {}
-};
-PinSaveHooks& GetPinSaveHooks();
-// Null gives back the stand-in.
-void SetPinSaveHooks(PinSaveHooks* hooks);
 
 // The map pins' links: the chunk manager, the pin folder, the close question, the pin
 // dialog's host and the special lists' hooks; and their release with the window.
@@ -632,10 +633,9 @@ extern TerroxWin* theTerroxWin;
 
 // The current mode in the upper 16 bits, the submode in the lower; -1 without a main window.
 int GetModeAndType();
-// The faces "Terrox 11" and "TerroxXB 11" made with the main window, or the stock
-// variable-width font without one.
+// The face "Terrox 11" made with the main window, or the stock variable-width font
+// without one ("TerroxXB 11" is GetTerroxXB11Font's).
 HFONT GetTerrox11Font();
-HFONT TerroxXB11FontHandle();
 const char* GetHomeLocationName();
 int GetHomeLocationIconID();
 // Counted start and stop of the AVI file library.

@@ -9,6 +9,7 @@
 #include "imaging/DibRows.h"
 #include "imaging/ImageChunks.h"
 #include "imaging/ImagingHost.h"
+#include "imaging/PictureFiles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -189,10 +190,7 @@ HitMask BlendButton::HitMaskCopy(HDIB mask) {
 }
 
 HDIB BlendButton::DibFromDataFile(const char* name) {
-    std::string path = imaging::DataFileName(name);
-    if (path.size() >= 3)
-        path.replace(path.size() - 3, 3, "bmp");
-    return DibFromFile(path.c_str());
+    return imaging::ReadPictureFile(imaging::DataFileName(name), {imaging::PictureForm::Bmp}, 8);
 }
 
 bool BlendButton::readNames(int pictureId, int maskId) {

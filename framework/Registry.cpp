@@ -75,8 +75,6 @@ void UnregisterWindowHandle(WindowHandle handle) {
     CountRemoval();
 }
 
-const WindowRegistryNode* WindowRegistryHead() { return registryHead; }
-
 KeyValueList::~KeyValueList() { clear(); }
 
 void KeyValueList::clear() {

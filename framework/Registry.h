@@ -29,8 +29,6 @@ void UnregisterWindowObject(Base_WObj* object);
 void UnregisterEveryBinding(const Base_WObj* object);
 // The same, keyed by the node's handle.
 void UnregisterWindowHandle(WindowHandle handle);
-// The newest node, for walking the registry.
-const WindowRegistryNode* WindowRegistryHead();
 
 // A general list of (key, value) nodes, newest first, over the registry's node layout. Its
 // removals neither count nor post anything.

@@ -2,8 +2,6 @@
 
 #include "platform/kernel.h"
 
-#include <ctime>
-
 namespace game {
 
 int RandomDraw() { return platform::WinRand(); }
@@ -14,7 +12,5 @@ int RandomInRange(int low, int high) {
 }
 
 void SeedRandom(unsigned int seed) { platform::WinSrand(seed); }
-
-void SeedRandomFromClock() { SeedRandom(static_cast<unsigned int>(std::time(nullptr))); }
 
 } // namespace game

@@ -10,8 +10,7 @@ constexpr int kRandomBits = 15;
 int RandomInRange(int low, int high);
 // One raw draw, 0 to 32767.
 int RandomDraw();
-// Seeds the generator; SeedRandomFromClock uses the time of day.
+// Seeds the generator.
 void SeedRandom(unsigned int seed);
-void SeedRandomFromClock();
 
 } // namespace game

@@ -10,7 +10,7 @@
 #include "imaging/DibCopies.h"
 #include "imaging/DibRows.h"
 #include "imaging/ImagingHost.h"
-#include "imaging/JPEG/JPGTERROX.h"
+#include "imaging/PictureFiles.h"
 #include "mappins/MapPinTable.h"
 #include "mappins/PinLines.h"
 #include "platform/user.h"
@@ -34,21 +34,12 @@ constexpr const char* kSurprisePicture = "bgbioqx.bmp";
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
-std::string WithExtension(std::string path, const char* extension) {
-    if (path.size() >= 3)
-        path.replace(path.size() - 3, 3, extension);
-    return path;
-}
-
 // The picture as an 8-bit packed DIB: its JPEG form, else the .bmp, else (or with Alt
 // held) the module's bitmap resource.
 HDIB LoadSurprise(bool alt) {
     HDIB dib = nullptr;
     if (!alt) {
-        const std::string path = imaging::DataFileName(kSurprisePicture);
-        dib = ReadJpegFile(WithExtension(path, "jpg").c_str(), 8);
-        if (!dib)
-            dib = DibFromFile(WithExtension(path, "bmp").c_str());
+        dib = imaging::ReadPictureFile(imaging::DataFileName(kSurprisePicture), imaging::kJpegThenBmp, 8);
     }
     if (alt || !dib) {
         HBITMAP bitmap = LoadBitmap(nullptr, alt ? "AN_ICON" : MAKEINTRESOURCE(152));

@@ -73,9 +73,9 @@ public:
     // The main window's handle (null in tests), its idle step, its globe presses, and
     // the redraw after a Display-menu change.
     virtual HWND windowHandle() { return nullptr; }
-    virtual void loopFunction() {}
-    virtual void globeLBDown(LPARAM /*lParam*/) {}
-    virtual void globeLBUp(LPARAM /*lParam*/) {}
+    virtual void LoopFunction() {}
+    virtual int GlobeLBDown(LPARAM /*lParam*/) { return 0; }
+    virtual int GlobeLBUp(LPARAM /*lParam*/) { return 0; }
     virtual void redrawGlobeFeatures(int /*commandId*/) {}
     virtual void setDisplayMenuChecks(std::uint32_t /*featureBits*/) {}
     // After every zoom step: the zoom buttons and menu items follow the globe's limits.

@@ -4,21 +4,11 @@
 #include "imaging/DIB.h"
 #include "imaging/DibCopies.h"
 #include "imaging/ImagingReports.h"
-#include "imaging/JPEG/JPGTERROX.h"
-
-#include <cstring>
+#include "imaging/PictureFiles.h"
 
 namespace {
 
 unsigned gNextSerial = 1;
-
-// The name with its extension (after the last ".") replaced; empty without one.
-std::string WithExtension(const std::string& name, const char* extension) {
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return {};
-    return name.substr(0, dot) + extension;
-}
 
 } // namespace
 
@@ -28,19 +18,13 @@ HDIB LoadCachePicture(const char* name, int fromResource, std::string* fileName)
             *fileName = "DIB_PTEXTURE";
         return DibFromDibResource(nullptr, "DIB_PTEXTURE");
     }
-    const std::string bmp = name ? WithExtension(name, ".bmp") : std::string();
-    if (bmp.empty())
+    // The extension is whatever follows the last "."; a name without one has no picture.
+    const std::string_view asked = name ? name : "";
+    const std::size_t dot = asked.rfind('.');
+    if (dot == std::string_view::npos)
         return nullptr;
-    if (HDIB dib = DibFromFile(bmp.c_str())) {
-        if (fileName)
-            *fileName = bmp;
-        return dib;
-    }
-    const std::string jpg = WithExtension(name, ".jpg");
-    HDIB dib = ReadJpegFile(jpg.c_str(), 8);
-    if (dib && fileName)
-        *fileName = jpg;
-    return dib;
+    const std::string bmp = std::string(asked.substr(0, dot)) + ".bmp";
+    return imaging::ReadPictureFile(bmp, imaging::kBmpThenJpeg, 8, fileName);
 }
 
 DibCacheBase::DibCacheBase(int n) : entries_(static_cast<std::size_t>(n > 0 ? n : 1)) {}

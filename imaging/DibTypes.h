@@ -49,11 +49,6 @@ inline std::size_t DibImageSize(const BITMAPINFOHEADER* h) {
            static_cast<std::size_t>(h->biHeight < 0 ? -h->biHeight : h->biHeight);
 }
 
-// The whole block: header, colour table and rows.
-inline std::size_t DibTotalSize(const BITMAPINFOHEADER* h) {
-    return kDibHeaderSize + 4 * static_cast<std::size_t>(DibColourCount(h)) + DibImageSize(h);
-}
-
 // The 5-6-5 index of a colour into the colour lookup table.
 constexpr int PalTableIndex(int r, int g, int b) { return ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | ((b & 0xFF) >> 3); }
 

@@ -315,14 +315,13 @@ void Confirm() {
         if (SendDlgItemMessage(s.window, kTextEdit, EM_GETMODIFY, 0, 0)) {
             const std::string text = FieldText(kTextEdit);
             pin->text = text.empty() ? PinBlob{}
-                                     : PinBlob{"TEXT", std::string(pin->name).substr(0, 27) + "TEXT", 0, 0,
-                                               StoredFromPinText(text)};
+                                     : PinBlob{"TEXT", PinBlobName(pin->name, "TEXT"), 0, 0, StoredFromPinText(text)};
             pin->textForm = 3;
         }
         if (s.pictureChanged) {
             pin->picture = s.picture;
             if (!pin->picture.empty())
-                pin->picture.chunkName = std::string(pin->name).substr(0, 27) + pin->picture.type;
+                pin->picture.chunkName = PinBlobName(pin->name, pin->picture.type);
         }
     }
     const int id = s.pinId;

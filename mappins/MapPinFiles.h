@@ -49,12 +49,12 @@ std::string PinTextFromStored(const std::vector<std::uint8_t>& stored, int textF
 // The stored payload of a typed text: the characters and one 0 byte.
 std::vector<std::uint8_t> StoredFromPinText(const std::string& text);
 
-// Attaches a file's text or picture to a pin, read at once: false with a report when the
-// file cannot be read or (pictures) is neither a ".jpg" nor a ".bmp" file.
-bool AttachPinTextFile(int pinId, const char* path);
-bool AttachPinPictureFile(int pinId, const char* path);
-// A picture file's bytes as a pin picture (type set, no chunk name yet).
+// A picture file's bytes as a pin picture (type set, no chunk name yet): false with a
+// report when the file cannot be read or is neither a ".jpg" nor a ".bmp" file.
 struct PinBlob;
 bool ReadPinPictureFile(const char* path, PinBlob& blob);
+// The chunk name of a pin's text ("TEXT") or picture payload: the pin's name cut to 27
+// characters and the payload's type.
+std::string PinBlobName(const char* pinName, const std::string& type);
 // "JPEG" or "WBMP" for a picture file name by its extension, "" for any other name.
 std::string PictureChunkTypeOf(const char* path);

@@ -50,9 +50,11 @@ std::string ExtensionOf(const char* path) {
     return ext;
 }
 
-std::string BlobName(const char* pinName, const std::string& type) { return std::string(pinName).substr(0, 27) + type; }
-
 } // namespace
+
+std::string PinBlobName(const char* pinName, const std::string& type) {
+    return std::string(pinName).substr(0, 27) + type;
+}
 
 bool ReadPinTextFile(const char* path, std::size_t limit, std::vector<std::uint8_t>& text, bool* clipped) {
     File file(platform::OpenRegularFile(path, "rb"));
@@ -141,18 +143,6 @@ std::string PictureChunkTypeOf(const char* path) {
     return {};
 }
 
-bool AttachPinTextFile(int pinId, const char* path) {
-    MapPinEntry* pin = FindMapPin(pinId);
-    std::vector<std::uint8_t> bytes;
-    if (!pin || !path || !ReadPinTextFile(path, 30000, bytes))
-        return false;
-    pin->text = PinBlob{"TEXT", BlobName(pin->name, "TEXT"), 0, 0, std::move(bytes)};
-    pin->textFile = path;
-    pin->textForm = TextFormWindows;
-    SetMapPinsAltered(1);
-    return true;
-}
-
 bool ReadPinPictureFile(const char* path, PinBlob& blob) {
     if (!path)
         return false;
@@ -178,18 +168,6 @@ bool ReadPinPictureFile(const char* path, PinBlob& blob) {
         return false;
     }
     blob = PinBlob{type, {}, 0, 0, std::move(bytes)};
-    return true;
-}
-
-bool AttachPinPictureFile(int pinId, const char* path) {
-    MapPinEntry* pin = FindMapPin(pinId);
-    PinBlob blob;
-    if (!pin || !ReadPinPictureFile(path, blob))
-        return false;
-    blob.chunkName = BlobName(pin->name, blob.type);
-    pin->picture = std::move(blob);
-    pin->pictureFile = path;
-    SetMapPinsAltered(1);
     return true;
 }
 

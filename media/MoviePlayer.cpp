@@ -23,8 +23,6 @@ constexpr int kWaveMessagesPerPump = 4;
 
 } // namespace
 
-bool MoviePlayerBarClickStop() { return barClickStop; }
-
 MoviePlayer::MoviePlayer(HWND window, POINT point, const char* file, int withBar, int zoom, int w, int h)
     : x(point.x), y(point.y), width(w), height(h), fileName(file ? file : ""), zoom(zoom), window(window) {
     HRESULT result =

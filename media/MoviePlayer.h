@@ -79,6 +79,3 @@ private:
     // The sound track's sample under frame n.
     LONG sampleAtFrame(long long n) const;
 };
-
-// The last play was ended by a click on the control bar's play/pause button.
-bool MoviePlayerBarClickStop();

@@ -355,7 +355,6 @@ int CloseOnlineStatus() {
 
 HWND OnlineStatusBox() { return Status().box; }
 bool OnlineStatusRunning() { return Status().running; }
-PercentBar& OnlineStatusBar() { return Status().bar; }
 
 INT_PTR CALLBACK OnlineStatusDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     StatusState& status = Status();

@@ -42,6 +42,5 @@ int CloseOnlineStatus();
 HWND OnlineStatusBox();
 // True from the box's creation until the user cancels or the box goes.
 bool OnlineStatusRunning();
-PercentBar& OnlineStatusBar();
 
 } // namespace online

@@ -163,7 +163,6 @@ float RoundStatValue(float v) {
 }
 
 void SetStatValuesPath(std::string path) { S().valuesPath = std::move(path); }
-const std::string& GetStatValuesPath() { return S().valuesPath; }
 
 bool loadStatData() {
     State& s = S();

@@ -57,7 +57,6 @@ long double LogMagnitude(float v);
 // ---- Tables and records.
 // Where "statdata.sts" is (the main window sets the data folder's path; default the name).
 void SetStatValuesPath(std::string path);
-const std::string& GetStatValuesPath();
 // Loads the tables once; false after a reported failure.
 bool loadStatData();
 void freeStatData();

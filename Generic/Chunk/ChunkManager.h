@@ -120,7 +120,6 @@ private:
     Chunk* CreateChunkFromIndex(ChunkFile* file, Chunk* parent, const struct IndexSource& source, std::uint32_t& cursor,
                                 std::uint64_t& bodyOffset, int depth);
     int HoldLink(Chunk* link);
-    void ReleaseLink(Chunk* link);
     int OpenFileOfChunk(Chunk* fileChunk);
     void AddToOpenFileList(ChunkFile* file);
     void AddToChunkFileList(ChunkFile* file);

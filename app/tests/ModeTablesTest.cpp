@@ -80,13 +80,6 @@ TEST_F(ModeTablesTest, BackgroundsAreBitmapNamesAndIndex52HasNone) {
     char buffer[kFileNameBufferSize];
     EXPECT_STREQ(GetBackgoundFileName(0, buffer), "dibs\\bgenvi.bmp");
     EXPECT_STREQ(GetBackgoundFileName(65, buffer), "dibs\\rttnhead.bmp");
-    EXPECT_EQ(SetExtensionJpg(buffer), 3);
-    EXPECT_STREQ(buffer, "dibs\\rttnhead.jpg");
-    EXPECT_EQ(SetExtensionBmp(buffer), 3);
-    EXPECT_STREQ(buffer, "dibs\\rttnhead.bmp");
-    char tiny[] = "ab";
-    EXPECT_EQ(SetExtensionJpg(tiny), 0);
-    EXPECT_STREQ(tiny, "ab");
     EXPECT_THAT(BoxTexts(), IsEmpty());
 
     for (int index : {52, -1, 66}) {

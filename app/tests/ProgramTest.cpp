@@ -7,6 +7,7 @@
 #include "app/GroupListDialog.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
+#include "app/PinSaveHooks.h"
 #include "app/Startup.h"
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
@@ -15,6 +16,7 @@
 #include "app/tests/ProgramFolder.h"
 #include "framework/AppInstance.h"
 #include "framework/EditListBox.h"
+#include "framework/MainWindowLink.h"
 #include "framework/TIMEBAR.h"
 #include "framework/TimeLineBar.h"
 #include "game/GameObject.h"
@@ -45,6 +47,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -199,6 +202,28 @@ TEST_F(ProgramTest, StartsOnTheSpinningGlobeAndVisitsEveryMode) {
 
     CloseProgram();
     EXPECT_FALSE(IsWindow(hMainWindow));
+}
+
+TEST_F(ProgramTest, TheFontsComeWithTheMainWindowAndTheStockFontStandsInWithoutIt) {
+    const auto stock = reinterpret_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+    using Getter = HFONT (*)();
+    const std::pair<Getter, const char*> fonts[] = {{&GetTerrox10Font, "Terrox 10"},
+                                                    {&GetTerroxB11Font, "TerroxB 11"},
+                                                    {&GetTerrox11Font, "Terrox 11"},
+                                                    {&GetTerroxXB11Font, "TerroxXB 11"}};
+    for (const auto& [font, face] : fonts)
+        EXPECT_EQ(font(), stock) << face;
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(ProgramInstance(), nullptr, &exitCode));
+    for (const auto& [font, face] : fonts) {
+        LOGFONT made{};
+        ASSERT_NE(font(), stock) << face;
+        ASSERT_EQ(GetObject(font(), sizeof made, &made), static_cast<int>(sizeof made)) << face;
+        EXPECT_STREQ(made.lfFaceName, face);
+    }
+    StartupCleanup();
+    for (const auto& [font, face] : fonts)
+        EXPECT_EQ(font(), stock) << face;
 }
 
 TEST_F(ProgramTest, AHeldButtonOffTheGlobeTurnsItOneCellPerStepEveryHundredMilliseconds) {

@@ -1,15 +1,12 @@
 #include "globe/labels/LabelBox.h"
 
 #include "globe/labels/LabelText.h"
+#include "imaging/ImagingHost.h"
 #include "platform/gdi.h"
 
 namespace {
-int gScreenDepth = 24;
 constexpr COLORREF kDarkGrey = RGB(63, 63, 63);
 } // namespace
-
-void SetLabelScreenDepth(int bitsPerPixel) { gScreenDepth = bitsPerPixel; }
-int GetLabelScreenDepth() { return gScreenDepth; }
 
 void DrawLabelBox(HDC dc, POINT pos, const char* text, int framed, POINT origin) {
     const SIZE s = MeasureLabelText(dc, text);
@@ -19,9 +16,10 @@ void DrawLabelBox(HDC dc, POINT pos, const char* text, int framed, POINT origin)
             {left, top}, {left + width, top}, {left + width, top + s.cy}, {left, top + s.cy}, {left, top}};
         Polyline(dc, outline, 5);
     }
+    const bool deepScreen = imaging::ScreenBitsPerPixel() > 8;
     for (int y = top + 1; y < top + s.cy; ++y) {
         for (int x = left + 1; x < left + width; ++x) {
-            const COLORREF c = gScreenDepth > 8 ? (GetPixel(dc, x, y) >> 1) & 0x7F7F7F7Fu : kDarkGrey;
+            const COLORREF c = deepScreen ? (GetPixel(dc, x, y) >> 1) & 0x7F7F7F7Fu : kDarkGrey;
             SetPixel(dc, x, y, c);
         }
     }

@@ -1,12 +1,9 @@
 // The dark box behind a label's text: the frame picture is halved in brightness under
-// the text (a flat dark grey on 8-bit screens), framed for highlighted labels.
+// the text (a flat dark grey on 8-bit screens, as the picture toolkit's screen depth
+// says), framed for highlighted labels.
 #pragma once
 
 #include "platform/types.h"
-
-// The screen's bits per pixel, which chooses how the box darkens (24 until set).
-void SetLabelScreenDepth(int bitsPerPixel);
-int GetLabelScreenDepth();
 
 // pos is the text's window position; origin the window position of the frame the DC
 // holds. A framed box is outlined with the DC's selected pen.

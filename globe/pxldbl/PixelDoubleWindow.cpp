@@ -199,7 +199,7 @@ void PixelDoubleWindow::run() {
 
     for (bool running = true; running;) {
         if (main_)
-            main_->loopFunction();
+            main_->LoopFunction();
         MSG msg;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_DESTROY || msg.message == WM_CLOSE || msg.message == WM_QUIT ||
@@ -372,12 +372,12 @@ LRESULT PixelDoubleWindow::ProcessDrawItem(UINT, WPARAM wParam, LPARAM lParam) {
 
 LRESULT PixelDoubleWindow::ProcessLeftBD(UINT, WPARAM, LPARAM lParam) {
     if (main_)
-        main_->globeLBDown(lParam);
+        main_->GlobeLBDown(lParam);
     return 0;
 }
 
 LRESULT PixelDoubleWindow::ProcessLeftBU(UINT, WPARAM, LPARAM lParam) {
     if (main_)
-        main_->globeLBUp(lParam);
+        main_->GlobeLBUp(lParam);
     return 0;
 }

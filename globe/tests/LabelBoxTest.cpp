@@ -1,4 +1,5 @@
 #include "globe/labels/LabelBox.h"
+#include "imaging/ImagingHost.h"
 
 #include "FixedWidthText.h"
 #include "TestCanvas.h"
@@ -10,7 +11,9 @@ namespace {
 
 TEST(LabelBox, DarkensUnderTheTextAndFramesHighlightedLabels) {
     testdata::FixedWidthText fixedWidth;
-    SetLabelScreenDepth(24);
+    imaging::Host deep;
+    deep.screenBitsPerPixel = [] { return 24; };
+    imaging::SetHost(deep);
     testdata::Canvas frame(100, 60, RGB(200, 100, 50));
     HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     HGDIOBJ oldPen = SelectObject(frame.dc, white);
@@ -24,11 +27,13 @@ TEST(LabelBox, DarkensUnderTheTextAndFramesHighlightedLabels) {
     EXPECT_EQ(GetPixel(frame.dc, 40, 15), RGB(200, 100, 50)); // outside
     EXPECT_EQ(GetPixel(frame.dc, 20, 25), RGB(200, 100, 50));
 
-    SetLabelScreenDepth(8);
+    imaging::Host eightBit;
+    eightBit.screenBitsPerPixel = [] { return 8; };
+    imaging::SetHost(eightBit);
     DrawLabelBox(frame.dc, {154, 148}, "ab", 0, {144, 108});
     EXPECT_EQ(GetPixel(frame.dc, 15, 45), RGB(63, 63, 63));
     EXPECT_EQ(GetPixel(frame.dc, 9, 45), RGB(200, 100, 50)); // unframed
-    SetLabelScreenDepth(24);
+    imaging::SetHost(imaging::Host{});
     SelectObject(frame.dc, oldPen);
     DeleteObject(white);
 }

@@ -18,7 +18,7 @@ namespace {
 class LoopingWindow : public testdata::FakeMainWindow {
 public:
     using FakeMainWindow::FakeMainWindow;
-    void loopFunction() override {
+    void LoopFunction() override {
         if (onLoop)
             onLoop();
     }

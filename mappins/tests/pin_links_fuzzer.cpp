@@ -1,19 +1,23 @@
 // libFuzzer target: the files a pin links to. The input is cut into a text file (a
 // length-prefixed piece), one byte choosing the picture's kind (".jpg" or ".bmp") and the
-// picture file (the rest). Both are attached to a pin as the pin dialog attaches them, the
-// text is read back in each text form, and the list is saved to a pin file and opened
-// again, which must give the pin its text and picture as they were attached.
+// picture file (the rest). Both are read as the pin dialog and the old-format import read
+// them and attached to a pin, the text is read back in each text form, and the list is
+// saved to a pin file and opened again, which must give the pin its text and picture as
+// they were attached.
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
 #include "mappins/tests/PinFuzzSetup.h"
 
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
+#include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "platform/tests/FuzzInput.h"
 #include "platform/win.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static PinFuzzSetup setup;
@@ -29,11 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int pin = AddMapPin(1, 2, "linked", 308, nullptr, nullptr, nullptr);
     if (pin <= 0)
         std::abort();
-    const bool text = AttachPinTextFile(pin, textPath.c_str());
-    const bool picture = AttachPinPictureFile(pin, picturePath.c_str());
-    const MapPinEntry* entry = FindMapPin(pin);
+    MapPinEntry* entry = FindMapPin(pin);
     if (!entry)
         std::abort();
+    std::vector<std::uint8_t> stored;
+    const bool text = ReadPinTextFile(textPath.c_str(), 30000, stored);
+    if (text) {
+        entry->text = PinBlob{"TEXT", PinBlobName(entry->name, "TEXT"), 0, 0, std::move(stored)};
+        entry->textForm = TextFormWindows;
+    }
+    PinBlob linked;
+    const bool picture = ReadPinPictureFile(picturePath.c_str(), linked);
+    if (picture) {
+        linked.chunkName = PinBlobName(entry->name, linked.type);
+        entry->picture = std::move(linked);
+    }
+    SetMapPinsAltered(1);
     for (int form = 0; form < 4; ++form)
         StoredFromPinText(PinTextFromStored(entry->text.bytes, form));
     const PinBlob attachedText = entry->text;

@@ -173,15 +173,19 @@ TEST_F(MoviePlayerTest, ALongTrackKeepsSixteenBuffersInFlight) {
     ASSERT_FALSE(file.empty());
     PAVISTREAM audio = nullptr;
     ASSERT_EQ(AVIStreamOpenFromFile(&audio, file.c_str(), streamtypeAUDIO, 0, OF_SHARE_DENY_WRITE, nullptr), AVIERR_OK);
-    ASSERT_EQ(AviAudioPlay(main, audio, -1, -1), 1);
+    EXPECT_EQ(AviAudioTime(), -1); // not streaming
+    ASSERT_EQ(AviAudioPlay(main, audio, 8000, -1), 1);
     EXPECT_EQ(AviAudioQueued(), 16);
-    advance(2048); // one buffer of 16384 bytes
+    EXPECT_EQ(AviAudioTime(), 1000); // the play starts one second into the track
+    advance(2048);                   // one buffer of 16384 bytes
     for (const Posted& m : posted)
         AviAudioStreamOnMessage(m.hwnd, m.msg, m.wParam, m.lParam);
     posted.clear();
     EXPECT_EQ(AviAudioQueued(), 16);
+    EXPECT_EQ(AviAudioTime(), 3048);
     AviAudioStop();
     EXPECT_FALSE(AviAudioIsOpen());
+    EXPECT_EQ(AviAudioTime(), -1);
     AVIStreamRelease(audio);
 }
 

@@ -1,12 +1,14 @@
 // DIB printing: colour tables, the page rectangle, band drawing over a small DIB, the
 // DIB printer's error word and texts, and the screen print on a page.
 #include "print/DibPrint.h"
+#include "print/PrintIds.h"
 #include "print/Printing.h"
 #include "print/tests/PrintFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,6 +194,35 @@ TEST_F(DibPrintTest, TheDibPrinterPrintsAPageAndReportsItsErrors) {
     ReportPrintErrors(owner, 0);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Driver Bug!  NEXTBAND not implemented.", "Error during STARTDOC.",
                                                     "No error while printing."}));
+}
+
+// The owner's paint while the DIB printer's box is up reports a percentage to the box
+// (the box captioned "Terrox") and keeps what the box then shows.
+WNDPROC gOwnerProc = nullptr;
+std::string gProgressShown;
+
+LRESULT CALLBACK ReportingOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        DibPrintProgress(42);
+        char text[32] = {};
+        GetDlgItemText(FindWindow(nullptr, "Terrox"), IDC_PRINT_PROGRESS, text, sizeof text);
+        gProgressShown += text;
+    }
+    return CallWindowProc(gOwnerProc, window, message, wParam, lParam);
+}
+
+TEST_F(DibPrintTest, TheProgressGoesToTheBoxWhileItIsUp) {
+    DibPrintProgress(42); // no box: nothing to tell
+    HGLOBAL dib = GlobalCopy(SmallDib());
+    gOwnerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReportingOwnerProc)));
+    InvalidateRect(owner, nullptr, FALSE);
+    gProgressShown.clear();
+    PrintTo("progress.pdf");
+    EXPECT_EQ(DIBPrint(owner, dib, RECT{}, kPrintRectPage, false, "Dib", PrinterDevMode(), PrinterDevNames()), 0);
+    EXPECT_EQ(gProgressShown, " 42% done");
+    SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gOwnerProc));
+    GlobalFree(dib);
 }
 
 TEST_F(DibPrintTest, EveryErrorBitHasItsText) {

@@ -115,8 +115,6 @@ void FreeLegendBackground() {
     gLegendBackground = nullptr;
 }
 
-HDIB GetLegendBackground() { return gLegendBackground; }
-
 void FillStatCategoryCombo(PopList* list) {
     if (!list)
         return;

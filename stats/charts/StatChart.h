@@ -115,4 +115,3 @@ constexpr RECT kLegendStripArea{0, 100, 52, 420};
 void SaveLegendBackground(HDIB dib, int left, int top, int right, int bottom);
 void DrawLegendBackground(HBITMAP bitmap, int x, int y);
 void FreeLegendBackground();
-HDIB GetLegendBackground();

@@ -54,6 +54,9 @@ TEST_F(ManagerTest, NavigatesTheTree) {
     EXPECT_EQ(c, ChunkGetChildByName(fold, "c"));
     EXPECT_EQ(nullptr, ChunkGetChildByName(fold, "C"));
     EXPECT_EQ(3u, ChunkGetChildCount(fold));
+    EXPECT_EQ(3u, ChunkCountChildren(fold)); // the second entry point of each
+    EXPECT_EQ(b, ChunkGetNext(a));
+    EXPECT_EQ(nullptr, ChunkGetNext(c));
     Chunk* two[2];
     EXPECT_EQ(0, ChunkGetChildren(fold, two, 2));
     Chunk* three[3];

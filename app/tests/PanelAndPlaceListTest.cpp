@@ -40,7 +40,7 @@ std::vector<media::PiconRecord> ModePicons() {
     return media::PiconTableRecords(framework::LoadPiconResources(GetAppInstance(), media::kModePiconTable));
 }
 
-class GapsTest : public ::testing::Test {
+class PanelAndPlaceListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path data = TestDataFolder();
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<ProgramFolder> folder_;
 };
 
-TEST_F(GapsTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
+TEST_F(PanelAndPlaceListTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
     TerroxWin& win = *theTerroxWin;
     ASSERT_EQ(win.currentMode(), 2000);
     // A mode whose picon has a place and a zoom of its own.
@@ -146,7 +146,7 @@ TEST_F(GapsTest, AModeChosenFromTheMenusTurnsTheGlobeToWhatItsPiconAdvertises) {
 
 // Choosing one of the six cities that have a mode of their own, in the place list or by
 // its label on the globe, shows that city mode's picon.
-TEST_F(GapsTest, APictureCityShowsItsCityModesPicon) {
+TEST_F(PanelAndPlaceListTest, APictureCityShowsItsCityModesPicon) {
     TerroxWin& win = *theTerroxWin;
     ShowKind(0);
     ASSERT_EQ(win.submode(), 1);
@@ -173,7 +173,7 @@ TEST_F(GapsTest, APictureCityShowsItsCityModesPicon) {
 
 // A double click on a continent or a group lists its members in the Group List; on a
 // country it goes through the country's picon to its country view.
-TEST_F(GapsTest, ADoubleClickInThePlaceListOpensTheGroupListOrTheCountryView) {
+TEST_F(PanelAndPlaceListTest, ADoubleClickInThePlaceListOpensTheGroupListOrTheCountryView) {
     TerroxWin& win = *theTerroxWin;
     ShowKind(2);
     const int countries = Rows();
@@ -231,7 +231,7 @@ TEST_F(GapsTest, ADoubleClickInThePlaceListOpensTheGroupListOrTheCountryView) {
 
 // Choosing a country in the Group List of a mode without picture panels turns the globe
 // and shows no picon: there is no panel background to blend one over.
-TEST_F(GapsTest, TheGroupListInAModeWithoutPiconsShowsNone) {
+TEST_F(PanelAndPlaceListTest, TheGroupListInAModeWithoutPiconsShowsNone) {
     TerroxWin& win = *theTerroxWin;
     Command(2108);
     ASSERT_EQ(win.currentMode(), 2108);
@@ -250,7 +250,7 @@ TEST_F(GapsTest, TheGroupListInAModeWithoutPiconsShowsNone) {
 
 // A pin opens its dialog from a double click on its line in the place list or on its
 // label on the globe; not in the tectonic-plates mode, and not while a dialog is open.
-TEST_F(GapsTest, ADoubleClickOnAPinOpensItsDialog) {
+TEST_F(PanelAndPlaceListTest, ADoubleClickOnAPinOpensItsDialog) {
     TerroxWin& win = *theTerroxWin;
     ASSERT_NE(gCurrentGlobe, nullptr);
     const int pin = AddMapPin(gCurrentGlobe->centreLat, gCurrentGlobe->centreLong, "Camp", 308, "nullpinfilename",
@@ -297,7 +297,7 @@ TEST_F(GapsTest, ADoubleClickOnAPinOpensItsDialog) {
 }
 
 // A pin chosen in the place list turns the globe to the pin, as a move to its place does.
-TEST_F(GapsTest, APinChosenInThePlaceListTurnsTheGlobeToIt) {
+TEST_F(PanelAndPlaceListTest, APinChosenInThePlaceListTurnsTheGlobeToIt) {
     TerroxWin& win = *theTerroxWin;
     ASSERT_NE(gCurrentGlobe, nullptr);
     constexpr BinaryAngle kLatitude = 614418932, kLongitude = -1395864; // 51.5 N, 0.1 W
@@ -317,7 +317,7 @@ TEST_F(GapsTest, APinChosenInThePlaceListTurnsTheGlobeToIt) {
 
 // A new background (the units of the scale changed) keeps the shown picon working: it
 // blends over the new background and its panel.
-TEST_F(GapsTest, APiconOutlivesANewBackground) {
+TEST_F(PanelAndPlaceListTest, APiconOutlivesANewBackground) {
     TerroxWin& win = *theTerroxWin;
     ShowKind(2);
     int country = 0;
@@ -369,7 +369,7 @@ void WaitSeconds(int seconds) {
 // In the globe modes the picture panel, empty when the mode opens, shows a picon near
 // the globe's view at each tick of the picon timer, and steps on to the next one at the
 // next tick; a tick while the pointer rests on the panel leaves it alone.
-TEST_F(GapsTest, TheGlobeModesCycleThePanelThroughPiconsNearTheView) {
+TEST_F(PanelAndPlaceListTest, TheGlobeModesCycleThePanelThroughPiconsNearTheView) {
     TerroxWin& win = *theTerroxWin;
     ASSERT_EQ(win.currentMode(), 2000);
     const int delay = gPreferences.piconDelay;
