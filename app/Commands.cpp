@@ -175,8 +175,6 @@ constexpr int kDisplayFeatureItems[] = {141, 142, 143, 144, 145, 146, 229, 230};
 
 bool ZoomsGlobe(int mode) { return (mode >= 2000 && mode <= 2003) || (mode >= 2613 && mode <= 2615) || mode == 2619; }
 
-bool IsAnimatedMode(int mode) { return mode == 2102 || (mode >= 2701 && mode <= 2707); }
-
 } // namespace
 
 CommandHandler RouteCommand(WPARAM wParam) {
@@ -453,7 +451,7 @@ void TerroxWin::zoomCommand(int zoomIn) {
         BeginWait();
         ZoomGlobeStep(this, zoomIn, kRedrawAll, 1, 1);
         EndWait();
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap) {
             BeginWait();
             if (zoomIn)
@@ -476,7 +474,7 @@ void TerroxWin::applyNarration(int on) {
     if (modeParams.startSoundKind == 0 || modeParams.startSoundKind == 4)
         return;
     const int mode = currentMode();
-    if (mode == 2101 || IsAnimatedMode(mode)) {
+    if (IsAnimatedMode(mode)) {
         if (modeAnimation) {
             modeAnimation->toggleNarration(-1);
             if (modeAnimation->resumesPlay())
@@ -484,8 +482,7 @@ void TerroxWin::applyNarration(int on) {
         }
         return;
     }
-    const bool plays = (mode >= 2103 && mode <= 2108) || mode == 2404 || (mode >= 2501 && mode <= 2506) ||
-                       (mode >= 2401 && mode <= 2407);
+    const bool plays = (mode >= 2103 && mode <= 2108) || IsTimeLineMode(mode) || (mode >= 2501 && mode <= 2506);
     if (!plays)
         return;
     if (!on) {
@@ -632,7 +629,7 @@ void TerroxWin::playCommand() {
             else
                 modeAnimation->play();
         }
-    } else if ((mode >= 2401 && mode <= 2406 && mode != 2404) || (mode == 2404 && playToggle)) {
+    } else if (HasTimeLineBar(mode) || (mode == kOzoneTimeLineMode && playToggle)) {
         // The time-line bar and the ozone movie play through the mode's own controls.
         DynamicControlFunctions(WM_COMMAND, 17, 0);
     }

@@ -40,12 +40,6 @@ int soundRunning = 1;
 int animationRunning = 1;
 int lastHighlightedItem = 0;
 
-bool IsMovieMode(int mode) {
-    return (mode >= 2201 && mode <= 2204) || (mode >= 2301 && mode <= 2309) || (mode >= 2601 && mode <= 2611);
-}
-
-bool IsTimeLineMode(int mode) { return mode >= 2401 && mode <= 2407; }
-
 // The modes whose locator globe zooms the main globe when clicked.
 bool LocatorZooms(int mode) { return (mode >= 2000 && mode <= 2002) || (mode >= 2613 && mode <= 2615); }
 
@@ -315,7 +309,7 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
     paintBackground(dc, ps);
     if (modeReady) {
         const int mode = currentMode();
-        if (IsCityMapModeWithMap(mode)) {
+        if (IsCityMapMode(mode)) {
             if (cityMap)
                 cityMap->paint(dc, &ps.rcPaint);
         } else if (mode == 2006) {
@@ -386,7 +380,7 @@ LRESULT TerroxWin::Process_QUERYNEWPALETTE(UINT, WPARAM, LPARAM) {
 // ---- Keys and focus.
 
 LRESULT TerroxWin::Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (IsCityMapModeWithMap(currentMode()) && cityMap) {
+    if (IsCityMapMode(currentMode()) && cityMap) {
         switch (wParam) {
         case VK_LEFT:
             cityMap->scrollLeft();
@@ -436,7 +430,7 @@ LRESULT TerroxWin::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
         // The quiz chooses its own cursors; the movies keep theirs.
         if (mode == 2004)
             GameMouseMove(p);
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap) {
             const RECT map{104, 108 - screenOffset(), 416, 420 - screenOffset()};
             currentCursor = PtInRect(&map, p) ? cityMap->getCursor() : arrowCursor;
@@ -502,7 +496,7 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
         GameMouseDown(p); // the mini flags of a which-flag question
     } else if (IsMovieMode(mode) || IsTimeLineMode(mode)) {
         // The movies' controls are their own windows.
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap)
             cityMap->processLeftDown();
     } else if (mode == 2505) {
@@ -524,7 +518,7 @@ LRESULT TerroxWin::ProcessLeftBU(UINT, WPARAM wParam, LPARAM lParam) {
         buttonHeld = 0;
         if (mode == 2004)
             GameMouseUp(SignedPoint(lParam));
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap)
             cityMap->processLeftUp();
     } else if (mode == 2505) {

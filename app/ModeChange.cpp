@@ -47,8 +47,6 @@ constexpr int kStatisticsBackground = 62;
 constexpr BinaryAngle kSanFranciscoLat = 450354752;
 constexpr BinaryAngle kSanFranciscoLong = 1460444032;
 
-bool IsCityMapMode(int mode) { return (mode >= 2501 && mode <= 2504) || mode == 2506; }
-
 // Modes whose submode is the place kind the user chose, kept for the next globe mode.
 bool KeepsSubmode(int mode) {
     return (mode >= 2000 && mode <= 2002) || (mode >= 2101 && mode <= 2106) || mode == 2108 ||

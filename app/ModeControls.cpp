@@ -45,14 +45,6 @@ const CityMapMode* FindCityMap(int mode) {
 
 bool InRange(int mode, int first, int last) { return mode >= first && mode <= last; }
 
-bool IsMovieMode(int mode) {
-    return InRange(mode, 2201, 2204) || InRange(mode, 2301, 2309) || InRange(mode, 2601, 2611);
-}
-
-bool IsTimeLineMode(int mode) { return InRange(mode, 2401, 2407) && mode != 2404; }
-
-bool IsAnimatedMode(int mode) { return mode == 2101 || mode == 2102 || InRange(mode, 2701, 2707); }
-
 bool IsSpecialPinListMode(int mode) { return mode == 2107 || isShadedGlobeMode(mode); }
 
 // The globe of the current record can zoom when it has a zoom-in or a zoom-out link.
@@ -82,8 +74,6 @@ void ShowControl(Control* control, bool show) {
 }
 
 } // namespace
-
-bool IsCityMapModeWithMap(int mode) { return FindCityMap(mode) != nullptr; }
 
 ModeControlHooks& GetModeControlHooks() {
     static ModeControlHooks hooks;
@@ -370,7 +360,7 @@ void TerroxWin::SetupVisualModeChanges() {
         char path[kFileNameBufferSize] = {};
         GetModeSpecificAVIFileName(mode, path);
         movie = new MciMovie(getHwnd(), POINT{80, 143 - offset}, path, 0, 320, 240);
-    } else if (IsTimeLineMode(mode)) {
+    } else if (HasTimeLineBar(mode)) {
         makeEarButton(kEarFaces, kEarMasks);
         makePlayButton(kPlayFaces, kPlayMasks);
         setUpTimeLineBar(mode);
@@ -494,7 +484,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         delete movie;
         movie = nullptr;
         dropControl(18);
-    } else if (IsTimeLineMode(oldMode)) {
+    } else if (HasTimeLineBar(oldMode)) {
         if (timeLineBar) {
             timeLineBar->beforeRemove();
             dropControl(20);
@@ -540,7 +530,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
 void TerroxWin::closeModeMovies() {
     CloseCountryFrames();
     const int mode = currentMode();
-    if (mode == 2006 || IsMovieMode(mode) || InRange(mode, 2401, 2407)) {
+    if (mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
         if (movie) {
             movie->stop();
             delete movie;

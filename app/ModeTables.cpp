@@ -84,6 +84,42 @@ constexpr std::array<const char*, kBackgroundCount> kBackgrounds{
     "bgtsea",   "urbcairo", "bgstat", "bggame",  "bgpost",   "rttnhead",
 };
 
+struct ModeClassRow {
+    DisplayModeID first;
+    DisplayModeID last;
+    ModeKind kind;
+    unsigned flags;
+};
+constexpr auto kModeClasses = std::to_array<ModeClassRow>({
+    {2000, 2002, ModeKind::MainGlobe, 0},
+    {2003, 2003, ModeKind::Statistics, 0},
+    {2004, 2004, ModeKind::Quiz, 0},
+    {2005, 2005, ModeKind::Browser, 0},
+    {2006, 2006, ModeKind::CountryView, 0},
+    {2101, 2102, ModeKind::Earth, kModeAnimated},
+    {2103, 2108, ModeKind::Earth, 0},
+    {2201, 2204, ModeKind::Flyover, 0},
+    {2301, 2309, ModeKind::Biome, 0},
+    {2401, 2403, ModeKind::TimeLine, kModeTimeLineBar},
+    {2404, 2404, ModeKind::TimeLine, 0},
+    {2405, 2407, ModeKind::TimeLine, kModeTimeLineBar},
+    {2501, 2504, ModeKind::City, kModeCityMap},
+    {2505, 2505, ModeKind::City, 0},
+    {2506, 2506, ModeKind::City, kModeCityMap},
+    {2507, 2507, ModeKind::City, 0},
+    {2601, 2611, ModeKind::IssueStory, 0},
+    {2612, 2619, ModeKind::IssueGlobe, 0},
+    {2701, 2707, ModeKind::Climate, kModeAnimated},
+});
+
+const ModeClassRow* FindModeClass(DisplayModeID id) {
+    const auto it = std::find_if(kModeClasses.begin(), kModeClasses.end(),
+                                 [id](const ModeClassRow& row) { return id >= row.first && id <= row.last; });
+    return it == kModeClasses.end() ? nullptr : &*it;
+}
+
+bool HasModeFlag(DisplayModeID id, unsigned flag) { return (GetModeFlags(id) & flag) != 0; }
+
 struct ModeFile {
     DisplayModeID id;
     const char* name;
@@ -297,10 +333,29 @@ void GetModeUserName(DisplayModeID id, String& out) { out = GetModeUserName(id).
 
 std::span<const DisplayModeID> GlobeModeTable() { return kGlobeModes; }
 
+ModeKind GetModeKind(DisplayModeID id) {
+    const ModeClassRow* row = FindModeClass(id);
+    return row ? row->kind : ModeKind::None;
+}
+
+unsigned GetModeFlags(DisplayModeID id) {
+    const ModeClassRow* row = FindModeClass(id);
+    return row ? row->flags : 0u;
+}
+
+bool IsMovieMode(DisplayModeID id) {
+    const ModeKind kind = GetModeKind(id);
+    return kind == ModeKind::Flyover || kind == ModeKind::Biome || kind == ModeKind::IssueStory;
+}
+bool IsTimeLineMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::TimeLine; }
+bool HasTimeLineBar(DisplayModeID id) { return HasModeFlag(id, kModeTimeLineBar); }
+bool IsAnimatedMode(DisplayModeID id) { return HasModeFlag(id, kModeAnimated); }
+bool IsCityMapMode(DisplayModeID id) { return HasModeFlag(id, kModeCityMap); }
+
 int IsGlobeMode(DisplayModeID id) { return std::ranges::find(kGlobeModes, id) != kGlobeModes.end() ? 1 : 0; }
-int IsMainGlobeMode(DisplayModeID id) { return id >= 2000 && id <= 2002 ? 1 : 0; }
-int IsStoryMode(DisplayModeID id) { return id >= 2601 && id <= 2611 ? 1 : 0; }
-int IsIssueGlobeMode(DisplayModeID id) { return id >= 2612 && id <= 2619 && id != 2617 ? 1 : 0; }
+int IsMainGlobeMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::MainGlobe ? 1 : 0; }
+int IsStoryMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::IssueStory ? 1 : 0; }
+int IsIssueGlobeMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::IssueGlobe && id != 2617 ? 1 : 0; }
 
 bool IsCountryViewId(int id, int countryCount) { return id >= 1 && id < kFirstModeId && id <= countryCount; }
 

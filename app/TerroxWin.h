@@ -572,7 +572,6 @@ private:
 };
 
 // Modes 2501 to 2504 and 2506, which show a scrolling city map.
-bool IsCityMapModeWithMap(int mode);
 
 // The picture-panel timer (timer 1 of the window). One flag says whether it runs; every
 // start and stop goes through these two, so the flag never goes stale. Each returns 0

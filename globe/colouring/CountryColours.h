@@ -13,8 +13,9 @@
 
 struct GlobeRecord;
 
-constexpr int kPoliticalMode = 2002;
-constexpr int kStatisticsMode = 2003;
+// The colour tables loaded (`colourTablesMode`): the political colours or the statistics ramp.
+constexpr int kPoliticalColourTables = 2002;
+constexpr int kStatisticsColourTables = 2003;
 constexpr std::uint8_t kSeaClickValue = 125;
 constexpr std::uint8_t kStatSeaPaletteIndex = 53;
 constexpr std::uint8_t kStatNoDataPaletteIndex = 247;

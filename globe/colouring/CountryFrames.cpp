@@ -75,7 +75,7 @@ bool LoadPoliticalColours(bool screen8) {
         else
             CountryColourRGB[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     }
-    colourTablesMode = kPoliticalMode;
+    colourTablesMode = kPoliticalColourTables;
     return true;
 }
 
@@ -133,7 +133,7 @@ void CloseCountryFrames() {
 bool CountryFramesOpen() { return gMovie.opened; }
 
 void BuildStatisticsRamp() {
-    if (colourTablesMode == kStatisticsMode)
+    if (colourTablesMode == kStatisticsColourTables)
         return;
     StatRampRGB = BuildStatisticsRampColours();
     CountryColourIndex[0] = 0;
@@ -142,7 +142,7 @@ void BuildStatisticsRamp() {
         const RGBQUAD& c = StatRampRGB[static_cast<std::size_t>(i)];
         CountryColourIndex[i] = PaletteIndexOf(c.rgbRed, c.rgbGreen, c.rgbBlue);
     }
-    colourTablesMode = kStatisticsMode;
+    colourTablesMode = kStatisticsColourTables;
 }
 
 AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int mode) {
@@ -172,11 +172,11 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
     }
     const bool screen8 = imaging::ScreenBitsPerPixel() == 8;
     const std::uint8_t* lookup = nullptr;
-    if (mode == kStatisticsMode) {
+    if (mode == kStatisticsColourTables) {
         lookup = GetShadedStatLookupTable();
         if (!lookup)
             return nullptr;
-    } else if (colourTablesMode != kPoliticalMode && !LoadPoliticalColours(screen8)) {
+    } else if (colourTablesMode != kPoliticalColourTables && !LoadPoliticalColours(screen8)) {
         return nullptr;
     }
     OpenCountryFrames();
@@ -187,7 +187,7 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
         GlobeError(true, "No frame in political/stats mode data!");
         return nullptr;
     }
-    if (mode == kStatisticsMode) {
+    if (mode == kStatisticsColourTables) {
         BuildStatisticsRamp();
         for (int v = 0; v < 256; ++v)
             CountryColourMap[v] = CountryColourIndex[lookup[v]];
