@@ -127,6 +127,7 @@ BOOL InitDialog(HWND dialog) {
     groupListDialog = dialog;
     const bool all = win && win->isGroupListRequested();
     groupListBox = std::make_unique<EditListBox>(kListId, all ? 3 : 4);
+    groupListBox->setCountryIcons(win && win->currentMode() == kStatisticsMode);
     if (HBITMAP pattern = LoadBitmap(GetAppInstance(), "editBack")) {
         searchBrush = CreatePatternBrush(pattern);
         DeleteObject(pattern);

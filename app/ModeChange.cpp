@@ -161,7 +161,7 @@ int TerroxWin::ChangeMode(int id) {
     if (modeParams.panelKind == kPanelLocator && gCurrentGlobe && gCurrentGlobe->slave) {
         GlobeRecord* slave = gCurrentGlobe->slave.get();
         slave->globeRect = RECT{509, 364 - screenOffset(), 573, 428 - screenOffset()};
-        SetSlaveGlobeZoom(gCurrentGlobe, slave, currentMode());
+        SetSlaveGlobeZoom(gCurrentGlobe, slave, LocatorZoomLevel(currentMode()));
         slaveFrameIndex = currentMode() == 2505 ? 34 : slave->frameIndex;
         getAVIFrame(&slaveMovie.cursor, slaveFrameIndex);
     }

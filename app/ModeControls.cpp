@@ -224,6 +224,7 @@ void TerroxWin::setUpStatisticsControls() {
     auto* years = new YearBar(nullptr, 0, 0, 1);
     years->setThumbStyle(1);
     years->setBackgroundBitmap(1);
+    years->setLabelled(true);
     addControl(years, 21);
     years->CreateW(getHwnd(), 195, 422 - offset, 258, 38);
     ShowControl(years, true);

@@ -50,6 +50,9 @@ int TerroxWin::SetModeParameters(int id) {
         break;
     }
     displayMode = setup->currentMode;
+    // What the globe code and the controls below the main window follow of the new mode.
+    locatorFollowsZoom = displayMode != kSanFranciscoMode ? 1 : 0;
+    placeList.setCountryIcons(displayMode == kStatisticsMode);
     modeParams.slaveAviPath = setup->locatorMovie ? DataPath(setup->locatorMovie) : std::string();
     return 1;
 }

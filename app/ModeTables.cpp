@@ -352,6 +352,12 @@ bool HasTimeLineBar(DisplayModeID id) { return HasModeFlag(id, kModeTimeLineBar)
 bool IsAnimatedMode(DisplayModeID id) { return HasModeFlag(id, kModeAnimated); }
 bool IsCityMapMode(DisplayModeID id) { return HasModeFlag(id, kModeCityMap); }
 
+int LocatorZoomLevel(DisplayModeID id) {
+    if (id == kPhysicalGlobeMode)
+        return 1;
+    return id == kPoliticalGlobeMode ? 2 : 0;
+}
+
 int IsGlobeMode(DisplayModeID id) { return std::ranges::find(kGlobeModes, id) != kGlobeModes.end() ? 1 : 0; }
 int IsMainGlobeMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::MainGlobe ? 1 : 0; }
 int IsStoryMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::IssueStory ? 1 : 0; }

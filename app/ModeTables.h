@@ -68,6 +68,9 @@ bool HasTimeLineBar(DisplayModeID id);
 bool IsAnimatedMode(DisplayModeID id);
 // The city-map modes, 2501 to 2504 and 2506.
 bool IsCityMapMode(DisplayModeID id);
+// The locator globe's whole-world level of the mode's globe style: 1 in the physical
+// globe, 2 in the political globe, else 0.
+int LocatorZoomLevel(DisplayModeID id);
 
 // ---- Names.
 struct ModeName {

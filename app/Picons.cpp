@@ -283,11 +283,14 @@ void TerroxWin::showCityPicon(int cityPlace) {
 }
 
 void TerroxWin::nextContextPicon(int mode) {
-    if (mode < 2000 || mode > 2002 || gPreferences.piconDelay == 0 || !gCurrentGlobe)
+    if (!IsMainGlobeMode(mode) || gPreferences.piconDelay == 0 || !gCurrentGlobe)
         return;
     TerroxPictures& p = Pictures(pictures);
+    // The political globe shows the places' pictures, the other two the modes'.
+    const bool places = mode == kPoliticalGlobeMode;
     const media::PiconRecord* next = media::StepContextPicons(
-        p.contextList, mode, gCurrentGlobe->centreLat, gCurrentGlobe->centreLong, modePiconFrames(), placePiconFrames(),
+        p.contextList, mode, places ? media::kPlacePiconTable : media::kModePiconTable,
+        places ? placePiconFrames() : modePiconFrames(), gCurrentGlobe->centreLat, gCurrentGlobe->centreLong,
         [](int id) { return framework::LoadPiconResources(appInstance, id); });
     if (next && getHwnd())
         ChangePicon(*next, p.contextList.frames, 0, 0);

@@ -252,7 +252,8 @@ void TerroxWin::setupStartGlobe() {
     GlobeRecord* slave = gCurrentGlobe->slave.get();
     if (slave) {
         slave->globeRect = RECT{509, 364 - screenOffset(), 573, 428 - screenOffset()};
-        SetSlaveGlobeZoom(gCurrentGlobe, modeParams.panelKind == kPanelLocator ? slave : nullptr, currentMode());
+        SetSlaveGlobeZoom(gCurrentGlobe, modeParams.panelKind == kPanelLocator ? slave : nullptr,
+                          LocatorZoomLevel(currentMode()));
         slaveFrameIndex = slave->frameIndex;
         getAVIFrame(&slaveMovie.cursor, slaveFrameIndex);
     }

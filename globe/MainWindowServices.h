@@ -46,6 +46,9 @@ public:
     PlaceLabelQueue* labelQueue = nullptr;
     int pixelDoubleShift = 0; // 1 while the pixel-doubled view runs
     int pixelDoubleViewRunning = 0;
+    // 1 where the locator globe follows a zoom step; the main window clears it in the 3-D
+    // city, whose view has no locator.
+    int locatorFollowsZoom = 1;
     int modeDistanceFlag = 0;
     int modeInfoTextFlag = 0;
 

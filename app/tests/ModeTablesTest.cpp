@@ -111,6 +111,8 @@ TEST_F(ModeTablesTest, ModeSetsAtTheirEdges) {
     EXPECT_EQ(GetModeKind(2619), ModeKind::IssueGlobe);
     EXPECT_EQ(GetModeKind(1999), ModeKind::None);
     EXPECT_EQ(GetModeKind(2100), ModeKind::None);
+    for (const auto& [id, level] : {std::pair{2000, 0}, {2001, 1}, {2002, 2}, {2003, 0}, {2612, 0}})
+        EXPECT_EQ(LocatorZoomLevel(id), level) << id;
 }
 
 TEST_F(ModeTablesTest, BackgroundsAreBitmapNamesAndIndex52HasNone) {

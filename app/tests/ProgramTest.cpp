@@ -613,6 +613,26 @@ TEST_F(ProgramTest, TheCityViewOpensOnTheCity) {
     CloseProgram();
 }
 
+// The controls and the globe code below the main window follow what the mode change tells
+// them: the statistics lists show country icons and its year slider its labels, and the
+// locator stays still while the 3-D city zooms.
+TEST_F(ProgramTest, TheModeChangeSetsWhatTheControlsFollow) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2003));
+    EXPECT_TRUE(theTerroxWin->getPlaceList().showsCountryIcons());
+    EXPECT_EQ(theTerroxWin->locatorFollowsZoom, 1);
+    auto* years = dynamic_cast<TimeBar*>(theTerroxWin->controlAt(21));
+    ASSERT_NE(years, nullptr);
+    EXPECT_TRUE(years->isLabelled());
+    for (const auto& [mode, countryIcons, locator] : {std::tuple{2505, false, 0}, {2000, false, 1}}) {
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        Drain();
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        EXPECT_EQ(theTerroxWin->getPlaceList().showsCountryIcons(), countryIcons) << mode;
+        EXPECT_EQ(theTerroxWin->locatorFollowsZoom, locator) << mode;
+    }
+    CloseProgram();
+}
+
 // Each animated mode has its player over its date bar: moving the bar shows that date at
 // the globe position, the play button runs through the dates on the clock until a click on
 // the globe, and leaving the mode ends the player.
