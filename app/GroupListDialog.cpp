@@ -95,7 +95,7 @@ int SelectedPlace() {
 }
 
 void TurnGlobeTo(TerroxWin* win, int place) {
-    if (win->currentMode() != 2006)
+    if (win->currentMode() != kCountryViewMode)
         win->selectCountry(place);
     const int kind = win->submode();
     if (!IsGlobeMode(win->currentMode()) || (kind >= 14 && kind <= 16) || !gCurrentGlobe)

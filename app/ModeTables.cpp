@@ -212,7 +212,8 @@ constexpr auto kPinListTitles = std::to_array<ModeFile>({
 
 // The modes that show the user's own map pins.
 bool UsesUserPins(DisplayModeID id) {
-    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == 2108 || (id >= 2701 && id <= 2707);
+    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == kWorldClockMode ||
+           (id >= 2701 && id <= 2707);
 }
 
 bool IsEightBitScreen() { return GetScreenBitsPerPixel() == 8; }
@@ -321,7 +322,7 @@ std::string GetModeUserName(DisplayModeID id) {
         return {};
     }
     std::string text = it->text;
-    if (id == 2404)
+    if (id == kOzoneTimeLineMode)
         text += " Timelapse";
     else if (id == 2608)
         text += " Story";
@@ -421,7 +422,7 @@ char* GetModeSpecificAVIFileName(DisplayModeID id, char* buffer) {
 }
 
 char* GetModeSpecificSoundFileName(DisplayModeID id, char* buffer) {
-    if (id == 2004 || id == kCountryViewMode)
+    if (id == kQuizMode || id == kCountryViewMode)
         return nullptr;
     const char* name = ModeSpecificSoundName(id);
     if (!name) {
@@ -440,7 +441,9 @@ char* GetBackgroundScaleFileName(DisplayModeID id, char* buffer) {
     return FileNameOrNull(name, buffer);
 }
 
-int HasBackgroundScale(DisplayModeID id) { return id == 2001 || id == 2105 || (id >= 2702 && id <= 2706) ? 1 : 0; }
+int HasBackgroundScale(DisplayModeID id) {
+    return id == kPhysicalGlobeMode || id == 2105 || (id >= 2702 && id <= 2706) ? 1 : 0;
+}
 
 const char* GetModeSpecificMappinFileName(int listOrMode, char* buffer, const char* currentPinFileName) {
     if (UsesUserPins(listOrMode))

@@ -380,7 +380,7 @@ bool TerroxWin::statChartMeasureItem(MEASUREITEMSTRUCT* item) {
 
 bool TerroxWin::statChartDrawItem(const DRAWITEMSTRUCT* item) {
     auto* ranking = dynamic_cast<RankingChart*>(chart.get());
-    if (!ranking || !item || currentMode() != 2003 || submode() != kRankingChartDisplayType ||
+    if (!ranking || !item || currentMode() != kStatisticsMode || submode() != kRankingChartDisplayType ||
         item->CtlID != kRankingListControl)
         return false;
     ranking->drawItem(item);
@@ -421,7 +421,8 @@ void TerroxWin::statChartDeleteSelected() {
 void TerroxWin::chartKindCommand(int id) {
     // The menu presses the chart kind's button, which does the rest.
     const int kind = kGlobeChartDisplayType + id - 3203;
-    if (currentMode() != 2003 || submode() == kind || kind < kGlobeChartDisplayType || kind > kScatterChartDisplayType)
+    if (currentMode() != kStatisticsMode || submode() == kind || kind < kGlobeChartDisplayType ||
+        kind > kScatterChartDisplayType)
         return;
     if (Control* button = controlAt(kFirstChartButton + kind - kGlobeChartDisplayType))
         PostMessage(button->getHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);

@@ -437,24 +437,24 @@ AviFrameCursor* TerroxWin::getModeSpecificAVIFrame(AviFrameCursor* cursor, std::
     getAVIFrame(cursor, frame);
     const int mode = currentMode();
     switch (mode) {
-    case 2002:
+    case kPoliticalGlobeMode:
     case 2614:
     case 2615:
     case 2619:
-        DrawCountryColouredFrame(cursor, frame, mode);
+        DrawCountryColouredFrame(cursor, frame, kPoliticalColourTables);
         break;
-    case 2003:
+    case kStatisticsMode:
         // The shading needs the statistic the globe chart shows.
         if (submode() == 13 && HasShadedStatLookupTable())
-            DrawCountryColouredFrame(cursor, frame, mode);
+            DrawCountryColouredFrame(cursor, frame, kStatisticsColourTables);
         break;
-    case 2108:
+    case kWorldClockMode:
         DrawWorldClockFrame(cursor, frame, pixelDoubleWindow != nullptr);
         break;
     default:
-        if (!(mode == 2000 || mode == 2001 || mode == 2004 || mode == 2006 || (mode >= 2101 && mode <= 2107) ||
-              (mode >= 2501 && mode <= 2506) || mode == 2612 || mode == 2613 || mode == 2616 || mode == 2618 ||
-              (mode >= 2701 && mode <= 2707)))
+        if (!(mode == kEnvironmentalGlobeMode || mode == kPhysicalGlobeMode || mode == kQuizMode ||
+              mode == kCountryViewMode || (mode >= 2101 && mode <= 2107) || (mode >= 2501 && mode <= 2506) ||
+              mode == 2612 || mode == 2613 || mode == 2616 || mode == 2618 || (mode >= 2701 && mode <= 2707)))
             Error(3005, 1, "Undefined case in getModeSpecificAVIFrame()");
         break;
     }
