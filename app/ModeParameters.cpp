@@ -52,6 +52,7 @@ int TerroxWin::SetModeParameters(int id) {
     displayMode = setup->currentMode;
     // What the globe code and the controls below the main window follow of the new mode.
     locatorFollowsZoom = displayMode != kSanFranciscoMode ? 1 : 0;
+    cursorState.cityView = displayMode == kSanFranciscoMode;
     placeList.setCountryIcons(displayMode == kStatisticsMode);
     modeParams.slaveAviPath = setup->locatorMovie ? DataPath(setup->locatorMovie) : std::string();
     return 1;

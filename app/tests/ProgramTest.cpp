@@ -54,6 +54,7 @@ struct TerroxWinTestAccess {
         win.lastPointerX = x;
         win.lastPointerY = y;
     }
+    static GlobeCursorState& cursors(TerroxWin& win) { return win.cursorState; }
 };
 
 namespace {
@@ -630,6 +631,18 @@ TEST_F(ProgramTest, TheModeChangeSetsWhatTheControlsFollow) {
         EXPECT_EQ(theTerroxWin->getPlaceList().showsCountryIcons(), countryIcons) << mode;
         EXPECT_EQ(theTerroxWin->locatorFollowsZoom, locator) << mode;
     }
+    CloseProgram();
+}
+
+// The 3-D city pans with its own set of pan cursors; the globes keep the normal set.
+TEST_F(ProgramTest, TheCityViewPansWithItsOwnCursors) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2505));
+    GlobeCursorState& state = TerroxWinTestAccess::cursors(*theTerroxWin);
+    ASSERT_NE(state.cityPanCursors[kPanNorthWest], state.panCursors[kPanNorthWest]);
+    EXPECT_EQ(GetGlobePanCursor(state, nullptr, 10, 10), state.cityPanCursors[kPanNorthWest]);
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    Drain();
+    EXPECT_EQ(GetGlobePanCursor(state, nullptr, 10, 10), state.panCursors[kPanNorthWest]);
     CloseProgram();
 }
 
