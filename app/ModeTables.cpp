@@ -353,6 +353,16 @@ bool HasTimeLineBar(DisplayModeID id) { return HasModeFlag(id, kModeTimeLineBar)
 bool IsAnimatedMode(DisplayModeID id) { return HasModeFlag(id, kModeAnimated); }
 bool IsCityMapMode(DisplayModeID id) { return HasModeFlag(id, kModeCityMap); }
 
+ClickMapGrid ModeClickMapGrid(DisplayModeID id) {
+    if (id == kAtmosphereMode || id == kBiosphereMode)
+        return ClickMapGrid::TenCells;
+    if (id == kContinentalDriftMode)
+        return ClickMapGrid::FortyCells;
+    if (id >= 2702 && id <= 2706)
+        return ClickMapGrid::FortyCellsShifted;
+    return id == kRotatingHeadsMode ? ClickMapGrid::EightCellRow : ClickMapGrid::WholeWorld;
+}
+
 int LocatorZoomLevel(DisplayModeID id) {
     if (id == kPhysicalGlobeMode)
         return 1;

@@ -3,6 +3,7 @@
 // parameters each mode sets on the main window.
 #pragma once
 
+#include "globe/colouring/CountryColours.h"
 #include "platform/win.h"
 
 #include <span>
@@ -71,6 +72,8 @@ bool IsCityMapMode(DisplayModeID id);
 // The locator globe's whole-world level of the mode's globe style: 1 in the physical
 // globe, 2 in the political globe, else 0.
 int LocatorZoomLevel(DisplayModeID id);
+// How the mode's globe movie lays its views on the click map.
+ClickMapGrid ModeClickMapGrid(DisplayModeID id);
 
 // ---- Names.
 struct ModeName {

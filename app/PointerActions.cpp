@@ -65,7 +65,7 @@ bool TerroxWin::isPointInGlobeRect(int x, int y) const {
 int TerroxWin::pickCountryAtPointer(GlobeRecord* globe) {
     if (!globe || !countryMovie.isOpen())
         return 0;
-    getAVIFrame(&countryMovie.cursor, GetClickMapFrame(currentFrame, currentMode(), globe));
+    getAVIFrame(&countryMovie.cursor, GetClickMapFrame(currentFrame, clickMapGrid, globe));
     // The frame is read only inside its bounds; a point outside it is no country.
     const int x = static_cast<std::int16_t>(lastPointerX - globe->globeRect.left) >> pixelDoubleShift;
     const int y = static_cast<std::int16_t>(lastPointerY - globe->globeRect.top) >> pixelDoubleShift;

@@ -5,6 +5,7 @@
 // in its place. The main globe record itself is gCurrentGlobe.
 #pragma once
 
+#include "globe/colouring/CountryColours.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/places/PlaceRecord.h"
 #include "platform/types.h"
@@ -49,6 +50,8 @@ public:
     // 1 where the locator globe follows a zoom step; the main window clears it in the 3-D
     // city, whose view has no locator.
     int locatorFollowsZoom = 1;
+    // How the mode's globe movie lays its views on the click map; the main window sets it.
+    ClickMapGrid clickMapGrid = ClickMapGrid::WholeWorld;
     int modeDistanceFlag = 0;
     int modeInfoTextFlag = 0;
 

@@ -113,6 +113,14 @@ TEST_F(ModeTablesTest, ModeSetsAtTheirEdges) {
     EXPECT_EQ(GetModeKind(2100), ModeKind::None);
     for (const auto& [id, level] : {std::pair{2000, 0}, {2001, 1}, {2002, 2}, {2003, 0}, {2612, 0}})
         EXPECT_EQ(LocatorZoomLevel(id), level) << id;
+    const std::pair<int, ClickMapGrid> grids[] = {
+        {2000, ClickMapGrid::WholeWorld},        {2101, ClickMapGrid::TenCells},
+        {2102, ClickMapGrid::FortyCells},        {2103, ClickMapGrid::WholeWorld},
+        {2701, ClickMapGrid::TenCells},          {2702, ClickMapGrid::FortyCellsShifted},
+        {2706, ClickMapGrid::FortyCellsShifted}, {2707, ClickMapGrid::EightCellRow},
+    };
+    for (const auto& [id, grid] : grids)
+        EXPECT_EQ(ModeClickMapGrid(id), grid) << id;
 }
 
 TEST_F(ModeTablesTest, BackgroundsAreBitmapNamesAndIndex52HasNone) {

@@ -271,7 +271,7 @@ void Widen(POINT* min, POINT* max, POINT a, POINT b) {
 bool PrepareHighlight(MainWindowServices* win, AviFrameCursor* clickMap) {
     if (!win || !win->frameCursor || !clickMap)
         return false;
-    getAVIFrame(clickMap, GetClickMapFrame(win->currentFrame, win->displayMode, gCurrentGlobe));
+    getAVIFrame(clickMap, GetClickMapFrame(win->currentFrame, win->clickMapGrid, gCurrentGlobe));
     win->getModeSpecificAVIFrame(win->frameCursor, win->currentFrame);
     return clickMap->frame && clickMap->rows && win->frameCursor->frame && win->frameCursor->rows;
 }
