@@ -164,7 +164,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     selectedCountry = 0;
     setSubmode(3);
     modeParams.savedSubmode = 3;
-    displayMode = 0; // no mode yet: the first SetModeParameters makes it 2000
+    // No mode yet (displayMode 0): the first SetModeParameters makes it 2000.
     if (!SetModeParameters(2000))
         return;
 

@@ -33,7 +33,6 @@ public:
     virtual ~MainWindowServices() = default;
 
     // ---- State.
-    int displayMode = 2000;
     PlaceType displayType = 3;
     std::uint32_t featureBits = 0; // kFeature... bits (labels/LabelPlotter.h)
     int globeFeaturesShown = 1;

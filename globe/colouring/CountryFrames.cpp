@@ -145,7 +145,7 @@ void BuildStatisticsRamp() {
     colourTablesMode = kStatisticsColourTables;
 }
 
-AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int mode) {
+AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int tables) {
     if (!globe || !globe->frame || !globe->rows) {
         GlobeError(true, "No frame in political/stats mode data!");
         return nullptr;
@@ -172,7 +172,7 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
     }
     const bool screen8 = imaging::ScreenBitsPerPixel() == 8;
     const std::uint8_t* lookup = nullptr;
-    if (mode == kStatisticsColourTables) {
+    if (tables == kStatisticsColourTables) {
         lookup = GetShadedStatLookupTable();
         if (!lookup)
             return nullptr;
@@ -187,7 +187,7 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
         GlobeError(true, "No frame in political/stats mode data!");
         return nullptr;
     }
-    if (mode == kStatisticsColourTables) {
+    if (tables == kStatisticsColourTables) {
         BuildStatisticsRamp();
         for (int v = 0; v < 256; ++v)
             CountryColourMap[v] = CountryColourIndex[lookup[v]];
