@@ -513,9 +513,10 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::ProcessLeftBU(UINT, WPARAM wParam, LPARAM lParam) {
     const int mode = currentMode();
-    if (mode == kStatisticsMode || mode == kQuizMode || mode == kCountryViewMode || IsMovieMode(mode) ||
-        IsTimeLineMode(mode)) {
-        // The statistics charts, the quiz and the postcards take their own releases.
+    if (mode == kStatisticsMode) {
+        statChartMouseUp(lParam);
+    } else if (mode == kQuizMode || mode == kCountryViewMode || IsMovieMode(mode) || IsTimeLineMode(mode)) {
+        // The quiz and the postcards take their own releases.
         buttonHeld = 0;
         if (mode == kQuizMode)
             GameMouseUp(SignedPoint(lParam));

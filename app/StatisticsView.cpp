@@ -413,6 +413,15 @@ void TerroxWin::statChartMouseDown(LPARAM lParam) {
     }
 }
 
+void TerroxWin::statChartMouseUp(LPARAM lParam) {
+    // The globe chart's globe ends its press as the other globes do; the other charts
+    // take their releases themselves.
+    if (submode() == kGlobeChartDisplayType && statChartHasData)
+        GlobeLBUp(lParam);
+    else
+        buttonHeld = 0;
+}
+
 void TerroxWin::statChartDeleteSelected() {
     if (chart)
         chart->deleteSelected();

@@ -368,6 +368,7 @@ public:
     bool statChartDrawItem(const DRAWITEMSTRUCT* item);
     void statChartPlaceChosen(int placeId);
     void statChartMouseDown(LPARAM lParam);
+    void statChartMouseUp(LPARAM lParam);
     void statChartDeleteSelected();
     void chartKindCommand(int id);
     void gameMenuCommand(WPARAM wParam, LPARAM lParam);

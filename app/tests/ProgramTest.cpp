@@ -646,6 +646,22 @@ TEST_F(ProgramTest, TheCityViewPansWithItsOwnCursors) {
     CloseProgram();
 }
 
+// On the statistics globe a release ends the press as on the other globes, so that the
+// next press is a new one.
+TEST_F(ProgramTest, TheStatisticsGlobeTakesItsReleases) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2003));
+    ASSERT_EQ(theTerroxWin->submode(), 13);
+    const LPARAM centre = MAKELPARAM(44 + 156, 108 + 156);
+    for (int click = 0; click < 2; ++click) {
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        ASSERT_EQ(theTerroxWin->getAppDrawAction(), 1) << click; // the globe took the press
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, centre);
+        EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0) << click;
+        Drain();
+    }
+    CloseProgram();
+}
+
 // Each animated mode has its player over its date bar: moving the bar shows that date at
 // the globe position, the play button runs through the dates on the clock until a click on
 // the globe, and leaving the mode ends the player.
