@@ -47,12 +47,6 @@ constexpr int kStatisticsBackground = 62;
 constexpr BinaryAngle kSanFranciscoLat = 450354752;
 constexpr BinaryAngle kSanFranciscoLong = 1460444032;
 
-// Modes whose submode is the place kind the user chose, kept for the next globe mode.
-bool KeepsSubmode(int mode) {
-    return (mode >= 2000 && mode <= 2002) || (mode >= 2101 && mode <= 2106) || mode == kWorldClockMode ||
-           (mode >= 2701 && mode <= 2707);
-}
-
 bool RectsMeet(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -109,7 +103,7 @@ int TerroxWin::ChangeMode(int id) {
 
     const int oldMode = currentMode();
     const int oldSubmode = submode();
-    if (KeepsSubmode(oldMode))
+    if (IsUserPinMode(oldMode))
         modeParams.savedSubmode = oldSubmode;
     else if (oldMode == kStatisticsMode)
         modeParams.savedSubmode = 3;

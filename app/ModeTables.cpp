@@ -210,12 +210,6 @@ constexpr auto kPinListTitles = std::to_array<ModeFile>({
     {2619, "Toxic Waste Map Pins"},
 });
 
-// The modes that show the user's own map pins.
-bool UsesUserPins(DisplayModeID id) {
-    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == kWorldClockMode ||
-           (id >= 2701 && id <= 2707);
-}
-
 bool IsEightBitScreen() { return GetScreenBitsPerPixel() == 8; }
 
 char* FileNameOrNull(const char* name, char* buffer) {
@@ -353,6 +347,11 @@ bool HasTimeLineBar(DisplayModeID id) { return HasModeFlag(id, kModeTimeLineBar)
 bool IsAnimatedMode(DisplayModeID id) { return HasModeFlag(id, kModeAnimated); }
 bool IsCityMapMode(DisplayModeID id) { return HasModeFlag(id, kModeCityMap); }
 
+bool IsUserPinMode(DisplayModeID id) {
+    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == kWorldClockMode ||
+           (id >= 2701 && id <= 2707);
+}
+
 ClickMapGrid ModeClickMapGrid(DisplayModeID id) {
     if (id == kAtmosphereMode || id == kBiosphereMode)
         return ClickMapGrid::TenCells;
@@ -456,7 +455,7 @@ int HasBackgroundScale(DisplayModeID id) {
 }
 
 const char* GetModeSpecificMappinFileName(int listOrMode, char* buffer, const char* currentPinFileName) {
-    if (UsesUserPins(listOrMode))
+    if (IsUserPinMode(listOrMode))
         return currentPinFileName;
     const char* stem = Lookup(kPinLists, listOrMode);
     if (!stem || !buffer)
@@ -465,7 +464,7 @@ const char* GetModeSpecificMappinFileName(int listOrMode, char* buffer, const ch
 }
 
 std::string GetModeMapPinTitle(DisplayModeID id) {
-    if (UsesUserPins(id))
+    if (IsUserPinMode(id))
         return "Map Pins";
     const char* title = Lookup(kPinListTitles, id);
     return title ? title : "";

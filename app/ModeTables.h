@@ -69,6 +69,9 @@ bool HasTimeLineBar(DisplayModeID id);
 bool IsAnimatedMode(DisplayModeID id);
 // The city-map modes, 2501 to 2504 and 2506.
 bool IsCityMapMode(DisplayModeID id);
+// The modes that show the user's own map pins: 2000 to 2002, 2101 to 2106, 2108 and 2701
+// to 2707. Their submode is the place kind the user chose, kept for the next such mode.
+bool IsUserPinMode(DisplayModeID id);
 // The locator globe's whole-world level of the mode's globe style: 1 in the physical
 // globe, 2 in the political globe, else 0.
 int LocatorZoomLevel(DisplayModeID id);
