@@ -97,7 +97,6 @@ void InstallMainWindowLinks(TerroxWin* win) {
     framework::MainWindowLink link;
     link.window = [win] { return win->getHwnd(); };
     link.backgroundBitmap = [win] { return win->backgroundBitmap(); };
-    link.displayMode = [win] { return win->currentMode(); };
     link.displayType = [win] { return win->submode(); };
     link.selectedPlace = [win] { return win->getSelectedCountry(); };
     link.currentPicon = [](RECT*) { return false; };

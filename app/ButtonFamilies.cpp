@@ -16,15 +16,15 @@ constexpr DWORD kButtonStyle = 0x4000000B;
 bool InRange(int mode, int first, int last) { return mode >= first && mode <= last; }
 
 int SuperplayX(int mode) {
-    if (mode == 2101 || InRange(mode, 2104, 2108))
+    if (mode == kAtmosphereMode || InRange(mode, 2104, 2108))
         return 107;
-    if (mode == 2102 || mode == 2103 || InRange(mode, 2701, 2707))
+    if (mode == kContinentalDriftMode || mode == 2103 || InRange(mode, 2701, 2707))
         return 92;
     return 240;
 }
 
 int EarX(int mode) {
-    if (mode == 2102 || mode == 2103 || InRange(mode, 2701, 2707))
+    if (mode == kContinentalDriftMode || mode == 2103 || InRange(mode, 2701, 2707))
         return 132;
     if (InRange(mode, 2104, 2108))
         return 144;
@@ -100,7 +100,7 @@ BlendButton* TerroxWin::makeMovieButton(int faceId, int maskId) {
 }
 
 int TerroxWin::makeZoomButtons(int inFaceId, int inMaskId, int outFaceId, int outMaskId) {
-    const bool statistics = currentMode() == 2003;
+    const bool statistics = currentMode() == kStatisticsMode;
     makeBlendButton(4, inFaceId, inMaskId, statistics ? 132 : 204, 422, 1);
     makeBlendButton(5, outFaceId, outMaskId, statistics ? 92 : 166, 422, 1);
     updateZoomButtons();

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/CommandIds.h"
 #include "app/ModeAnimation.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
@@ -39,58 +40,58 @@ struct CommandRange {
 
 // The command table, tested after the online, display-mode and trail ranges.
 constexpr CommandRange kCommandTable[] = {
-    {1, 1, CommandHandler::FeatureCombo},
-    {2, 2, CommandHandler::PlaceList},
-    {3, 3, CommandHandler::NewMapPin},
-    {219, 219, CommandHandler::NewMapPin},
-    {4, 4, CommandHandler::ZoomIn},
-    {135, 135, CommandHandler::ZoomIn},
-    {5, 5, CommandHandler::ZoomOut},
-    {136, 136, CommandHandler::ZoomOut},
-    {6, 6, CommandHandler::Back},
-    {8, 9, CommandHandler::Postcard},
-    {10, 12, CommandHandler::OzoneSet},
-    {13, 13, CommandHandler::Info},
-    {137, 137, CommandHandler::Info},
-    {14, 14, CommandHandler::PostSuperplay},
-    {15, 15, CommandHandler::PostGroupList},
-    {16, 16, CommandHandler::EarButton},
-    {17, 17, CommandHandler::Play},
-    {18, 18, CommandHandler::Movie},
-    {103, 103, CommandHandler::NewPinList},
-    {104, 104, CommandHandler::OpenPinList},
-    {105, 105, CommandHandler::SavePinList},
-    {106, 106, CommandHandler::PrintSetup},
-    {107, 107, CommandHandler::PrintScreen},
-    {108, 108, CommandHandler::Exit},
-    {111, 114, CommandHandler::Edit},
-    {115, 115, CommandHandler::SetHome},
-    {116, 116, CommandHandler::DistanceToHome},
-    {117, 117, CommandHandler::Preferences},
-    {120, 120, CommandHandler::Music},
-    {121, 123, CommandHandler::Volume},
-    {153, 154, CommandHandler::Volume},
-    {155, 157, CommandHandler::Volume},
-    {140, 140, CommandHandler::JustGlobe},
-    {141, 146, CommandHandler::FeatureToggle},
-    {229, 230, CommandHandler::FeatureToggle},
-    {206, 206, CommandHandler::NarrationMenu},
-    {208, 208, CommandHandler::SlaveUpdate},
-    {209, 215, CommandHandler::SpecialPinList},
-    {217, 217, CommandHandler::SavePinListAs},
-    {218, 218, CommandHandler::PrintData},
-    {220, 220, CommandHandler::EditMapPin},
-    {221, 221, CommandHandler::DeleteMapPin},
-    {249, 249, CommandHandler::GridsRestricted},
-    {250, 250, CommandHandler::GridsContinuous},
-    {254, 254, CommandHandler::About},
-    {256, 256, CommandHandler::Help},
-    {2005, 2005, CommandHandler::PiconBrowser},
-    {3007, 3007, CommandHandler::GroupList},
-    {3202, 3202, CommandHandler::LogScale},
-    {3203, 3206, CommandHandler::ChartKind},
-    {3300, 3302, CommandHandler::GameMenu},
-    {3400, 3400, CommandHandler::Superplay},
+    {kFeatureComboCommand, kFeatureComboCommand, CommandHandler::FeatureCombo},
+    {kPlaceListCommand, kPlaceListCommand, CommandHandler::PlaceList},
+    {kNewPinButtonCommand, kNewPinButtonCommand, CommandHandler::NewMapPin},
+    {kNewMapPinCommand, kNewMapPinCommand, CommandHandler::NewMapPin},
+    {kZoomInButtonCommand, kZoomInButtonCommand, CommandHandler::ZoomIn},
+    {kZoomInCommand, kZoomInCommand, CommandHandler::ZoomIn},
+    {kZoomOutButtonCommand, kZoomOutButtonCommand, CommandHandler::ZoomOut},
+    {kZoomOutCommand, kZoomOutCommand, CommandHandler::ZoomOut},
+    {kBackButtonCommand, kBackButtonCommand, CommandHandler::Back},
+    {kFirstPostcardCommand, kLastPostcardCommand, CommandHandler::Postcard},
+    {kFirstOzoneSetCommand, kLastOzoneSetCommand, CommandHandler::OzoneSet},
+    {kInfoButtonCommand, kInfoButtonCommand, CommandHandler::Info},
+    {kGetInfoCommand, kGetInfoCommand, CommandHandler::Info},
+    {kSuperplayButtonCommand, kSuperplayButtonCommand, CommandHandler::PostSuperplay},
+    {kGroupButtonCommand, kGroupButtonCommand, CommandHandler::PostGroupList},
+    {kEarButtonCommand, kEarButtonCommand, CommandHandler::EarButton},
+    {kPlayCommand, kPlayCommand, CommandHandler::Play},
+    {kMovieCommand, kMovieCommand, CommandHandler::Movie},
+    {kNewPinListCommand, kNewPinListCommand, CommandHandler::NewPinList},
+    {kOpenPinListCommand, kOpenPinListCommand, CommandHandler::OpenPinList},
+    {kSavePinListCommand, kSavePinListCommand, CommandHandler::SavePinList},
+    {kPrintSetupCommand, kPrintSetupCommand, CommandHandler::PrintSetup},
+    {kPrintScreenCommand, kPrintScreenCommand, CommandHandler::PrintScreen},
+    {kExitCommand, kExitCommand, CommandHandler::Exit},
+    {kCutCommand, kDeleteCommand, CommandHandler::Edit},
+    {kSetHomeCommand, kSetHomeCommand, CommandHandler::SetHome},
+    {kDistanceToHomeCommand, kDistanceToHomeCommand, CommandHandler::DistanceToHome},
+    {kPreferencesCommand, kPreferencesCommand, CommandHandler::Preferences},
+    {kMusicCommand, kMusicCommand, CommandHandler::Music},
+    {kFirstVolumeCommand, kLastVolumeCommand, CommandHandler::Volume},
+    {kFirstMoreVolumeCommand, kSilentVolumeCommand - 1, CommandHandler::Volume},
+    {kSilentVolumeCommand, kLastMoreVolumeCommand, CommandHandler::Volume},
+    {kJustGlobeCommand, kJustGlobeCommand, CommandHandler::JustGlobe},
+    {kGridCommand, kVolcanoesCommand, CommandHandler::FeatureToggle},
+    {kRiversCommand, kSeasAndLakesCommand, CommandHandler::FeatureToggle},
+    {kNarrationCommand, kNarrationCommand, CommandHandler::NarrationMenu},
+    {kSlaveUpdateCommand, kSlaveUpdateCommand, CommandHandler::SlaveUpdate},
+    {kFirstPinListCommand, kLastPinListCommand, CommandHandler::SpecialPinList},
+    {kSavePinListAsCommand, kSavePinListAsCommand, CommandHandler::SavePinListAs},
+    {kPrintDataCommand, kPrintDataCommand, CommandHandler::PrintData},
+    {IDM_EDITMAPPIN, IDM_EDITMAPPIN, CommandHandler::EditMapPin},
+    {IDM_DELETEMAPPIN, IDM_DELETEMAPPIN, CommandHandler::DeleteMapPin},
+    {kGridsRestrictedCommand, kGridsRestrictedCommand, CommandHandler::GridsRestricted},
+    {kGridsContinuousCommand, kGridsContinuousCommand, CommandHandler::GridsContinuous},
+    {kAboutCommand, kAboutCommand, CommandHandler::About},
+    {kHelpCommand, kHelpCommand, CommandHandler::Help},
+    {kBrowserCommand, kBrowserCommand, CommandHandler::PiconBrowser},
+    {kGroupListCommand, kGroupListCommand, CommandHandler::GroupList},
+    {kLogScaleCommand, kLogScaleCommand, CommandHandler::LogScale},
+    {kFirstChartKindCommand, kLastChartKindCommand, CommandHandler::ChartKind},
+    {kFirstGameCommand, kLastGameCommand, CommandHandler::GameMenu},
+    {kSuperplayCommand, kSuperplayCommand, CommandHandler::Superplay},
 };
 
 constexpr const char* kHandlerNames[] = {
@@ -150,42 +151,41 @@ static_assert(std::size(kHandlerNames) == static_cast<std::size_t>(CommandHandle
 // The Display menu's feature commands and their bits.
 std::uint32_t FeatureBitOfCommand(int id) {
     switch (id) {
-    case 141:
+    case kGridCommand:
         return kFeatureGrid;
-    case 142:
+    case kCitiesCommand:
         return 0x2;
-    case 143:
+    case kMapPinsCommand:
         return 0x20;
-    case 144:
+    case kMountainsCommand:
         return 0x40;
-    case 145:
+    case kOceanDepthsCommand:
         return 0x80;
-    case 146:
+    case kVolcanoesCommand:
         return 0x400;
-    case 229:
+    case kRiversCommand:
         return 0x100;
-    case 230:
+    case kSeasAndLakesCommand:
         return 0x200;
     default:
         return 0;
     }
 }
 
-constexpr int kDisplayFeatureItems[] = {141, 142, 143, 144, 145, 146, 229, 230};
+constexpr int kDisplayFeatureItems[] = {kGridCommand,        kCitiesCommand,    kMapPinsCommand, kMountainsCommand,
+                                        kOceanDepthsCommand, kVolcanoesCommand, kRiversCommand,  kSeasAndLakesCommand};
 
 bool ZoomsGlobe(int mode) { return (mode >= 2000 && mode <= 2003) || (mode >= 2613 && mode <= 2615) || mode == 2619; }
-
-bool IsAnimatedMode(int mode) { return mode == 2102 || (mode >= 2701 && mode <= 2707); }
 
 } // namespace
 
 CommandHandler RouteCommand(WPARAM wParam) {
     const int id = LOWORD(wParam);
-    if (id == 261)
+    if (id == kOnlineVisitCommand)
         return CommandHandler::OnlineVisit;
-    if (id == 262)
+    if (id == kOnlinePreferencesCommand)
         return CommandHandler::OnlinePreferences;
-    if (id >= 2000 && id <= 3000 && id != 2005)
+    if (id >= 2000 && id <= 3000 && id != kBrowserCommand)
         return CommandHandler::DisplayMode;
     // The trail test alone takes the whole wParam: a notice with a code is no trail item.
     if (wParam >= 300 && wParam <= 330)
@@ -249,13 +249,13 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         infoCommand();
         return 0;
     case CommandHandler::PostSuperplay:
-        PostMessage(window, WM_COMMAND, 3400, 0);
+        PostMessage(window, WM_COMMAND, kSuperplayCommand, 0);
         return 0;
     case CommandHandler::PostGroupList:
-        PostMessage(window, WM_COMMAND, 3007, 0);
+        PostMessage(window, WM_COMMAND, kGroupListCommand, 0);
         return 0;
     case CommandHandler::EarButton:
-        if (Base_WObj* ear = controlAt(16))
+        if (Base_WObj* ear = controlAt(kEarButtonCommand))
             applyNarration(SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0);
         else
             ErrorReport("TERROXMSG", __LINE__, "Ear button NULL");
@@ -297,13 +297,13 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         preferencesCommand();
         return 0;
     case CommandHandler::Music:
-        if (menu && (GetMenuState(menu, 120, MF_BYCOMMAND) & MF_CHECKED)) {
-            CheckMenuItem(menu, 120, MF_BYCOMMAND | MF_UNCHECKED);
+        if (menu && (GetMenuState(menu, kMusicCommand, MF_BYCOMMAND) & MF_CHECKED)) {
+            CheckMenuItem(menu, kMusicCommand, MF_BYCOMMAND | MF_UNCHECKED);
             soundPlayer.setMusicOn(0);
             musicOn = 0;
         } else {
             if (menu)
-                CheckMenuItem(menu, 120, MF_BYCOMMAND | MF_CHECKED);
+                CheckMenuItem(menu, kMusicCommand, MF_BYCOMMAND | MF_CHECKED);
             soundPlayer.setMusicOn(1);
             musicOn = 1;
             char sound[kFileNameBufferSize] = {};
@@ -329,9 +329,9 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         toggleFeature(id);
         return 0;
     case CommandHandler::NarrationMenu: {
-        const bool checked = menu && (GetMenuState(menu, 206, MF_BYCOMMAND) & MF_CHECKED);
+        const bool checked = menu && (GetMenuState(menu, kNarrationCommand, MF_BYCOMMAND) & MF_CHECKED);
         if (menu)
-            CheckMenuItem(menu, 206, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+            CheckMenuItem(menu, kNarrationCommand, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
         narrationOn = checked ? 0 : 1;
         if (Base_WObj* ear = controlAt(16)) {
             const int pushed = SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0;
@@ -342,9 +342,9 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case CommandHandler::SlaveUpdate: {
-        const bool checked = menu && (GetMenuState(menu, 208, MF_BYCOMMAND) & MF_CHECKED);
+        const bool checked = menu && (GetMenuState(menu, kSlaveUpdateCommand, MF_BYCOMMAND) & MF_CHECKED);
         if (menu)
-            CheckMenuItem(menu, 208, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+            CheckMenuItem(menu, kSlaveUpdateCommand, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
         gPreferences.continuousSlaveUpdate = checked ? 0 : 1;
         return 0;
     }
@@ -367,8 +367,8 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (gPreferences.continuousGridlinesUpdate) {
             gPreferences.continuousGridlinesUpdate = 0;
             if (menu) {
-                CheckMenuItem(menu, 249, MF_BYCOMMAND | MF_CHECKED);
-                CheckMenuItem(menu, 250, MF_BYCOMMAND | MF_UNCHECKED);
+                CheckMenuItem(menu, kGridsRestrictedCommand, MF_BYCOMMAND | MF_CHECKED);
+                CheckMenuItem(menu, kGridsContinuousCommand, MF_BYCOMMAND | MF_UNCHECKED);
             }
         }
         return 0;
@@ -376,8 +376,8 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!gPreferences.continuousGridlinesUpdate) {
             gPreferences.continuousGridlinesUpdate = 1;
             if (menu) {
-                CheckMenuItem(menu, 249, MF_BYCOMMAND | MF_UNCHECKED);
-                CheckMenuItem(menu, 250, MF_BYCOMMAND | MF_CHECKED);
+                CheckMenuItem(menu, kGridsRestrictedCommand, MF_BYCOMMAND | MF_UNCHECKED);
+                CheckMenuItem(menu, kGridsContinuousCommand, MF_BYCOMMAND | MF_CHECKED);
             }
         }
         return 0;
@@ -453,7 +453,7 @@ void TerroxWin::zoomCommand(int zoomIn) {
         BeginWait();
         ZoomGlobeStep(this, zoomIn, kRedrawAll, 1, 1);
         EndWait();
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap) {
             BeginWait();
             if (zoomIn)
@@ -462,7 +462,7 @@ void TerroxWin::zoomCommand(int zoomIn) {
                 cityMap->zoomOut();
             EndWait();
         }
-    } else if (mode == 2505 && gCurrentGlobe) {
+    } else if (mode == kSanFranciscoMode && gCurrentGlobe) {
         BeginWait();
         ZoomGlobeStep(this, zoomIn, 0, 0, 0);
         EndWait();
@@ -476,7 +476,7 @@ void TerroxWin::applyNarration(int on) {
     if (modeParams.startSoundKind == 0 || modeParams.startSoundKind == 4)
         return;
     const int mode = currentMode();
-    if (mode == 2101 || IsAnimatedMode(mode)) {
+    if (IsAnimatedMode(mode)) {
         if (modeAnimation) {
             modeAnimation->toggleNarration(-1);
             if (modeAnimation->resumesPlay())
@@ -484,8 +484,7 @@ void TerroxWin::applyNarration(int on) {
         }
         return;
     }
-    const bool plays = (mode >= 2103 && mode <= 2108) || mode == 2404 || (mode >= 2501 && mode <= 2506) ||
-                       (mode >= 2401 && mode <= 2407);
+    const bool plays = (mode >= 2103 && mode <= 2108) || IsTimeLineMode(mode) || (mode >= 2501 && mode <= 2506);
     if (!plays)
         return;
     if (!on) {
@@ -508,12 +507,12 @@ void TerroxWin::redrawGlobeFeatures(HWND window, int commandId) {
         return;
     HDC dc = GetDC(window);
     updateGlobeFeatureList(dc, gCurrentGlobe, kRedrawAll);
-    const bool countryOrGrid = selectedCountry != 0 || commandId == 141;
+    const bool countryOrGrid = selectedCountry != 0 || commandId == kGridCommand;
     if (globeFeaturesShown && (featureBits & kFeatureGrid) && countryOrGrid)
         DrawGridLines(frameCursor, featureBits, globeFeaturesShown);
     if (countryOrGrid)
         DrawDistanceMeasure(this, 1);
-    if (gPreferences.continuousGridlinesUpdate && (GetMapPinDialog() != nullptr) && commandId == 141)
+    if (gPreferences.continuousGridlinesUpdate && (GetMapPinDialog() != nullptr) && commandId == kGridCommand)
         RedrawPinCrossHair(1);
     drawGlobe(dc);
     ReleaseDC(window, dc);
@@ -524,9 +523,9 @@ void TerroxWin::justGlobe() {
         return;
     HMENU menu = GetMenu(getHwnd());
     if (menu) {
-        EnableMenuItem(menu, 115, MF_BYCOMMAND | MF_GRAYED);
-        EnableMenuItem(menu, 116, MF_BYCOMMAND | MF_GRAYED);
-        CheckMenuItem(menu, 140, MF_BYCOMMAND | MF_CHECKED);
+        EnableMenuItem(menu, kSetHomeCommand, MF_BYCOMMAND | MF_GRAYED);
+        EnableMenuItem(menu, kDistanceToHomeCommand, MF_BYCOMMAND | MF_GRAYED);
+        CheckMenuItem(menu, kJustGlobeCommand, MF_BYCOMMAND | MF_CHECKED);
         for (int item : kDisplayFeatureItems)
             CheckMenuItem(menu, static_cast<UINT>(item), MF_BYCOMMAND | MF_UNCHECKED);
     }
@@ -537,7 +536,7 @@ void TerroxWin::justGlobe() {
     selectedCountry = 0;
     featureBits = 0;
     DeleteDistanceMeasure(this);
-    redrawGlobeFeatures(pixelDoubleWindow ? pixelDoubleWindow->getHwnd() : getHwnd(), 140);
+    redrawGlobeFeatures(pixelDoubleWindow ? pixelDoubleWindow->getHwnd() : getHwnd(), kJustGlobeCommand);
     if (pixelDoubleWindow)
         pixelDoubleWindow->updateButtonStates();
 }
@@ -545,18 +544,18 @@ void TerroxWin::justGlobe() {
 void TerroxWin::toggleFeature(int commandId) {
     if (!globeFeaturesShown || !gCurrentGlobe)
         return;
-    if (commandId == 141 && (GetMapPinDialog() != nullptr) && !gPreferences.continuousGridlinesUpdate)
+    if (commandId == kGridCommand && (GetMapPinDialog() != nullptr) && !gPreferences.continuousGridlinesUpdate)
         return;
     featureBits ^= FeatureBitOfCommand(commandId);
     if (HMENU menu = GetMenu(getHwnd())) {
         for (int item : kDisplayFeatureItems)
             CheckMenuItem(menu, static_cast<UINT>(item),
                           MF_BYCOMMAND | ((featureBits & FeatureBitOfCommand(item)) ? MF_CHECKED : MF_UNCHECKED));
-        CheckMenuItem(menu, 140,
+        CheckMenuItem(menu, kJustGlobeCommand,
                       MF_BYCOMMAND | ((featureBits & (kFeatureKindBits | kFeatureGrid)) ? MF_UNCHECKED : MF_CHECKED));
     }
     setDisplayMenuChecks(featureBits);
-    if (commandId == 141 && selectedCountry == 0 && !(featureBits & kFeatureGrid))
+    if (commandId == kGridCommand && selectedCountry == 0 && !(featureBits & kFeatureGrid))
         getModeSpecificAVIFrame(frameCursor, currentFrame);
     redrawGlobeFeatures(getHwnd(), commandId);
 }
@@ -566,14 +565,14 @@ void TerroxWin::editCommand(int commandId, LPARAM) {
     if (!field)
         return;
     static constexpr UINT kMessages[] = {WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR};
-    const UINT message = kMessages[commandId - 111];
-    if (commandId != 113) {
+    const UINT message = kMessages[commandId - kCutCommand];
+    if (commandId != kPasteCommand) {
         if (HMENU menu = GetMenu(getHwnd())) {
-            EnableMenuItem(menu, 113, MF_BYCOMMAND | MF_ENABLED);
+            EnableMenuItem(menu, kPasteCommand, MF_BYCOMMAND | MF_ENABLED);
             DrawMenuBar(getHwnd());
         }
     }
-    if (commandId == 111 || commandId == 114)
+    if (commandId == kCutCommand || commandId == kDeleteCommand)
         statChartDeleteSelected(); // the line chart drops its selected country
     SendMessage(field, message, 0, 0);
 }
@@ -632,9 +631,9 @@ void TerroxWin::playCommand() {
             else
                 modeAnimation->play();
         }
-    } else if ((mode >= 2401 && mode <= 2406 && mode != 2404) || (mode == 2404 && playToggle)) {
+    } else if (HasTimeLineBar(mode) || (mode == kOzoneTimeLineMode && playToggle)) {
         // The time-line bar and the ozone movie play through the mode's own controls.
-        DynamicControlFunctions(WM_COMMAND, 17, 0);
+        DynamicControlFunctions(WM_COMMAND, kPlayCommand, 0);
     }
     playToggle = !playToggle;
 }

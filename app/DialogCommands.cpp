@@ -77,9 +77,9 @@ void TerroxWin::printScreenCommand() {
 // The data of the mode on paper: the country profile of the postcards in 2006, the chart's
 // data in 2003.
 void TerroxWin::printModeData() {
-    if (currentMode() == 2006)
+    if (currentMode() == kCountryViewMode)
         PrintCountryProfile(getHwnd(), postcardTextFileName());
-    else if (currentMode() == 2003)
+    else if (currentMode() == kStatisticsMode)
         printChartData();
 }
 

@@ -95,7 +95,7 @@ int SelectedPlace() {
 }
 
 void TurnGlobeTo(TerroxWin* win, int place) {
-    if (win->currentMode() != 2006)
+    if (win->currentMode() != kCountryViewMode)
         win->selectCountry(place);
     const int kind = win->submode();
     if (!IsGlobeMode(win->currentMode()) || (kind >= 14 && kind <= 16) || !gCurrentGlobe)
@@ -127,6 +127,7 @@ BOOL InitDialog(HWND dialog) {
     groupListDialog = dialog;
     const bool all = win && win->isGroupListRequested();
     groupListBox = std::make_unique<EditListBox>(kListId, all ? 3 : 4);
+    groupListBox->setCountryIcons(win && win->currentMode() == kStatisticsMode);
     if (HBITMAP pattern = LoadBitmap(GetAppInstance(), "editBack")) {
         searchBrush = CreatePatternBrush(pattern);
         DeleteObject(pattern);

@@ -2,10 +2,10 @@
 // turns one grid cell toward the pointer every 100 ms; on the inner globe the current
 // pointer action (country hover, distance measuring, pin placing) follows the pointer.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/CommandIds.h"
 #include "app/GameLink.h"
 #include "app/Preferences.h"
 #include "app/TerroxWin.h"
-#include "mappins/MapPinTable.h"
 #include "framework/AppInstance.h"
 #include "globe/GridLines.h"
 #include "globe/PanZones.h"
@@ -15,6 +15,7 @@
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/pxldbl/PixelDoubleWindow.h"
+#include "mappins/MapPinTable.h"
 #include "media/SoundPlayer.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -45,7 +46,9 @@ bool WaitForTickOrMessage(DWORD tick) {
     }
 }
 
-bool IgnoredLabelKind(int kind, int mode) { return kind == 8 || kind == 9 || (kind == 5 && mode == 2107); }
+bool IgnoredLabelKind(int kind, int mode) {
+    return kind == 8 || kind == 9 || (kind == 5 && mode == kTectonicPlatesMode);
+}
 
 } // namespace
 
@@ -86,9 +89,9 @@ void TerroxWin::LoopFunction() {
             }
             soundPlayer.endHold();
         }
-    } else if (mode == 2004) {
+    } else if (mode == kQuizMode) {
         GameIdleStep(); // the quiz's state machine, sleeping while it waits
-    } else if (mode == 2505) {
+    } else if (mode == kSanFranciscoMode) {
         if (!sanFran) {
             Error(3005, 0, "::loopFunction found sanFran set to NULL in IDM_SANFRAN3D mode.");
             return;
@@ -176,8 +179,8 @@ void TerroxWin::globePointerStep(HDC dc, GlobeRecord* globe) {
                 redraw(12);
         } else {
             if (HMENU menu = GetMenu(getHwnd())) {
-                EnableMenuItem(menu, 115, MF_BYCOMMAND | MF_GRAYED);
-                EnableMenuItem(menu, 116, MF_BYCOMMAND | MF_GRAYED);
+                EnableMenuItem(menu, kSetHomeCommand, MF_BYCOMMAND | MF_GRAYED);
+                EnableMenuItem(menu, kDistanceToHomeCommand, MF_BYCOMMAND | MF_GRAYED);
             }
             if (pickCountryAtPointer(globe))
                 redraw(11);

@@ -3,6 +3,7 @@
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/DataFiles.h"
+#include "app/ModeTables.h"
 #include "app/Settings.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -30,7 +31,7 @@ constexpr int kChartInfoBase = 2000; // the chart kinds 13 to 16 have 2000 to 20
 } // namespace
 
 int InfoStringIdForMode(int mode, int submode) {
-    if (mode == 2003)
+    if (mode == kStatisticsMode)
         return submode >= 13 && submode <= 16 ? kChartInfoBase + submode - 13 : kStatisticsInfo;
     for (const InfoRange& range : kInfoRanges) {
         if (mode >= range.firstMode && mode <= range.lastMode)

@@ -1,6 +1,7 @@
 #include "app/InfoText.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/ModeTables.h"
 #include "app/StartupGlobals.h"
 
 #include <cstring>
@@ -186,7 +187,7 @@ InfoTextLayout* GetInfoTextLayout(InfoTextLayout* layout, int mode) {
                           (mode >= 2701 && mode <= 2706);
     if (globeBox)
         *layout = {276, 426 - offset, 236, 14, kWhite, gInfoTextFont, 2, 0, 1};
-    else if (mode == 2006)
+    else if (mode == kCountryViewMode)
         *layout = {466, 240 - offset, 167, 120, kWhite, gInfoTextFont, 0, 0, 1};
     else
         *layout = {};

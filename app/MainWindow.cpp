@@ -34,12 +34,6 @@ namespace {
 
 constexpr UINT_PTR kPiconTimer = 1;
 
-bool IsMovieMode(int mode) {
-    return (mode >= 2201 && mode <= 2204) || (mode >= 2301 && mode <= 2309) || (mode >= 2601 && mode <= 2611);
-}
-
-bool IsTimeLineMode(int mode) { return mode >= 2401 && mode <= 2407; }
-
 // The modes whose locator globe zooms the main globe when clicked.
 bool LocatorZooms(int mode) { return (mode >= 2000 && mode <= 2002) || (mode >= 2613 && mode <= 2615); }
 
@@ -312,25 +306,25 @@ LRESULT TerroxWin::Paint(UINT, WPARAM, LPARAM) {
     paintBackground(dc, ps);
     if (modeReady) {
         const int mode = currentMode();
-        if (IsCityMapModeWithMap(mode)) {
+        if (IsCityMapMode(mode)) {
             if (cityMap)
                 cityMap->paint(dc, &ps.rcPaint);
-        } else if (mode == 2006) {
+        } else if (mode == kCountryViewMode) {
             drawPostcards(dc);
-        } else if (mode == 2404) {
+        } else if (mode == kOzoneTimeLineMode) {
             DrawOzoneMovieFrame(&ps.rcPaint);
         } else if (IsTimeLineMode(mode)) {
             // The time line's box shows the movie's frame at the bar's position, from the first.
             if (timeLineMovie && timeLineBar)
                 timeLineMovie->drawFrame(timeLineBar->getCurrent(), &ps.rcPaint);
-        } else if (!(IsMovieMode(mode) || mode == 2004)) {
+        } else if (!(IsMovieMode(mode) || mode == kQuizMode)) {
             paintGlobeArea(dc, ps);
             // The statistics chart paints over the globe (the globe chart its legend).
-            if (mode == 2003)
+            if (mode == kStatisticsMode)
                 if (StatChart* shown = CurrentStatChart())
                     shown->paint(&ps.rcPaint);
         }
-        if (mode == 2004)
+        if (mode == kQuizMode)
             PaintGameTexts(*this, dc); // the quiz's texts over its background
         paintLocatorArea(dc, ps);
     }
@@ -348,7 +342,7 @@ LRESULT TerroxWin::Process_CTLCOLOR(UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* control = reinterpret_cast<HWND>(lParam);
     // The ranking chart's list takes the mode's colour like the search field.
     const bool rankingList =
-        currentMode() == 2003 && submode() == 15 && control && control == GetDlgItem(getHwnd(), 29);
+        currentMode() == kStatisticsMode && submode() == 15 && control && control == GetDlgItem(getHwnd(), 29);
     if (backgroundBrush && control && (control == placeList.searchField().getHwnd() || rankingList)) {
         auto* dc = reinterpret_cast<HDC>(wParam);
         if (GetScreenBitsPerPixel() == 8 && AppPaletteHandle()) {
@@ -383,7 +377,7 @@ LRESULT TerroxWin::Process_QUERYNEWPALETTE(UINT, WPARAM, LPARAM) {
 // ---- Keys and focus.
 
 LRESULT TerroxWin::Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (IsCityMapModeWithMap(currentMode()) && cityMap) {
+    if (IsCityMapMode(currentMode()) && cityMap) {
         switch (wParam) {
         case VK_LEFT:
             cityMap->scrollLeft();
@@ -406,9 +400,9 @@ LRESULT TerroxWin::Process_KEYDOWN(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::ProcessKeyUp(UINT msg, WPARAM wParam, LPARAM lParam) {
     // The quiz answers by the keys 1 to 3.
-    if (currentMode() == 2004 && GameKeyUp(static_cast<UINT>(wParam)))
+    if (currentMode() == kQuizMode && GameKeyUp(static_cast<UINT>(wParam)))
         return 0;
-    if (currentMode() == 2006)
+    if (currentMode() == kCountryViewMode)
         postcardKeyUp(static_cast<int>(wParam));
     return Appw::ProcessKeyUp(msg, wParam, lParam);
 }
@@ -423,17 +417,17 @@ LRESULT TerroxWin::Process_SETFOCUS(UINT, WPARAM, LPARAM) {
 LRESULT TerroxWin::Process_MOUSEMOVE(UINT msg, WPARAM wParam, LPARAM lParam) {
     const POINT p = SignedPoint(lParam);
     const int mode = currentMode();
-    if (mode == 2003) {
+    if (mode == kStatisticsMode) {
         // The chart decides; without one with data the arrow shows.
         if (submode() == 13)
             currentCursor = arrowCursor;
-    } else if (mode == 2006) {
+    } else if (mode == kCountryViewMode) {
         currentCursor = postcardBandCursor(p);
-    } else if (mode == 2004 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
+    } else if (mode == kQuizMode || IsMovieMode(mode) || IsTimeLineMode(mode)) {
         // The quiz chooses its own cursors; the movies keep theirs.
-        if (mode == 2004)
+        if (mode == kQuizMode)
             GameMouseMove(p);
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap) {
             const RECT map{104, 108 - screenOffset(), 416, 420 - screenOffset()};
             currentCursor = PtInRect(&map, p) ? cityMap->getCursor() : arrowCursor;
@@ -466,9 +460,9 @@ LRESULT TerroxWin::Process_SETCURSOR(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::Process_NCHITTEST(UINT msg, WPARAM wParam, LPARAM lParam) {
     const LRESULT hit = Appw::Process_NCHITTEST(msg, wParam, lParam);
-    if (currentMode() == 2004)
+    if (currentMode() == kQuizMode)
         GameHitTest(hit);
-    if (currentMode() != 2004 && hit != HTCLIENT) {
+    if (currentMode() != kQuizMode && hit != HTCLIENT) {
         if (buttonHeld)
             soundPlayer.resume();
         buttonHeld = 0;
@@ -491,18 +485,18 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
             ZoomLocatorClick(this, 0);
         else
             GlobeLBDown(lParam);
-    } else if (mode == 2003) {
+    } else if (mode == kStatisticsMode) {
         statChartMouseDown(lParam);
-    } else if (mode == 2006) {
+    } else if (mode == kCountryViewMode) {
         postcardBandClick(p);
-    } else if (mode == 2004) {
+    } else if (mode == kQuizMode) {
         GameMouseDown(p); // the mini flags of a which-flag question
     } else if (IsMovieMode(mode) || IsTimeLineMode(mode)) {
         // The movies' controls are their own windows.
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap)
             cityMap->processLeftDown();
-    } else if (mode == 2505) {
+    } else if (mode == kSanFranciscoMode) {
         if (!sanFran) {
             Error(3005, 0, "::ProcessLeftBD in san fran mode found sanfran set to NULL.");
             return 0;
@@ -516,15 +510,17 @@ LRESULT TerroxWin::ProcessLeftBD(UINT, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TerroxWin::ProcessLeftBU(UINT, WPARAM wParam, LPARAM lParam) {
     const int mode = currentMode();
-    if (mode == 2003 || mode == 2004 || mode == 2006 || IsMovieMode(mode) || IsTimeLineMode(mode)) {
-        // The statistics charts, the quiz and the postcards take their own releases.
+    if (mode == kStatisticsMode) {
+        statChartMouseUp(lParam);
+    } else if (mode == kQuizMode || mode == kCountryViewMode || IsMovieMode(mode) || IsTimeLineMode(mode)) {
+        // The quiz and the postcards take their own releases.
         buttonHeld = 0;
-        if (mode == 2004)
+        if (mode == kQuizMode)
             GameMouseUp(SignedPoint(lParam));
-    } else if (IsCityMapModeWithMap(mode)) {
+    } else if (IsCityMapMode(mode)) {
         if (cityMap)
             cityMap->processLeftUp();
-    } else if (mode == 2505) {
+    } else if (mode == kSanFranciscoMode) {
         if (!sanFran) {
             Error(3005, 0, "::processleftup in san fran mode found san fran set to NULL.");
             return 0;
@@ -547,7 +543,7 @@ LRESULT TerroxWin::Process_LBUTTONDBLCLK(UINT, WPARAM, LPARAM lParam) {
     ReleaseDC(getHwnd(), dc);
     const int mode = currentMode();
     if (label) {
-        if (mode != 2107)
+        if (mode != kTectonicPlatesMode)
             openPinDialogForLabel(*label);
         return 0;
     }

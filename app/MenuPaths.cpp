@@ -1,6 +1,7 @@
 #include "app/MenuPaths.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/CommandIds.h"
 #include "app/TerroxWin.h"
 #include "platform/user.h"
 
@@ -428,7 +429,7 @@ void enableHomeLocAndDistMenuItems(HMENU bar, int mode, bool flag) {
         return;
     }
     enableMenuItemByPath(kSetHome, bar);
-    if (!(mode == 2003 || InRange(mode, 2101, 2103) || InRange(mode, 2701, 2707)))
+    if (!(mode == kStatisticsMode || InRange(mode, 2101, 2103) || InRange(mode, 2701, 2707)))
         enableMenuItemByPath(kDistance, bar);
 }
 
@@ -488,8 +489,8 @@ void resetZoomMenuItems(HMENU bar, bool canZoomIn, bool canZoomOut) {
     HMENU display = findTopLevelPopup(bar, "&Display");
     if (!display)
         return;
-    EnableMenuItem(display, 135, MF_BYCOMMAND | (canZoomIn ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(display, 136, MF_BYCOMMAND | (canZoomOut ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(display, kZoomInCommand, MF_BYCOMMAND | (canZoomIn ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(display, kZoomOutCommand, MF_BYCOMMAND | (canZoomOut ? MF_ENABLED : MF_GRAYED));
 }
 
 void setDisplayMenuChecks(HMENU bar, std::uint32_t featureBits, bool canZoomIn, bool canZoomOut) {
@@ -501,7 +502,7 @@ void setDisplayMenuChecks(HMENU bar, std::uint32_t featureBits, bool canZoomIn, 
     };
     constexpr Check kChecks[] = {{141, 0x1000}, {142, 0x02},  {143, 0x20},  {144, 0x40},
                                  {145, 0x80},   {229, 0x100}, {230, 0x200}, {146, 0x400}};
-    CheckMenuItem(bar, 140, MF_BYCOMMAND | (featureBits == 0 ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(bar, kJustGlobeCommand, MF_BYCOMMAND | (featureBits == 0 ? MF_CHECKED : MF_UNCHECKED));
     for (const Check& check : kChecks)
         CheckMenuItem(bar, check.id, MF_BYCOMMAND | ((featureBits & check.bit) ? MF_CHECKED : MF_UNCHECKED));
     resetZoomMenuItems(bar, canZoomIn, canZoomOut);
@@ -511,9 +512,9 @@ void checkChartKindMenuItem(HMENU bar, int oldKind, int newKind) {
     if (!bar)
         return;
     if (oldKind >= 13 && oldKind <= 16)
-        CheckMenuItem(bar, static_cast<UINT>(3203 + oldKind - 13), MF_BYCOMMAND | MF_UNCHECKED);
+        CheckMenuItem(bar, static_cast<UINT>(kFirstChartKindCommand + oldKind - 13), MF_BYCOMMAND | MF_UNCHECKED);
     if (newKind >= 13 && newKind <= 16)
-        CheckMenuItem(bar, static_cast<UINT>(3203 + newKind - 13), MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(bar, static_cast<UINT>(kFirstChartKindCommand + newKind - 13), MF_BYCOMMAND | MF_CHECKED);
 }
 
 void setChartKindMenus(HWND window, int oldKind, int newKind, bool canZoomIn, bool canZoomOut) {
@@ -551,27 +552,26 @@ void setMenusForSubmode(HMENU bar, int mode, const MenuFacts& facts) {
         Grey(bar, {kUndo, kCut, kCopy, kPaste, kDelete});
         SelectionRules(bar, mode, facts);
         zoomItems();
-    } else if (mode == 2003) {
+    } else if (mode == kStatisticsMode) {
         enablePopups({"&File", "&Edit", "&Contents", "&Display", "&Sound"});
         GreyFileItemsOfViewingModes(bar, false);
         GreyEveryEditItem(bar);
         zoomItems();
-    } else if (mode == 2004) {
+    } else if (mode == kQuizMode) {
         enablePopups({"&File", "&Edit", "&Sound"});
         GreyFileItemsOfViewingModes(bar, true);
         GreyEveryEditItem(bar);
         greyMenuPopupByPath("&Contents", bar);
         greyMenuPopupByPath("&Display", bar);
         Grey(bar, {"&Sound\n&Music", "&Sound\n&Narration"});
-    } else if (mode == 2005) {
+    } else if (mode == kBrowserCommand) {
         Grey(bar, {"&File", "&Edit", "&Contents", "&Display", "&Sound"});
-    } else if (mode == 2006 || InRange(mode, 2401, 2407) || InRange(mode, 2201, 2204) || InRange(mode, 2301, 2309) ||
-               InRange(mode, 2601, 2611)) {
+    } else if (mode == kCountryViewMode || IsTimeLineMode(mode) || IsMovieMode(mode)) {
         enablePopups({"&File", "&Edit", "&Contents", "&Sound"});
-        GreyFileItemsOfViewingModes(bar, mode != 2006);
+        GreyFileItemsOfViewingModes(bar, mode != kCountryViewMode);
         GreyEveryEditItem(bar);
         greyMenuPopupByPath("&Display", bar);
-    } else if (InRange(mode, 2101, 2106) || mode == 2108 || InRange(mode, 2701, 2707)) {
+    } else if (InRange(mode, 2101, 2106) || mode == kWorldClockMode || InRange(mode, 2701, 2707)) {
         // 2102 has the menus of the other animated globes, however it is reached.
         enablePopups({"&File", "&Contents", "&Display", "&Sound"});
         greyMenuItemByPath(kPrintData, bar);
@@ -582,7 +582,7 @@ void setMenusForSubmode(HMENU bar, int mode, const MenuFacts& facts) {
             enableMenuItemByPath(path, bar);
         SelectionRules(bar, mode, facts);
         zoomItems();
-    } else if (mode == 2107 || isShadedGlobeMode(mode)) {
+    } else if (mode == kTectonicPlatesMode || isShadedGlobeMode(mode)) {
         enablePopups({"&File", "&Edit", "&Contents", "&Display", "&Sound"});
         GreyFileItemsOfViewingModes(bar, true);
         Grey(bar, {kUndo, kCut, kCopy, kPaste, kDelete, kNewPin, kEditPin, kDeletePin});

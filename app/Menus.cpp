@@ -1,6 +1,7 @@
 // The menu bar as the main window sets it up at creation: the Sound menu from the
 // settings file, the Contents menu, the Trail menu with its first entry; and the facts
 // the mode's menu states are decided on.
+#include "app/CommandIds.h"
 #include "app/MenuPaths.h"
 #include "app/ModeTables.h"
 #include "app/Settings.h"
@@ -24,8 +25,8 @@ BOOL TerroxWin::setupMenus() {
     volume = volEntryToVol(static_cast<int>(entry));
     HMENU menu = getMenuHandle();
     if (menu) {
-        CheckMenuItem(menu, 120, MF_BYCOMMAND | (musicOn ? MF_CHECKED : MF_UNCHECKED));
-        CheckMenuItem(menu, 206, MF_BYCOMMAND | (narrationOn ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(menu, kMusicCommand, MF_BYCOMMAND | (musicOn ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(menu, kNarrationCommand, MF_BYCOMMAND | (narrationOn ? MF_CHECKED : MF_UNCHECKED));
         CheckMenuItem(menu, static_cast<UINT>(volumeMenuItem), MF_BYCOMMAND | MF_UNCHECKED);
         volumeMenuItem = VolToVolumeMenuID(volume);
         CheckMenuItem(menu, static_cast<UINT>(volumeMenuItem), MF_BYCOMMAND | MF_CHECKED);

@@ -47,14 +47,6 @@ constexpr int kStatisticsBackground = 62;
 constexpr BinaryAngle kSanFranciscoLat = 450354752;
 constexpr BinaryAngle kSanFranciscoLong = 1460444032;
 
-bool IsCityMapMode(int mode) { return (mode >= 2501 && mode <= 2504) || mode == 2506; }
-
-// Modes whose submode is the place kind the user chose, kept for the next globe mode.
-bool KeepsSubmode(int mode) {
-    return (mode >= 2000 && mode <= 2002) || (mode >= 2101 && mode <= 2106) || mode == 2108 ||
-           (mode >= 2701 && mode <= 2707);
-}
-
 bool RectsMeet(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -75,7 +67,7 @@ int DispatchPendingMciNotify(HWND window, int status) {
 int TerroxWin::ChangeMode(int id) {
     // Choosing what is shown already does nothing at all.
     const bool countryView = IsCountryViewId(id);
-    if ((countryView && currentMode() == 2006 && submode() == id) || (!countryView && id == currentMode()))
+    if ((countryView && currentMode() == kCountryViewMode && submode() == id) || (!countryView && id == currentMode()))
         return 1;
     // Everything the new mode needs is checked before the old one is torn down, so that a
     // change that cannot be made leaves the old mode working and the trail as it was.
@@ -111,12 +103,12 @@ int TerroxWin::ChangeMode(int id) {
 
     const int oldMode = currentMode();
     const int oldSubmode = submode();
-    if (KeepsSubmode(oldMode))
+    if (IsUserPinMode(oldMode))
         modeParams.savedSubmode = oldSubmode;
-    else if (oldMode == 2003)
+    else if (oldMode == kStatisticsMode)
         modeParams.savedSubmode = 3;
 
-    if (id == 2006 || countryView) {
+    if (id == kCountryViewMode || countryView) {
         const char* name = getPlaceNameFromPlaceID(GetAppInstance(), selectedCountry, 3);
         char text[256] = {};
         if (name) {
@@ -147,7 +139,7 @@ int TerroxWin::ChangeMode(int id) {
         }
         featureBits = SetDistanceFlag(modeDistanceFlag, featureBits, distanceMeasure != nullptr);
     }
-    if ((IsGlobeMode(oldMode) || oldMode == 2006) && gCurrentGlobe) {
+    if ((IsGlobeMode(oldMode) || oldMode == kCountryViewMode) && gCurrentGlobe) {
         globeViewZoom = gCurrentGlobe->zoomLevel;
         globeViewLatitude = gCurrentGlobe->centreLat;
         globeViewLongitude = gCurrentGlobe->centreLong;
@@ -163,8 +155,8 @@ int TerroxWin::ChangeMode(int id) {
     if (modeParams.panelKind == kPanelLocator && gCurrentGlobe && gCurrentGlobe->slave) {
         GlobeRecord* slave = gCurrentGlobe->slave.get();
         slave->globeRect = RECT{509, 364 - screenOffset(), 573, 428 - screenOffset()};
-        SetSlaveGlobeZoom(gCurrentGlobe, slave, currentMode());
-        slaveFrameIndex = currentMode() == 2505 ? 34 : slave->frameIndex;
+        SetSlaveGlobeZoom(gCurrentGlobe, slave, LocatorZoomLevel(currentMode()));
+        slaveFrameIndex = currentMode() == kSanFranciscoMode ? 34 : slave->frameIndex;
         getAVIFrame(&slaveMovie.cursor, slaveFrameIndex);
     }
     check();
@@ -184,15 +176,15 @@ int TerroxWin::ChangeMode(int id) {
         if (!transitionEnded)
             WaitMilliseconds(5);
     }
-    if (currentMode() == 2006)
+    if (currentMode() == kCountryViewMode)
         playPostcardNarration();
     switch (modeParams.startSoundKind) {
     case 1:
-        if (currentMode() != 2006)
+        if (currentMode() != kCountryViewMode)
             playModeMusic(0);
         break;
     case 2:
-        if (narrationOn && currentMode() != 2006) {
+        if (narrationOn && currentMode() != kCountryViewMode) {
             char sound[kFileNameBufferSize] = {};
             if (GetModeSpecificSoundFileName(currentMode(), sound)) {
                 PumpMessages();
@@ -214,7 +206,7 @@ int TerroxWin::ChangeMode(int id) {
     POINT pointer;
     GetCursorPos(&pointer);
     ScreenToClient(getHwnd(), &pointer);
-    if ((mode >= 2000 && mode <= 2003) || (mode >= 2101 && mode <= 2108) || mode == 2505 ||
+    if ((mode >= 2000 && mode <= 2003) || (mode >= 2101 && mode <= 2108) || mode == kSanFranciscoMode ||
         (mode >= 2701 && mode <= 2707))
         currentCursor = GetGlobeModeCursor(cursorState, gCurrentGlobe, currentCursor, pointer.x, pointer.y);
     else if (IsCityMapMode(mode))
@@ -274,7 +266,7 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
         FillDibRows(lpbi, 0, 401, 35, 13);
     }
     // The country view keeps the parts of its background its postcards are drawn over.
-    if (currentMode() == 2006 && lpbi)
+    if (currentMode() == kCountryViewMode && lpbi)
         savePostcardBackgroundParts(dib);
     HBITMAP bitmap = lpbi ? BitmapFromLockedDib(lpbi, AppPaletteHandle(), DIB_RGB_COLORS, offset) : nullptr;
     GlobalUnlock(dib);
@@ -285,7 +277,7 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
         return 0;
     }
     const int mode = currentMode();
-    if (mode == 2003 || (HasBackgroundScale(mode) && gPreferences.metricMeasurementUnits))
+    if (mode == kStatisticsMode || (HasBackgroundScale(mode) && gPreferences.metricMeasurementUnits))
         DrawBackgroundScale(bitmap, mode, submode());
     if (background)
         DeleteObject(background);
@@ -301,7 +293,7 @@ int TerroxWin::makeBackground(int index, HDIB dib) {
 }
 
 int DrawBackgroundScale(HBITMAP bitmap, int mode, int submode) {
-    if (mode == 2003 && submode != 13)
+    if (mode == kStatisticsMode && submode != 13)
         return 1;
     char path[kFileNameBufferSize] = {};
     if (!GetBackgroundScaleFileName(mode, path))
@@ -340,7 +332,7 @@ int TerroxWin::setupGlobeRecordForMode() {
         lat = globeViewLatitude;
         lon = globeViewLongitude;
         zoom = IsMainGlobeMode(mode) ? globeViewZoom : 0;
-    } else if (mode == 2505) {
+    } else if (mode == kSanFranciscoMode) {
         lat = kSanFranciscoLat;
         lon = kSanFranciscoLong;
     } else if (const auto view = FindModeViewRecord(mode)) {
@@ -360,7 +352,7 @@ int TerroxWin::startMode(const char* path) {
         if (selectedCountry)
             GetPlaceLabelPoint(this, &countryMovie.cursor, GetAppInstance(), selectedCountry);
     };
-    if (mode == 2003) {
+    if (mode == kStatisticsMode) {
         if (!openGlobeFile(path, 1, -1))
             return 0;
         showRecordFrame();
@@ -368,7 +360,7 @@ int TerroxWin::startMode(const char* path) {
             SendMessage(bar->getHwnd(), WM_USER, 0, 0);
         return 1;
     }
-    if (mode == 2004) {
+    if (mode == kQuizMode) {
         // The quiz starts with its intro each time the mode is entered.
         game::GameObject* quiz = CurrentGameObject();
         if (!quiz) {
@@ -383,7 +375,7 @@ int TerroxWin::startMode(const char* path) {
         validateArea();
         return 1;
     }
-    if (mode == 2505) {
+    if (mode == kSanFranciscoMode) {
         if (!sanFran)
             Error(3005, 0, "::startMode for IDM_SANFRAN3D found sanFran to be NULL.");
         if (!openGlobeFile(path, 0, -1))
@@ -393,11 +385,11 @@ int TerroxWin::startMode(const char* path) {
         getAVIFrame(frameCursor, currentFrame);
         return 1;
     }
-    if (mode == 2006 || (mode >= 2401 && mode <= 2407))
+    if (mode == kCountryViewMode || (mode >= 2401 && mode <= 2407))
         return 1;
     if (!openGlobeFile(path, 1, -1))
         return 0;
-    if (mode == 2102 && gCurrentGlobe)
+    if (mode == kContinentalDriftMode && gCurrentGlobe)
         gCurrentGlobe->subFrame = 40;
     showRecordFrame();
     return 1;
@@ -420,7 +412,7 @@ int TerroxWin::openGlobeFile(const char* path, int drawFlag, int format) {
     globeMovie.drawDib = DrawDibOpenAndSetPalette(AppPaletteHandle());
     frameCursor = &globeMovie.cursor;
     globeFrameCount = getIndexOfFinalFrame(globeMovie.stream);
-    if (drawFlag && currentMode() != 2004 && gCurrentGlobe) {
+    if (drawFlag && currentMode() != kQuizMode && gCurrentGlobe) {
         currentFrame = gCurrentGlobe->frameIndex;
         getModeSpecificAVIFrame(frameCursor, currentFrame);
         HDC dc = GetDC(getHwnd());
@@ -515,7 +507,7 @@ void TerroxWin::drawLocatorGlobe(HDC dc, GlobeRecord* record) {
     drawGlobeFrame(dc, slaveMovie.drawDib, &slaveMovie.cursor, slaveX, slaveY, 0);
     if (record->outlineValid) {
         DrawSlaveGlobeOutline(dc, record);
-    } else if (currentMode() == 2505) {
+    } else if (currentMode() == kSanFranciscoMode) {
         const POINT marker[] = {
             {534, 396 - offset}, {537, 397 - offset}, {537, 401 - offset}, {533, 400 - offset}, {534, 396 - offset}};
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
@@ -622,7 +614,7 @@ void TerroxWin::selectTrailEntry(int id) {
 }
 
 void TerroxWin::showCountry(int id) {
-    if (currentMode() == 2006 && id == selectedCountry)
+    if (currentMode() == kCountryViewMode && id == selectedCountry)
         return;
     BeginWait();
     soundPlayer.pause(1);

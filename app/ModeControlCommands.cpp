@@ -79,14 +79,14 @@ DateBar* TerroxWin::AddDateBar(int, int count, int x, int y, int width, int heig
     dates.fill(DayMonth(1, 1));
     const int mode = currentMode();
     std::size_t n = 0;
-    if (mode == 2101) {
+    if (mode == kAtmosphereMode) {
         constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30};
         for (int month = 1; month <= 6; ++month) {
             for (int day = 1; day <= kMonthDays[month - 1]; ++day)
                 dates[n++] = DayMonth(day, month);
         }
         dates[n++] = DayMonth(1, 7);
-    } else if (mode == 2701) {
+    } else if (mode == kBiosphereMode) {
         for (int month = 1; month <= 12; ++month) {
             for (int day : {3, 18, 30}) {
                 if (day != 30 || month == 1 || month == 12)
@@ -96,7 +96,7 @@ DateBar* TerroxWin::AddDateBar(int, int count, int x, int y, int width, int heig
     } else if (InRange(mode, 2702, 2706)) {
         for (int month = 1; month <= 12; ++month)
             dates[n++] = DayMonth(1, month);
-    } else if (mode == 2707) {
+    } else if (mode == kRotatingHeadsMode) {
         for (int day = 1; day <= 23; ++day)
             dates[n++] = DayMonth(day, 1);
     } else {
@@ -108,7 +108,7 @@ DateBar* TerroxWin::AddDateBar(int, int count, int x, int y, int width, int heig
     if (count > kDays)
         count = kDays;
     auto* bar = new DateBar(dates.data(), count, 0, mode == 2705 || mode == 2706 ? 0 : 1);
-    if (mode == 2707)
+    if (mode == kRotatingHeadsMode)
         bar->setThumbStyle(2);
     addControl(bar, 20);
     bar->CreateW(getHwnd(), x, y, width, height);
@@ -120,7 +120,7 @@ YearBar* TerroxWin::AddYearBar(int, int count, int x, int y, int width, int heig
         gCurrentGlobe->framesPerCell = static_cast<std::int16_t>(count);
     std::vector<int> years(static_cast<std::size_t>(count > 0 ? count : 0), 0);
     const int mode = currentMode();
-    if (mode == 2102) {
+    if (mode == kContinentalDriftMode) {
         for (std::size_t i = 0; i < years.size(); ++i)
             years[i] = 600 - 15 * static_cast<int>(i) > 0 ? 600 - 15 * static_cast<int>(i) : 0;
     } else {
@@ -277,7 +277,7 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
         ShowChild(getHwnd(), 23, false);
     };
 
-    if (mode == 2003) {
+    if (mode == kStatisticsMode) {
         // The statistics lists, pop-up lists and chart buttons are the charts' own commands.
         if (id == 21)
             return 1;
@@ -321,7 +321,7 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    if (mode == 2004) {
+    if (mode == kQuizMode) {
         if (id >= 30 && id <= 33) {
             if (!hooks.gameButtonCommand) {
                 Error(3005, 1, "TerroxWin::DynamicControlFunctions - game mode - game object is NULL.");
@@ -348,7 +348,7 @@ LRESULT TerroxWin::DynamicControlFunctions(UINT, WPARAM wParam, LPARAM lParam) {
             movie->playFullScreen();
         return 1;
     }
-    if (mode == 2404) {
+    if (mode == kOzoneTimeLineMode) {
         if (id == 21) {
             runOzoneMovie();
             return 1;

@@ -2,6 +2,7 @@
 // statistics lists and slider, the date, year and time-line bars, its movie, the city
 // maps and the 3-D city, and the built-in pin lists some modes show instead of the user's.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/CommandIds.h"
 #include "app/DataFiles.h"
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
@@ -45,15 +46,7 @@ const CityMapMode* FindCityMap(int mode) {
 
 bool InRange(int mode, int first, int last) { return mode >= first && mode <= last; }
 
-bool IsMovieMode(int mode) {
-    return InRange(mode, 2201, 2204) || InRange(mode, 2301, 2309) || InRange(mode, 2601, 2611);
-}
-
-bool IsTimeLineMode(int mode) { return InRange(mode, 2401, 2407) && mode != 2404; }
-
-bool IsAnimatedMode(int mode) { return mode == 2101 || mode == 2102 || InRange(mode, 2701, 2707); }
-
-bool IsSpecialPinListMode(int mode) { return mode == 2107 || isShadedGlobeMode(mode); }
+bool IsSpecialPinListMode(int mode) { return mode == kTectonicPlatesMode || isShadedGlobeMode(mode); }
 
 // The globe of the current record can zoom when it has a zoom-in or a zoom-out link.
 bool GlobeCanZoom() {
@@ -83,8 +76,6 @@ void ShowControl(Control* control, bool show) {
 
 } // namespace
 
-bool IsCityMapModeWithMap(int mode) { return FindCityMap(mode) != nullptr; }
-
 ModeControlHooks& GetModeControlHooks() {
     static ModeControlHooks hooks;
     return hooks;
@@ -92,15 +83,15 @@ ModeControlHooks& GetModeControlHooks() {
 
 void TerroxWin::makeCommonButtons(int mode) {
     const bool globe = IsGlobeMode(mode) != 0;
-    if (mode != 2003 && mode != 2004)
+    if (mode != kStatisticsMode && mode != kQuizMode)
         makeInfoButton(kInfoFaces, kInfoMasks);
-    if (globe && mode != 2003 && GlobeCanZoom())
+    if (globe && mode != kStatisticsMode && GlobeCanZoom())
         makeZoomButtons(kZoomInFaces, kZoomInMasks, kZoomOutFaces, kZoomOutMasks);
-    if (globe && mode != 2003)
+    if (globe && mode != kStatisticsMode)
         makeSuperplayButton(kSuperplayFaces, kSuperplayMasks);
-    if (mode == 2006)
+    if (mode == kCountryViewMode)
         makeGroupButton(kGroupFaces, kGroupMasks);
-    if (mode != 2004 && mode != 2707)
+    if (mode != kQuizMode && mode != kRotatingHeadsMode)
         makeBackButton(kBackFaces, kBackMasks);
 }
 
@@ -174,7 +165,7 @@ void TerroxWin::setUpSpecialPinList(int mode) {
     char list[kFileNameBufferSize] = {};
     GetModeSpecificMappinFileName(mode, list, nullptr);
     if (const auto& hook = GetModeControlHooks().stashPinsAndLoad)
-        hook(*this, list, mode != 2107);
+        hook(*this, list, mode != kTectonicPlatesMode);
     fillMapPinListBox();
     setDisplayMenuChecks(featureBits);
     showPlaceControlsOnly();
@@ -214,8 +205,8 @@ void TerroxWin::setUpStatisticsControls() {
     buildStatisticsMenu(getHwnd());
     reloadModeStrip();
     HMENU bar = menuBarOf(this);
-    CheckMenuItem(bar, 3202, MF_BYCOMMAND | MF_CHECKED);
-    CheckMenuItem(bar, 3203, MF_BYCOMMAND | MF_CHECKED);
+    CheckMenuItem(bar, kLogScaleCommand, MF_BYCOMMAND | MF_CHECKED);
+    CheckMenuItem(bar, kFirstChartKindCommand, MF_BYCOMMAND | MF_CHECKED);
     const int offset = screenOffset();
 
     auto* list = new TextListBox(20);
@@ -234,6 +225,7 @@ void TerroxWin::setUpStatisticsControls() {
     auto* years = new YearBar(nullptr, 0, 0, 1);
     years->setThumbStyle(1);
     years->setBackgroundBitmap(1);
+    years->setLabelled(true);
     addControl(years, 21);
     years->CreateW(getHwnd(), 195, 422 - offset, 258, 38);
     ShowControl(years, true);
@@ -324,25 +316,25 @@ void TerroxWin::SetupVisualModeChanges() {
 
     if (InRange(mode, 2000, 2002)) {
         reloadModeStrip();
-        if (mode == 2002)
+        if (mode == kPoliticalGlobeMode)
             OpenCountryFrames();
         makeNewPinButton(kNewPinFaces, kNewPinMasks);
         showPlaceControls();
-    } else if (mode == 2003) {
+    } else if (mode == kStatisticsMode) {
         setUpStatisticsControls();
-    } else if (mode == 2004) {
+    } else if (mode == kQuizMode) {
         if (hooks.startGame)
             hooks.startGame(*this);
-    } else if (mode == 2006) {
+    } else if (mode == kCountryViewMode) {
         setupPostcards(submode());
-    } else if (mode == 2101) {
+    } else if (mode == kAtmosphereMode) {
         reloadModeStrip();
         showPlaceControlsOnly();
         DateBar* bar = AddDateBar(0, 182, 113, 410 - offset, 243, 38);
         setUpModeAnimation(bar, 182);
         makeEarButton(kEarFaces, kEarMasks);
         ShowControl(bar, true);
-    } else if (mode == 2102) {
+    } else if (mode == kContinentalDriftMode) {
         reloadModeStrip();
         showPlaceControls();
         showPlaceControlsOnly();
@@ -352,14 +344,14 @@ void TerroxWin::SetupVisualModeChanges() {
         makeEarButton(kEarFaces, kEarMasks);
         makePlayButton(kPlayFaces, kPlayMasks);
         ShowControl(bar, true);
-    } else if (InRange(mode, 2103, 2106) || mode == 2108) {
+    } else if (InRange(mode, 2103, 2106) || mode == kWorldClockMode) {
         reloadModeStrip();
         showPlaceControls();
         showPlaceControlsOnly();
         makeEarButton(kEarFaces, kEarMasks);
-        if (mode == 2108 && hooks.startWorldClock)
+        if (mode == kWorldClockMode && hooks.startWorldClock)
             hooks.startWorldClock(*this);
-    } else if (mode == 2107) {
+    } else if (mode == kTectonicPlatesMode) {
         reloadModeStrip();
         showPlaceControls();
         setUpSpecialPinList(mode);
@@ -370,11 +362,11 @@ void TerroxWin::SetupVisualModeChanges() {
         char path[kFileNameBufferSize] = {};
         GetModeSpecificAVIFileName(mode, path);
         movie = new MciMovie(getHwnd(), POINT{80, 143 - offset}, path, 0, 320, 240);
-    } else if (IsTimeLineMode(mode)) {
+    } else if (HasTimeLineBar(mode)) {
         makeEarButton(kEarFaces, kEarMasks);
         makePlayButton(kPlayFaces, kPlayMasks);
         setUpTimeLineBar(mode);
-    } else if (mode == 2404) {
+    } else if (mode == kOzoneTimeLineMode) {
         createOzoneButtons();
         makeEarButton(kEarFaces, kEarMasks);
         makePlayButton(kPlayFaces, kPlayMasks);
@@ -385,7 +377,7 @@ void TerroxWin::SetupVisualModeChanges() {
         cityMap = new CityMap(city->tileId, DataPath(city->movie).c_str(), getHwnd(), GetAppInstance());
         makeZoomButtons(kZoomInFaces, kZoomInMasks, kZoomOutFaces, kZoomOutMasks);
         makeEarButton(kEarFaces, kEarMasks);
-    } else if (mode == 2505) {
+    } else if (mode == kSanFranciscoMode) {
         if (sanFran) {
             delete sanFran;
             sanFran = nullptr;
@@ -404,7 +396,7 @@ void TerroxWin::SetupVisualModeChanges() {
         else
             OpenCountryFrames();
         setUpSpecialPinList(mode);
-    } else if (mode == 2701) {
+    } else if (mode == kBiosphereMode) {
         reloadModeStrip();
         showPlaceControls();
         showPlaceControlsOnly();
@@ -424,7 +416,7 @@ void TerroxWin::SetupVisualModeChanges() {
         setUpModeAnimation(bar, frames);
         makeEarButton(kEarFaces, kEarMasks);
         ShowControl(bar, true);
-    } else if (mode == 2707) {
+    } else if (mode == kRotatingHeadsMode) {
         reloadModeStrip();
         DateBar* bar = AddDateBar(0, 24, 360, 434 - offset, 280, 20);
         setUpModeAnimation(bar, 24);
@@ -441,13 +433,13 @@ void TerroxWin::SetupVisualModeChanges() {
 
 void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode) {
     const bool globe = IsGlobeMode(oldMode) != 0;
-    if (oldMode != 2004)
+    if (oldMode != kQuizMode)
         dropControl(13);
     if (globe)
         dropControl(4), dropControl(5);
     if (globe)
         dropControl(14);
-    if (oldMode == 2006)
+    if (oldMode == kCountryViewMode)
         dropControl(15);
     dropControl(6);
     ModeControlHooks& hooks = GetModeControlHooks();
@@ -459,12 +451,12 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
     if (InRange(oldMode, 2000, 2002)) {
         dropControl(3);
         hidePlaceControls();
-    } else if (oldMode == 2003) {
+    } else if (oldMode == kStatisticsMode) {
         removeStatisticsControls();
-    } else if (oldMode == 2004) {
+    } else if (oldMode == kQuizMode) {
         if (hooks.endGame)
             hooks.endGame(*this, newMode);
-    } else if (oldMode == 2006) {
+    } else if (oldMode == kCountryViewMode) {
         closePostcards();
         setInfoText("");
         setSubmode(modeParams.savedSubmode);
@@ -479,12 +471,12 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
     } else if (InRange(oldMode, 2103, 2106)) {
         removeEar();
         hidePlaceControls();
-    } else if (oldMode == 2107) {
+    } else if (oldMode == kTectonicPlatesMode) {
         removeEar();
         undoSpecialPinList(newMode);
         hidePlaceControls();
         SetWindowText(placeList.searchField().getHwnd(), "");
-    } else if (oldMode == 2108) {
+    } else if (oldMode == kWorldClockMode) {
         if (hooks.endWorldClock)
             hooks.endWorldClock(*this);
         removeEar();
@@ -494,7 +486,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         delete movie;
         movie = nullptr;
         dropControl(18);
-    } else if (IsTimeLineMode(oldMode)) {
+    } else if (HasTimeLineBar(oldMode)) {
         if (timeLineBar) {
             timeLineBar->beforeRemove();
             dropControl(20);
@@ -504,7 +496,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         timeLineMovie = nullptr;
         removeEar();
         dropControl(17);
-    } else if (oldMode == 2404) {
+    } else if (oldMode == kOzoneTimeLineMode) {
         if (hooks.deleteOzoneMovie)
             hooks.deleteOzoneMovie(*this);
         for (int id : {10, 11, 12})
@@ -517,12 +509,12 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
         dropControl(4);
         dropControl(5);
         removeEar();
-    } else if (oldMode == 2505) {
+    } else if (oldMode == kSanFranciscoMode) {
         if (sanFran) {
             dropControl(4);
             dropControl(5);
             removeEar();
-            if (newMode != 2505) {
+            if (newMode != kSanFranciscoMode) {
                 delete sanFran;
                 sanFran = nullptr;
             }
@@ -540,7 +532,7 @@ void TerroxWin::RemoveVisualModeChanges(int oldMode, int oldSubmode, int newMode
 void TerroxWin::closeModeMovies() {
     CloseCountryFrames();
     const int mode = currentMode();
-    if (mode == 2006 || IsMovieMode(mode) || InRange(mode, 2401, 2407)) {
+    if (mode == kCountryViewMode || IsMovieMode(mode) || IsTimeLineMode(mode)) {
         if (movie) {
             movie->stop();
             delete movie;

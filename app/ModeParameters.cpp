@@ -50,6 +50,11 @@ int TerroxWin::SetModeParameters(int id) {
         break;
     }
     displayMode = setup->currentMode;
+    // What the globe code and the controls below the main window follow of the new mode.
+    locatorFollowsZoom = displayMode != kSanFranciscoMode ? 1 : 0;
+    cursorState.cityView = displayMode == kSanFranciscoMode;
+    clickMapGrid = ModeClickMapGrid(displayMode);
+    placeList.setCountryIcons(displayMode == kStatisticsMode);
     modeParams.slaveAviPath = setup->locatorMovie ? DataPath(setup->locatorMovie) : std::string();
     return 1;
 }

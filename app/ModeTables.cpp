@@ -84,6 +84,42 @@ constexpr std::array<const char*, kBackgroundCount> kBackgrounds{
     "bgtsea",   "urbcairo", "bgstat", "bggame",  "bgpost",   "rttnhead",
 };
 
+struct ModeClassRow {
+    DisplayModeID first;
+    DisplayModeID last;
+    ModeKind kind;
+    unsigned flags;
+};
+constexpr auto kModeClasses = std::to_array<ModeClassRow>({
+    {2000, 2002, ModeKind::MainGlobe, 0},
+    {2003, 2003, ModeKind::Statistics, 0},
+    {2004, 2004, ModeKind::Quiz, 0},
+    {2005, 2005, ModeKind::Browser, 0},
+    {2006, 2006, ModeKind::CountryView, 0},
+    {2101, 2102, ModeKind::Earth, kModeAnimated},
+    {2103, 2108, ModeKind::Earth, 0},
+    {2201, 2204, ModeKind::Flyover, 0},
+    {2301, 2309, ModeKind::Biome, 0},
+    {2401, 2403, ModeKind::TimeLine, kModeTimeLineBar},
+    {2404, 2404, ModeKind::TimeLine, 0},
+    {2405, 2407, ModeKind::TimeLine, kModeTimeLineBar},
+    {2501, 2504, ModeKind::City, kModeCityMap},
+    {2505, 2505, ModeKind::City, 0},
+    {2506, 2506, ModeKind::City, kModeCityMap},
+    {2507, 2507, ModeKind::City, 0},
+    {2601, 2611, ModeKind::IssueStory, 0},
+    {2612, 2619, ModeKind::IssueGlobe, 0},
+    {2701, 2707, ModeKind::Climate, kModeAnimated},
+});
+
+const ModeClassRow* FindModeClass(DisplayModeID id) {
+    const auto it = std::find_if(kModeClasses.begin(), kModeClasses.end(),
+                                 [id](const ModeClassRow& row) { return id >= row.first && id <= row.last; });
+    return it == kModeClasses.end() ? nullptr : &*it;
+}
+
+bool HasModeFlag(DisplayModeID id, unsigned flag) { return (GetModeFlags(id) & flag) != 0; }
+
 struct ModeFile {
     DisplayModeID id;
     const char* name;
@@ -173,11 +209,6 @@ constexpr auto kPinListTitles = std::to_array<ModeFile>({
     {2618, "Population Map Pins"},
     {2619, "Toxic Waste Map Pins"},
 });
-
-// The modes that show the user's own map pins.
-bool UsesUserPins(DisplayModeID id) {
-    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == 2108 || (id >= 2701 && id <= 2707);
-}
 
 bool IsEightBitScreen() { return GetScreenBitsPerPixel() == 8; }
 
@@ -275,7 +306,7 @@ std::string GetModeUserName(DisplayModeID id) {
         return {};
     }
     std::string text = it->text;
-    if (id == 2404)
+    if (id == kOzoneTimeLineMode)
         text += " Timelapse";
     else if (id == 2608)
         text += " Story";
@@ -287,10 +318,50 @@ void GetModeUserName(DisplayModeID id, String& out) { out = GetModeUserName(id).
 
 std::span<const DisplayModeID> GlobeModeTable() { return kGlobeModes; }
 
+ModeKind GetModeKind(DisplayModeID id) {
+    const ModeClassRow* row = FindModeClass(id);
+    return row ? row->kind : ModeKind::None;
+}
+
+unsigned GetModeFlags(DisplayModeID id) {
+    const ModeClassRow* row = FindModeClass(id);
+    return row ? row->flags : 0u;
+}
+
+bool IsMovieMode(DisplayModeID id) {
+    const ModeKind kind = GetModeKind(id);
+    return kind == ModeKind::Flyover || kind == ModeKind::Biome || kind == ModeKind::IssueStory;
+}
+bool IsTimeLineMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::TimeLine; }
+bool HasTimeLineBar(DisplayModeID id) { return HasModeFlag(id, kModeTimeLineBar); }
+bool IsAnimatedMode(DisplayModeID id) { return HasModeFlag(id, kModeAnimated); }
+bool IsCityMapMode(DisplayModeID id) { return HasModeFlag(id, kModeCityMap); }
+
+bool IsUserPinMode(DisplayModeID id) {
+    return (id >= 2000 && id <= 2002) || (id >= 2101 && id <= 2106) || id == kWorldClockMode ||
+           (id >= 2701 && id <= 2707);
+}
+
+ClickMapGrid ModeClickMapGrid(DisplayModeID id) {
+    if (id == kAtmosphereMode || id == kBiosphereMode)
+        return ClickMapGrid::TenCells;
+    if (id == kContinentalDriftMode)
+        return ClickMapGrid::FortyCells;
+    if (id >= 2702 && id <= 2706)
+        return ClickMapGrid::FortyCellsShifted;
+    return id == kRotatingHeadsMode ? ClickMapGrid::EightCellRow : ClickMapGrid::WholeWorld;
+}
+
+int LocatorZoomLevel(DisplayModeID id) {
+    if (id == kPhysicalGlobeMode)
+        return 1;
+    return id == kPoliticalGlobeMode ? 2 : 0;
+}
+
 int IsGlobeMode(DisplayModeID id) { return std::ranges::find(kGlobeModes, id) != kGlobeModes.end() ? 1 : 0; }
-int IsMainGlobeMode(DisplayModeID id) { return id >= 2000 && id <= 2002 ? 1 : 0; }
-int IsStoryMode(DisplayModeID id) { return id >= 2601 && id <= 2611 ? 1 : 0; }
-int IsIssueGlobeMode(DisplayModeID id) { return id >= 2612 && id <= 2619 && id != 2617 ? 1 : 0; }
+int IsMainGlobeMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::MainGlobe ? 1 : 0; }
+int IsStoryMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::IssueStory ? 1 : 0; }
+int IsIssueGlobeMode(DisplayModeID id) { return GetModeKind(id) == ModeKind::IssueGlobe && id != 2617 ? 1 : 0; }
 
 bool IsCountryViewId(int id, int countryCount) { return id >= 1 && id < kFirstModeId && id <= countryCount; }
 
@@ -347,7 +418,7 @@ char* GetModeSpecificAVIFileName(DisplayModeID id, char* buffer) {
 }
 
 char* GetModeSpecificSoundFileName(DisplayModeID id, char* buffer) {
-    if (id == 2004 || id == kCountryViewMode)
+    if (id == kQuizMode || id == kCountryViewMode)
         return nullptr;
     const char* name = ModeSpecificSoundName(id);
     if (!name) {
@@ -366,10 +437,12 @@ char* GetBackgroundScaleFileName(DisplayModeID id, char* buffer) {
     return FileNameOrNull(name, buffer);
 }
 
-int HasBackgroundScale(DisplayModeID id) { return id == 2001 || id == 2105 || (id >= 2702 && id <= 2706) ? 1 : 0; }
+int HasBackgroundScale(DisplayModeID id) {
+    return id == kPhysicalGlobeMode || id == 2105 || (id >= 2702 && id <= 2706) ? 1 : 0;
+}
 
 const char* GetModeSpecificMappinFileName(int listOrMode, char* buffer, const char* currentPinFileName) {
-    if (UsesUserPins(listOrMode))
+    if (IsUserPinMode(listOrMode))
         return currentPinFileName;
     const char* stem = Lookup(kPinLists, listOrMode);
     if (!stem || !buffer)
@@ -378,7 +451,7 @@ const char* GetModeSpecificMappinFileName(int listOrMode, char* buffer, const ch
 }
 
 std::string GetModeMapPinTitle(DisplayModeID id) {
-    if (UsesUserPins(id))
+    if (IsUserPinMode(id))
         return "Map Pins";
     const char* title = Lookup(kPinListTitles, id);
     return title ? title : "";

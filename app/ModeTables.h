@@ -3,6 +3,7 @@
 // parameters each mode sets on the main window.
 #pragma once
 
+#include "globe/colouring/CountryColours.h"
 #include "platform/win.h"
 
 #include <span>
@@ -12,10 +13,70 @@ class String;
 
 using DisplayModeID = int;
 
-// A country id (below kFirstModeId) handed to the mode change shows that country in this
-// mode, with the country id as submode.
-inline constexpr DisplayModeID kCountryViewMode = 2006;
+// The modes the main window tests by name. A country id (below kFirstModeId) handed to the
+// mode change shows that country in kCountryViewMode, with the country id as submode.
 inline constexpr DisplayModeID kFirstModeId = 2000;
+inline constexpr DisplayModeID kEnvironmentalGlobeMode = 2000;
+inline constexpr DisplayModeID kPhysicalGlobeMode = 2001;
+inline constexpr DisplayModeID kPoliticalGlobeMode = 2002;
+inline constexpr DisplayModeID kStatisticsMode = 2003;
+inline constexpr DisplayModeID kQuizMode = 2004;
+inline constexpr DisplayModeID kBrowserCommand = 2005; // the picon browser, never a mode of its own
+inline constexpr DisplayModeID kCountryViewMode = 2006;
+inline constexpr DisplayModeID kAtmosphereMode = 2101;
+inline constexpr DisplayModeID kContinentalDriftMode = 2102;
+inline constexpr DisplayModeID kTectonicPlatesMode = 2107;
+inline constexpr DisplayModeID kWorldClockMode = 2108;
+inline constexpr DisplayModeID kOzoneTimeLineMode = 2404;
+inline constexpr DisplayModeID kSanFranciscoMode = 2505; // the 3-D city
+inline constexpr DisplayModeID kBiosphereMode = 2701;
+inline constexpr DisplayModeID kRotatingHeadsMode = 2707;
+
+// ---- Classes. Every id of the mode families has a kind (its family) and flags for the
+// controls it builds; the predicates below read these columns.
+enum class ModeKind {
+    None,        // not a mode id
+    MainGlobe,   // 2000 to 2002
+    Statistics,  // 2003
+    Quiz,        // 2004
+    Browser,     // 2005
+    CountryView, // 2006
+    Earth,       // 2101 to 2108
+    Flyover,     // 2201 to 2204
+    Biome,       // 2301 to 2309
+    TimeLine,    // 2401 to 2407
+    City,        // 2501 to 2507
+    IssueStory,  // 2601 to 2611
+    IssueGlobe,  // 2612 to 2619
+    Climate,     // 2701 to 2707: the biosphere, the climate globes and the rotating heads
+};
+// The mode animation steps the globe movie's run of frames per view with a date or year bar.
+inline constexpr unsigned kModeAnimated = 1u << 0;
+// The time-line bar steps the mode's time-line movie (the ozone time line has its own controls).
+inline constexpr unsigned kModeTimeLineBar = 1u << 1;
+// A tiled city map with its own zoom levels.
+inline constexpr unsigned kModeCityMap = 1u << 2;
+
+ModeKind GetModeKind(DisplayModeID id);
+unsigned GetModeFlags(DisplayModeID id);
+// The movie modes: the flyovers, biomes and issue stories play one movie in a box.
+bool IsMovieMode(DisplayModeID id);
+// The time-line modes, 2401 to 2407 (the ozone time line among them).
+bool IsTimeLineMode(DisplayModeID id);
+// The time-line modes that step their movie with the time-line bar: all but the ozone one.
+bool HasTimeLineBar(DisplayModeID id);
+// The animated modes, 2101, 2102 and 2701 to 2707.
+bool IsAnimatedMode(DisplayModeID id);
+// The city-map modes, 2501 to 2504 and 2506.
+bool IsCityMapMode(DisplayModeID id);
+// The modes that show the user's own map pins: 2000 to 2002, 2101 to 2106, 2108 and 2701
+// to 2707. Their submode is the place kind the user chose, kept for the next such mode.
+bool IsUserPinMode(DisplayModeID id);
+// The locator globe's whole-world level of the mode's globe style: 1 in the physical
+// globe, 2 in the political globe, else 0.
+int LocatorZoomLevel(DisplayModeID id);
+// How the mode's globe movie lays its views on the click map.
+ClickMapGrid ModeClickMapGrid(DisplayModeID id);
 
 // ---- Names.
 struct ModeName {

@@ -116,7 +116,7 @@ int TerroxWin::showChosenModePicon(int id) {
     // to what it advertises; a mode without a record of its own takes the first. A mode
     // that cannot be set up leaves the panel and the globe as they are.
     const media::PiconRecord* chosen = ModeRecordOrFirst(records, id);
-    if (modeParams.piconsShown && id != 2004 && chosen && FindModeSetup(id)) {
+    if (modeParams.piconsShown && id != kQuizMode && chosen && FindModeSetup(id)) {
         ChangePicon(*chosen, modePiconFrames(), 1, 1);
         showModeFeaturePlace(id);
     }
@@ -224,7 +224,7 @@ void TerroxWin::setSelectedPlace(PlaceLabelQueue* queue, int id, int kind, int n
 
 void TerroxWin::selectInFeatureList(int id, int kind) {
     HWND list = placeList.getHwnd();
-    if (!list || id <= 0 || kind != submode() || currentMode() == 2003)
+    if (!list || id <= 0 || kind != submode() || currentMode() == kStatisticsMode)
         return;
     const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i)
@@ -283,11 +283,14 @@ void TerroxWin::showCityPicon(int cityPlace) {
 }
 
 void TerroxWin::nextContextPicon(int mode) {
-    if (mode < 2000 || mode > 2002 || gPreferences.piconDelay == 0 || !gCurrentGlobe)
+    if (!IsMainGlobeMode(mode) || gPreferences.piconDelay == 0 || !gCurrentGlobe)
         return;
     TerroxPictures& p = Pictures(pictures);
+    // The political globe shows the places' pictures, the other two the modes'.
+    const bool places = mode == kPoliticalGlobeMode;
     const media::PiconRecord* next = media::StepContextPicons(
-        p.contextList, mode, gCurrentGlobe->centreLat, gCurrentGlobe->centreLong, modePiconFrames(), placePiconFrames(),
+        p.contextList, mode, places ? media::kPlacePiconTable : media::kModePiconTable,
+        places ? placePiconFrames() : modePiconFrames(), gCurrentGlobe->centreLat, gCurrentGlobe->centreLong,
         [](int id) { return framework::LoadPiconResources(appInstance, id); });
     if (next && getHwnd())
         ChangePicon(*next, p.contextList.frames, 0, 0);

@@ -90,7 +90,7 @@ int TerroxWin::fillCountryListBox(Control* list, int, int kind) {
         return 0;
     }
     const std::size_t size = SizeofResource(instance, order);
-    const int nameKind = currentMode() == 2003 ? 3 : kind;
+    const int nameKind = currentMode() == kStatisticsMode ? 3 : kind;
     // The order ends at a 0 or at the resource's end, whichever comes first.
     for (std::size_t at = 0; at + 2 <= size; at += 2) {
         const int number = bytes[at] | (bytes[at + 1] << 8);

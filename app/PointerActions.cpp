@@ -1,6 +1,7 @@
 // The mouse on the globe: the press and the release, the country under the pointer read
 // from the country-id movie, the place list's notices and turning the globe to a place.
 #include "Generic/Utils/ERROR/Error.h"
+#include "app/CommandIds.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/TerroxWin.h"
@@ -32,7 +33,9 @@ bool CountryPiconMode(int mode) {
     return (mode >= 2000 && mode <= 2002) || (mode >= 2102 && mode <= 2107) || (mode >= 2701 && mode <= 2706);
 }
 
-bool IgnoredLabelKind(int kind, int mode) { return kind == 8 || kind == 9 || (kind == 5 && mode == 2107); }
+bool IgnoredLabelKind(int kind, int mode) {
+    return kind == 8 || kind == 9 || (kind == 5 && mode == kTectonicPlatesMode);
+}
 
 // Kinds a home location or a distance can start from.
 bool HomeKind(int kind) { return kind == 1 || kind == 5 || kind == 6 || kind == 7 || kind == 10; }
@@ -40,8 +43,8 @@ bool HomeKind(int kind) { return kind == 1 || kind == 5 || kind == 6 || kind == 
 void SetHomeItems(HWND window, bool enabled) {
     if (HMENU menu = GetMenu(window)) {
         const UINT state = MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED);
-        EnableMenuItem(menu, 115, state);
-        EnableMenuItem(menu, 116, state);
+        EnableMenuItem(menu, kSetHomeCommand, state);
+        EnableMenuItem(menu, kDistanceToHomeCommand, state);
     }
 }
 
@@ -62,7 +65,7 @@ bool TerroxWin::isPointInGlobeRect(int x, int y) const {
 int TerroxWin::pickCountryAtPointer(GlobeRecord* globe) {
     if (!globe || !countryMovie.isOpen())
         return 0;
-    getAVIFrame(&countryMovie.cursor, GetClickMapFrame(currentFrame, currentMode(), globe));
+    getAVIFrame(&countryMovie.cursor, GetClickMapFrame(currentFrame, clickMapGrid, globe));
     // The frame is read only inside its bounds; a point outside it is no country.
     const int x = static_cast<std::int16_t>(lastPointerX - globe->globeRect.left) >> pixelDoubleShift;
     const int y = static_cast<std::int16_t>(lastPointerY - globe->globeRect.top) >> pixelDoubleShift;
@@ -281,13 +284,13 @@ LRESULT TerroxWin::handleMainListBox(UINT msg, WPARAM wParam, LPARAM lParam) {
     const LRESULT data = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     const int id = static_cast<int>(data & 0xFFFF);
     const int mode = currentMode();
-    if (mode == 2003) {
+    if (mode == kStatisticsMode) {
         statChartPlaceChosen(static_cast<std::int16_t>(id));
         FocusSearchField(this);
         SelectAllInSearchField(this);
         return 0;
     }
-    if (mode == 2006) {
+    if (mode == kCountryViewMode) {
         showPostcardPage(static_cast<int>(index)); // the page list of the country view
         return 0;
     }
@@ -362,7 +365,7 @@ void TerroxWin::placeListDoubleClick() {
         if (pin == 0)
             return;
         turnToListedPlace(pin, kind);
-        if (mode != 2107)
+        if (mode != kTectonicPlatesMode)
             openPinDialogForPin(pin);
     }
 }

@@ -101,7 +101,7 @@ void QuizScreen::deleteExplodingFont() {
 
 int QuizScreen::Y(int layoutY) const { return layoutY - win.screenOffset(); }
 
-bool QuizScreen::modeIsGame() { return win.currentMode() == 2004; }
+bool QuizScreen::modeIsGame() { return win.currentMode() == kQuizMode; }
 
 int QuizScreen::screenOffset() { return win.screenOffset(); }
 

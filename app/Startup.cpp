@@ -290,7 +290,7 @@ WPARAM RunMessageLoop(TerroxWin* win) {
             continue;
         }
         // Held on the globe, or in the quiz, the idle step must keep running.
-        if (!win->isButtonHeld() && win->currentMode() != 2004)
+        if (!win->isButtonHeld() && win->currentMode() != kQuizMode)
             WaitMessage();
     }
 }

@@ -380,7 +380,7 @@ bool TerroxWin::statChartMeasureItem(MEASUREITEMSTRUCT* item) {
 
 bool TerroxWin::statChartDrawItem(const DRAWITEMSTRUCT* item) {
     auto* ranking = dynamic_cast<RankingChart*>(chart.get());
-    if (!ranking || !item || currentMode() != 2003 || submode() != kRankingChartDisplayType ||
+    if (!ranking || !item || currentMode() != kStatisticsMode || submode() != kRankingChartDisplayType ||
         item->CtlID != kRankingListControl)
         return false;
     ranking->drawItem(item);
@@ -413,6 +413,15 @@ void TerroxWin::statChartMouseDown(LPARAM lParam) {
     }
 }
 
+void TerroxWin::statChartMouseUp(LPARAM lParam) {
+    // The globe chart's globe ends its press as the other globes do; the other charts
+    // take their releases themselves.
+    if (submode() == kGlobeChartDisplayType && statChartHasData)
+        GlobeLBUp(lParam);
+    else
+        buttonHeld = 0;
+}
+
 void TerroxWin::statChartDeleteSelected() {
     if (chart)
         chart->deleteSelected();
@@ -421,7 +430,8 @@ void TerroxWin::statChartDeleteSelected() {
 void TerroxWin::chartKindCommand(int id) {
     // The menu presses the chart kind's button, which does the rest.
     const int kind = kGlobeChartDisplayType + id - 3203;
-    if (currentMode() != 2003 || submode() == kind || kind < kGlobeChartDisplayType || kind > kScatterChartDisplayType)
+    if (currentMode() != kStatisticsMode || submode() == kind || kind < kGlobeChartDisplayType ||
+        kind > kScatterChartDisplayType)
         return;
     if (Control* button = controlAt(kFirstChartButton + kind - kGlobeChartDisplayType))
         PostMessage(button->getHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);

@@ -159,7 +159,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     selectedCountry = 0;
     setSubmode(3);
     modeParams.savedSubmode = 3;
-    displayMode = 0; // no mode yet: the first SetModeParameters makes it 2000
+    // No mode yet (displayMode 0): the first SetModeParameters makes it 2000.
     if (!SetModeParameters(2000))
         return;
 
@@ -247,7 +247,8 @@ void TerroxWin::setupStartGlobe() {
     GlobeRecord* slave = gCurrentGlobe->slave.get();
     if (slave) {
         slave->globeRect = RECT{509, 364 - screenOffset(), 573, 428 - screenOffset()};
-        SetSlaveGlobeZoom(gCurrentGlobe, modeParams.panelKind == kPanelLocator ? slave : nullptr, currentMode());
+        SetSlaveGlobeZoom(gCurrentGlobe, modeParams.panelKind == kPanelLocator ? slave : nullptr,
+                          LocatorZoomLevel(currentMode()));
         slaveFrameIndex = slave->frameIndex;
         getAVIFrame(&slaveMovie.cursor, slaveFrameIndex);
     }
@@ -431,24 +432,24 @@ AviFrameCursor* TerroxWin::getModeSpecificAVIFrame(AviFrameCursor* cursor, std::
     getAVIFrame(cursor, frame);
     const int mode = currentMode();
     switch (mode) {
-    case 2002:
+    case kPoliticalGlobeMode:
     case 2614:
     case 2615:
     case 2619:
-        DrawCountryColouredFrame(cursor, frame, mode);
+        DrawCountryColouredFrame(cursor, frame, kPoliticalColourTables);
         break;
-    case 2003:
+    case kStatisticsMode:
         // The shading needs the statistic the globe chart shows.
         if (submode() == 13 && HasShadedStatLookupTable())
-            DrawCountryColouredFrame(cursor, frame, mode);
+            DrawCountryColouredFrame(cursor, frame, kStatisticsColourTables);
         break;
-    case 2108:
+    case kWorldClockMode:
         DrawWorldClockFrame(cursor, frame, pixelDoubleWindow != nullptr);
         break;
     default:
-        if (!(mode == 2000 || mode == 2001 || mode == 2004 || mode == 2006 || (mode >= 2101 && mode <= 2107) ||
-              (mode >= 2501 && mode <= 2506) || mode == 2612 || mode == 2613 || mode == 2616 || mode == 2618 ||
-              (mode >= 2701 && mode <= 2707)))
+        if (!(mode == kEnvironmentalGlobeMode || mode == kPhysicalGlobeMode || mode == kQuizMode ||
+              mode == kCountryViewMode || (mode >= 2101 && mode <= 2107) || (mode >= 2501 && mode <= 2506) ||
+              mode == 2612 || mode == 2613 || mode == 2616 || mode == 2618 || (mode >= 2701 && mode <= 2707)))
             Error(3005, 1, "Undefined case in getModeSpecificAVIFrame()");
         break;
     }

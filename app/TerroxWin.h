@@ -55,8 +55,8 @@ class TimeLineMovie;
 // Panel layouts: 1001 shows the locator globe; the others leave its place to the mode.
 constexpr int kPanelLocator = 1001;
 
-// The current mode's settings. The mode id and submode live in the main window's globe
-// fields (displayMode, displayType); the accessors of TerroxWin name them.
+// The current mode's settings. The mode id is the main window's displayMode and the
+// submode its globe field displayType; the accessors of TerroxWin name them.
 struct ModeParameters {
     int backgroundIndex = 0; // 0 to 65, into the background table
     int globeKind = 0;       // 1 political, 3 environmental, 4 physical, 5 the hidden mode, else 0
@@ -373,6 +373,7 @@ public:
     bool statChartDrawItem(const DRAWITEMSTRUCT* item);
     void statChartPlaceChosen(int placeId);
     void statChartMouseDown(LPARAM lParam);
+    void statChartMouseUp(LPARAM lParam);
     void statChartDeleteSelected();
     void chartKindCommand(int id);
     void gameMenuCommand(WPARAM wParam, LPARAM lParam);
@@ -573,6 +574,7 @@ private:
     HICON modeIcon = nullptr;
     GlobeCursorState cursorState;
 
+    int displayMode = 0; // the display mode id, 0 before the first mode
     ModeParameters modeParams;
     COLORREF modeColour = kModeColourA;
     int globeMode = 0;
@@ -590,7 +592,6 @@ private:
 };
 
 // Modes 2501 to 2504 and 2506, which show a scrolling city map.
-bool IsCityMapModeWithMap(int mode);
 
 // The picture-panel timer (timer 1 of the window). The window's flag says whether it
 // runs; every start and stop goes through these two, so the flag never goes stale. Each

@@ -128,7 +128,7 @@ public:
         // Over the Atlantic at level 2, where Europe, Africa and the Americas are in view.
         CreateGlobeRecord(nullptr, &globe, kGlobeRect, kMode, DegreesToAngle(30), DegreesToAngle(-20), 2);
         SetGlobeScreenRect(globe->slave.get(), kLocatorRect);
-        SetSlaveGlobeZoom(globe, globe->slave.get(), kMode);
+        SetSlaveGlobeZoom(globe, globe->slave.get(), 0);
         SyncSlaveGlobes(globe);
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);

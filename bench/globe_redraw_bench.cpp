@@ -49,7 +49,6 @@ public:
         gCurrentGlobe = globe;
         theMainWindow = this;
         frameCursor = frames;
-        displayMode = 2002;
         featureBits = kFeatureGrid | (1u << kPlaceCities);
         modeDistanceFlag = modeInfoTextFlag = 1;
         context_.globe = globe;
@@ -64,7 +63,7 @@ public:
     AviFrameCursor* getModeSpecificAVIFrame(AviFrameCursor* c, std::int32_t frame) override {
         invalidateAVIFrame(c); // every step decodes afresh, as a new view does
         getAVIFrame(c, frame);
-        return DrawCountryColouredFrame(c, frame, displayMode);
+        return DrawCountryColouredFrame(c, frame, kPoliticalColourTables);
     }
     void updateGlobeFeatureList(HDC dc, GlobeRecord*, int) override {
         ClearPlaceLabelQueue(queue_);

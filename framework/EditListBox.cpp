@@ -327,7 +327,7 @@ void EditListBox::drawListItem(const DRAWITEMSTRUCT& item) {
     int textStart = 7;
     if (framework::MainWindow() && item.itemData != 0) {
         int type = placeType ? placeType : framework::MainDisplayType();
-        if (framework::MainDisplayMode() == 2003 && type != -1)
+        if (countryIcons && type != -1)
             type = 3;
         if (type != -1) {
             if (HBITMAP icon = GetPlaceIcon(static_cast<PlaceType>(type), static_cast<int>(item.itemData))) {

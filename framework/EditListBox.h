@@ -63,6 +63,10 @@ public:
     // Whether drawing the selected item copies its text into the field (1, the default);
     // the main window switches it off while it repaints everything.
     void setCopySelection(int on) { copySelection = on ? 1 : 0; }
+    // Whether every item shows the country icon whatever the place type; the main window
+    // sets it while the statistics mode lists countries by their figures.
+    void setCountryIcons(bool on) { countryIcons = on; }
+    bool showsCountryIcons() const { return countryIcons; }
     int showsPlaceholder() const { return placeholder; }
     int getFieldHeight() const { return fieldHeight; }
 
@@ -83,5 +87,6 @@ private:
     int busy = 0;
     int rowHeight = 16;
     int placeType = 0;
+    bool countryIcons = false;
     int fieldHeight = 20;
 };

@@ -21,7 +21,6 @@ const MainWindowLink& GetMainWindowLink() { return TheLink(); }
 
 HWND MainWindow() { return TheLink().window ? TheLink().window() : nullptr; }
 HBITMAP MainBackgroundBitmap() { return TheLink().backgroundBitmap ? TheLink().backgroundBitmap() : nullptr; }
-int MainDisplayMode() { return TheLink().displayMode ? TheLink().displayMode() : 0; }
 int MainDisplayType() { return TheLink().displayType ? TheLink().displayType() : 0; }
 int MainSelectedPlace() { return TheLink().selectedPlace ? TheLink().selectedPlace() : 0; }
 bool MainCurrentPicon(RECT* rect) { return TheLink().currentPicon ? TheLink().currentPicon(rect) : false; }

@@ -19,7 +19,6 @@ struct MainWindowLink {
     std::function<HWND()> window;
     // The bitmap of the main window's whole artwork in client coordinates.
     std::function<HBITMAP()> backgroundBitmap;
-    std::function<int()> displayMode;
     std::function<int()> displayType;
     std::function<int()> selectedPlace;
     // True while a picon is current; its rectangle in client coordinates goes to *rect.
@@ -42,7 +41,6 @@ const MainWindowLink& GetMainWindowLink();
 
 HWND MainWindow();
 HBITMAP MainBackgroundBitmap();
-int MainDisplayMode();
 int MainDisplayType();
 int MainSelectedPlace();
 bool MainCurrentPicon(RECT* rect);

@@ -310,7 +310,7 @@ unsigned TimeBar::maxLabelExtent(HDC hdc) {
 }
 
 void TimeBar::drawLabels(HDC hdc, const RECT*) {
-    if (count < 1 || framework::MainDisplayMode() != 2003)
+    if (count < 1 || !labelled)
         return;
     RECT client{};
     GetClientRect(getHwnd(), &client);
@@ -372,7 +372,7 @@ void TimeBar::drawThumb(HDC hdc) {
         BltTransparent(hdc, thumb, thumbX, top, PALETTERGB(255, 255, 255));
         return;
     }
-    if (framework::MainDisplayMode() == 2003) {
+    if (labelled) {
         BltTransparent(hdc, thumbs[0], thumbX, top, PALETTERGB(255, 255, 255));
         drawThumbText(hdc, thumbX, thumbStyle == 1 ? 22 : 14);
     } else {

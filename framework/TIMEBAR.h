@@ -46,6 +46,10 @@ public:
     void notifyListener();
     void setThumbStyle(int style);
     void setBackgroundBitmap(WORD marker);
+    // A labelled bar draws its labels along the track and the plain thumb with the current
+    // label over it; the owner sets it (the statistics mode's year slider is labelled).
+    void setLabelled(bool on) { labelled = on; }
+    bool isLabelled() const { return labelled; }
     int positionOfIndex(int i);
     int indexAtX(int x);
     void drawLabels(HDC hdc, const RECT* rect);
@@ -80,6 +84,7 @@ protected:
     HBITMAP backgroundCopy = nullptr;
     WORD backgroundMarker = 0;
     int thumbStyle = 0;
+    bool labelled = false;
     int erasing = 0;
     int thumbX = 0;
     unsigned thumbWidth = 0;

@@ -238,7 +238,7 @@ void TimeLineBar::drawScale(HDC hdc, const RECT& update) {
     const unsigned usable = client.right > 20 ? static_cast<unsigned>(client.right - 20) : 0u;
     const unsigned fitting = std::max(1u, usable / std::max(1u, static_cast<unsigned>(first.cx)));
     const int stride = std::max(1, static_cast<int>(labels.size() / fitting));
-    if (framework::MainDisplayMode() == 2003)
+    if (labelled)
         for (std::size_t i = 0; i < labels.size(); i += static_cast<std::size_t>(stride)) {
             RECT c = cells[i];
             RECT overlap{};
@@ -251,7 +251,7 @@ void TimeLineBar::drawScale(HDC hdc, const RECT& update) {
 }
 
 void TimeLineBar::drawTwoLabels(HDC hdc, int a, int b) {
-    if (framework::MainDisplayMode() != 2003)
+    if (!labelled)
         return;
     const int saved = SaveDC(hdc);
     SelectObject(hdc, scaleFont);

@@ -41,6 +41,9 @@ public:
     // The text of a position, null outside them.
     const char* getPositionValue(int index) const;
     void setNarration(int on);
+    // A labelled bar draws its cell labels; the owner sets it (no mode labels its bar yet).
+    void setLabelled(bool on) { labelled = on; }
+    bool isLabelled() const { return labelled; }
     void beforeRemove() {}
     const char* getLabel(unsigned index) const;
     void setLabels(const char* const* labels);
@@ -71,6 +74,7 @@ public:
     int step = 1;
 
 private:
+    bool labelled = false;
     void setUp(const char* const* newLabels);
     void copyLabels(const char* const* newLabels);
     void layout();

@@ -5,6 +5,7 @@
 // in its place. The main globe record itself is gCurrentGlobe.
 #pragma once
 
+#include "globe/colouring/CountryColours.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/places/PlaceRecord.h"
 #include "platform/types.h"
@@ -32,7 +33,6 @@ public:
     virtual ~MainWindowServices() = default;
 
     // ---- State.
-    int displayMode = 2000;
     PlaceType displayType = 3;
     std::uint32_t featureBits = 0; // kFeature... bits (labels/LabelPlotter.h)
     int globeFeaturesShown = 1;
@@ -46,6 +46,11 @@ public:
     PlaceLabelQueue* labelQueue = nullptr;
     int pixelDoubleShift = 0; // 1 while the pixel-doubled view runs
     int pixelDoubleViewRunning = 0;
+    // 1 where the locator globe follows a zoom step; the main window clears it in the 3-D
+    // city, whose view has no locator.
+    int locatorFollowsZoom = 1;
+    // How the mode's globe movie lays its views on the click map; the main window sets it.
+    ClickMapGrid clickMapGrid = ClickMapGrid::WholeWorld;
     int modeDistanceFlag = 0;
     int modeInfoTextFlag = 0;
 

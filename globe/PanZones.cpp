@@ -13,8 +13,6 @@ struct PanBounds {
 };
 PanBounds gBounds;
 
-constexpr int kCityViewMode = 2505;
-
 } // namespace
 
 void SetGlobePanZones(int x1, int x2, int y1, int y2) { gBounds = {x1, x2, y1, y2}; }
@@ -40,7 +38,7 @@ HCURSOR GetGlobePanCursor(GlobeCursorState& state, HCURSOR current, int x, int y
     if (current == state.panCursors[zone] && current == state.cityPanCursors[zone]) {
         return current;
     }
-    return state.mode == kCityViewMode ? state.cityPanCursors[zone] : state.panCursors[zone];
+    return state.cityView ? state.cityPanCursors[zone] : state.panCursors[zone];
 }
 
 HCURSOR GetGlobeModeCursor(GlobeCursorState& state, GlobeRecord* globe, HCURSOR current, int x, int y) {

@@ -28,8 +28,9 @@ struct GlobeCursorState {
     HCURSOR defaultCursor = nullptr;
     HCURSOR cityMapCursor = nullptr;
     HCURSOR panCursors[9] = {};     // zones 1..8
-    HCURSOR cityPanCursors[9] = {}; // zones 1..8, for the 3-D city mode 2505
-    int mode = 0;
+    HCURSOR cityPanCursors[9] = {}; // zones 1..8, for the 3-D city
+    // Set by the main window while the 3-D city shows: the pan cursors come from the city set.
+    bool cityView = false;
     PanZone zone = kPanNone;
     POINT lastPoint{};
     bool globePressed = false;

@@ -24,7 +24,7 @@ void RedrawCurrentFrame(MainWindowServices* win, HDC dc, int flags, int redrawEx
     if (redrawGrid)
         DrawGridLines(win->frameCursor, win->featureBits, win->globeFeaturesShown);
     win->drawGlobe(dc);
-    if (win->displayMode != 2505)
+    if (win->locatorFollowsZoom)
         win->updateSlaveGlobe(globe, dc);
 }
 

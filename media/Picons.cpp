@@ -456,19 +456,15 @@ const PiconRecord* PiconList::at(int i) const {
     return i >= 0 && i < count() ? &records[static_cast<std::size_t>(i)] : nullptr;
 }
 
-const PiconRecord* StepContextPicons(PiconList& list, int mode, std::int32_t viewLatitude, std::int32_t viewLongitude,
-                                     PiconFrames* modeFrames, PiconFrames* placeFrames,
+const PiconRecord* StepContextPicons(PiconList& list, int globeMode, int tableId, PiconFrames* frames,
+                                     std::int32_t viewLatitude, std::int32_t viewLongitude,
                                      const std::function<std::span<const BYTE>(int tableId)>& table) {
-    if (mode < 2000 || mode > 2002)
-        return nullptr;
-    const std::uint32_t key = ContextViewKey(viewLatitude, viewLongitude, mode);
+    const std::uint32_t key = ContextViewKey(viewLatitude, viewLongitude, globeMode);
     if (key != list.viewKey) {
-        const int tableId = mode == 2002 ? kPlacePiconTable : kModePiconTable;
         const std::span<const BYTE> bytes = table(tableId);
         if (!bytes.empty()) {
             const std::vector<PiconRecord> records = PiconTableRecords(bytes);
-            list.rebuild(ScoreContextPicons(records, mode, viewLatitude, viewLongitude),
-                         mode == 2002 ? placeFrames : modeFrames);
+            list.rebuild(ScoreContextPicons(records, globeMode, viewLatitude, viewLongitude), frames);
         }
         list.viewKey = key;
     }

@@ -178,11 +178,12 @@ private:
     std::vector<PiconRecord> records;
 };
 
-// One timer step of the context list in the globe modes 2000 to 2002: rebuilds the list
-// from the table when the view changed and gives the record to show next (null for none).
-// The table is read through `table` (27000 for modes 2000 and 2001, 27001 for 2002).
-const PiconRecord* StepContextPicons(PiconList& list, int mode, std::int32_t viewLatitude, std::int32_t viewLongitude,
-                                     PiconFrames* modeFrames, PiconFrames* placeFrames,
+// One timer step of the context list: rebuilds the list from picon table `tableId` (read
+// through `table`, shown with `frames`) when the view changed and gives the record to show
+// next (null for none). The records of `globeMode` weigh most; the caller chooses the
+// table and frames of its mode.
+const PiconRecord* StepContextPicons(PiconList& list, int globeMode, int tableId, PiconFrames* frames,
+                                     std::int32_t viewLatitude, std::int32_t viewLongitude,
                                      const std::function<std::span<const BYTE>(int tableId)>& table);
 
 } // namespace media

@@ -76,6 +76,53 @@ TEST_F(ModeTablesTest, ModeFamilies) {
         EXPECT_EQ(IsPointPlaceType(type), type == 1 || type == 5 || type == 6 || type == 7 || type == 10) << type;
 }
 
+// The sets the main window's handlers, controls and commands choose by, at their edges.
+TEST_F(ModeTablesTest, ModeSetsAtTheirEdges) {
+    struct Row {
+        int id;
+        bool movie, timeLine, timeLineBar, animated, cityMap;
+    };
+    const Row rows[] = {
+        {2000, false, false, false, false, false}, {2101, false, false, false, true, false},
+        {2102, false, false, false, true, false},  {2103, false, false, false, false, false},
+        {2200, false, false, false, false, false}, {2201, true, false, false, false, false},
+        {2204, true, false, false, false, false},  {2301, true, false, false, false, false},
+        {2309, true, false, false, false, false},  {2400, false, false, false, false, false},
+        {2401, false, true, true, false, false},   {2403, false, true, true, false, false},
+        {2404, false, true, false, false, false},  {2405, false, true, true, false, false},
+        {2407, false, true, true, false, false},   {2408, false, false, false, false, false},
+        {2501, false, false, false, false, true},  {2504, false, false, false, false, true},
+        {2505, false, false, false, false, false}, {2506, false, false, false, false, true},
+        {2507, false, false, false, false, false}, {2601, true, false, false, false, false},
+        {2611, true, false, false, false, false},  {2612, false, false, false, false, false},
+        {2700, false, false, false, false, false}, {2701, false, false, false, true, false},
+        {2707, false, false, false, true, false},  {2708, false, false, false, false, false},
+        {5, false, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IsMovieMode(row.id), row.movie) << row.id;
+        EXPECT_EQ(IsTimeLineMode(row.id), row.timeLine) << row.id;
+        EXPECT_EQ(HasTimeLineBar(row.id), row.timeLineBar) << row.id;
+        EXPECT_EQ(IsAnimatedMode(row.id), row.animated) << row.id;
+        EXPECT_EQ(IsCityMapMode(row.id), row.cityMap) << row.id;
+    }
+    EXPECT_EQ(GetModeKind(2006), ModeKind::CountryView);
+    EXPECT_EQ(GetModeKind(2108), ModeKind::Earth);
+    EXPECT_EQ(GetModeKind(2619), ModeKind::IssueGlobe);
+    EXPECT_EQ(GetModeKind(1999), ModeKind::None);
+    EXPECT_EQ(GetModeKind(2100), ModeKind::None);
+    for (const auto& [id, level] : {std::pair{2000, 0}, {2001, 1}, {2002, 2}, {2003, 0}, {2612, 0}})
+        EXPECT_EQ(LocatorZoomLevel(id), level) << id;
+    const std::pair<int, ClickMapGrid> grids[] = {
+        {2000, ClickMapGrid::WholeWorld},        {2101, ClickMapGrid::TenCells},
+        {2102, ClickMapGrid::FortyCells},        {2103, ClickMapGrid::WholeWorld},
+        {2701, ClickMapGrid::TenCells},          {2702, ClickMapGrid::FortyCellsShifted},
+        {2706, ClickMapGrid::FortyCellsShifted}, {2707, ClickMapGrid::EightCellRow},
+    };
+    for (const auto& [id, grid] : grids)
+        EXPECT_EQ(ModeClickMapGrid(id), grid) << id;
+}
+
 TEST_F(ModeTablesTest, BackgroundsAreBitmapNamesAndIndex52HasNone) {
     char buffer[kFileNameBufferSize];
     EXPECT_STREQ(GetBackgoundFileName(0, buffer), "dibs\\bgenvi.bmp");

@@ -57,6 +57,7 @@ struct TerroxWinTestAccess {
         win.lastPointerX = x;
         win.lastPointerY = y;
     }
+    static GlobeCursorState& cursors(TerroxWin& win) { return win.cursorState; }
 };
 
 namespace {
@@ -635,6 +636,54 @@ TEST_F(ProgramTest, TheCityViewOpensLookingDownOnTheCity) {
     EXPECT_EQ(gCurrentGlobe->row, 0);
     EXPECT_EQ(gCurrentGlobe->col, 0);
     EXPECT_EQ(theTerroxWin->currentFrame, gCurrentGlobe->frameIndex);
+    CloseProgram();
+}
+
+// The controls and the globe code below the main window follow what the mode change tells
+// them: the statistics lists show country icons and its year slider its labels, and the
+// locator stays still while the 3-D city zooms.
+TEST_F(ProgramTest, TheModeChangeSetsWhatTheControlsFollow) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2003));
+    EXPECT_TRUE(theTerroxWin->getPlaceList().showsCountryIcons());
+    EXPECT_EQ(theTerroxWin->locatorFollowsZoom, 1);
+    auto* years = dynamic_cast<TimeBar*>(theTerroxWin->controlAt(21));
+    ASSERT_NE(years, nullptr);
+    EXPECT_TRUE(years->isLabelled());
+    for (const auto& [mode, countryIcons, locator] : {std::tuple{2505, false, 0}, {2000, false, 1}}) {
+        SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(mode), 0);
+        Drain();
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        EXPECT_EQ(theTerroxWin->getPlaceList().showsCountryIcons(), countryIcons) << mode;
+        EXPECT_EQ(theTerroxWin->locatorFollowsZoom, locator) << mode;
+    }
+    CloseProgram();
+}
+
+// The 3-D city pans with its own set of pan cursors; the globes keep the normal set.
+TEST_F(ProgramTest, TheCityViewPansWithItsOwnCursors) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2505));
+    GlobeCursorState& state = TerroxWinTestAccess::cursors(*theTerroxWin);
+    ASSERT_NE(state.cityPanCursors[kPanNorthWest], state.panCursors[kPanNorthWest]);
+    EXPECT_EQ(GetGlobePanCursor(state, nullptr, 10, 10), state.cityPanCursors[kPanNorthWest]);
+    SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
+    Drain();
+    EXPECT_EQ(GetGlobePanCursor(state, nullptr, 10, 10), state.panCursors[kPanNorthWest]);
+    CloseProgram();
+}
+
+// On the statistics globe a release ends the press as on the other globes, so that the
+// next press is a new one.
+TEST_F(ProgramTest, TheStatisticsGlobeTakesItsReleases) {
+    ASSERT_NO_FATAL_FAILURE(StartInMode(2003));
+    ASSERT_EQ(theTerroxWin->submode(), 13);
+    const LPARAM centre = MAKELPARAM(44 + 156, 108 + 156);
+    for (int click = 0; click < 2; ++click) {
+        SendMessage(hMainWindow, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        ASSERT_EQ(theTerroxWin->getAppDrawAction(), 1) << click; // the globe took the press
+        SendMessage(hMainWindow, WM_LBUTTONUP, 0, centre);
+        EXPECT_EQ(theTerroxWin->getAppDrawAction(), 0) << click;
+        Drain();
+    }
     CloseProgram();
 }
 

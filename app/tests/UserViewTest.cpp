@@ -93,7 +93,7 @@ public:
     // The frame that matches the globe frame on show.
     void follow() {
         getAVIFrame(&movie_.cursor,
-                    GetClickMapFrame(theTerroxWin->currentFrame, theTerroxWin->currentMode(), gCurrentGlobe));
+                    GetClickMapFrame(theTerroxWin->currentFrame, theTerroxWin->clickMapGrid, gCurrentGlobe));
     }
     // The click value under a window point of the globe; 0 outside the globe box.
     int at(int x, int y) {

@@ -161,7 +161,7 @@ TEST_F(TimeBarTest, LabelAndThumbTexts) {
     EXPECT_EQ(DayMonth().month(), 1);
 }
 
-TEST_F(TimeBarTest, ThumbStylesPickTheirBitmapsAndLabelsPaintInTheStatisticsMode) {
+TEST_F(TimeBarTest, ThumbStylesPickTheirBitmapsAndLabelledBarsPaintTheirLabels) {
     const int years[3] = {1990, 1991, 1992};
     YearBar bar(years, 3, 185, 1);
     EXPECT_EQ(bar.currentThumb(), bar.thumbBitmap(289));
@@ -176,11 +176,10 @@ TEST_F(TimeBarTest, ThumbStylesPickTheirBitmapsAndLabelsPaintInTheStatisticsMode
     EXPECT_EQ(bar.currentThumb(), bar.thumbBitmap(290));
 
     // Labels that all measure nothing paint without dividing by their width.
-    framework::MainWindowLink link;
-    link.displayMode = [] { return 2003; };
-    framework::SetMainWindowLink(link);
     const DayMonth blank[3] = {DayMonth(1, 0), DayMonth(2, 0), DayMonth(3, 0)};
     DateBar dates(blank, 3, 185, 1);
+    dates.setLabelled(true);
+    bar.setLabelled(true);
     Create(dates);
     Create(bar);
     ShowWindow(dates.getHwnd(), SW_SHOW);

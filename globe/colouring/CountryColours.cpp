@@ -68,30 +68,26 @@ ColourTable BuildStatisticsRampColours() {
     return ramp;
 }
 
-std::int32_t GetClickMapFrame(std::int32_t frame, int mode, const GlobeRecord* globe) {
+std::int32_t GetClickMapFrame(std::int32_t frame, ClickMapGrid grid, const GlobeRecord* globe) {
     const std::int32_t perCell = globe && globe->framesPerCell > 0 ? globe->framesPerCell : 1;
     const std::int32_t k = frame / perCell;
-    switch (mode) {
-    case 2101:
-    case 2701:
+    switch (grid) {
+    case ClickMapGrid::TenCells:
         return kT10[k % 10];
-    case 2102:
+    case ClickMapGrid::FortyCells:
         return kT40[static_cast<std::size_t>(k % 40)];
-    case 2702:
-    case 2703:
-    case 2704:
-    case 2705:
-    case 2706:
+    case ClickMapGrid::FortyCellsShifted:
         return kT40[static_cast<std::size_t>(k % 40)] - 1;
-    case 2707:
+    case ClickMapGrid::EightCellRow:
         // One row of eight cells 45 degrees apart: each maps to the country frame of
         // its own position.
         if (globe && globe->description && !globe->description->rects.empty())
             return CountryFrameOfCell(*globe, k);
         return kCountryGridCols * 4 + 2 * (k % 8);
-    default:
-        return k;
+    case ClickMapGrid::WholeWorld:
+        break;
     }
+    return k;
 }
 
 void ColourMixHQRows(std::uint8_t* const* globeRows, const std::uint8_t* const* clickRows, const ColourTable& colours,

@@ -13,8 +13,9 @@
 
 struct GlobeRecord;
 
-constexpr int kPoliticalMode = 2002;
-constexpr int kStatisticsMode = 2003;
+// The colour tables loaded (`colourTablesMode`): the political colours or the statistics ramp.
+constexpr int kPoliticalColourTables = 2002;
+constexpr int kStatisticsColourTables = 2003;
 constexpr std::uint8_t kSeaClickValue = 125;
 constexpr std::uint8_t kStatSeaPaletteIndex = 53;
 constexpr std::uint8_t kStatNoDataPaletteIndex = 247;
@@ -33,8 +34,18 @@ bool ReadPoliticalClut(std::span<const std::uint8_t> file, ColourTable& out, std
 // to yellow, 129-255 yellow to red.
 ColourTable BuildStatisticsRampColours();
 
-// The click-map frame showing the same view as globe frame `frame` in `mode`.
-std::int32_t GetClickMapFrame(std::int32_t frame, int mode, const GlobeRecord* globe);
+// How a globe movie's views map onto the click map's 9 x 16 whole-world grid; the main
+// window tells the grid of its mode's movie.
+enum class ClickMapGrid {
+    WholeWorld,        // the same grid, one frame per view
+    TenCells,          // ten cells (the atmosphere and the biosphere)
+    FortyCells,        // five runs of eight cells (the continental drift)
+    FortyCellsShifted, // those cells a frame earlier (the climate globes)
+    EightCellRow,      // one row of eight cells 45 degrees apart (the rotating heads)
+};
+
+// The click-map frame showing the same view as globe frame `frame` of a movie on `grid`.
+std::int32_t GetClickMapFrame(std::int32_t frame, ClickMapGrid grid, const GlobeRecord* globe);
 
 // Every pixel of the 24-bit globe rows becomes its country's colour scaled by the
 // pixel's relief grey level (its first byte).

@@ -75,7 +75,7 @@ bool LoadPoliticalColours(bool screen8) {
         else
             CountryColourRGB[static_cast<std::size_t>(i)] = colours[static_cast<std::size_t>(i)];
     }
-    colourTablesMode = kPoliticalMode;
+    colourTablesMode = kPoliticalColourTables;
     return true;
 }
 
@@ -133,7 +133,7 @@ void CloseCountryFrames() {
 bool CountryFramesOpen() { return gMovie.opened; }
 
 void BuildStatisticsRamp() {
-    if (colourTablesMode == kStatisticsMode)
+    if (colourTablesMode == kStatisticsColourTables)
         return;
     StatRampRGB = BuildStatisticsRampColours();
     CountryColourIndex[0] = 0;
@@ -142,10 +142,10 @@ void BuildStatisticsRamp() {
         const RGBQUAD& c = StatRampRGB[static_cast<std::size_t>(i)];
         CountryColourIndex[i] = PaletteIndexOf(c.rgbRed, c.rgbGreen, c.rgbBlue);
     }
-    colourTablesMode = kStatisticsMode;
+    colourTablesMode = kStatisticsColourTables;
 }
 
-AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int mode) {
+AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int tables) {
     if (!globe || !globe->frame || !globe->rows) {
         GlobeError(true, "No frame in political/stats mode data!");
         return nullptr;
@@ -172,11 +172,11 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
     }
     const bool screen8 = imaging::ScreenBitsPerPixel() == 8;
     const std::uint8_t* lookup = nullptr;
-    if (mode == kStatisticsMode) {
+    if (tables == kStatisticsColourTables) {
         lookup = GetShadedStatLookupTable();
         if (!lookup)
             return nullptr;
-    } else if (colourTablesMode != kPoliticalMode && !LoadPoliticalColours(screen8)) {
+    } else if (colourTablesMode != kPoliticalColourTables && !LoadPoliticalColours(screen8)) {
         return nullptr;
     }
     OpenCountryFrames();
@@ -187,7 +187,7 @@ AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, 
         GlobeError(true, "No frame in political/stats mode data!");
         return nullptr;
     }
-    if (mode == kStatisticsMode) {
+    if (tables == kStatisticsColourTables) {
         BuildStatisticsRamp();
         for (int v = 0; v < 256; ++v)
             CountryColourMap[v] = CountryColourIndex[lookup[v]];
@@ -271,7 +271,7 @@ void Widen(POINT* min, POINT* max, POINT a, POINT b) {
 bool PrepareHighlight(MainWindowServices* win, AviFrameCursor* clickMap) {
     if (!win || !win->frameCursor || !clickMap)
         return false;
-    getAVIFrame(clickMap, GetClickMapFrame(win->currentFrame, win->displayMode, gCurrentGlobe));
+    getAVIFrame(clickMap, GetClickMapFrame(win->currentFrame, win->clickMapGrid, gCurrentGlobe));
     win->getModeSpecificAVIFrame(win->frameCursor, win->currentFrame);
     return clickMap->frame && clickMap->rows && win->frameCursor->frame && win->frameCursor->rows;
 }

@@ -21,10 +21,10 @@ void CloseCountryFrames();
 bool CountryFramesOpen();
 // The ramp's colours and palette indices, once per switch to the statistics globe.
 void BuildStatisticsRamp();
-// Colours the frame the globe cursor holds (frame n of the mode's globe movie); mode
-// 2003 uses the statistics ramp, any other mode the political colours. Null when the
-// globe cursor holds no picture.
-AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int mode);
+// Colours the frame the globe cursor holds (frame n of the mode's globe movie) with the
+// statistics ramp (kStatisticsColourTables) or the political colours (any other value).
+// Null when the globe cursor holds no picture.
+AviFrameCursor* DrawCountryColouredFrame(AviFrameCursor* globe, std::int32_t n, int tables);
 AviFrameCursor* ColourMixHQInto(AviFrameCursor* globe, AviFrameCursor* countries);
 // Fills a block of a DIB with the blank colour: CountryColourIndex[1] in 8-bit DIBs,
 // grey 90 in others. Rows count from the top.

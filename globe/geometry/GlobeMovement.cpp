@@ -232,11 +232,10 @@ void SetSlaveVisibleArea(GlobeRecord* slave, const VisibleQuad& quad) {
     Settle(slave, quad.centre.lat, quad.centre.lon);
 }
 
-void SetSlaveGlobeZoom(GlobeRecord* master, GlobeRecord* slave, int mode) {
+void SetSlaveGlobeZoom(GlobeRecord* master, GlobeRecord* slave, std::int32_t level) {
     if (!slave || !slave->description) {
         return;
     }
-    const std::int32_t level = mode == 2001 ? 1 : (mode == 2002 ? 2 : 0);
     const auto& rects = slave->description->rects;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].zoomLevel == level) {

@@ -34,8 +34,9 @@ int IsGlobeZoomEnabled(const GlobeRecord* globe);
 // The locator globe.
 void SyncSlaveGlobes(GlobeRecord* globe);
 void SetSlaveVisibleArea(GlobeRecord* slave, const VisibleQuad& quad);
-// The locator shows one whole-world level per globe style: 1 for mode 2001, 2 for 2002, else 0.
-void SetSlaveGlobeZoom(GlobeRecord* master, GlobeRecord* slave, int mode);
+// The locator shows one whole-world level per globe style: it moves to the first of its
+// rectangles at `level` (a level it lacks leaves it as it is).
+void SetSlaveGlobeZoom(GlobeRecord* master, GlobeRecord* slave, std::int32_t level);
 // The closed outline p0-p1-p2-p3-p0 of a quad through the globe's camera; hidden
 // points take part as (8000, 8000).
 void GlobeOutlinePoints(GlobeRecord* globe, const VisibleQuad& quad, POINT out[5]);

@@ -17,7 +17,7 @@ std::unique_ptr<GlobeRecord> GlobeWithRect(GridRect rect, std::int16_t framesPer
     return g;
 }
 
-TEST(ClickMapFrame, ModesWithTheirOwnGrids) {
+TEST(ClickMapFrame, MoviesWithTheirOwnGrids) {
     GlobeRecord one;
     one.framesPerCell = 1;
     GlobeRecord continents;
@@ -26,18 +26,18 @@ TEST(ClickMapFrame, ModesWithTheirOwnGrids) {
     climate.framesPerCell = 12;
     GlobeRecord biosphere;
     biosphere.framesPerCell = 26;
-    EXPECT_EQ(GetClickMapFrame(45, 2102, &continents), 3);
-    EXPECT_EQ(GetClickMapFrame(45, 2704, &climate), 6);
-    EXPECT_EQ(GetClickMapFrame(45, 2001, &one), 45);
-    EXPECT_EQ(GetClickMapFrame(26 * 9, 2701, &biosphere), 138);
-    EXPECT_EQ(GetClickMapFrame(26 * 10, 2701, &biosphere), 13); // wraps
-    EXPECT_EQ(GetClickMapFrame(7, 2002, nullptr), 7);
+    EXPECT_EQ(GetClickMapFrame(45, ClickMapGrid::FortyCells, &continents), 3);
+    EXPECT_EQ(GetClickMapFrame(45, ClickMapGrid::FortyCellsShifted, &climate), 6);
+    EXPECT_EQ(GetClickMapFrame(45, ClickMapGrid::WholeWorld, &one), 45);
+    EXPECT_EQ(GetClickMapFrame(26 * 9, ClickMapGrid::TenCells, &biosphere), 138);
+    EXPECT_EQ(GetClickMapFrame(26 * 10, ClickMapGrid::TenCells, &biosphere), 13); // wraps
+    EXPECT_EQ(GetClickMapFrame(7, ClickMapGrid::WholeWorld, nullptr), 7);
     GlobeRecord none;
     none.framesPerCell = 0; // taken as one frame per cell
-    EXPECT_EQ(GetClickMapFrame(9, 2001, &none), 9);
+    EXPECT_EQ(GetClickMapFrame(9, ClickMapGrid::WholeWorld, &none), 9);
 }
 
-TEST(ClickMapFrame, TheRotatingModeFollowsItsOwnRow) {
+TEST(ClickMapFrame, TheEightCellRowFollowsItsOwnCells) {
     // One row of eight cells on the equator, 45 degrees apart from -157.5.
     GridRect row;
     row.rows = 1;
@@ -49,8 +49,8 @@ TEST(ClickMapFrame, TheRotatingModeFollowsItsOwnRow) {
     auto g = GlobeWithRect(row, 24);
     // Country frames on the 9 x 16 grid: row 4 is the equator, columns 22.5 degrees apart.
     for (int cell = 0; cell < 8; ++cell)
-        EXPECT_EQ(GetClickMapFrame(cell * 24 + 5, 2707, g.get()), 64 + 2 * cell) << cell;
-    EXPECT_EQ(GetClickMapFrame(8 * 24, 2707, g.get()), 64);
+        EXPECT_EQ(GetClickMapFrame(cell * 24 + 5, ClickMapGrid::EightCellRow, g.get()), 64 + 2 * cell) << cell;
+    EXPECT_EQ(GetClickMapFrame(8 * 24, ClickMapGrid::EightCellRow, g.get()), 64);
 }
 
 TEST(CountryColours, PoliticalColoursFromTheColourTableFile) {

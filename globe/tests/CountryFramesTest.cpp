@@ -92,8 +92,8 @@ TEST_F(CountryFramesTest, DeepScreensMixTheCountryColourWithTheRelief) {
     auto globe = testdata::MakeGlobe(testdata::MainDescription());
     FakeMainWindow win(globe.get(), 24);
     FillRelief(win, 200);
-    ASSERT_EQ(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalMode), win.frameCursor);
-    EXPECT_EQ(colourTablesMode, kPoliticalMode);
+    ASSERT_EQ(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalColourTables), win.frameCursor);
+    EXPECT_EQ(colourTablesMode, kPoliticalColourTables);
     // Left half land (red), right half sea (blue): the colour scaled by the grey 200.
     EXPECT_EQ(win.pixel(10, 10), 0xC70000);   // 0xRRGGBB: red 199
     EXPECT_EQ(win.pixel(300, 10), 0x0000C7);  // blue 199
@@ -106,7 +106,7 @@ TEST_F(CountryFramesTest, EightBitScreensMixInAChequerAndTheStatisticsSeaIsFixed
     auto globe = testdata::MakeGlobe(testdata::MainDescription());
     FakeMainWindow win(globe.get(), 8);
     FillRelief(win, 20);
-    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalMode), nullptr);
+    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalColourTables), nullptr);
     // Half the land pixels carry the country's colour, the other half the relief's.
     const int landColour = CountryColourMap[kLand];
     EXPECT_NE(win.pixel(10, 10), win.pixel(11, 10));
@@ -118,22 +118,22 @@ TEST_F(CountryFramesTest, EightBitScreensMixInAChequerAndTheStatisticsSeaIsFixed
     lookup[kSeaClickValue] = 3;
     SetShadedStatLookupTable(lookup);
     FillRelief(win, 20);
-    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kStatisticsMode), nullptr);
-    EXPECT_EQ(colourTablesMode, kStatisticsMode);
+    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kStatisticsColourTables), nullptr);
+    EXPECT_EQ(colourTablesMode, kStatisticsColourTables);
     EXPECT_EQ(CountryColourMap[kSeaClickValue], kStatSeaPaletteIndex);
     EXPECT_TRUE(win.pixel(300, 10) == kStatSeaPaletteIndex || win.pixel(301, 10) == kStatSeaPaletteIndex);
     EXPECT_EQ(CountryColourIndex[1], kStatNoDataPaletteIndex);
 
     // Back to the political globe: its tables are read again.
-    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalMode), nullptr);
-    EXPECT_EQ(colourTablesMode, kPoliticalMode);
+    ASSERT_NE(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalColourTables), nullptr);
+    EXPECT_EQ(colourTablesMode, kPoliticalColourTables);
 }
 
 TEST_F(CountryFramesTest, AMissingColourFileIsReported) {
     std::filesystem::remove(TempPath("POLICLUT.STS"));
     auto globe = testdata::MakeGlobe(testdata::MainDescription());
     FakeMainWindow win(globe.get(), 24);
-    EXPECT_EQ(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalMode), nullptr);
+    EXPECT_EQ(DrawCountryColouredFrame(win.frameCursor, 2, kPoliticalColourTables), nullptr);
     ASSERT_FALSE(Reports().empty());
     EXPECT_NE(Reports().front().find("Political map CLUT not available"), std::string::npos);
 }

@@ -134,14 +134,14 @@ TEST(GlobeSlave, FollowsTheMasterAndOutlinesItsView) {
     EXPECT_EQ(s->outlineValid, 0);
 }
 
-TEST(GlobeSlave, ZoomByModeSelectsTheStyleRectangle) {
+TEST(GlobeSlave, ZoomByLevelSelectsTheStyleRectangle) {
     auto g = MakeGlobeWithSlave(DegreesToAngle(45), DegreesToAngle(90), 1);
-    SetSlaveGlobeZoom(g.get(), g->slave.get(), 2002);
+    SetSlaveGlobeZoom(g.get(), g->slave.get(), 2);
     EXPECT_EQ(g->slave->zoomLevel, 2);
     EXPECT_EQ(g->slave->frameIndex, 288 + 11 + 16 * 2);
-    SetSlaveGlobeZoom(g.get(), g->slave.get(), 2001);
+    SetSlaveGlobeZoom(g.get(), g->slave.get(), 1);
     EXPECT_EQ(g->slave->frameIndex, 144 + 11 + 16 * 2);
-    SetSlaveGlobeZoom(g.get(), g->slave.get(), 2000);
+    SetSlaveGlobeZoom(g.get(), g->slave.get(), 0);
     EXPECT_EQ(g->slave->frameIndex, 11 + 16 * 2);
 }
 

@@ -22,7 +22,7 @@ TEST(PanZones, ZonesOfTheDefaultBounds) {
     }
 }
 
-TEST(PanZones, CursorsByZoneAndMode) {
+TEST(PanZones, CursorsByZoneAndView) {
     SetGlobePanZones(148, 252, 212, 316);
     GlobeCursorState state;
     state.defaultCursor = HandleFromIndex<HCURSOR>(1);
@@ -35,7 +35,7 @@ TEST(PanZones, CursorsByZoneAndMode) {
     EXPECT_EQ(state.zone, kPanWest);
     EXPECT_EQ(GetGlobePanCursor(state, current, 200, 250), current); // the centre keeps both
     EXPECT_EQ(state.zone, kPanWest);
-    state.mode = 2505;
+    state.cityView = true;
     EXPECT_EQ(GetGlobePanCursor(state, current, 200, 400), state.cityPanCursors[kPanSouth]);
 }
 

@@ -49,14 +49,14 @@ TEST(ZoomDriver, PastTheLastLevelTheCurrentFrameIsRedrawn) {
     EXPECT_EQ(win.drawn.back(), reached); // the last level is always drawn
 }
 
-TEST(ZoomDriver, TheLocatorIsNotRedrawnInTheSanFranciscoMode) {
+TEST(ZoomDriver, TheLocatorIsNotRedrawnWhereItDoesNotFollowTheZoom) {
     auto globe = testdata::MakeGlobe(testdata::MainDescription(), 2000, 0, 0, 0);
     FakeMainWindow win(globe.get());
-    win.displayMode = 2505;
+    win.locatorFollowsZoom = 0;
     ZoomGlobeStep(&win, 1, 7, 0, 0);
     EXPECT_EQ(win.drawn.size(), 1u);
     EXPECT_EQ(win.slaveUpdates, 0);
-    win.displayMode = 2000;
+    win.locatorFollowsZoom = 1;
     ZoomGlobeStep(&win, 1, 7, 0, 0);
     EXPECT_EQ(win.slaveUpdates, 1);
     EXPECT_EQ(win.piconUpdates, 2);

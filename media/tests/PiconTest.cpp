@@ -201,8 +201,8 @@ TEST_F(PiconPanelTest, TimerStepsCycleAndAMovedViewRebuilds) {
         MSG msg;
         while (PeekMessage(&msg, main, WM_TIMER, WM_TIMER, PM_REMOVE)) {
             const bool moved = tick >= 4;
-            const PiconRecord* r = media::StepContextPicons(list, 2000, moved ? Deg(60) : 0, moved ? Deg(100) : 0,
-                                                            nullptr, nullptr, table);
+            const PiconRecord* r = media::StepContextPicons(list, 2000, media::kModePiconTable, nullptr,
+                                                            moved ? Deg(60) : 0, moved ? Deg(100) : 0, table);
             shown.push_back(r ? r->modeId : 0);
         }
     }
