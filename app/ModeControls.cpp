@@ -17,7 +17,7 @@
 #include "globe/city/CityMap.h"
 #include "globe/colouring/CountryFrames.h"
 #include "globe/labels/PlaceLabelQueue.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "media/MciMovie.h"
 #include "media/TimeLineMovie.h"
 #include "platform/gdi.h"

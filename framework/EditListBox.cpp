@@ -3,8 +3,8 @@
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
 #include "framework/WidgetHelpers.h"
+#include "globe/minicons/minicons.h"
 #include "imaging/ScreenDC.h"
-#include "imaging/minicons.h"
 
 #include <algorithm>
 #include <cstring>

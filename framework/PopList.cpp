@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -141,7 +140,7 @@ int PopList::find(int start, const char* text, bool exact) {
     const std::size_t length = std::strlen(text);
     auto matches = [&](int i) {
         const char* t = items[static_cast<std::size_t>(i)]->text.text();
-        return exact ? strcasecmp(t, text) == 0 : strncasecmp(t, text, length) == 0;
+        return exact ? _stricmp(t, text) == 0 : _strnicmp(t, text, length) == 0;
     };
     for (int i = start + 1; i < n; ++i)
         if (i >= 0 && matches(i))

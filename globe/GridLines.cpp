@@ -2,6 +2,7 @@
 #include "globe/labels/LabelPlotter.h"
 
 #include "globe/MainWindowServices.h"
+#include "globe/PinLines.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeViewKey.h"
 #include "imaging/AppPalette.h"
@@ -12,14 +13,12 @@
 #include "imaging/ImagingHost.h"
 #include "imaging/JPEG/JPGTERROX.h"
 #include "mappins/MapPinTable.h"
-#include "mappins/PinLines.h"
 #include "platform/user.h"
 
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <strings.h>
 
 namespace {
 
@@ -67,7 +66,7 @@ int DrawSurprisePicture(AviFrameCursor* frame, std::uint32_t featureBits) {
     const bool keys = KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL);
     const bool alt = KeyDown(VK_MENU);
     const char* pinFile = GetCurrentPinFileName();
-    if (!labelsShown || !keys || !pinFile || strcasecmp(pinFile, kSurprisePinFile) != 0)
+    if (!labelsShown || !keys || !pinFile || _stricmp(pinFile, kSurprisePinFile) != 0)
         return 0;
     if (!frame || !frame->frame || !frame->rows)
         return 0;

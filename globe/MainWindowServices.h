@@ -6,7 +6,7 @@
 #pragma once
 
 #include "globe/geometry/GlobeRecord.h"
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "mappins/MapPinDialog.h"
 
+#include "globe/PinLines.h"
 #include "mappins/MapPinFiles.h"
 #include "mappins/MapPinTable.h"
-#include "mappins/PinLines.h"
 #include "mappins/PinTextEdit.h"
 
 #include "Generic/Utils/ERROR/Error.h"
@@ -10,12 +10,12 @@
 #include "framework/MainWindowLink.h"
 #include "framework/Subplist.h"
 #include "globe/MainWindowServices.h"
+#include "globe/minicons/minicons.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
 #include "imaging/JPEG/JPGTERROX.h"
 #include "imaging/ScreenTransitions.h"
-#include "imaging/minicons.h"
 #include "platform/win.h"
 
 #include <climits>

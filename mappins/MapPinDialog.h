@@ -4,7 +4,7 @@
 // session: OK keeps it, Cancel puts the edited pin back as it was (or removes a new one).
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 #include "platform/types.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 // saving never depends on other files and never writes anywhere but the pin file.
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

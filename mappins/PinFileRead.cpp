@@ -9,7 +9,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/AppInstance.h"
 #include "globe/WaitCursor.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "platform/win.h"
 
 #include <cstring>

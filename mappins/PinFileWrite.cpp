@@ -9,7 +9,7 @@
 #include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "platform/win.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "media/AviAudio.h"
 
-#include "media/AviAudioStream.h"
+#include "framework/AviAudioStream.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "globe/city/CityTiles.h"
 
-#include "globe/geometry/ByteOrder.h"
+#include "globe/records/ByteOrder.h"
 
 #include <cstring>
 

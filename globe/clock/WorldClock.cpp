@@ -1,6 +1,6 @@
 #include "globe/clock/WorldClock.h"
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,8 +5,8 @@
 
 #include "globe/distance/DistanceText.h"
 #include "globe/distance/GreatCircle.h"
-#include "globe/geometry/BinaryAngle.h"
 #include "globe/places/PlaceDatabase.h"
+#include "globe/records/BinaryAngle.h"
 #include "platform/types.h"
 
 #include <cstdint>

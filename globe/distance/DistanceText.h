@@ -2,8 +2,8 @@
 // or the distance of a measure from its origin to its end, in miles or kilometres.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/BinaryAngle.h"
+#include "globe/records/PlaceRecord.h"
 
 #include <cstdint>
 #include <string>

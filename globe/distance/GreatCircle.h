@@ -3,8 +3,8 @@
 // cross-hairs and globe flights) and the point at a given angle along that arc.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
 #include "globe/geometry/VectorMath.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cstdint>
 

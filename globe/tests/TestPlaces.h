@@ -4,8 +4,8 @@
 #pragma once
 
 #include "globe/ModuleResources.h"
-#include "globe/geometry/ByteOrder.h"
 #include "globe/places/PlaceDatabase.h"
+#include "globe/records/ByteOrder.h"
 #include "mappins/MapPinTable.h"
 #include "platform/kernel.h"
 

@@ -8,7 +8,7 @@
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "framework/AppInstance.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // virtual clock: frames drawn and paced, plays ended by their end or a click, the bar's
 // slider arithmetic and buttons, and wave-out buffers refilled as they come back.
 #include "media/MoviePlayer.h"
+#include "framework/AviAudioStream.h"
 #include "media/AviAudio.h"
-#include "media/AviAudioStream.h"
 #include "media/MovieControlBar.h"
 #include "media/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"

@@ -5,8 +5,8 @@
 #include "framework/BltTransparent.h"
 #include "framework/MainWindowLink.h"
 #include "globe/WaitCursor.h"
+#include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
-#include "imaging/minicons.h"
 #include "stats/StatServices.h"
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"

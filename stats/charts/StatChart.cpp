@@ -3,9 +3,9 @@
 #include "framework/AppInstance.h"
 #include "framework/MainWindowLink.h"
 #include "framework/PopList.h"
+#include "globe/minicons/minicons.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "imaging/minicons.h"
 #include "stats/StatData.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // every place resource and every map pin share.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 
-#include "globe/geometry/ByteOrder.h"
+#include "globe/records/ByteOrder.h"
 
 bool ReadPlaceRecord(std::span<const std::uint8_t> resource, std::size_t n, PlaceRecord& out) {
     if (n == 0 || n > resource.size() / kPlaceRecordSize) {

@@ -6,7 +6,7 @@
 // icons 1001-1050).
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/win.h"
 
 #include <cstdint>

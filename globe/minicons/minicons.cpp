@@ -1,4 +1,4 @@
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "globe/places/PlaceDatabase.h"

@@ -1,8 +1,8 @@
 // Mini icons cut from a strip by the icon-id table, the place kinds' icons, and the
 // map-pin icon numbers.
+#include "globe/minicons/minicons.h"
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
-#include "imaging/minicons.h"
 #include "imaging/tests/ImagingTestSupport.h"
 #include "mappins/MapPinTable.h"
 

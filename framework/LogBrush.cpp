@@ -1,4 +1,4 @@
-#include "media/LogBrush.h"
+#include "framework/LogBrush.h"
 
 int LogBrushEqual(const LOGBRUSH& a, const LOGBRUSH& b) {
     return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor && a.lbHatch == b.lbHatch ? 1 : 0;

@@ -1,4 +1,4 @@
-#include "media/AviAudioStream.h"
+#include "framework/AviAudioStream.h"
 
 namespace {
 AviAudioSink* playingSink = nullptr;

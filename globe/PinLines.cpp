@@ -1,4 +1,4 @@
-#include "mappins/PinLines.h"
+#include "globe/PinLines.h"
 
 #include "globe/MainWindowServices.h"
 #include "imaging/AviFrames.h"
