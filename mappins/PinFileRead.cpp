@@ -4,9 +4,9 @@
 #include "mappins/PinFileParts.h"
 
 #include "Generic/Chunk/ChunkAPI.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 #include "framework/AppInstance.h"
 #include "globe/WaitCursor.h"
 #include "globe/minicons/minicons.h"

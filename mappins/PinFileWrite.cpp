@@ -6,9 +6,9 @@
 
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Chunk/ChunkFormat.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 #include "globe/minicons/minicons.h"
 #include "platform/win.h"
 

@@ -2,9 +2,9 @@
 #include "mappins/MapPinTable.h"
 #include "mappins/PinTextEdit.h"
 
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 #include "platform/win.h"
 
 #include <algorithm>

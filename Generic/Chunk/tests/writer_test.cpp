@@ -3,8 +3,8 @@
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/ChunkWriter.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 #include "platform/kernel/tests/HostFiles.h"
 
 #include <gtest/gtest.h>

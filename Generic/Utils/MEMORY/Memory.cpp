@@ -1,7 +1,4 @@
-#include "Generic/Utils/CLASSLIB/Memory.h"
-
-#include "Generic/Utils/ERROR/Error.h"
-#include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +11,7 @@ constexpr std::size_t kHeaderSize = alignof(std::max_align_t) > 16 ? alignof(std
 static_assert(kHeaderSize >= sizeof(std::size_t));
 
 MemHeapFunction heapFunction = nullptr;
+MemOutOfMemoryReport outOfMemoryReport = nullptr;
 
 void* Heap(void* block, std::size_t bytes) {
     return heapFunction ? heapFunction(block, bytes) : std::realloc(block, bytes);
@@ -25,8 +23,9 @@ unsigned char* HeaderOf(const void* p) {
 
 void* Finish(void* raw, std::size_t n) {
     if (!raw) {
-        ErrorFatal(errOutOfMemory, nullptr);
-        std::abort(); // not reached: the out-of-memory report ends the process
+        if (outOfMemoryReport)
+            outOfMemoryReport();
+        std::exit(-1); // reached only without a report: it ends the process itself
     }
     std::memcpy(raw, &n, sizeof n);
     return static_cast<unsigned char*>(raw) + kHeaderSize;
@@ -75,3 +74,5 @@ void* MemCopy(void* dst, const void* src, std::size_t len) {
 }
 
 void MemSetHeapForTesting(MemHeapFunction heap) { heapFunction = heap; }
+
+void MemSetOutOfMemoryReport(MemOutOfMemoryReport report) { outOfMemoryReport = report; }

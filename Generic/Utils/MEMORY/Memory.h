@@ -1,6 +1,6 @@
 // The program's allocator: blocks from the C heap with a header that records their size.
-// Running out of memory is the fatal error 3300: the process ends, the caller never sees
-// a null block. Blocks are aligned for any type (16 bytes) and are freed with MemFree only.
+// Running out of memory ends the process through the out-of-memory report: the caller
+// never sees a null block. Blocks are aligned for any type (16 bytes) and are freed with MemFree only.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,12 @@ void MemFree(void* p);
 std::size_t MemSize(const void* p);
 // Copies len bytes forward; the areas must not overlap. Returns dst.
 void* MemCopy(void* dst, const void* src, std::size_t len);
+
+// What the allocator calls when the heap refuses a block; it does not return. The error
+// handler installs its report of the fatal error 3300 (a box, then exit code -1); with
+// none installed the process ends with exit code -1 at once.
+using MemOutOfMemoryReport = void (*)();
+void MemSetOutOfMemoryReport(MemOutOfMemoryReport report);
 
 // Tests replace the heap to reach the out-of-memory path; null restores std::realloc.
 using MemHeapFunction = void* (*)(void* block, std::size_t bytes);

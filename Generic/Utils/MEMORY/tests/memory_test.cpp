@@ -1,5 +1,5 @@
 // The allocator: size header, alignment, resizing and the zero-size cases.
-#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <gtest/gtest.h>
 
