@@ -2,7 +2,7 @@
 
 #include "app/ModeTables.h"
 #include "app/Settings.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "imaging/DIB.h"
 #include "imaging/JPEG/JPGTERROX.h"
 #include "platform/kernel.h"

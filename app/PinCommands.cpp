@@ -14,10 +14,10 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
-#include "mappins/MapPinDialog.h"
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinLists.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinDialog.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/ui/MapPinLists.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/user.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
 #include "platform/user.h"

@@ -13,11 +13,11 @@
 #include "bench/PinSteps.h"
 #include "framework/AppInstance.h"
 #include "globe/GridLines.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/labels/LabelPlotter.h"
 #include "globe/minicons/minicons.h"
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/kernel.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "globe/GridLines.h"
 #include "globe/labels/LabelPlotter.h"
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/PinLines.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeViewKey.h"
@@ -12,7 +12,7 @@
 #include "imaging/DibRows.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/JPEG/JPGTERROX.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/user.h"
 
 #include <cstdlib>

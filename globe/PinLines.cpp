@@ -1,6 +1,6 @@
 #include "globe/PinLines.h"
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 
 #include <memory>

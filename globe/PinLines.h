@@ -3,7 +3,7 @@
 // grid lines.
 #pragma once
 
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 #include "globe/geometry/GlobeRecord.h"
 
 #include <cstdint>

@@ -37,12 +37,12 @@ class Entry:
     def __init__(self, floor, library, path):
         self.floor = floor
         self.library = library
-        self.path = path  # a folder ("dir/") or a file without its suffix ("dir/Name")
+        self.path = path  # a folder ("dir/") or one file ("dir/name.cpp")
 
     def matches(self, rel):
         if self.path.endswith("/"):
             return rel.startswith(self.path)
-        return os.path.splitext(rel)[0] == self.path
+        return rel == self.path
 
 
 def read_table(table_path):

@@ -5,7 +5,7 @@
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
 #include "imaging/ImagingHost.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 #include "stats/StatServices.h"
 
 #include <span>

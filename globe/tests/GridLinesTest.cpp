@@ -5,7 +5,7 @@
 #include "TestDescriptions.h"
 #include "globe/PinLines.h"
 #include "globe/distance/DistanceDrawing.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "globe/ModuleResources.h"
 #include "globe/places/PlaceDatabase.h"
 #include "globe/records/ByteOrder.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/kernel.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Pin files: round trips of whole lists, the older text format, damaged and hostile files
 // refused with nothing lost, and the save questions answered from a script.
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinLists.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/ui/MapPinLists.h"
+#include "mappins/table/MapPinTable.h"
 
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"

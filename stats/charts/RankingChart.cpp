@@ -3,7 +3,7 @@
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/WaitCursor.h"
 #include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"

@@ -4,8 +4,8 @@
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
-#include "framework/MainWindowLink.h"
-#include "framework/PopList.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "framework/widgets/PopList.h"
 #include "globe/WaitCursor.h"
 #include "globe/minicons/minicons.h"
 #include "stats/StatServices.h"

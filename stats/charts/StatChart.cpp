@@ -1,8 +1,8 @@
 #include "stats/charts/StatChart.h"
 
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
-#include "framework/PopList.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "framework/widgets/PopList.h"
 #include "globe/minicons/minicons.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"

@@ -4,7 +4,7 @@
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
