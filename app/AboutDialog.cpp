@@ -4,7 +4,7 @@
 #include "app/DataFiles.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "mappins/PinTextEdit.h"
+#include "mappins/ui/PinTextEdit.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

@@ -4,8 +4,8 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/BlendButton.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/BlendButton.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/city/CityMap.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "app/TerroxWin.h"
 
 #include "app/ModeControlHooks.h"
-#include "globe/clock/ClockPanel.h"
+#include "globe/ui/ClockPanel.h"
 #include "globe/clock/WorldClockFrames.h"
 
 void InstallClockLinks() {

@@ -21,10 +21,10 @@
 #include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
-#include "globe/pxldbl/PixelDoubleWindow.h"
-#include "mappins/MapPinTable.h"
-#include "media/MciMovie.h"
-#include "media/SoundPlayer.h"
+#include "globe/ui/PixelDoubleWindow.h"
+#include "mappins/table/MapPinTable.h"
+#include "media/player/MciMovie.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/user.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "app/DataFiles.h"
 
 #include "app/Settings.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "imaging/DIB.h"
 #include "imaging/PictureFiles.h"
 #include "platform/kernel.h"

@@ -12,7 +12,7 @@
 #include "game/GameObject.h"
 #include "game/PlayerNameDialog.h"
 #include "globe/places/PlaceDatabase.h"
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 
 #include <algorithm>
 #include <array>

@@ -14,9 +14,9 @@
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/labels/PlaceLabelQueue.h"
-#include "globe/pxldbl/PixelDoubleWindow.h"
-#include "mappins/MapPinTable.h"
-#include "media/SoundPlayer.h"
+#include "globe/ui/PixelDoubleWindow.h"
+#include "mappins/table/MapPinTable.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
 

@@ -7,8 +7,8 @@
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "globe/labels/PlaceLabelQueue.h"
-#include "mappins/MapPinTable.h"
-#include "media/SoundPlayer.h"
+#include "mappins/table/MapPinTable.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/user.h"
 
 BOOL TerroxWin::setupMenus() {

@@ -7,9 +7,9 @@
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
 #include "globe/distance/DistanceDrawing.h"
-#include "globe/pxldbl/PixelDoubleWindow.h"
-#include "media/Sound.h"
-#include "media/SoundPlayer.h"
+#include "globe/ui/PixelDoubleWindow.h"
+#include "media/player/Sound.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/user.h"
 
 namespace {

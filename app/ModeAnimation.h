@@ -3,7 +3,7 @@
 // while the mode's date or year bar follows it, and plays the mode's narration on demand.
 #pragma once
 
-#include "framework/TIMEBAR.h"
+#include "framework/widgets/TIMEBAR.h"
 
 #include <string>
 

@@ -13,7 +13,7 @@
 #include "app/ModeAnimation.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "framework/Pumps.h"
 #include "game/GameObject.h"
 #include "globe/GlobeLoader.h"
@@ -30,7 +30,7 @@
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/gdi.h"
 #include "stats/charts/StatChart.h"
 

@@ -5,13 +5,13 @@
 #include "app/ModeTables.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/GridLines.h"
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
-#include "globe/pxldbl/PixelDoubleWindow.h"
+#include "globe/ui/PixelDoubleWindow.h"
 
 #include <string>
 

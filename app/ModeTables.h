@@ -3,7 +3,7 @@
 // parameters each mode sets on the main window.
 #pragma once
 
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/CountryColours.h"
 #include "platform/win.h"
 
 #include <span>

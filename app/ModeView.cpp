@@ -1,7 +1,7 @@
 #include "app/ModeView.h"
 
 #include "framework/AppInstance.h"
-#include "framework/ListBoxes.h"
+#include "framework/widgets/ListBoxes.h"
 
 #include <cstdint>
 

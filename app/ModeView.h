@@ -3,7 +3,7 @@
 // zoom level it is seen at.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "app/TerroxWin.h"
 
 #include "app/ModeControlHooks.h"
-#include "media/OzoneMovie.h"
+#include "media/player/OzoneMovie.h"
 
 void InstallOzoneLinks() {
     ModeControlHooks& hooks = GetModeControlHooks();

@@ -1,16 +1,16 @@
 // The main window's picture panel (the picon beside the globe, the context picons the
 // timer cycles through, clicks on the panel) and the postcards of mode 2006.
-#include "media/Picons.h"
+#include "media/pictures/Picons.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/ModeTables.h"
 #include "app/Preferences.h"
 #include "app/Settings.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/ListBoxes.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/ListBoxes.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/GridLines.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/WaitCursor.h"
 #include "globe/ZoomDriver.h"
 #include "globe/distance/DistanceDrawing.h"
@@ -19,9 +19,9 @@
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/DIB.h"
-#include "media/POSTCARD/Postcards.h"
-#include "media/PiconBrowserDialog.h"
-#include "media/SoundPlayer.h"
+#include "media/pictures/POSTCARD/Postcards.h"
+#include "media/pictures/PiconBrowserDialog.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/win.h"
 
 struct TerroxPictures {

@@ -13,12 +13,12 @@
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/labels/LabelPlotter.h"
 #include "globe/labels/PlaceLabelQueue.h"
+#include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
-#include "imaging/minicons.h"
-#include "mappins/MapPinDialog.h"
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinLists.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinDialog.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/ui/MapPinLists.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/user.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "app/StartupGlobals.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
-#include "imaging/minicons.h"
 #include "platform/user.h"
 
 #include <cstring>

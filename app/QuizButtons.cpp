@@ -3,7 +3,7 @@
 #include "app/QuizDrawing.h"
 #include "app/QuizScreen.h"
 
-#include "framework/BlendButton.h"
+#include "framework/widgets/BlendButton.h"
 
 using namespace quiz;
 

@@ -4,7 +4,7 @@
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "app/TerroxWin.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/WaitCursor.h"
 #include "imaging/AppPalette.h"
 #include "imaging/AviFrames.h"

@@ -15,8 +15,8 @@
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/DIB.h"
 #include "imaging/PictureFiles.h"
-#include "media/POSTCARD/PostcardText.h"
-#include "media/SoundPlayer.h"
+#include "media/pictures/POSTCARD/PostcardText.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/kernel.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/geometry/VectorMath.h"
-#include "media/MciMovie.h"
-#include "media/SoundPlayer.h"
+#include "media/player/MciMovie.h"
+#include "media/player/SoundPlayer.h"
 
 #include <cmath>
 #include <cstring>

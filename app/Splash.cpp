@@ -9,7 +9,7 @@
 #include "framework/Pumps.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/vfw.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 
 // Bits per pixel of the screen; 8 selects the palette paths and the 8-bit pictures. 0
 // until start-up measured it. GetScreenBitsPerPixel reads it through the picture

@@ -8,10 +8,10 @@
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "globe/GridLines.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/distance/DistanceDrawing.h"
 #include "globe/labels/LabelPlotter.h"
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"
 

@@ -4,20 +4,20 @@
 // Pin ids are never handed out twice in a run, so each measurement runs in a child
 // process of this program (`--pin-step`), which times its one step and writes the time
 // for the parent. Each figure prints its growth over the next smaller list.
-#include "bench/BenchMemcpy.h"
-#include "bench/BenchProgram.h"
-#include "bench/PinSteps.h"
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorTexts.h"
+#include "bench/BenchMemcpy.h"
+#include "bench/BenchProgram.h"
+#include "bench/PinSteps.h"
 #include "framework/AppInstance.h"
 #include "globe/GridLines.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/labels/LabelPlotter.h"
-#include "imaging/minicons.h"
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinTable.h"
+#include "globe/minicons/minicons.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/kernel.h"
 
 #include <benchmark/benchmark.h>

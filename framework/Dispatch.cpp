@@ -1,8 +1,8 @@
 #include "framework/Dispatch.h"
 
 #include "framework/AppInstance.h"
+#include "framework/AviAudioStream.h"
 #include "framework/Registry.h"
-#include "media/AviAudioStream.h"
 
 #include <iostream>
 #include <string>

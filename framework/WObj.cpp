@@ -1,8 +1,8 @@
 #include "framework/WObj.h"
 
 #include "framework/AppInstance.h"
+#include "framework/LogBrush.h"
 #include "framework/Registry.h"
-#include "media/LogBrush.h"
 
 int WindowHandle::isLess(const Object& other) const {
     if (other.classId() != classId())

@@ -1,6 +1,6 @@
 #include "game/AirMiles.h"
 
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 
 #include <cstdio>
 

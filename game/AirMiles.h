@@ -2,7 +2,7 @@
 // over the globe, out toward the point opposite home and then back; 24,900 miles is home.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // blended buttons.
 #pragma once
 
-#include "framework/Buttons.h"
+#include "framework/widgets/Buttons.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "globe/GridLines.h"
 #include "globe/labels/LabelPlotter.h"
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
+#include "globe/PinLines.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/geometry/GlobeViewKey.h"
 #include "imaging/AppPalette.h"
@@ -11,15 +12,14 @@
 #include "imaging/DibRows.h"
 #include "imaging/ImagingHost.h"
 #include "imaging/PictureFiles.h"
-#include "mappins/MapPinTable.h"
-#include "mappins/PinLines.h"
+#include "mappins/table/MapPinTable.h"
+#include "globe/PinLines.h"
 #include "platform/user.h"
 
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <strings.h>
 
 namespace {
 
@@ -58,7 +58,7 @@ int DrawSurprisePicture(AviFrameCursor* frame, std::uint32_t featureBits) {
     const bool keys = KeyDown(VK_SHIFT) && KeyDown(VK_CONTROL);
     const bool alt = KeyDown(VK_MENU);
     const char* pinFile = GetCurrentPinFileName();
-    if (!labelsShown || !keys || !pinFile || strcasecmp(pinFile, kSurprisePinFile) != 0)
+    if (!labelsShown || !keys || !pinFile || _stricmp(pinFile, kSurprisePinFile) != 0)
         return 0;
     if (!frame || !frame->frame || !frame->rows)
         return 0;

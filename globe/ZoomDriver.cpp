@@ -3,7 +3,7 @@
 
 #include "globe/GridLines.h"
 #include "globe/geometry/GlobeMovement.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // when the user asked for flying zooms.
 #pragma once
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 
 void ZoomGlobeStep(MainWindowServices* win, int zoomIn, int flags, int redrawExtras, int redrawGrid);
 // Steps toward the level; returns the level reached.

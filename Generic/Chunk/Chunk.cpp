@@ -2,9 +2,9 @@
 
 #include "Generic/Chunk/ChunkFile.h"
 #include "Generic/Chunk/ChunkManager.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstring>
 

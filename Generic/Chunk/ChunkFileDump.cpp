@@ -1,9 +1,9 @@
 // The text dump of a chunk file's headers and index, for looking into a file by hand.
 #include "Generic/Chunk/ChunkFile.h"
 
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstdarg>
 #include <cstdio>

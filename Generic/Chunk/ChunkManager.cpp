@@ -6,9 +6,9 @@
 #include "Generic/Chunk/Chunk.h"
 #include "Generic/Chunk/ChunkFile.h"
 #include "Generic/Chunk/URLRes.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include "Generic/Chunk/Chunk.h"
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/URLState.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstring>
 

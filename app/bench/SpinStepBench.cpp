@@ -8,7 +8,7 @@
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "bench/BenchEnd.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 #include "platform/gdi.h"
 #include "platform/media/jpeg_frames.h"

@@ -7,7 +7,7 @@
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
 #include "framework/AppInstance.h"
-#include "framework/PopList.h"
+#include "framework/widgets/PopList.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

@@ -9,7 +9,7 @@
 #include "app/tests/DialogVisit.h"
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"

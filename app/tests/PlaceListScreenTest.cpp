@@ -4,7 +4,7 @@
 #include "app/TerroxWin.h"
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/RunningProgram.h"
-#include "framework/EditListBox.h"
+#include "framework/widgets/EditListBox.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "platform/winuser/session.h"

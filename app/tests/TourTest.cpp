@@ -14,7 +14,7 @@
 #include "framework/AppInstance.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"

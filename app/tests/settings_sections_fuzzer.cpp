@@ -4,7 +4,7 @@
 // cannot be made current shows its box and the exit is recorded, not taken.
 #include "app/Preferences.h"
 #include "app/Settings.h"
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 
 #include "Generic/Utils/ERROR/tests/FuzzErrors.h"
 #include "platform/tests/FuzzInput.h"

@@ -1,8 +1,8 @@
 #include "framework/tests/FrameworkFixture.h"
 
+#include "framework/AviAudioStream.h"
 #include "framework/Dispatch.h"
 #include "framework/Registry.h"
-#include "media/AviAudioStream.h"
 
 namespace {
 

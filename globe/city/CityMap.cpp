@@ -2,7 +2,7 @@
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "globe/GlobeErrors.h"
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/ModuleResources.h"
 #include "globe/WaitCursor.h"
 #include "imaging/AppPalette.h"

@@ -2,7 +2,7 @@
 // 312 x 312 map area of the main window, zoomed, dragged and scrolled with the keys.
 #pragma once
 
-#include "globe/city/CityView.h"
+#include "globe/geometry/CityView.h"
 #include "imaging/AviFrames.h"
 #include "platform/vfw.h"
 

@@ -2,8 +2,8 @@
 // state, and turning each fetched globe frame into its day-and-night picture.
 #pragma once
 
-#include "globe/MainWindowServices.h"
-#include "globe/clock/WorldClock.h"
+#include "globe/geometry/MainWindowServices.h"
+#include "globe/geometry/WorldClock.h"
 
 struct AviFrameCursor;
 

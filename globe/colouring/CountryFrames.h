@@ -3,8 +3,8 @@
 // frames pixel for pixel; and the outlines and label points of highlighted countries.
 #pragma once
 
-#include "globe/MainWindowServices.h"
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/MainWindowServices.h"
+#include "globe/geometry/CountryColours.h"
 #include "imaging/DibTypes.h"
 
 struct AviFrameCursor;

@@ -2,7 +2,7 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "globe/GlobeErrors.h"
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"

@@ -3,10 +3,10 @@
 // window keeps at most one while the drag lasts.
 #pragma once
 
-#include "globe/distance/DistanceText.h"
-#include "globe/distance/GreatCircle.h"
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/geometry/DistanceText.h"
+#include "globe/geometry/GreatCircle.h"
 #include "globe/places/PlaceDatabase.h"
+#include "globe/records/BinaryAngle.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
 #include "globe/GlobeErrors.h"
+#include "globe/PinLines.h"
 #include "globe/labels/PlaceLabelQueue.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AviFrames.h"
-#include "mappins/PinLines.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // path and information line in the main window.
 #pragma once
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/distance/DistMeasure.h"
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 
 struct AviFrameCursor;
 

@@ -3,8 +3,8 @@
 // north up. Pixels are counted in the view (0..width, 0..height), y down.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
 #include "globe/geometry/VectorMath.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "globe/geometry/GlobeDescription.h"
 
-#include "globe/geometry/ByteOrder.h"
+#include "globe/records/ByteOrder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (header "VMNT", 128 bytes, then 56 bytes per rectangle) and used as native copies.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cstddef>
 #include <cstdint>

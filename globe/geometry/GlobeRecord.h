@@ -4,9 +4,9 @@
 // owns a second record, its slave, for the small locator globe.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
 #include "globe/geometry/GlobeCamera.h"
 #include "globe/geometry/GlobeDescription.h"
+#include "globe/records/BinaryAngle.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Latitude and longitude as text for distance and position readouts.
 #pragma once
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "globe/geometry/VectorMath.h"
 
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 
 #include <cmath>
 

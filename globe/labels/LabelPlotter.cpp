@@ -9,7 +9,7 @@
 #include "globe/places/PlaceCandidates.h"
 #include "globe/places/PlaceDatabase.h"
 #include "globe/places/PlaceResources.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/kernel.h"
 
 #include <bit>

@@ -4,7 +4,7 @@
 // are window coordinates.
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // share one click region, and the hovered country.
 #include "globe/places/PlaceDatabase.h"
 
-#include "globe/geometry/ByteOrder.h"
 #include "globe/geometry/GlobeMovement.h"
 #include "globe/places/PlaceResources.h"
+#include "globe/records/ByteOrder.h"
 
 #include <cstring>
 

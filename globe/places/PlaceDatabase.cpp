@@ -2,7 +2,7 @@
 
 #include "globe/GlobeErrors.h"
 #include "globe/places/PlaceResources.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 
 namespace {
 

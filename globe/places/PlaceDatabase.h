@@ -8,7 +8,7 @@
 
 #include "globe/geometry/GlobeRecord.h"
 #include "globe/places/PlaceIdList.h"
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

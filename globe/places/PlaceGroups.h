@@ -3,7 +3,7 @@
 // replaces groups by their members, recursively, keeping order and repeats.
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // the resource's size.
 #pragma once
 
-#include "globe/geometry/ByteOrder.h"
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/ByteOrder.h"
+#include "globe/records/PlaceRecord.h"
 
 #include <cstddef>
 #include <span>

@@ -2,7 +2,7 @@
 // own failure texts; an unsupported kind is a fatal report and gives an empty table.
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 #include <cstdint>

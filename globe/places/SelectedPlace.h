@@ -1,7 +1,7 @@
 // The place selected in the main window's places list box.
 #pragma once
 
-#include "globe/places/PlaceRecord.h"
+#include "globe/records/PlaceRecord.h"
 #include "platform/types.h"
 
 // What the main window gives of its places list box (control 2): the selected line

@@ -1,4 +1,4 @@
-#include "globe/geometry/BinaryAngle.h"
+#include "globe/records/BinaryAngle.h"
 #include "globe/geometry/VectorMath.h"
 #include "globe/geometry/WindowGeometry.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as the day-and-night mix tables file, read from its path;
 // once loaded, every level mixes.
-#include "globe/clock/WorldClock.h"
+#include "globe/geometry/WorldClock.h"
 #include "platform/tests/FuzzInput.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as a city map's tile layout; what is accepted must write
 // back to a layout that reads the same.
-#include "globe/city/CityTiles.h"
+#include "globe/geometry/CityTiles.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "globe/city/CityView.h"
+#include "globe/geometry/CityView.h"
 
 #include "TestCityTiles.h"
 

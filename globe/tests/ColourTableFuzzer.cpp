@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as the political colour table.
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/CountryColours.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/CountryColours.h"
 
 #include "globe/geometry/GlobeRecord.h"
 

@@ -4,7 +4,7 @@
 #include "TestDescriptions.h"
 #include "TestPlaces.h"
 #include "TestReports.h"
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 #include "globe/labels/PlaceLabelQueue.h"
 
 #include <gtest/gtest.h>

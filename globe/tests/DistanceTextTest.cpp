@@ -1,4 +1,4 @@
-#include "globe/distance/DistanceText.h"
+#include "globe/geometry/DistanceText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and records each step the code asks of it.
 #pragma once
 
-#include "globe/MainWindowServices.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "imaging/AviFrames.h"
 #include "imaging/DIB.h"
 

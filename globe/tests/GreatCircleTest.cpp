@@ -1,4 +1,4 @@
-#include "globe/distance/GreatCircle.h"
+#include "globe/geometry/GreatCircle.h"
 
 #include <gtest/gtest.h>
 

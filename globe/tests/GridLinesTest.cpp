@@ -3,9 +3,9 @@
 
 #include "FakeMainWindow.h"
 #include "TestDescriptions.h"
+#include "globe/PinLines.h"
 #include "globe/distance/DistanceDrawing.h"
-#include "mappins/MapPinTable.h"
-#include "mappins/PinLines.h"
+#include "mappins/table/MapPinTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "globe/pxldbl/PixelDoubleLayout.h"
+#include "globe/geometry/PixelDoubleLayout.h"
 
 #include <gtest/gtest.h>
 

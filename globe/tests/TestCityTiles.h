@@ -2,7 +2,7 @@
 // the next, with first frames 0, 1, 5 and 21.
 #pragma once
 
-#include "globe/city/CityTiles.h"
+#include "globe/geometry/CityTiles.h"
 
 #include <cstring>
 

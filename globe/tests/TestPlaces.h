@@ -4,9 +4,9 @@
 #pragma once
 
 #include "globe/ModuleResources.h"
-#include "globe/geometry/ByteOrder.h"
 #include "globe/places/PlaceDatabase.h"
-#include "mappins/MapPinTable.h"
+#include "globe/records/ByteOrder.h"
+#include "mappins/table/MapPinTable.h"
 #include "platform/kernel.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "globe/clock/WorldClock.h"
+#include "globe/geometry/WorldClock.h"
 
 #include <gtest/gtest.h>
 

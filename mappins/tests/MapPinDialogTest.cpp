@@ -1,14 +1,14 @@
 // The pin dialog driven headless: a new pin placed by the cross-hair, named, given a text
 // and a dropped picture; an existing pin edited and cancelled, then its picture deleted.
-#include "mappins/MapPinDialog.h"
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinTable.h"
-#include "mappins/PinTextEdit.h"
+#include "mappins/ui/MapPinDialog.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/table/MapPinTable.h"
+#include "mappins/ui/PinTextEdit.h"
 
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "framework/AppInstance.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "platform/win.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mappins/MapPinTable.h"
+#include "mappins/table/MapPinTable.h"
 
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorTexts.h"

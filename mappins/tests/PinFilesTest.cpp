@@ -1,21 +1,21 @@
 // Pin files: round trips of whole lists, the older text format, damaged and hostile files
 // refused with nothing lost, and the save questions answered from a script.
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinLists.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/ui/MapPinLists.h"
+#include "mappins/table/MapPinTable.h"
 
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
 #include "framework/AppInstance.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
+#include "platform/kernel/tests/HostFiles.h"
 #include "platform/winuser/dialog_script.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using namespace chunktest;
 using ::testing::HasSubstr;
@@ -231,20 +231,20 @@ TEST_F(PinFilesTest, SavingLeavesTheUsersOwnFilesAlone) {
 TEST_F(PinFilesTest, APipeInPlaceOfAPinFileOrItsTextIsRefusedWithoutWaiting) {
     AddThree();
     const auto before = Pins();
-    ASSERT_EQ(0, ::mkfifo((dir.path() / "pipe.pin").c_str(), 0600));
+    ASSERT_EQ(0, platform::test::MakeHostPipe(dir.path() / "pipe.pin"));
     EXPECT_EQ(0, LoadMapPinFile(Path("pipe.pin").c_str()));
     ASSERT_FALSE(BoxTexts().empty());
     EXPECT_NE(BoxTexts().back().find("pipe.pin"), std::string::npos) << BoxTexts().back();
     EXPECT_EQ(before, Pins());
 
-    ASSERT_EQ(0, ::mkfifo((dir.path() / "note.txt").c_str(), 0600));
+    ASSERT_EQ(0, platform::test::MakeHostPipe(dir.path() / "note.txt"));
     std::vector<std::uint8_t> text;
     EXPECT_FALSE(ReadPinTextFile(Path("note.txt").c_str(), 30000, text));
     EXPECT_NE(BoxTexts().back().find("is not a regular file"), std::string::npos) << BoxTexts().back();
     const std::string old = "Count = 1\r\n5 6 1 210 note.txt nullpinfilename \"Noted\"\r\n";
     WriteBytes(dir.path() / "old.pin", Bytes(old.begin(), old.end()));
     fs::create_directories(dir.path() / "old");
-    ASSERT_EQ(0, ::mkfifo((dir.path() / "old" / "note.txt").c_str(), 0600));
+    ASSERT_EQ(0, platform::test::MakeHostPipe(dir.path() / "old" / "note.txt"));
     Answer({IDYES});
     ASSERT_EQ(1, LoadMapPinFile(Path("old.pin").c_str()));
     ASSERT_EQ(1, GetMapPinCount());

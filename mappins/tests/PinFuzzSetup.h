@@ -2,7 +2,7 @@
 // them up, over a fresh folder of the process, with every report returning.
 #pragma once
 
-#include "mappins/MapPinFiles.h"
+#include "mappins/ui/MapPinFiles.h"
 
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes as a pin file a user opens, read as the Open command reads
 // it (the older text form after a Yes to the update question). The list in memory must
 // stay whole whatever the file holds.
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/table/MapPinTable.h"
 #include "mappins/tests/PinFuzzSetup.h"
 
 #include "Generic/Chunk/tests/ChunkTestFiles.h"

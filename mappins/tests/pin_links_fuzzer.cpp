@@ -4,8 +4,8 @@
 // them and attached to a pin, the text is read back in each text form, and the list is
 // saved to a pin file and opened again, which must give the pin its text and picture as
 // they were attached.
-#include "mappins/MapPinFiles.h"
-#include "mappins/MapPinTable.h"
+#include "mappins/ui/MapPinFiles.h"
+#include "mappins/table/MapPinTable.h"
 #include "mappins/tests/PinFuzzSetup.h"
 
 #include "Generic/Chunk/tests/ChunkTestFiles.h"

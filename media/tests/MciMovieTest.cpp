@@ -1,8 +1,8 @@
 // Movies in an MCI movie window on the headless desktop and the virtual clock: played in
 // place, modally and full screen to their end, and ended by keys, clicks and commands.
-#include "media/MciMovie.h"
-#include "media/AviErrorText.h"
-#include "media/SoundPlayer.h"
+#include "media/player/MciMovie.h"
+#include "media/player/AviErrorText.h"
+#include "media/player/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"
 
 #include <gtest/gtest.h>

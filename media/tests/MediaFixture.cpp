@@ -2,7 +2,7 @@
 
 #include "framework/AppInstance.h"
 #include "framework/Dispatch.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "framework/Registry.h"
 #include "platform/media/avi_writer.h"
 

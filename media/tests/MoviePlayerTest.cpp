@@ -1,11 +1,11 @@
 // The frame player, its control bar and its sound-track streaming, driven headless on the
 // virtual clock: frames drawn and paced, plays ended by their end or a click, the bar's
 // slider arithmetic and buttons, and wave-out buffers refilled as they come back.
-#include "media/MoviePlayer.h"
-#include "media/AviAudio.h"
-#include "media/AviAudioStream.h"
-#include "media/MovieControlBar.h"
-#include "media/SoundPlayer.h"
+#include "media/player/MoviePlayer.h"
+#include "framework/AviAudioStream.h"
+#include "media/player/AviAudio.h"
+#include "media/player/MovieControlBar.h"
+#include "media/player/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"
 
 #include "platform/media/avi_writer.h"

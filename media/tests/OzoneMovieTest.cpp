@@ -1,7 +1,7 @@
 // The ozone time line: its dates, the frames of the three sets drawn over the globe, the
 // date bar stepping them, and the play loop ended by clicks and commands.
-#include "media/OzoneMovie.h"
-#include "framework/tests/WidgetFixture.h"
+#include "media/player/OzoneMovie.h"
+#include "framework/widgets/tests/WidgetFixture.h"
 #include "imaging/ImagingHost.h"
 #include "media/tests/MediaFixture.h"
 

@@ -1,6 +1,6 @@
 // The picture browser's grid: which records it shows, where each cell goes, the scroll
 // range for short and long grids, the keys and the scroll bar.
-#include "media/PiconBrowser.h"
+#include "media/pictures/PiconBrowser.h"
 
 #include "platform/win.h"
 
@@ -101,7 +101,7 @@ TEST(PiconBrowser, TheScrollBarMovesRowsAndKeepsTheSelection) {
 } // namespace
 
 #include "framework/AppInstance.h"
-#include "media/PiconBrowserDialog.h"
+#include "media/pictures/PiconBrowserDialog.h"
 #include "media/tests/MediaFixture.h"
 
 namespace {

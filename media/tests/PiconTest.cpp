@@ -1,7 +1,7 @@
 // Picon tables read from a fixture table, the composite fallback of a country lookup,
 // the blend of a picon frame through its mask onto the panel, clicks on the panel, and
 // the context list scored near the view and cycled on the virtual clock.
-#include "media/Picons.h"
+#include "media/pictures/Picons.h"
 #include "media/tests/MediaFixture.h"
 
 #include "imaging/tests/ImagingTestSupport.h"

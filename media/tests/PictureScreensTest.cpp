@@ -1,8 +1,8 @@
 // The built pictures on a headless screen: a country's picon and a mode picon blended on
 // the panel, and a country's postcard pages, each saved as a screenshot of the window.
 // They must show real pictures: many colours, not a blank panel or page.
-#include "media/POSTCARD/Postcards.h"
-#include "media/Picons.h"
+#include "media/pictures/POSTCARD/Postcards.h"
+#include "media/pictures/Picons.h"
 #include "media/tests/MediaFixture.h"
 
 #include "imaging/tests/ImagingTestSupport.h"

@@ -1,6 +1,6 @@
 // Postcard text: the folder from the directory, the list files, caption lines of good
 // and damaged files, the page arithmetic and the fitting of pictures.
-#include "media/POSTCARD/PostcardText.h"
+#include "media/pictures/POSTCARD/PostcardText.h"
 #include "media/tests/MediaFixture.h"
 
 #include <gtest/gtest.h>

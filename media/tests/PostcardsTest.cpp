@@ -1,7 +1,7 @@
 // A built postcard folder opened as a set: its page names and count, the captions shown
 // per page, photographs drawn from the movie, flag pages, a folder without a flag that
 // declines and a missing movie that leaves the background on the photograph pages.
-#include "media/POSTCARD/Postcards.h"
+#include "media/pictures/POSTCARD/Postcards.h"
 #include "media/tests/MediaFixture.h"
 
 #include "imaging/DIB.h"

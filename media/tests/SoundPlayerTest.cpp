@@ -1,6 +1,6 @@
 // The sound player on the null audio output and the virtual clock: its queue, the switches
 // of the three sound types, the pause counter and holds, the volume table and [Sounds].
-#include "media/SoundPlayer.h"
+#include "media/player/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A time-line mode's movie drawn into the main window frame by frame, its exact frame
 // time, the narration switch, and a movie that is missing.
-#include "media/TimeLineMovie.h"
-#include "media/SoundPlayer.h"
+#include "media/player/TimeLineMovie.h"
+#include "media/player/SoundPlayer.h"
 #include "media/tests/MediaFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,12 @@
 // lose nothing when they fail.
 #include "online/OnlineAccountFile.h"
 
+#include "platform/kernel/tests/HostFiles.h"
 #include "platform/kernel/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -50,9 +52,10 @@ TEST_F(AccountFileTest, NoFileReadsEmptyAndAWriteMakesTheWholeLayout) {
     EXPECT_EQ(bytes.substr(1024, 4), inverted);
     EXPECT_EQ(Account().readPassword(), "");
 
-    struct stat info {};
-    ASSERT_EQ(::stat((folder.Path() + "/windows/QBONLINE.DLL").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the account file is the user's alone";
+    namespace fs = std::filesystem;
+    const fs::perms mode = fs::status(folder.Path() + "/windows/QBONLINE.DLL").permissions();
+    EXPECT_EQ(mode & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "the account file is the user's alone";
 
     OnlineAccountFile again;
     again.setDirectory(online::OnlineAccountFolder());
@@ -123,7 +126,7 @@ TEST_F(AccountFileTest, AFileThatCannotBeReadIsNotOverwritten) {
 TEST_F(AccountFileTest, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
     std::filesystem::create_directories(folder.Path() + "/windows");
     const std::string pipe = folder.Path() + "/windows/QBONLINE.DLL";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(platform::test::MakeHostPipe(pipe), 0);
     EXPECT_EQ(Account().readScreenName(), "");
     EXPECT_NE(Account().lastError().find("not a regular file"), std::string::npos) << Account().lastError();
     EXPECT_FALSE(Account().writeScreenName("Ann"));

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -60,6 +61,12 @@ LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2) {
 int lstrcmp(LPCSTR lpString1, LPCSTR lpString2) { return Compare(lpString1, lpString2, false); }
 
 int lstrcmpi(LPCSTR lpString1, LPCSTR lpString2) { return Compare(lpString1, lpString2, true); }
+
+int _stricmp(const char* string1, const char* string2) { return strcasecmp(string1, string2); }
+
+int _strnicmp(const char* string1, const char* string2, std::size_t count) {
+    return strncasecmp(string1, string2, count);
+}
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator) {
     if (nDenominator == 0)

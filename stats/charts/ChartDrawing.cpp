@@ -1,6 +1,6 @@
 #include "stats/charts/ChartDrawing.h"
 
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "stats/StatData.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "stats/charts/CreateStatisticDialog.h"
 
-#include "framework/ListBoxes.h"
-#include "framework/MainWindowLink.h"
-#include "framework/PopList.h"
-#include "framework/WidgetHelpers.h"
+#include "framework/widgets/ListBoxes.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "framework/widgets/PopList.h"
+#include "framework/widgets/WidgetHelpers.h"
 #include "globe/WaitCursor.h"
 #include "stats/StatData.h"
 #include "stats/UserStatistic.h"

@@ -3,7 +3,7 @@
 #include "stats/charts/ChartDrawing.h"
 
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/WaitCursor.h"
 #include "globe/colouring/CountryFrames.h"
 #include "globe/places/PlaceDatabase.h"

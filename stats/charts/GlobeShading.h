@@ -4,7 +4,7 @@
 // draws what these compute.
 #pragma once
 
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/CountryColours.h"
 #include "stats/StatData.h"
 
 #include <array>

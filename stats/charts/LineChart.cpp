@@ -1,13 +1,13 @@
 #include "stats/charts/LineChart.h"
-#include "stats/charts/LabelSteps.h"
 #include "stats/charts/ChartDrawing.h"
+#include "stats/charts/LabelSteps.h"
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
-#include "framework/MainWindowLink.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "globe/WaitCursor.h"
+#include "globe/minicons/minicons.h"
 #include "globe/places/PlaceDatabase.h"
-#include "imaging/minicons.h"
 #include "stats/StatServices.h"
 
 #include "Generic/Utils/CLASSLIB/TextUtils.h"

@@ -1,13 +1,13 @@
 #include "stats/charts/ScatterChart.h"
-#include "stats/charts/LabelSteps.h"
 #include "stats/charts/ChartDrawing.h"
+#include "stats/charts/LabelSteps.h"
 
 #include "framework/AppInstance.h"
 #include "framework/BltTransparent.h"
-#include "framework/MainWindowLink.h"
-#include "framework/PopList.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "framework/widgets/PopList.h"
 #include "globe/WaitCursor.h"
-#include "imaging/minicons.h"
+#include "globe/minicons/minicons.h"
 #include "stats/StatServices.h"
 
 #include "Generic/Utils/ERROR/Error.h"

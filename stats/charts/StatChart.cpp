@@ -1,11 +1,11 @@
 #include "stats/charts/StatChart.h"
 
 #include "framework/AppInstance.h"
-#include "framework/MainWindowLink.h"
-#include "framework/PopList.h"
+#include "framework/widgets/MainWindowLink.h"
+#include "framework/widgets/PopList.h"
+#include "globe/minicons/minicons.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
-#include "imaging/minicons.h"
 #include "stats/StatData.h"
 
 #include <cstring>

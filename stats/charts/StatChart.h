@@ -4,7 +4,7 @@
 // y-axis label column and the kept background of the legend strip.
 #pragma once
 
-#include "framework/TIMEBAR.h"
+#include "framework/widgets/TIMEBAR.h"
 #include "imaging/DibTypes.h"
 #include "platform/win.h"
 

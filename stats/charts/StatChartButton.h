@@ -3,7 +3,7 @@
 // and releases the others of its group.
 #pragma once
 
-#include "framework/Buttons.h"
+#include "framework/widgets/Buttons.h"
 
 #include <array>
 

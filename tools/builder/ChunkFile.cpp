@@ -13,7 +13,7 @@
 
 #include "Generic/Chunk/ChunkAPI.h"
 #include "Generic/Chunk/ChunkTypes.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 namespace builder {
 namespace {

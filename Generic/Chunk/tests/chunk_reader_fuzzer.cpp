@@ -6,8 +6,8 @@
 #include "Generic/Chunk/ChunkFile.h"
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/tests/ChunkTestFiles.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 #include "platform/win.h"
 
 #include <cstdint>

@@ -3,13 +3,13 @@
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "platform/kernel/tests/HostFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 using namespace chunktest;
 
@@ -127,7 +127,7 @@ TEST_F(MalformedFileTest, AFileThatChangedOnDiskIsNotReadWithTheOldIndex) {
 // A pipe (or a folder) in place of a chunk file is refused at once, never waited on.
 TEST_F(MalformedFileTest, APipeOrFolderIsRefusedWithoutWaiting) {
     const std::string pipe = dir.File("pipe.pin");
-    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    ASSERT_EQ(0, platform::test::MakeHostPipe(pipe));
     EXPECT_EQ(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, pipe.c_str(), NewFold("pipe")));
     EXPECT_TRUE(Contains(TakeErrors(), "It is not a regular file."));
     EXPECT_EQ(ChunkLoadFailed(), ChunkMgrLoadChunkFile(manager, dir.path().string().c_str(), NewFold("folder")));

@@ -5,7 +5,7 @@
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/URLRes.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <gtest/gtest.h>
 

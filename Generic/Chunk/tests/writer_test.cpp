@@ -3,15 +3,15 @@
 #include "Generic/Chunk/ChunkManager.h"
 #include "Generic/Chunk/ChunkWriter.h"
 #include "Generic/Chunk/tests/ChunkFixture.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
+#include "platform/kernel/tests/HostFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -325,7 +325,7 @@ TEST_F(WriterTest, ASaveFollowsLinksAndLeavesDevicesAndPipesInPlace) {
     ChunkWriterDelete(writer);
 
     const std::string pipe = dir.File("pipe.chk");
-    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    ASSERT_EQ(0, platform::test::MakeHostPipe(pipe));
     writer = ChunkWriterCreate(pipe.c_str());
     EXPECT_EQ(0, ChunkWriterWrite(writer));
     TakeErrors();

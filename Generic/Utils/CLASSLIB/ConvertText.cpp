@@ -1,6 +1,6 @@
 #include "Generic/Utils/CLASSLIB/CharTables.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "Generic/Utils/CLASSLIB/Units.h"
 
-#include "Generic/Utils/CLASSLIB/Memory.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstring>
 

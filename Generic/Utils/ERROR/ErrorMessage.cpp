@@ -1,10 +1,10 @@
 // Building the text of an error: the code's string-table text, optionally followed by a
 // blank and the caller's format, filled from the arguments.
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "Generic/Utils/ERROR/ErrorFormat.h"
 #include "Generic/Utils/ERROR/ErrorStack.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "Generic/Utils/ERROR/ErrorStack.h"
 
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "Generic/Utils/ERROR/ErrorCodes.h"
 #include "Generic/Utils/ERROR/ErrorFormat.h"
 #include "Generic/Utils/ERROR/ErrorStack.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr char kModuleName[] = "Generic/Utils/ERROR/ERRORS";
+
+// The allocator sits below the error handler: a refused block reaches the handler's
+// out-of-memory box through this report, installed when the program starts.
+[[maybe_unused]] const bool kAllocatorReportsHere = (MemSetOutOfMemoryReport(&ShowOutOfMemoryAndExit), true);
 
 // Shows the queued entry with that serial; a fatal or refused one ends the process unless
 // noExit is set.

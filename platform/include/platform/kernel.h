@@ -110,6 +110,10 @@ LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2);
 int lstrcmp(LPCSTR lpString1, LPCSTR lpString2);
 // Compares without regard to case (Windows-1252 letters included).
 int lstrcmpi(LPCSTR lpString1, LPCSTR lpString2);
+// The C library's comparisons without regard to case: ASCII letters only, as in the "C"
+// locale; _strnicmp compares at most `count` characters.
+int _stricmp(const char* string1, const char* string2);
+int _strnicmp(const char* string1, const char* string2, std::size_t count);
 // Windows' formatting: %c %d %i %u %x %X %s %p with flags "-", "#", "0", width and
 // precision; "l" means 32 bits and "I64"/"ll" 64 bits; no floating point, no "*".
 // Output stops at 1024 characters; returns the length written.

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "globe/clock/WorldClock.h"
-#include "globe/colouring/CountryColours.h"
+#include "globe/geometry/WorldClock.h"
+#include "globe/geometry/CountryColours.h"
 #include "tools/builder/CountryFamily.h"
 #include "tools/builder/DataSet.h"
 #include "tools/builder/InstallFolder.h"

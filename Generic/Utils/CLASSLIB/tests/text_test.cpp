@@ -1,8 +1,8 @@
 // Text forms, the character tables and the text utilities.
 #include "Generic/Utils/CLASSLIB/CharTables.h"
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/CLASSLIB/TextForm.h"
 #include "Generic/Utils/CLASSLIB/TextUtils.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // Fatal and refused reports end the process: abort for a memory failure and failed checks,
 // exit status -1 otherwise; out of memory ends it whatever noExit says.
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -93,6 +94,21 @@ TEST_F(ErrorExit, OutOfMemoryReportNeedsNoHeap) {
             ErrorPost(3203, ErrorSeverityWarning, nullptr);
         },
         testing::ExitedWithCode(kExitMinusOne), "");
+}
+
+TEST_F(ErrorExit, AllocatorOutOfMemoryShowsTheBox) {
+    // The allocator knows nothing of the error handler; the box it shows comes through the
+    // report the handler installs. The dying process writes its boxes where the test sees.
+    EXPECT_EXIT(
+        {
+            std::atexit([] {
+                for (const std::string& text : BoxTexts())
+                    std::fprintf(stderr, "box: %s\n", text.c_str());
+            });
+            MemSetHeapForTesting(NoHeap);
+            MemAlloc(64);
+        },
+        testing::ExitedWithCode(kExitMinusOne), "box: Fatal Error: Out of memory!");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // How a report's text is made from the code's string-table text, the caller's format and
 // the arguments.
-#include "Generic/Utils/CLASSLIB/Memory.h"
 #include "Generic/Utils/ERROR/Error.h"
 #include "Generic/Utils/ERROR/tests/ErrorFixture.h"
+#include "Generic/Utils/MEMORY/Memory.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,3 @@
+#include "high/High.h"
+#include "Low.h"
+#include <sys/stat.h>
