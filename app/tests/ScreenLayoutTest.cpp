@@ -177,6 +177,68 @@ TEST_F(ScreenLayoutTest, TheChartsLegendTextsAreWhole) {
     ExpectNoBoxes();
 }
 
+// The shown children of the main window whose rectangles meet a client rectangle.
+std::vector<HWND> ShownChildrenMeeting(const RECT& area) {
+    std::vector<HWND> found;
+    for (HWND child = GetWindow(hMainWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && RectsMeet(ChildRect(child), area))
+            found.push_back(child);
+    return found;
+}
+
+// The main window's client pixels over a rectangle, as the screen shows them.
+std::vector<COLORREF> ClientPixels(const RECT& r) {
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const POINT p = MainWindowPointOnScreen(hMainWindow, x, y);
+            pixels.push_back(platform::ScreenPixel(p.x, p.y));
+        }
+    return pixels;
+}
+
+// The shaded globe's "log scale" note stands whole in sight: no shown control covers any of
+// it. The note is measured as what the log scale changes at the foot of the label column
+// (below the scale's labels and left of the globe) with the controls there hidden, so that
+// its letters under a control count too.
+TEST_F(ScreenLayoutTest, TheShadedGlobesLogScaleNoteIsUnderNoControl) {
+    Command(2003);
+    Command(3203);
+    ASSERT_EQ(theTerroxWin->submode(), 13);
+    const int o = theTerroxWin->screenOffset();
+    const RECT foot{0, 404 - o, 42, 470 - o};
+    const std::vector<HWND> covering = ShownChildrenMeeting(foot);
+    std::vector<RECT> rects;
+    for (HWND child : covering) {
+        rects.push_back(ChildRect(child));
+        ShowWindow(child, SW_HIDE);
+    }
+    auto drawn = [&](bool logScale) {
+        if (((GetMenuState(GetMenu(hMainWindow), 3202, MF_BYCOMMAND) & MF_CHECKED) != 0) != logScale)
+            Command(3202);
+        Repaint();
+        Drain();
+        return ClientPixels(foot);
+    };
+    const std::vector<COLORREF> linear = drawn(false), logarithmic = drawn(true);
+    RECT note{foot.right, foot.bottom, foot.left, foot.top};
+    for (int y = foot.top; y < foot.bottom; ++y)
+        for (int x = foot.left; x < foot.right; ++x) {
+            const std::size_t i = static_cast<std::size_t>((y - foot.top) * (foot.right - foot.left) + (x - foot.left));
+            if (linear[i] != logarithmic[i])
+                note = {std::min<LONG>(note.left, x), std::min<LONG>(note.top, y), std::max<LONG>(note.right, x + 1),
+                        std::max<LONG>(note.bottom, y + 1)};
+        }
+    for (HWND child : covering)
+        ShowWindow(child, SW_SHOW);
+    ASSERT_LT(note.left, note.right) << "no log scale note drawn";
+    for (std::size_t i = 0; i < covering.size(); ++i)
+        EXPECT_FALSE(RectsMeet(note, rects[i])) << "the note at " << RectText(note) << " runs under control "
+                                                << GetDlgCtrlID(covering[i]) << " at " << RectText(rects[i]);
+    Shot("globe-chart-log-scale");
+    ExpectNoBoxes();
+}
+
 // How a background picture looks over a rectangle: the largest spread of a colour channel
 // across it (a plain panel spreads little) and how many of its pixels are near white (the
 // colour of the pictures' captions).

@@ -44,7 +44,8 @@ constexpr int kLabelEdgeMargin = 2;
 // An axis label that fits in the selected font between the edge margin and `width` pixels
 // from the window's edge: its text, else the short form, else "" (the label is left out).
 std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width);
-// The "log scale" note under the label column, in the selected font: centred on x 37 at
-// y 424 (less the small-screen offset `o`), moved right when it would start within the
-// edge margin.
-void DrawLogScaleNote(HDC dc, int o);
+// The "log scale" note under the label column, in the selected font: centred on x 37 with
+// its top at y `top` (less the small-screen offset `o`), moved right when it would start
+// within the edge margin.
+constexpr int kLogScaleNoteTop = 424;
+void DrawLogScaleNote(HDC dc, int o, int top = kLogScaleNoteTop);

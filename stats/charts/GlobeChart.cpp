@@ -315,6 +315,7 @@ void GlobeChart::paint(const RECT* update) {
 
 namespace {
 constexpr int kLegendLabelRight = 28; // the legend labels' ticks end where the colour bar starts
+constexpr int kInfoButtonTop = 430;   // the main window's info button under the label column
 } // namespace
 
 void GlobeChart::paintLegend(const RECT* update) {
@@ -407,9 +408,12 @@ void GlobeChart::paintLegend(const RECT* update) {
     UnclipYAxisLabels(dc);
     SetTextColor(dc, RGB(255, 255, 255));
     if (log_) {
+        // The main window's info button stands under the label column from y 430: the note
+        // ends above it, under the "No Data" words, where nothing covers its last letters.
         GetTextExtentPoint32(dc, "log scale", 9, &size);
-        if (Meets(update, RECT{0, 424 - o, 44 + size.cx, 424 - o + size.cy}))
-            DrawLogScaleNote(dc, o);
+        const int top = std::min(kLogScaleNoteTop, kInfoButtonTop - 1 - static_cast<int>(size.cy));
+        if (Meets(update, RECT{0, top - o, 44 + size.cx, top - o + size.cy}))
+            DrawLogScaleNote(dc, o, top);
     }
     GetTextExtentPoint32(dc, units_.c_str(), static_cast<int>(units_.size()), &size);
     const int left = std::max(2, 35 - static_cast<int>(size.cx) / 2);

@@ -39,8 +39,10 @@ class FreeTypeFace {
   FT_Face face_ = nullptr;
 };
 
-Glyph RenderGlyph(FT_Face face, char32_t cp, const BitmapFont& font, int embolden) {
-  if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO)) throw std::runtime_error("cannot load glyph");
+Glyph RenderGlyph(FT_Face face, char32_t cp, const BitmapFont& font, const FaceSpec& wanted) {
+  const int embolden = wanted.emboldenPixels;
+  const FT_Int32 hinting = FT_LOAD_TARGET_MONO | (wanted.autoHint ? FT_LOAD_FORCE_AUTOHINT : 0);
+  if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | hinting)) throw std::runtime_error("cannot load glyph");
   FT_GlyphSlot slot = face->glyph;
   if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Embolden(&slot->outline, embolden * 64);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) throw std::runtime_error("cannot render glyph");
@@ -70,7 +72,7 @@ std::vector<FaceSpec> TerroxFaces(const std::filesystem::path& fontFolder) {
   auto bold = fontFolder / "LiberationSans-Bold.ttf";
   return {{"Terrox 10", regular, 10, 400, 0},
           {"Terrox 11", regular, 11, 400, 0},
-          {"TerroxB 11", bold, 11, 700, 0},
+          {"TerroxB 11", bold, 11, 700, 0, true},
           {"TerroxXB 11", bold, 11, 700, 1}};
 }
 
@@ -88,7 +90,7 @@ BitmapFont RasteriseFace(const FaceSpec& wanted) {
   font.weight = wanted.weight;
   for (int c = font.firstChar; c <= font.lastChar; ++c) {
     char32_t cp = Windows1252ToUnicode(static_cast<std::uint8_t>(c));
-    font.glyphs.push_back(RenderGlyph(face, cp ? cp : font.defaultChar, font, wanted.emboldenPixels));
+    font.glyphs.push_back(RenderGlyph(face, cp ? cp : font.defaultChar, font, wanted));
   }
   return font;
 }

@@ -16,6 +16,12 @@ struct FaceSpec {
   int emPixels = 0;                   // the character height the program asks for
   int weight = 400;
   int emboldenPixels = 0;  // extra stroke width on top of the outline font's
+  // Hint with FreeType's own auto-hinter instead of the font's instructions: Liberation
+  // Sans Bold's instructions, in one-bit rendering at 11 pixels, leave its stems one pixel
+  // wide and let round sides swell to two, so that "0" and "5" look like two glyphs drawn
+  // over each other; the auto-hinter snaps every stem to the same two pixels. (Grown by
+  // a further pixel, its two-pixel stems would close the counters of "0" and "o".)
+  bool autoHint = false;
 };
 
 // The faces the program creates by name: "Terrox 10", "Terrox 11", "TerroxB 11" and

@@ -1,6 +1,10 @@
 #include <ft2build.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tools/builder/FontFile.h"
 #include FT_FREETYPE_H
 
@@ -159,6 +163,150 @@ TEST(EncodeFon, ThePlatformFindsEachFaceAsTheProgramAsksForIt) {
   }
   DeleteDC(dc);
   EXPECT_TRUE(RemoveFontResource(file.c_str()));
+}
+
+// Text in each face as the program draws it: white on a black 32-bit picture through
+// the platform's text drawing, from the font file the builder writes.
+class DrawnFaces : public testing::Test {
+ protected:
+  static constexpr int kWidth = 2400, kHeight = 16;
+
+  void SetUp() override {
+    std::vector<BitmapFont> fonts;
+    for (const FaceSpec& wanted : TerroxFaces("/usr/share/fonts/truetype/liberation2")) {
+      fonts.push_back(RasteriseFace(wanted));
+      faces_.push_back(wanted);
+    }
+    file_ = (ScratchFolder("drawn-fonts") / "terroxft.fon").string();
+    WriteFile(file_, EncodeFon(fonts, "TERROXFT"));
+    ASSERT_EQ(AddFontResource(file_.c_str()), 4);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    dc_ = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap_, nullptr);
+    pixels_ = static_cast<const std::uint32_t*>(bits);
+    oldBitmap_ = SelectObject(dc_, bitmap_);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, RGB(255, 255, 255));
+  }
+  void TearDown() override {
+    SelectFace(nullptr);
+    if (dc_) {
+      SelectObject(dc_, oldBitmap_);
+      DeleteObject(bitmap_);
+      DeleteDC(dc_);
+    }
+    if (!file_.empty()) RemoveFontResource(file_.c_str());
+  }
+
+  void SelectFace(const FaceSpec* face) {
+    if (font_) {
+      SelectObject(dc_, oldFont_);
+      DeleteObject(font_);
+      font_ = nullptr;
+    }
+    if (!face) return;
+    font_ = CreateFont(-face->emPixels, 0, 0, 0, face->weight, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, face->faceName.c_str());
+    oldFont_ = SelectObject(dc_, font_);
+  }
+  // Clears the picture and draws `text` with its pen starting at x.
+  void Draw(const std::string& text, int x) {
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc_, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TextOut(dc_, x, 1, text.data(), static_cast<int>(text.size()));
+  }
+  bool Ink(int x, int y) const { return (pixels_[y * kWidth + x] & 0xFFFFFF) != 0; }
+  int Advance(unsigned char c) {
+    INT w = 0;
+    GetCharWidth(dc_, c, c, &w);
+    return w;
+  }
+
+  std::vector<FaceSpec> faces_;
+  std::string file_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr, oldFont_ = nullptr;
+  HFONT font_ = nullptr;
+  const std::uint32_t* pixels_ = nullptr;
+};
+
+// Every printable character of every face, drawn in one run, shows in its own cell the
+// very pixels it shows drawn alone at that pen position, and drawn alone it puts no ink
+// outside its cell: no glyph runs into its neighbours.
+TEST_F(DrawnFaces, EachCharacterOfARunIsItsGlyphAloneInItsOwnCell) {
+  std::string all;
+  for (int c = 0x21; c <= 0xFF; ++c)
+    if (c != 0x7F && c != 0xA0 && c != 0xAD) all += static_cast<char>(c);
+  for (const FaceSpec& face : faces_) {
+    SCOPED_TRACE(face.faceName);
+    SelectFace(&face);
+    std::vector<int> pens;
+    int pen = 2;
+    for (char c : all) {
+      pens.push_back(pen);
+      pen += Advance(static_cast<unsigned char>(c));
+    }
+    ASSERT_LT(pen, kWidth);
+    Draw(all, 2);
+    std::vector<bool> run(static_cast<std::size_t>(kWidth * kHeight));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) run[static_cast<std::size_t>(y * kWidth + x)] = Ink(x, y);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(all[i]);
+      Draw(std::string(1, all[i]), pens[i]);
+      const int right = pens[i] + Advance(c);
+      int differ = 0, outside = 0, ink = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const bool alone = Ink(x, y);
+          ink += alone;
+          if (x < pens[i] || x >= right)
+            outside += alone;
+          else
+            differ += alone != run[static_cast<std::size_t>(y * kWidth + x)];
+        }
+      EXPECT_GT(ink, 0) << "character " << int{c} << " draws nothing";
+      EXPECT_EQ(outside, 0) << "character " << int{c} << " inks outside its cell";
+      EXPECT_EQ(differ, 0) << "character " << int{c} << " in the run differs from itself alone";
+    }
+  }
+}
+
+// The round characters have even strokes: every row of "0" and "o" that crosses both sides
+// crosses two strokes of one and the same width, the face's stem. Strokes that swell and
+// thin inside one glyph are what makes a digit look like two glyphs over each other. The
+// extra-bold face is grown by a whole pixel on top of the bold one, which leaves its round
+// sides a pixel wider where they stand upright, so it is not asked.
+TEST_F(DrawnFaces, RoundCharactersHaveStrokesOfOneWidth) {
+  for (const FaceSpec& face : faces_) {
+    if (face.emboldenPixels) continue;
+    SelectFace(&face);
+    for (const char c : {'0', 'o'}) {
+      SCOPED_TRACE(face.faceName + " '" + c + "'");
+      Draw(std::string(1, c), 2);
+      std::set<int> widths;
+      std::string picture;
+      for (int y = 0; y < kHeight; ++y) {
+        std::vector<int> runs;
+        for (int x = 0; x < 2 + Advance(static_cast<unsigned char>(c)); ++x) {
+          picture += Ink(x, y) ? '#' : '.';
+          if (Ink(x, y) && (x == 0 || !Ink(x - 1, y))) runs.push_back(0);
+          if (Ink(x, y)) ++runs.back();
+        }
+        picture += '\n';
+        if (runs.size() == 2) widths.insert(runs.begin(), runs.end());
+      }
+      EXPECT_EQ(widths.size(), 1u) << picture;
+    }
+  }
 }
 
 TEST(RasteriseFace, BoldFacesAreHeavierAndHeightsFollowTheEm) {
