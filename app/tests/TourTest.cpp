@@ -68,10 +68,6 @@ struct KnownTextFault {
     const char* text;
 };
 const KnownTextFault kKnownTextFaults[] = {
-    // The statistics globe's legend: "No Data" touches the lowest tick's mark, and the
-    // charts' "log scale" note runs into the unit beside it.
-    {"2003", "No Data"},
-    {"menu-2003", "No Data|log scale"},
     // The scatter chart's names of points run over its axis numbers.
     {"menu-2003-3205", "Klyuchevskaya Sopka"},
     // The year bar's year numbers stand across the top edge of its thumb, which draws the

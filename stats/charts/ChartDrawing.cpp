@@ -86,12 +86,13 @@ std::string FitAxisLabel(HDC dc, const std::string& text, double value, int widt
     return size.cx <= width - kLabelEdgeMargin ? shortText : std::string();
 }
 
-void DrawLogScaleNote(HDC dc, int o, int top) {
+int DrawLogScaleNote(HDC dc, int o, int top) {
     SIZE size{};
     GetTextExtentPoint32(dc, "log scale", 9, &size);
     const int left = std::max(kLabelEdgeMargin - 1, 36 - static_cast<int>(size.cx));
     RECT box{left, top - o, left + size.cx + 2, top - o + size.cy};
     DrawText(dc, "log scale", -1, &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    return box.right;
 }
 
 ChartFonts::ChartFonts(bool printing) {

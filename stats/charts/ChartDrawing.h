@@ -46,6 +46,6 @@ constexpr int kLabelEdgeMargin = 2;
 std::string FitAxisLabel(HDC dc, const std::string& text, double value, int width);
 // The "log scale" note under the label column, in the selected font: centred on x 37 with
 // its top at y `top` (less the small-screen offset `o`), moved right when it would start
-// within the edge margin.
+// within the edge margin. Answers the x where the note ends.
 constexpr int kLogScaleNoteTop = 424;
-void DrawLogScaleNote(HDC dc, int o, int top = kLogScaleNoteTop);
+int DrawLogScaleNote(HDC dc, int o, int top = kLogScaleNoteTop);

@@ -373,7 +373,8 @@ void GlobeChart::paintLegend(const RECT* update) {
     if (GetTerrox10Font())
         SelectObject(dc, GetTerrox10Font());
     // The words may be wider than the black box under them: they have the label column.
-    RECT noData{0, 401 - o, 44, 416 - o};
+    // Two rows below the lowest label's tick and its shadow.
+    RECT noData{0, 403 - o, 44, 418 - o};
     if (Meets(update, noData))
         DrawText(dc, "No Data", -1, &noData, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     // The labels of the strip, each a tick and a text drawn black one pixel up-left, then white.

@@ -505,9 +505,10 @@ void ScatterChart::render(HDC dc, bool printing) {
     };
     labels(yAxis_, 0.1, true);
     labels(xAxis_, 0.2, false);
-    if (log_) {
-        DrawLogScaleNote(dc, o);
-    }
+    // The x units start after the log scale note, which shares their row.
+    int unitsLeft = 44;
+    if (log_)
+        unitsLeft = std::max(unitsLeft, DrawLogScaleNote(dc, o) + 4);
     if (!yUnits_.empty()) {
         const SIZE s = Extent(dc, yUnits_);
         const int left = std::max(2, 35 - static_cast<int>(s.cx) / 2);
@@ -517,7 +518,7 @@ void ScatterChart::render(HDC dc, bool printing) {
     if (!xUnits_.empty()) {
         // Under the x labels, left of the year slider (which would cover it further right).
         const SIZE s = Extent(dc, xUnits_);
-        RECT box{44, 424 - o, 44 + (printing ? s.cx : std::min<int>(s.cx, 148)), 424 - o + s.cy};
+        RECT box{unitsLeft, 424 - o, unitsLeft + (printing ? s.cx : std::min<int>(s.cx, 192 - unitsLeft)), 424 - o + s.cy};
         DrawText(dc, xUnits_.c_str(), -1, &box,
                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | (printing ? 0u : static_cast<UINT>(DT_END_ELLIPSIS)));
     }
