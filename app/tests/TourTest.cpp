@@ -68,8 +68,6 @@ struct KnownTextFault {
     const char* text;
 };
 const KnownTextFault kKnownTextFaults[] = {
-    // The scatter chart's names of points run over its axis numbers.
-    {"menu-2003-3205", "Klyuchevskaya Sopka"},
     // The year bar's year numbers stand across the top edge of its thumb, which draws the
     // bar's look under itself and so the part of a number that falls on it.
     {"2003", "#"},

@@ -296,6 +296,25 @@ void RankingChart::setLogScale(int flag) {
         InvalidateRect(listBox_, nullptr, FALSE);
 }
 
+// The list draws only its rows: a ranking of fewer countries than the list has room for
+// leaves the rest of the chart's box, which is blackened here so that nothing of the view
+// shown before stays under the rows.
+void RankingChart::clearBelowRows() {
+    RECT client;
+    GetClientRect(listBox_, &client);
+    const LRESULT count = SendMessage(listBox_, LB_GETCOUNT, 0, 0);
+    const LRESULT top = SendMessage(listBox_, LB_GETTOPINDEX, 0, 0);
+    const LONG rowsBottom = static_cast<LONG>(std::max<LRESULT>(0, count - top)) * 16;
+    if (rowsBottom >= client.bottom)
+        return;
+    HDC dc = GetDC(listBox_);
+    if (!dc)
+        return;
+    RECT below{client.left, rowsBottom, client.right, client.bottom};
+    FillRect(dc, &below, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(listBox_, dc);
+}
+
 void RankingChart::paint(const RECT*) {
     HWND main = host_ ? host_->mainWindow() : nullptr;
     if (!main)
@@ -307,8 +326,10 @@ void RankingChart::paint(const RECT*) {
         return;
     const int o = GetSmallScreenOffset();
     if (entries_.size() > 1) {
-        if (listBox_)
+        if (listBox_) {
             ShowWindow(listBox_, SW_SHOW);
+            clearBelowRows();
+        }
         statChartHasData = 1;
         if (host_)
             host_->setPrintDataEnabled(true);

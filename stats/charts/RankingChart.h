@@ -62,6 +62,7 @@ public:
 
 private:
     void buildYears();
+    void clearBelowRows();
     void printHeader(HDC dc, int width, int rowUnit, int& height);
 
     StatChartHost* host_;
