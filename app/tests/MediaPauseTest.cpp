@@ -105,4 +105,19 @@ TEST_F(MediaPauseTest, TheEndOfTheNarrationReleasesTheEarButton) {
     }
 }
 
+// The movie button plays the mode's movie full screen until it ends or a key ends it (the
+// key keeps the test from waiting on a movie that never ends); the movie is then stopped.
+TEST_F(MediaPauseTest, TheMovieButtonPlaysTheMovieFullScreenUntilAKey) {
+    Command(2301);
+    const MciMovie* movie = theTerroxWin->modeMovie();
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(movie->getMode(), static_cast<LONG>(MCI_MODE_PLAY));
+    platform::ScriptKeyPress(VK_ESCAPE, 500);
+    SendMessage(hMainWindow, WM_COMMAND, 18, 0);
+    ExpectNoBoxes("the full-screen play");
+    EXPECT_FALSE(movie->isPlaying());
+    EXPECT_NE(movie->getMode(), static_cast<LONG>(MCI_MODE_PLAY));
+    EXPECT_EQ(FindWindow(MciMovie::kShieldClass, nullptr), nullptr) << "the shield window stays";
+}
+
 } // namespace
