@@ -103,6 +103,17 @@ TEST_F(MediaPauseTest, TheEndOfTheNarrationReleasesTheEarButton) {
             EXPECT_EQ(bar->movie->narrationPlaying(), 0) << mode;
         }
     }
+    // An animated mode: the animation's narration goes off with its end.
+    Command(2702);
+    ModeAnimation* animation = theTerroxWin->getModeAnimation();
+    ASSERT_NE(animation, nullptr);
+    animation->toggleNarration(1);
+    ASSERT_TRUE(animation->narrationIsPlaying());
+    SoundEnds();
+    EXPECT_FALSE(animation->narrationIsPlaying());
+    if (Ear()) {
+        EXPECT_FALSE(EarPushed());
+    }
 }
 
 // The movie button plays the mode's movie full screen until it ends or a key ends it (the
@@ -118,6 +129,31 @@ TEST_F(MediaPauseTest, TheMovieButtonPlaysTheMovieFullScreenUntilAKey) {
     EXPECT_FALSE(movie->isPlaying());
     EXPECT_NE(movie->getMode(), static_cast<LONG>(MCI_MODE_PLAY));
     EXPECT_EQ(FindWindow(MciMovie::kShieldClass, nullptr), nullptr) << "the shield window stays";
+}
+
+// A press on the ear button ends the time-line bar's play loop with the bar still in its
+// play mode; once the narration is switched, the bar plays on.
+TEST_F(MediaPauseTest, TheTimeLineBarPlaysOnAfterTheEarButton) {
+    Command(2402);
+    TimeLineBar* bar = theTerroxWin->getTimeLineBar();
+    ASSERT_NE(bar, nullptr);
+    Base_WObj* play = theTerroxWin->controlAt(17);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(Ear(), nullptr);
+    PostMessage(Ear(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    bar->play();
+    ASSERT_EQ(bar->getPlayMode(), 1);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // the press handed back to the ear button: the command below stands for it
+    }
+    // The play button's press ends the play that follows.
+    PostMessage(play->getHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessage(Ear(), BM_SETSTATE, 1, 0);
+    SendMessage(hMainWindow, WM_COMMAND, 16, 0);
+    EXPECT_EQ(bar->getPlayMode(), 0) << "the bar did not play on";
+    EXPECT_FALSE(PeekMessage(&msg, play->getHwnd(), WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
+        << "no play took the play button's press";
 }
 
 } // namespace
