@@ -1,11 +1,49 @@
-// Entry points of the commands whose work belongs to the online link, the picon
-// browser, the dialogs, printing, the map-pin lists, the Group List, the statistics
-// charts, the quiz, the postcards, the time-line movies and the mode
-// controls (the quiz menu is in GameLink.cpp). The dispatch already sends each command here in its place; until the
-// part that does the work exists, each entry point does nothing.
+// The mode movie's commands and the media pause steps of the movie and the quiz.
+#include "app/GameLink.h"
 #include "app/TerroxWin.h"
+#include "game/GameObject.h"
+#include "media/player/MciMovie.h"
 
-void TerroxWin::movieCommand() {}
-void TerroxWin::stopModeMovie() {}
-void TerroxWin::suspendMovie(int) {}
-void TerroxWin::suspendGame(int) {}
+void TerroxWin::movieCommand() {
+    if (movie)
+        movie->playFullScreen();
+}
+
+void TerroxWin::stopModeMovie() {
+    if (movie)
+        movie->stop();
+}
+
+void TerroxWin::suspendMovie(int pause) {
+    if (pause) {
+        if (movieRunning && movie && movie->isPlaying()) {
+            movie->stop();
+            movieRunning = 0;
+        }
+        return;
+    }
+    // A movie that was not playing at the pause stays where it is.
+    if (movieRunning)
+        return;
+    if (movie)
+        movie->play(0);
+    movieRunning = 1;
+}
+
+void TerroxWin::suspendGame(int pause) {
+    game::GameObject* quiz = currentMode() == 2004 ? CurrentGameObject() : nullptr;
+    if (!quiz)
+        return;
+    if (pause) {
+        // A game the user paused stays paused, and is not resumed here.
+        if (!quiz->isPaused()) {
+            quiz->setPaused(true);
+            gameRunning = 0;
+        }
+        return;
+    }
+    if (!gameRunning) {
+        quiz->setPaused(false);
+        gameRunning = 1;
+    }
+}

@@ -12,6 +12,7 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
+#include "framework/widgets/TimeLineBar.h"
 #include "globe/GridLines.h"
 #include "globe/WaitCursor.h"
 #include "globe/ZoomDriver.h"
@@ -498,6 +499,10 @@ void TerroxWin::applyNarration(int on) {
         SendMessage(ear->getHwnd(), BM_SETSTATE, on ? 1 : 0, 0);
         RedrawWindow(ear->getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
+    // A press on the ear button ends the time-line bar's play loop with the bar still in
+    // its play mode: the bar plays on.
+    if (HasTimeLineBar(mode) && timeLineBar && timeLineBar->getPlayMode() == 1)
+        timeLineBar->play();
 }
 
 void TerroxWin::redrawGlobeFeatures(int commandId) { redrawGlobeFeatures(getHwnd(), commandId); }

@@ -586,8 +586,13 @@ LRESULT TerroxWin::Process_MCINOTIFY(UINT, WPARAM wParam, LPARAM lParam) {
     switch (wParam) {
     case MCI_NOTIFY_SUCCESSFUL:
         // Movies notify the main window too: only the sound player's own device is its end.
-        if (static_cast<MCIDEVICEID>(lParam) == soundPlayer.device())
+        if (static_cast<MCIDEVICEID>(lParam) == soundPlayer.device()) {
             soundPlayer.onPlayDone();
+            // The narration has run out when nothing plays after it: its switches and the
+            // ear button go back to off.
+            if (!soundPlayer.currentFileName())
+                stopModeNarration();
+        }
         break;
     case MCI_NOTIFY_SUPERSEDED:
         // A sound replaced by the next one: the player's own doing, nothing to report.

@@ -15,6 +15,7 @@
 #include "framework/AppInstance.h"
 #include "framework/widgets/MainWindowLink.h"
 #include "framework/Pumps.h"
+#include "framework/widgets/TimeLineBar.h"
 #include "game/GameObject.h"
 #include "globe/GlobeLoader.h"
 #include "globe/GlobeOutline.h"
@@ -639,9 +640,18 @@ void TerroxWin::stopModeNarration() {
     if (!modeStarted)
         return;
     const int mode = currentMode();
-    if ((mode >= 2103 && mode <= 2108) || (mode >= 2401 && mode <= 2407) || (mode >= 2501 && mode <= 2506)) {
-        if (Base_WObj* ear = controlAt(16))
-            InvalidateRect(ear->getHwnd(), nullptr, FALSE);
+    if (IsAnimatedMode(mode)) {
+        if (modeAnimation)
+            modeAnimation->toggleNarration(0);
+        return;
+    }
+    if ((mode >= 2103 && mode <= 2108) || IsTimeLineMode(mode) || (mode >= 2501 && mode <= 2506)) {
+        if (timeLineBar)
+            timeLineBar->setNarration(0);
+        if (Base_WObj* ear = controlAt(16)) {
+            SendMessage(ear->getHwnd(), BM_SETSTATE, 0, 0);
+            RedrawWindow(ear->getHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
     }
 }
 

@@ -513,9 +513,11 @@ private:
     BlackOutWindow* backdrop = nullptr; // the star backdrop, while "Show stars" is set
     bool piconTimerRunning = false;     // timer 1, the picture panel's, is set
     int applicationActive = 0;          // the last WM_ACTIVATEAPP's wParam
-    // 0 while a media pause holds the mode's sound or its animation.
+    // 0 while a media pause holds the mode's sound, its animation, its movie or the quiz.
     int soundRunning = 1;
     int animationRunning = 1;
+    int movieRunning = 1;
+    int gameRunning = 1;
     // The menu item last highlighted when it is a mode command (2000 to 3000), 117 or 137.
     int lastHighlightedItem = 0;
     std::array<HMENU, 9> contentsMenus{};

@@ -174,6 +174,8 @@ public:
     void gamePlaySound(int type);
 
     bool isPaused() const { return paused; }
+    // Holds or frees the steps without touching the menu item (the program's deactivation).
+    void setPaused(bool on) { paused = on; }
     int players() const { return playerCount; }
     int rounds() const { return roundsPlayed; }
     int player() const { return currentPlayer; }
