@@ -79,8 +79,6 @@ bool PlaceListItemData(int index, LPARAM* data) {
     return true;
 }
 
-const MainPlacesList kPlacesList{&PlaceListSelection, &PlaceListItemData};
-
 } // namespace
 
 void InstallProgramLinks() {
@@ -110,7 +108,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
     link.setSoundType = [](int type) { soundPlayer.setSoundType(type); };
     framework::SetMainWindowLink(std::move(link));
 
-    SetMainPlacesList(&kPlacesList);
+    SetMainPlacesList({&PlaceListSelection, &PlaceListItemData});
     SetPlaceLabelFont(win->terrox10Font());
     SetPlaceSymbolDrawer(&DrawPlaceSymbol);
 }
@@ -120,7 +118,7 @@ void InstallWindowHandleLinks(TerroxWin* win) { SetCaptureNestedWindow(win->getH
 void ClearMainWindowLinks() {
     PreparedSymbols().clear();
     framework::SetMainWindowLink(framework::MainWindowLink{});
-    SetMainPlacesList(nullptr);
+    SetMainPlacesList({});
     SetPlaceLabelFont(nullptr);
     SetPlaceSymbolDrawer(nullptr);
     SetCaptureNestedWindow(nullptr);
