@@ -85,7 +85,6 @@ void InstallProgramLinks() {
     imaging::Host host;
     host.screenBitsPerPixel = [] { return screenBitsPerPixel; };
     host.fileName = [](const char* name) { return DataPath(name); };
-    host.mainWindowExists = [] { return theTerroxWin != nullptr; };
     imaging::SetHost(std::move(host));
 }
 
