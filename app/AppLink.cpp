@@ -79,15 +79,12 @@ bool PlaceListItemData(int index, LPARAM* data) {
     return true;
 }
 
-const MainPlacesList kPlacesList{&PlaceListSelection, &PlaceListItemData};
-
 } // namespace
 
 void InstallProgramLinks() {
     imaging::Host host;
     host.screenBitsPerPixel = [] { return screenBitsPerPixel; };
     host.fileName = [](const char* name) { return DataPath(name); };
-    host.mainWindowExists = [] { return theTerroxWin != nullptr; };
     imaging::SetHost(std::move(host));
 }
 
@@ -110,7 +107,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
     link.setSoundType = [](int type) { soundPlayer.setSoundType(type); };
     framework::SetMainWindowLink(std::move(link));
 
-    SetMainPlacesList(&kPlacesList);
+    SetMainPlacesList({&PlaceListSelection, &PlaceListItemData});
     SetPlaceLabelFont(win->terrox10Font());
     SetPlaceSymbolDrawer(&DrawPlaceSymbol);
 }
@@ -120,7 +117,7 @@ void InstallWindowHandleLinks(TerroxWin* win) { SetCaptureNestedWindow(win->getH
 void ClearMainWindowLinks() {
     PreparedSymbols().clear();
     framework::SetMainWindowLink(framework::MainWindowLink{});
-    SetMainPlacesList(nullptr);
+    SetMainPlacesList({});
     SetPlaceLabelFont(nullptr);
     SetPlaceSymbolDrawer(nullptr);
     SetCaptureNestedWindow(nullptr);

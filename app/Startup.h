@@ -7,6 +7,8 @@
 class TerroxWin;
 
 // Program-wide handles and measures set once during start-up.
+// theTerroxWin's window, set only once the window's creation has returned: code that runs
+// during the creation (the child controls) asks the object for its handle instead.
 extern HWND hMainWindow;
 extern HWND hSplashWindow;
 extern int screenWidth;

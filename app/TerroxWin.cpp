@@ -133,6 +133,8 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     plainFont = MakeFont(-11, FW_NORMAL, "Terrox 11");
     heavyFont = MakeFont(-11, FW_BOLD, "TerroxXB 11");
 
+    // theMainWindow is the lower floors' view of this same object: set and cleared with
+    // theTerroxWin, never on its own.
     theTerroxWin = this;
     theMainWindow = this;
     InstallMainWindowLinks(this);

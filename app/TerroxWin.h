@@ -632,6 +632,7 @@ void InstallModeAnimationLinks();
 StatChart* CurrentStatChart();
 
 // The main window object, null before it is built and after the exit handler deleted it.
+// The one handle to it on this floor; below, theMainWindow names the same object.
 extern TerroxWin* theTerroxWin;
 
 // The current mode in the upper 16 bits, the submode in the lower; -1 without a main window.

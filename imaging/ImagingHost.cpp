@@ -31,8 +31,6 @@ std::string DataFileName(const char* name) {
     return name;
 }
 
-bool MainWindowExists() { return TheHost().mainWindowExists ? TheHost().mainWindowExists() : false; }
-
 void SetOwnStretch(int on) { gOwnStretch = on ? 1 : 0; }
 int OwnStretch() { return gOwnStretch; }
 

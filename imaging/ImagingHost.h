@@ -1,7 +1,7 @@
 // What the picture toolkit asks of the program around it: the screen depth, the path of
-// a data file, the own-stretch switch and whether the main window exists. The main
-// window sets these when it starts; until then the toolkit measures the screen itself,
-// takes data file names as they stand and stretches with StretchBlt.
+// a data file and the own-stretch switch. The main window sets these when it starts;
+// until then the toolkit measures the screen itself, takes data file names as they stand
+// and stretches with StretchBlt.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,6 @@ struct Host {
     std::function<int()> screenBitsPerPixel;
     // The full path of a data file name ("terroxpal.sts", "minicons.bmp").
     std::function<std::string(const char*)> fileName;
-    // True once the main window object exists.
-    std::function<bool()> mainWindowExists;
 };
 
 // Replaces the hooks; an empty hook keeps its default.
@@ -26,7 +24,6 @@ const Host& GetHost();
 int ScreenBitsPerPixel();
 // The path of a data file: the host's, else the name itself.
 std::string DataFileName(const char* name);
-bool MainWindowExists();
 
 // The own-stretch switch (settings key "QORStretchBlt"): 1 makes QOR_StretchBlt resample
 // through DIBs whenever the sizes differ, 0 makes it call StretchBlt.

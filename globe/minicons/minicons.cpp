@@ -1,6 +1,7 @@
 #include "globe/minicons/minicons.h"
 
 #include "Generic/Utils/ERROR/Error.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "globe/places/PlaceDatabase.h"
 #include "imaging/AppPalette.h"
 #include "imaging/DIB.h"
@@ -83,7 +84,7 @@ HBITMAP StripFromDib(const BITMAPINFOHEADER* lpbi) {
 } // namespace
 
 void LoadMiniIcons() {
-    if (!imaging::MainWindowExists())
+    if (!theMainWindow)
         Error(3005, 1, "LoadMiniIcons() called before 'terrox' is initialized");
     if (!AppPaletteHandle())
         Error(3005, 1, "LoadMiniIcons() called before 'terrox->palette()' is initialized");

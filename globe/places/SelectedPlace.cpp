@@ -2,23 +2,29 @@
 
 #include "globe/GlobeErrors.h"
 
-namespace {
-const MainPlacesList* gList = nullptr;
-}
+#include <utility>
 
-void SetMainPlacesList(const MainPlacesList* list) { gList = list; }
+namespace {
+MainPlacesList& TheList() {
+    static MainPlacesList list;
+    return list;
+}
+} // namespace
+
+void SetMainPlacesList(MainPlacesList list) { TheList() = std::move(list); }
 
 placeID getSelectedPlaceID() {
-    if (!gList || !gList->currentSelection || !gList->itemData) {
+    const MainPlacesList& list = TheList();
+    if (!list.currentSelection || !list.itemData) {
         GlobeError(true, "Cannot find the main places list box");
         return 0;
     }
-    const int index = gList->currentSelection();
+    const int index = list.currentSelection();
     if (index < 0) {
         return 0;
     }
     LPARAM data = 0;
-    if (!gList->itemData(index, &data) || data == -1) {
+    if (!list.itemData(index, &data) || data == -1) {
         GlobeError(true, "Cannot retrieve place ID from main places list box");
         return 0;
     }

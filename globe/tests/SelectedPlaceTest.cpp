@@ -15,13 +15,13 @@ bool ItemData(int index, LPARAM* data) {
     *data = 0x10000 + 300 + index; // the place id is the low word
     return gReadable;
 }
-const MainPlacesList kList{Selection, ItemData};
+const MainPlacesList kList{&Selection, &ItemData};
 
 using SelectedPlace = ErrorFixture;
 
 TEST_F(SelectedPlace, TheSelectedLineGivesItsPlace) {
     platform::ClearMessageBoxLog();
-    SetMainPlacesList(&kList);
+    SetMainPlacesList(kList);
     gReadable = true;
     gSelection = 4;
     EXPECT_EQ(getSelectedPlaceID(), 304);
@@ -34,9 +34,9 @@ TEST_F(SelectedPlace, FailuresAreReportedAndGiveNoPlace) {
     platform::ClearMessageBoxLog();
     platform::QueueMessageBoxAnswer(IDYES);
     platform::QueueMessageBoxAnswer(IDYES);
-    SetMainPlacesList(nullptr);
+    SetMainPlacesList({});
     EXPECT_EQ(getSelectedPlaceID(), 0);
-    SetMainPlacesList(&kList);
+    SetMainPlacesList(kList);
     gSelection = 2;
     gReadable = false;
     EXPECT_EQ(getSelectedPlaceID(), 0);
@@ -44,7 +44,7 @@ TEST_F(SelectedPlace, FailuresAreReportedAndGiveNoPlace) {
     EXPECT_NE(platform::MessageBoxLog()[0].text.find("Cannot find the main places list box"), std::string::npos);
     EXPECT_NE(platform::MessageBoxLog()[1].text.find("Cannot retrieve place ID from main places list box"),
               std::string::npos);
-    SetMainPlacesList(nullptr);
+    SetMainPlacesList({});
 }
 
 } // namespace

@@ -241,7 +241,6 @@ void ImagingFixture::SetUp() {
     imaging::Host host;
     host.fileName = [](const char* name) { return TempPath(name); };
     host.screenBitsPerPixel = [] { return 24; };
-    host.mainWindowExists = [] { return true; };
     imaging::SetHost(std::move(host));
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,9 +66,8 @@ struct PinState {
     PinList stash;
     bool specialListShown = false;
     int lastId = 0; // never reset within a run: ids are not handed out twice
-    void (*pinRemoved)(int) = nullptr;
-    HWND (*pinDialog)() = nullptr;
-    void (*redrawCrossHair)(int) = nullptr;
+    std::function<void(int)> pinRemoved;
+    MapPinDialogHooks dialog;
 };
 
 PinState& State() {
@@ -337,16 +337,13 @@ void FreeMapPinData() {
     state.specialListShown = false;
 }
 
-void SetMapPinRemovedHook(void (*pinRemoved)(int)) { State().pinRemoved = pinRemoved; }
+void SetMapPinRemovedHook(std::function<void(int)> pinRemoved) { State().pinRemoved = std::move(pinRemoved); }
 
-void SetMapPinDialogHooks(HWND (*pinDialog)(), void (*redrawCrossHair)(int)) {
-    State().pinDialog = pinDialog;
-    State().redrawCrossHair = redrawCrossHair;
-}
+void SetMapPinDialogHooks(MapPinDialogHooks hooks) { State().dialog = std::move(hooks); }
 
-HWND GetMapPinDialog() { return State().pinDialog ? State().pinDialog() : nullptr; }
+HWND GetMapPinDialog() { return State().dialog.pinDialog ? State().dialog.pinDialog() : nullptr; }
 
 void RedrawPinCrossHair(int regenerate) {
-    if (State().redrawCrossHair && GetMapPinDialog())
-        State().redrawCrossHair(regenerate);
+    if (State().dialog.redrawCrossHair && GetMapPinDialog())
+        State().dialog.redrawCrossHair(regenerate);
 }

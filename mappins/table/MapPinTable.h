@@ -11,6 +11,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,12 @@ void FreeMapPinData();
 // ---- Hooks of the floors above, filled in at start; each may stay unset. The main
 // window hears of a pin about to go (a home location on it moves); the pin dialog answers
 // for its window and its cross-hair.
-void SetMapPinRemovedHook(void (*pinRemoved)(int pinId));
-void SetMapPinDialogHooks(HWND (*pinDialog)(), void (*redrawCrossHair)(int regenerate));
+struct MapPinDialogHooks {
+    // The pin dialog's window, null while it is closed.
+    std::function<HWND()> pinDialog;
+    std::function<void(int regenerate)> redrawCrossHair;
+};
+void SetMapPinRemovedHook(std::function<void(int pinId)> pinRemoved);
+void SetMapPinDialogHooks(MapPinDialogHooks hooks);
 HWND GetMapPinDialog();
 void RedrawPinCrossHair(int regenerate);

@@ -647,7 +647,7 @@ double PinLatitudeFromText(const char* text) {
 
 void SetMapPinDialogHost(const MapPinDialogHost& host) {
     S().host = host;
-    SetMapPinDialogHooks(&DialogWindow, &DrawCrossHair);
+    SetMapPinDialogHooks({&DialogWindow, &DrawCrossHair});
 }
 
 void SetupMapPinDialogForPin(int pinId, int layoutState) {
@@ -689,7 +689,7 @@ HWND CreateMapPinDialog(HWND owner) {
         ErrorReport("MPIN_DLG", __LINE__, "Map pin dialog created when there is already one present");
         return nullptr;
     }
-    SetMapPinDialogHooks(&DialogWindow, &DrawCrossHair);
+    SetMapPinDialogHooks({&DialogWindow, &DrawCrossHair});
     HWND window = CreateDialogParam(appInstance, MAKEINTRESOURCE(kMapPinDialogResource), owner, &MapPinDlgProc, 0);
     if (window)
         ShowWindow(window, SW_SHOW);

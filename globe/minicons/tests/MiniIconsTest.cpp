@@ -1,6 +1,7 @@
 // Mini icons cut from a strip by the icon-id table, the place kinds' icons, and the
 // map-pin icon numbers.
 #include "globe/minicons/minicons.h"
+#include "globe/geometry/MainWindowServices.h"
 #include "imaging/DIB.h"
 #include "imaging/DibRows.h"
 #include "imaging/tests/ImagingTestSupport.h"
@@ -56,8 +57,24 @@ std::vector<int> PinIconIds() {
     return ids;
 }
 
+// The icons load only while a main window exists; this one stands in for it.
+struct StandInMainWindow : MainWindowServices {
+    StandInMainWindow() { theMainWindow = this; }
+    ~StandInMainWindow() override { theMainWindow = nullptr; }
+    AviFrameCursor* getModeSpecificAVIFrame(AviFrameCursor* cursor, std::int32_t) override { return cursor; }
+    void updateGlobeFeatureList(HDC, GlobeRecord*, int) override {}
+    void drawGlobe(HDC) override {}
+    void drawGlobeWithoutLabels(HDC) override {}
+    void updateSlaveGlobe(GlobeRecord*, HDC) override {}
+    void updatePiconNavButtons() override {}
+    HDC getGlobeDC() override { return nullptr; }
+    void releaseGlobeDC(HDC) override {}
+    void drawDistanceMeasure(int) override {}
+};
+
 class MiniIconsTest : public ImagingFixture {
 protected:
+    StandInMainWindow mainWindow;
     static void SetUpTestSuite() {
         ASSERT_EQ(IconIds().size(), 450u);
         ASSERT_EQ(PinIconIds().size(), 61u);

@@ -20,7 +20,6 @@ void LoadTestPalette() {
     imaging::Host host;
     host.fileName = [](const char* name) { return fuzz::Folder() + "/" + name; };
     host.screenBitsPerPixel = [] { return 8; };
-    host.mainWindowExists = [] { return true; };
     imaging::SetHost(std::move(host));
     LoadAppPalette();
     LoadPalTable();
