@@ -1,10 +1,11 @@
 // The statistics mode's charts as the main window drives them: the data loaded with the
 // mode, the chart of the chosen kind over its year slider, its redraws, place list and
 // menus, its print jobs on the kept printer context, and its paint.
+#include "app/StatisticsView.h"
+
 #include "app/DataFiles.h"
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
-#include "app/StatisticsView.h"
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/widgets/ListBoxes.h"
