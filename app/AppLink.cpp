@@ -105,6 +105,7 @@ void InstallMainWindowLinks(TerroxWin* win) {
         return win->fillCountryListBox(listBox, namesId, placeType);
     };
     link.setSoundType = [](int type) { soundPlayer.setSoundType(type); };
+    link.isModeCommand = IsModeCommandId;
     framework::SetMainWindowLink(std::move(link));
 
     SetMainPlacesList({&PlaceListSelection, &PlaceListItemData});

@@ -22,6 +22,8 @@ inline constexpr DisplayModeID kPoliticalGlobeMode = 2002;
 inline constexpr DisplayModeID kStatisticsMode = 2003;
 inline constexpr DisplayModeID kQuizMode = 2004;
 inline constexpr DisplayModeID kBrowserCommand = 2005; // the picon browser, never a mode of its own
+// The commands 2000 to 3000 choose display modes (and the picon browser).
+inline bool IsModeCommandId(int id) { return id >= 2000 && id <= 3000; }
 inline constexpr DisplayModeID kCountryViewMode = 2006;
 inline constexpr DisplayModeID kAtmosphereMode = 2101;
 inline constexpr DisplayModeID kContinentalDriftMode = 2102;

@@ -1,6 +1,8 @@
 // The statistics mode's charts as the main window drives them: the data loaded with the
 // mode, the chart of the chosen kind over its year slider, its redraws, place list and
 // menus, its print jobs on the kept printer context, and its paint.
+#include "app/StatisticsView.h"
+
 #include "app/DataFiles.h"
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
@@ -33,14 +35,16 @@
 
 namespace {
 
+// The charts reach their main window through its view's host.
 class WindowChartHost : public StatChartHost {
 public:
-    HWND mainWindow() override { return theTerroxWin ? theTerroxWin->getHwnd() : nullptr; }
+    explicit WindowChartHost(TerroxWin& owner) : owner_(owner) {}
+    HWND mainWindow() override { return owner_.getHwnd(); }
     void redrawGlobe() override {
-        TerroxWin* win = theTerroxWin;
+        TerroxWin* win = &owner_;
         // While the mode is being set up the chart is made before the globe movie is
         // open; the mode's start fetches and draws the first frame itself.
-        if (!win || !gCurrentGlobe || !win->frameCursor || !win->frameCursor->frame)
+        if (!gCurrentGlobe || !win->frameCursor || !win->frameCursor->frame)
             return;
         HDC dc = GetDC(win->getHwnd());
         win->currentFrame = gCurrentGlobe->frameIndex;
@@ -51,10 +55,7 @@ public:
         win->drawGlobe(dc);
         ReleaseDC(win->getHwnd(), dc);
     }
-    void refillPlaceList() override {
-        if (theTerroxWin)
-            theTerroxWin->fillCountryListBox(&theTerroxWin->getPlaceList(), 0, theTerroxWin->submode());
-    }
+    void refillPlaceList() override { owner_.fillCountryListBox(&owner_.getPlaceList(), 0, owner_.submode()); }
     void setChartMenusEnabled(bool enabled) override {
         HWND window = mainWindow();
         HMENU bar = window ? GetMenu(window) : nullptr;
@@ -86,6 +87,9 @@ public:
             CheckMenuItem(bar, kLogScaleCommand, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
     }
     int screenBitsPerPixel() override { return GetScreenBitsPerPixel(); }
+
+private:
+    TerroxWin& owner_;
 };
 
 // The charts' print jobs run on the print module's kept printer context.
@@ -102,17 +106,12 @@ private:
     HDC printer_ = nullptr;
 };
 
-WindowChartHost chartHost;
-ProgramStatPrinting chartPrinting;
-std::unique_ptr<StatChart> chart;
-int shownKind = 0; // the display type of the chart shown last in the mode, 0 before the first
-
 YearBar* YearSlider(TerroxWin& win) { return dynamic_cast<YearBar*>(win.controlAt(kYearSliderControl)); }
 
 void CloseChart(TerroxWin& win) {
     if (YearBar* slider = YearSlider(win))
         slider->listener = nullptr;
-    chart.reset();
+    win.statistics.chart.reset();
 }
 
 bool LogScaleChecked(TerroxWin& win) {
@@ -203,8 +202,8 @@ void MakeScatterLists(TerroxWin& win) {
 // The globe chart's colour scale lies in the background picture: the other kinds put the
 // strip's own picture back, and the globe chart after one of them has the scale drawn again.
 void SetLegendStrip(TerroxWin& win, int kind) {
-    const int previous = shownKind;
-    shownKind = kind;
+    const int previous = win.statistics.shownKind;
+    win.statistics.shownKind = kind;
     if (kind != kGlobeChartDisplayType)
         DrawLegendBackground(win.backgroundBitmap(), kLegendStripArea.left, kLegendStripArea.top - win.screenOffset());
     else if (previous != 0 && previous != kGlobeChartDisplayType)
@@ -214,11 +213,13 @@ void SetLegendStrip(TerroxWin& win, int kind) {
 void CreateChart(TerroxWin& win, int kind) {
     CloseChart(win);
     SetLegendStrip(win, kind);
+    std::unique_ptr<StatChart>& chart = win.statistics.chart;
+    StatChartHost* chartHost = win.statistics.host.get();
     YearBar* slider = YearSlider(win);
     const int logChecked = LogScaleChecked(win) ? 1 : 0;
     if (kind == kLineChartDisplayType) {
         // The line chart runs over all years: no slider.
-        auto line = std::make_unique<LineChart>(&chartHost, POINT{44 - 4, 108 - GetSmallScreenOffset() - 8}, 324, 320);
+        auto line = std::make_unique<LineChart>(chartHost, POINT{44 - 4, 108 - GetSmallScreenOffset() - 8}, 324, 320);
         if (slider) {
             slider->listener = nullptr;
             ShowWindow(slider->getHwnd(), SW_HIDE);
@@ -233,7 +234,7 @@ void CreateChart(TerroxWin& win, int kind) {
     if (slider)
         ShowWindow(slider->getHwnd(), SW_SHOW);
     if (kind == kRankingChartDisplayType) {
-        auto ranking = std::make_unique<RankingChart>(&chartHost, slider);
+        auto ranking = std::make_unique<RankingChart>(chartHost, slider);
         RankingChart* shown = ranking.get();
         chart = std::move(ranking);
         if (slider)
@@ -244,7 +245,7 @@ void CreateChart(TerroxWin& win, int kind) {
         return;
     }
     if (kind == kScatterChartDisplayType) {
-        auto scatter = std::make_unique<ScatterChart>(&chartHost, POINT{44, 108}, 312, 312, slider);
+        auto scatter = std::make_unique<ScatterChart>(chartHost, POINT{44, 108}, 312, 312, slider);
         ScatterChart* shown = scatter.get();
         chart = std::move(scatter);
         if (slider)
@@ -262,7 +263,7 @@ void CreateChart(TerroxWin& win, int kind) {
     }
     if (kind != kGlobeChartDisplayType)
         return;
-    auto globe = std::make_unique<GlobeChart>(&chartHost, slider);
+    auto globe = std::make_unique<GlobeChart>(chartHost, slider);
     GlobeChart* shown = globe.get();
     chart = std::move(globe);
     shown->activate();
@@ -297,9 +298,14 @@ LRESULT SelectedItemData(HWND control, bool popUp) {
 
 } // namespace
 
-void InstallStatisticsLinks() {
+StatisticsView::StatisticsView(TerroxWin& win)
+    : host(std::make_unique<WindowChartHost>(win)), printing(std::make_unique<ProgramStatPrinting>()) {}
+
+StatisticsView::~StatisticsView() = default;
+
+void InstallStatisticsLinks(TerroxWin& win) {
     SetStatValuesPath(DataPath("statdata.sts"));
-    SetStatPrinting(&chartPrinting);
+    SetStatPrinting(win.statistics.printing.get());
     ModeControlHooks& hooks = GetModeControlHooks();
     hooks.makeStatChartButtons = [](TerroxWin& win) { MakeChartButtons(win); };
     hooks.createStatChart = [](TerroxWin& win, int kind) {
@@ -310,28 +316,30 @@ void InstallStatisticsLinks() {
     hooks.closeStatChart = [](TerroxWin& win, int) { CloseChart(win); };
     hooks.freeStatData = [](TerroxWin& win) {
         CloseChart(win);
-        shownKind = 0;
+        win.statistics.shownKind = 0;
         freeStatData();
         FreeLegendBackground();
     };
 }
 
-void ClearStatisticsLinks() {
-    chart.reset();
+void ClearStatisticsLinks(TerroxWin& win) {
+    win.statistics.chart.reset();
     FreeLegendBackground();
     SetStatPrinting(nullptr);
 }
 
-StatChart* CurrentStatChart() { return chart.get(); }
+StatChart* CurrentStatChart() { return theTerroxWin ? theTerroxWin->statistics.chart.get() : nullptr; }
+
+int ShownStatChartKind(const TerroxWin& win) { return win.statistics.shownKind; }
 
 void TerroxWin::printChartData() {
-    if (!chart || submode() == kScatterChartDisplayType || !statChartHasData)
+    if (!statistics.chart || submode() == kScatterChartDisplayType || !statChartHasData)
         return;
-    PrintChartData(getHwnd(), [](HDC printer) { return chart ? chart->print(printer) : 0; });
+    PrintChartData(getHwnd(), [this](HDC printer) { return statistics.chart ? statistics.chart->print(printer) : 0; });
 }
 
 LRESULT TerroxWin::statChartListCommand(int id, HWND control) {
-    StatChart* shown = chart.get();
+    StatChart* shown = statistics.chart.get();
     if (id == kSecondStatListControl || id == kSecondCategoryControl) {
         auto* scatter = submode() == kScatterChartDisplayType ? dynamic_cast<ScatterChart*>(shown) : nullptr;
         if (!scatter) {
@@ -371,7 +379,7 @@ LRESULT TerroxWin::statChartListCommand(int id, HWND control) {
 }
 
 bool TerroxWin::statChartMeasureItem(MEASUREITEMSTRUCT* item) {
-    auto* ranking = dynamic_cast<RankingChart*>(chart.get());
+    auto* ranking = dynamic_cast<RankingChart*>(statistics.chart.get());
     if (!ranking || !item || item->CtlType != ODT_LISTBOX || item->CtlID != kRankingListControl)
         return false;
     ranking->measureItem(item);
@@ -379,7 +387,7 @@ bool TerroxWin::statChartMeasureItem(MEASUREITEMSTRUCT* item) {
 }
 
 bool TerroxWin::statChartDrawItem(const DRAWITEMSTRUCT* item) {
-    auto* ranking = dynamic_cast<RankingChart*>(chart.get());
+    auto* ranking = dynamic_cast<RankingChart*>(statistics.chart.get());
     if (!ranking || !item || currentMode() != kStatisticsMode || submode() != kRankingChartDisplayType ||
         item->CtlID != kRankingListControl)
         return false;
@@ -388,7 +396,7 @@ bool TerroxWin::statChartDrawItem(const DRAWITEMSTRUCT* item) {
 }
 
 void TerroxWin::statChartPlaceChosen(int placeId) {
-    if (!chart || !chart->canDisplay())
+    if (!statistics.chart || !statistics.chart->canDisplay())
         return;
     if (submode() == kGlobeChartDisplayType && gCurrentGlobe) {
         // The shaded globe turns to the country.
@@ -397,9 +405,9 @@ void TerroxWin::statChartPlaceChosen(int placeId) {
         BinaryAngle lon = 0;
         getLatLongKindFromPlaceID(GetAppInstance(), placeId, &lat, &lon, kPlaceCountries);
         moveGlobeTo(gCurrentGlobe, lat, lon);
-        chartHost.redrawGlobe();
+        statistics.host->redrawGlobe();
     }
-    chart->selectCountry(static_cast<std::int16_t>(placeId));
+    statistics.chart->selectCountry(static_cast<std::int16_t>(placeId));
 }
 
 void TerroxWin::statChartMouseDown(LPARAM lParam) {
@@ -407,9 +415,9 @@ void TerroxWin::statChartMouseDown(LPARAM lParam) {
     if (kind == kGlobeChartDisplayType) {
         if (statChartHasData)
             GlobeLBDown(lParam);
-    } else if (chart && (kind == kLineChartDisplayType || kind == kScatterChartDisplayType)) {
+    } else if (statistics.chart && (kind == kLineChartDisplayType || kind == kScatterChartDisplayType)) {
         const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        chart->mouseDown(&p);
+        statistics.chart->mouseDown(&p);
     }
 }
 
@@ -423,8 +431,8 @@ void TerroxWin::statChartMouseUp(LPARAM lParam) {
 }
 
 void TerroxWin::statChartDeleteSelected() {
-    if (chart)
-        chart->deleteSelected();
+    if (statistics.chart)
+        statistics.chart->deleteSelected();
 }
 
 void TerroxWin::chartKindCommand(int id) {
@@ -442,12 +450,12 @@ void TerroxWin::logScaleCommand() {
     const int on = menu && (GetMenuState(menu, kLogScaleCommand, MF_BYCOMMAND) & MF_CHECKED) ? 0 : 1;
     if (menu)
         CheckMenuItem(menu, kLogScaleCommand, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
-    if (auto* globe = dynamic_cast<GlobeChart*>(chart.get())) {
+    if (auto* globe = dynamic_cast<GlobeChart*>(statistics.chart.get())) {
         globe->setLogScale(on);
         InvalidateRect(getHwnd(), nullptr, TRUE);
-    } else if (auto* line = dynamic_cast<LineChart*>(chart.get())) {
+    } else if (auto* line = dynamic_cast<LineChart*>(statistics.chart.get())) {
         line->setLogScale(on, true);
-    } else if (auto* ranking = dynamic_cast<RankingChart*>(chart.get())) {
+    } else if (auto* ranking = dynamic_cast<RankingChart*>(statistics.chart.get())) {
         ranking->setLogScale(on);
     }
 }

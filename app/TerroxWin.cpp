@@ -139,7 +139,7 @@ TerroxWin::TerroxWin() : placeList(2), categoryList(1, 0), trailMenu(nullptr, 20
     theMainWindow = this;
     InstallMainWindowLinks(this);
     InstallPinLinks(this, chunkManager);
-    InstallStatisticsLinks();
+    InstallStatisticsLinks(*this);
     InstallOzoneLinks();
     InstallClockLinks();
     InstallModeAnimationLinks();
@@ -304,7 +304,7 @@ TerroxWin::~TerroxWin() {
         *font = nullptr;
     }
     ClearPinLinks();
-    ClearStatisticsLinks();
+    ClearStatisticsLinks(*this);
     ClearOzoneLinks();
     ClearClockLinks();
     if (chunkManager)

@@ -14,6 +14,7 @@
 #include "Generic/Utils/CLASSLIB/String.h"
 #include "app/GameLink.h"
 #include "app/ModeTables.h"
+#include "app/StatisticsView.h"
 #include "app/TrailMenu.h"
 #include "framework/Appw.h"
 #include "framework/widgets/EditListBox.h"
@@ -446,6 +447,8 @@ public:
     int closeStatChart(int oldKind);
     BlendToggleButton* getEarButton() const { return earButton; }
     TimeLineBar* getTimeLineBar() const { return timeLineBar; }
+    // The statistics mode's chart, its kind, its host and its print jobs (StatisticsView.cpp).
+    StatisticsView statistics{*this};
 
     // ---- Place lists (PlaceLists.cpp).
     // The place-kind list and the place list at their places, filled, then the mode's controls.
@@ -617,8 +620,8 @@ void ClearPinLinks();
 std::string MapPinEntryTitle(int mode);
 // The statistics charts' links: the values file, the print jobs and the chart hooks.
 class StatChart;
-void InstallStatisticsLinks();
-void ClearStatisticsLinks();
+void InstallStatisticsLinks(TerroxWin& win);
+void ClearStatisticsLinks(TerroxWin& win);
 // The ozone time line's hooks and link (OzoneLink.cpp).
 void InstallOzoneLinks();
 void ClearOzoneLinks();

@@ -3,6 +3,7 @@
 // each kind adds and the routing of its lists, presses and edit commands, a statistic made
 // with the Create Statistic dialog shown by every kind, and each kind's printed page.
 #include "app/Startup.h"
+#include "app/StatisticsView.h"
 #include "app/TerroxWin.h"
 #include "app/tests/ProgramFolder.h"
 #include "app/tests/RunningProgram.h"
@@ -383,6 +384,27 @@ TEST_F(ChartScreensTest, OnlyTheShadedGlobeHasTheDisplayMenu) {
         Pump();
         EXPECT_EQ(displayGreyed(), kind != kGlobeChartDisplayType);
     }
+    ExpectNoBoxes();
+}
+
+// A main window closed while its statistics mode shows a chart leaves nothing behind: the
+// next main window in the process starts with no chart and no shown kind, and its first
+// statistics chart is the shaded globe.
+TEST_F(ChartScreensTest, ANewMainWindowStartsWithoutTheLastChart) {
+    ShowKind(kRankingChartDisplayType);
+    ASSERT_EQ(ShownStatChartKind(*theTerroxWin), kRankingChartDisplayType);
+    StartupCleanup();
+    platform::ResetDesktop();
+    platform::UseHeadlessDesktop();
+    int exitCode = -1;
+    ASSERT_TRUE(StartProgram(HandleFromIndex<HINSTANCE>(1), nullptr, &exitCode));
+    ExpectNoBoxes("starting again");
+    EXPECT_EQ(ShownStatChartKind(*theTerroxWin), 0);
+    EXPECT_EQ(CurrentStatChart(), nullptr);
+    SendMessage(hMainWindow, WM_COMMAND, static_cast<WPARAM>(kStatisticsMode), 0);
+    Pump();
+    ASSERT_EQ(theTerroxWin->currentMode(), kStatisticsMode);
+    EXPECT_EQ(ShownStatChartKind(*theTerroxWin), kGlobeChartDisplayType);
     ExpectNoBoxes();
 }
 

@@ -25,6 +25,7 @@ int MainDisplayType() { return TheLink().displayType ? TheLink().displayType() :
 int MainSelectedPlace() { return TheLink().selectedPlace ? TheLink().selectedPlace() : 0; }
 bool MainCurrentPicon(RECT* rect) { return TheLink().currentPicon ? TheLink().currentPicon(rect) : false; }
 Base_WObj* MainWindowControl(int id) { return TheLink().control ? TheLink().control(id) : nullptr; }
+bool IsModeCommand(int command) { return TheLink().isModeCommand ? TheLink().isModeCommand(command) : false; }
 void SetSoundType(int type) {
     if (TheLink().setSoundType)
         TheLink().setSoundType(type);

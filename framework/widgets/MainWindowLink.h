@@ -33,6 +33,8 @@ struct MainWindowLink {
     std::function<int(Control* listBox, int spare, int placeType)> fillCountryListBox;
     // The sound player's current sound type.
     std::function<void(int type)> setSoundType;
+    // Whether a command chooses a display mode: the play loops end on one and hand it on.
+    std::function<bool(int command)> isModeCommand;
 };
 
 // Replaces the hooks; an empty hook answers as if there were no main window.
@@ -46,6 +48,8 @@ int MainSelectedPlace();
 bool MainCurrentPicon(RECT* rect);
 Base_WObj* MainWindowControl(int id);
 void SetSoundType(int type);
+// False without a main window.
+bool IsModeCommand(int command);
 
 } // namespace framework
 

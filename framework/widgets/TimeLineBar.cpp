@@ -377,7 +377,7 @@ void TimeLineBar::filter(const MSG& msg, bool& stopped, bool& tidyUp, HWND playB
         tidyUp = false;
         return;
     case WM_COMMAND:
-        if (LOWORD(msg.wParam) >= 2000 && LOWORD(msg.wParam) <= 3000) {
+        if (framework::IsModeCommand(LOWORD(msg.wParam))) {
             handOn();
             tidyUp = false;
         } else {

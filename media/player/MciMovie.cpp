@@ -31,10 +31,8 @@ bool ReportPlayFailure(bool& reported, MCIERROR error) {
     return true;
 }
 
-bool IsModeCommand(const MSG& msg) {
-    const int id = LOWORD(msg.wParam);
-    return msg.message == WM_COMMAND && id >= kFirstModeCommand && id <= kLastModeCommand;
-}
+// The display-mode commands redraw the movie window before they are carried out.
+bool IsModeCommand(const MSG& msg) { return msg.message == WM_COMMAND && framework::IsModeCommand(LOWORD(msg.wParam)); }
 
 // Messages that end a play and are carried out after it: they go back on the queue.
 bool EndsAndIsPostedAgain(const MSG& msg) {

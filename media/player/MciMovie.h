@@ -60,7 +60,3 @@ private:
     int playing = 0;
     int created = 0;
 };
-
-// The display-mode commands, which redraw the movie window before they are carried out.
-inline constexpr int kFirstModeCommand = 2000;
-inline constexpr int kLastModeCommand = 3000;

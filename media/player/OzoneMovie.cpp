@@ -3,6 +3,7 @@
 #include "Generic/Utils/ERROR/Error.h"
 #include "framework/Pumps.h"
 #include "framework/WObj.h"
+#include "framework/widgets/MainWindowLink.h"
 #include "imaging/DibTypes.h"
 #include "imaging/ImagingHost.h"
 
@@ -22,7 +23,6 @@ constexpr int kLastFrameOfThirdSet = 147;
 constexpr POINT kFrameCorner{44, 108};
 constexpr int kPlayButton = 17, kNarrationButton = 16;
 constexpr int kSetButtons[3] = {11, 10, 12};
-constexpr int kFirstModeCommand = 2000, kLastModeCommand = 3000;
 
 OzoneMovieLink link;
 int ozoneSetOffset = 0;
@@ -76,7 +76,7 @@ Turn Judge(const MSG& msg, HWND clickWindow, HWND clickPlayButton) {
         PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
         return Turn::End;
     case WM_COMMAND:
-        if (LOWORD(msg.wParam) >= kFirstModeCommand && LOWORD(msg.wParam) <= kLastModeCommand) {
+        if (framework::IsModeCommand(LOWORD(msg.wParam))) {
             PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             return Turn::End;
         }

@@ -59,6 +59,8 @@ void MediaFixture::SetUp() {
                           nullptr);
     framework::MainWindowLink link;
     link.window = [this] { return main; };
+    // The program's display-mode commands, as the main window sets them.
+    link.isModeCommand = [](int id) { return id >= 2000 && id <= 3000; };
     framework::SetMainWindowLink(std::move(link));
     SetFocus(main);
 }

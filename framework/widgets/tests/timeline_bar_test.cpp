@@ -44,6 +44,7 @@ protected:
         link.control = [this](int id) -> Base_WObj* {
             return id == 17 ? static_cast<Base_WObj*>(&playButton) : id == 16 ? &narrationButton : nullptr;
         };
+        link.isModeCommand = [](int id) { return id >= 2000 && id <= 3000; };
         framework::SetMainWindowLink(link);
     }
     // A bar of four cells over a 216-pixel strip: the track runs from 8 to 208, 50 a cell.
