@@ -186,7 +186,7 @@ CommandHandler RouteCommand(WPARAM wParam) {
         return CommandHandler::OnlineVisit;
     if (id == kOnlinePreferencesCommand)
         return CommandHandler::OnlinePreferences;
-    if (id >= 2000 && id <= 3000 && id != kBrowserCommand)
+    if (IsModeCommandId(id) && id != kBrowserCommand)
         return CommandHandler::DisplayMode;
     // The trail test alone takes the whole wParam: a notice with a code is no trail item.
     if (wParam >= 300 && wParam <= 330)

@@ -567,7 +567,7 @@ LRESULT TerroxWin::Process_RBUTTONDOWN(UINT, WPARAM, LPARAM lParam) {
 LRESULT TerroxWin::Process_MENUSELECT(UINT, WPARAM wParam, LPARAM lParam) {
     const int item = LOWORD(wParam);
     const UINT flags = HIWORD(wParam);
-    if ((item >= 2000 && item <= 3000) || item == 137 || item == 117)
+    if (IsModeCommandId(item) || item == 137 || item == 117)
         lastHighlightedItem = item;
     else if (item != 0)
         lastHighlightedItem = 0;

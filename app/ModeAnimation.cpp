@@ -3,6 +3,7 @@
 
 #include "app/MenuPaths.h"
 #include "app/ModeControlHooks.h"
+#include "app/ModeTables.h"
 #include "app/TerroxWin.h"
 #include "framework/Pumps.h"
 #include "globe/GridLines.h"
@@ -138,7 +139,7 @@ void ModeAnimation::play() {
         bool end = false;
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             const UINT m = msg.message;
-            const bool modeCommand = m == WM_COMMAND && LOWORD(msg.wParam) >= 2000 && LOWORD(msg.wParam) <= 3000;
+            const bool modeCommand = m == WM_COMMAND && IsModeCommandId(LOWORD(msg.wParam));
             if (m == WM_DESTROY || m == WM_CLOSE || m == WM_QUIT || m == WM_SYSCOMMAND || modeCommand) {
                 if (m == WM_QUIT)
                     PostQuitMessage(static_cast<int>(msg.wParam));

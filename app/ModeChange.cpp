@@ -133,7 +133,7 @@ int TerroxWin::ChangeMode(int id) {
     makeBackground(modeParams.backgroundIndex, newBackground);
     check();
 
-    if (id >= 2000 && id <= 3000) {
+    if (IsModeCommandId(id)) {
         if (HMENU menu = GetMenu(getHwnd())) {
             CheckMenuItem(menu, static_cast<UINT>(oldMode), MF_BYCOMMAND | MF_UNCHECKED);
             CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
