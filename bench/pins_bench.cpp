@@ -118,7 +118,7 @@ void AddPins(const NewPins& pins, bool withText) {
         const int id = AddMapPin(pins.latitudes[i], pins.longitudes[i], name.c_str(), 308, nullptr, nullptr, nullptr);
         if (withText)
             if (MapPinEntry* e = FindMapPin(id))
-                e->text = {"TEXT", name + "TEXT", 0, 0, StoredFromPinText(kPinText)};
+                e->setText({"TEXT", name + "TEXT", 0, 0, StoredFromPinText(kPinText)});
     }
 }
 
@@ -151,9 +151,10 @@ Bytes PinFileBytes(int count, bool withText) {
 // ---- The child's steps: each returns the seconds of its one timed step, or a negative
 // value when the step did not do what it should.
 
-// Up to five runs of a step in the child, as many as the ids of the run allow, and the
-// fastest of them: the machine's other work shows less in the least.
-int Runs(int pins) { return std::clamp(kIdLimit / std::max(pins, 1), 1, 5); }
+// Up to three runs of a step in the child, the fastest of them: the machine's other work
+// shows less in the least. Three are what the ids of a run allow a 10,000-pin list, and
+// the shorter lists get no more, so that a growth compares figures of as many chances.
+int Runs(int pins) { return std::clamp(kIdLimit / std::max(pins, 1), 1, 3); }
 
 double MakeStep(int pins) {
     PinFiles files;
@@ -296,7 +297,7 @@ void PinArgs(benchmark::internal::Benchmark* b) {
             b->Args({step, kIdLimit});
     }
 }
-BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // What a pin step moves: the 44-byte records of a list of 10,000 pins with their texts.
 void BM_PinsMemcpyRecords(benchmark::State& state) {

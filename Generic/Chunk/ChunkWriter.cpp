@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +20,13 @@ constexpr char kModule[] = "Generic/Chunk/CHUNKWRI";
 constexpr std::size_t kMaxWriterPath = 259;
 
 // A name field as a key: up to its NUL or its 32 characters.
-std::string NameKey(const char* name) { return std::string(name, strnlen(name, chunkfmt::kNameSize)); }
+std::string_view NameView(const char* name) { return {name, strnlen(name, chunkfmt::kNameSize)}; }
+std::string NameKey(const char* name) { return std::string(NameView(name)); }
+
+// Up to this many children a node finds a name by looking at each child; past it, a
+// node keeps a set of its children's names. Most nodes have one or two children (a pin
+// has its text and picture), and a set of their own would cost more than it saves.
+constexpr std::uint32_t kChildrenScanned = 8;
 
 void DropName(std::unordered_multiset<std::string>& names, const char* name) {
     if (const auto at = names.find(NameKey(name)); at != names.end())
@@ -108,13 +115,20 @@ void ChunkNode::SetSource(Chunk* chunk, std::uint32_t dataLength) {
 }
 
 bool ChunkNode::HasChildNamed(const char* text) const {
-    return childNames_ && childNames_->names.count(NameKey(text ? text : "")) != 0;
+    const std::string_view key = NameView(text ? text : "");
+    if (childNames_)
+        return childNames_->names.count(std::string(key)) != 0;
+    for (const ChunkNode* child = firstChild; child; child = child->nextSibling)
+        if (NameView(child->name) == key)
+            return true;
+    return false;
 }
 
 std::string ChunkNode::UniqueChildName(const std::string& base) const {
     if (!HasChildNamed(base.c_str()))
         return base;
-    unsigned& counter = childNames_->uniqueFrom.try_emplace(base, 1).first->second;
+    unsigned first = 1;
+    unsigned& counter = childNames_ ? childNames_->uniqueFrom.try_emplace(base, 1).first->second : first;
     for (;; ++counter) {
         const std::string digits = std::to_string(counter);
         // 28 characters leave room for three digits; longer counters take more.
@@ -129,13 +143,14 @@ std::string ChunkNode::UniqueChildName(const std::string& base) const {
 int ChunkNode::SetName(const char* text) {
     if (HasChildNamed(text))
         return 0;
-    if (parent) {
-        DropName(parent->childNames_->names, name);
-        parent->childNames_->uniqueFrom.clear();
+    ChildNames* siblings = parent ? parent->childNames_.get() : nullptr;
+    if (siblings) {
+        DropName(siblings->names, name);
+        siblings->uniqueFrom.clear();
     }
     chunkfmt::SetHeaderName(name, text ? text : "");
-    if (parent)
-        parent->childNames_->names.insert(NameKey(name));
+    if (siblings)
+        siblings->names.insert(NameKey(name));
     return 1;
 }
 
@@ -144,10 +159,7 @@ int ChunkNode::AddChild(ChunkNode* child) {
         ErrorReport(kModule, __LINE__, "Can't add children to a content chunk");
         return 0;
     }
-    std::string key = NameKey(child->name);
-    if (!childNames_)
-        childNames_ = std::make_unique<ChildNames>();
-    if (childNames_->names.count(key)) {
+    if (HasChildNamed(child->name)) {
         ErrorShow(errFreeText, ErrorSeverityError, "'%s' below '%s'",
                   "There is already a chunk with name: ", child->name, name);
         return 0;
@@ -161,7 +173,13 @@ int ChunkNode::AddChild(ChunkNode* child) {
     child->nextSibling = nullptr;
     child->parent = this;
     ++childCount_;
-    childNames_->names.insert(std::move(key));
+    if (childNames_) {
+        childNames_->names.insert(NameKey(child->name));
+    } else if (childCount_ > kChildrenScanned) {
+        childNames_ = std::make_unique<ChildNames>();
+        for (const ChunkNode* c = firstChild; c; c = c->nextSibling)
+            childNames_->names.insert(NameKey(c->name));
+    }
     return 1;
 }
 
@@ -180,8 +198,10 @@ int ChunkNode::RemoveChild(ChunkNode* child) {
     if (lastChild_ == child)
         lastChild_ = before;
     --childCount_;
-    DropName(childNames_->names, child->name);
-    childNames_->uniqueFrom.clear();
+    if (childNames_) {
+        DropName(childNames_->names, child->name);
+        childNames_->uniqueFrom.clear();
+    }
     child->nextSibling = nullptr;
     child->parent = nullptr;
     return 1;

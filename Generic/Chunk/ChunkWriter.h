@@ -66,7 +66,8 @@ public:
 private:
     // The children's names, and per base name the counter below which every numbered
     // name was taken when last asked (names are only added meanwhile, so the search goes
-    // on from there; dropped when a child goes or is renamed). Made with the first child.
+    // on from there; dropped when a child goes or is renamed). Made when a node gets its
+    // ninth child: up to eight are looked at one by one.
     struct ChildNames {
         std::unordered_multiset<std::string> names;
         std::unordered_map<std::string, unsigned> uniqueFrom;

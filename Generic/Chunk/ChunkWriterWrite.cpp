@@ -19,6 +19,9 @@ namespace {
 
 constexpr char kModule[] = "Generic/Chunk/CHUNKWRI";
 constexpr std::size_t kCopyBufferSize = 32000;
+// Headers and record fields of a few bytes each are gathered up to this many bytes before
+// they go to the stream, one call for many of them.
+constexpr std::size_t kOutputBatch = 64 * 1024;
 
 const ChunkTypeInfo* gTable = nullptr;
 int gTableCount = 0;
@@ -27,10 +30,25 @@ int gTableCount = 0;
 class FileOutput {
 public:
     FileOutput(std::FILE* stream, ChunkManager* manager)
-        : stream_(stream), manager_(manager), buffer_(kCopyBufferSize) {}
+        : stream_(stream), manager_(manager), buffer_(kCopyBufferSize) {
+        batch_.reserve(kOutputBatch);
+    }
 
     bool Bytes(const void* bytes, std::size_t length) {
-        return length == 0 || std::fwrite(bytes, 1, length, stream_) == length;
+        if (batch_.size() + length > kOutputBatch && !Flush())
+            return false;
+        if (length >= kOutputBatch)
+            return std::fwrite(bytes, 1, length, stream_) == length;
+        const auto* from = static_cast<const std::uint8_t*>(bytes);
+        batch_.insert(batch_.end(), from, from + length);
+        return true;
+    }
+
+    // Writes what was gathered; false when the stream took less.
+    bool Flush() {
+        const bool ok = batch_.empty() || std::fwrite(batch_.data(), 1, batch_.size(), stream_) == batch_.size();
+        batch_.clear();
+        return ok;
     }
 
     bool Header(const ChunkNode& node) {
@@ -199,6 +217,7 @@ private:
     std::FILE* stream_;
     ChunkManager* manager_;
     std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> batch_;
 };
 
 // Every leaf needs a row in the installed type table to be written. A leaf without one
@@ -259,7 +278,7 @@ int ChunkFileWriter::Write(const std::string& target) {
     for (const ChunkNode* c = root->firstChild; ok && c; c = c->nextSibling)
         ok = out.Body(*c);
     // Uncommitted, the writer leaves the destination as it was and removes its temporary file.
-    ok = ok && file.Commit();
+    ok = ok && out.Flush() && file.Commit();
     if (!ok && ErrorCount() == 0)
         ErrorPost(errWriteFailed, ErrorSeverityError, nullptr, target.c_str());
     return ok ? 1 : 0;

@@ -44,9 +44,27 @@ private:
     std::size_t lowest_ = 0;
 };
 
+// The table's entries in blocks of 256, side by side in memory, so that a list is made and
+// read front to back; an entry keeps its address while the table grows.
+class PinEntries {
+public:
+    std::size_t size() const { return size_; }
+    MapPinEntry& operator[](std::size_t slot) const { return blocks_[slot / kBlock][slot % kBlock]; }
+    // A new cleared entry at the end; its slot.
+    std::size_t add() {
+        if (size_ == blocks_.size() * kBlock)
+            blocks_.push_back(std::make_unique<MapPinEntry[]>(kBlock));
+        return size_++;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+    std::vector<std::unique_ptr<MapPinEntry[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
 struct PinList {
-    // Entries are held by pointer so that a pin's entry keeps its address while the table grows.
-    std::vector<std::unique_ptr<MapPinEntry>> entries;
+    PinEntries entries;
     // The slot of each live id plus one (0 for none), so that finding a pin by its id
     // takes the same time however long the list is; and the free slots, lowest first.
     std::vector<std::uint32_t> slotOfId;
@@ -86,19 +104,57 @@ void CopyName(char (&to)[kMapPinNameLength + 1], const char* name) {
 // Clears a live pin's entry and gives its slot back.
 void FreeSlot(PinList& pins, int pinId) {
     std::uint32_t& slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
-    *pins.entries[slot - 1] = MapPinEntry{};
+    pins.entries[slot - 1] = MapPinEntry{};
     pins.freeSlots.give(slot - 1);
     slot = 0;
 }
 
 } // namespace
 
+MapPinEntry::MapPinEntry(const MapPinEntry& other)
+    : place(other.place), textForm(other.textForm),
+      media(other.media ? std::make_unique<MapPinMedia>(*other.media) : nullptr) {
+    std::memcpy(name, other.name, sizeof name);
+}
+
+MapPinEntry& MapPinEntry::operator=(const MapPinEntry& other) {
+    if (this != &other)
+        *this = MapPinEntry(other);
+    return *this;
+}
+
+const PinBlob& MapPinEntry::text() const {
+    static const PinBlob none;
+    return media ? media->text : none;
+}
+
+const PinBlob& MapPinEntry::picture() const {
+    static const PinBlob none;
+    return media ? media->picture : none;
+}
+
+void MapPinEntry::setText(PinBlob blob) {
+    if (media || !blob.empty())
+        editMedia().text = std::move(blob);
+}
+
+void MapPinEntry::setPicture(PinBlob blob) {
+    if (media || !blob.empty())
+        editMedia().picture = std::move(blob);
+}
+
+MapPinMedia& MapPinEntry::editMedia() {
+    if (!media)
+        media = std::make_unique<MapPinMedia>();
+    return *media;
+}
+
 MapPinEntry* FindMapPin(int pinId) {
     const PinList& pins = Pins();
     if (pinId < 1 || pinId > State().lastId || static_cast<std::size_t>(pinId) >= pins.slotOfId.size())
         return nullptr;
     const std::uint32_t slot = pins.slotOfId[static_cast<std::size_t>(pinId)];
-    return slot ? pins.entries[slot - 1].get() : nullptr;
+    return slot ? &pins.entries[slot - 1] : nullptr;
 }
 
 int FindMapPinAt(BinaryAngle lat, BinaryAngle lon) {
@@ -113,9 +169,10 @@ int FindMapPinAt(BinaryAngle lat, BinaryAngle lon) {
 int FindMapPinByName(const char* name) {
     if (!name)
         return -1;
-    for (auto& entry : Pins().entries)
-        if (entry->live && std::strcmp(entry->name, name) == 0)
-            return entry->place.category;
+    PinEntries& entries = Pins().entries;
+    for (std::size_t slot = 0; slot < entries.size(); ++slot)
+        if (entries[slot].place.category != 0 && std::strcmp(entries[slot].name, name) == 0)
+            return entries[slot].place.category;
     return -1;
 }
 
@@ -162,21 +219,23 @@ int AddMapPin(BinaryAngle lat, BinaryAngle lon, const char* name, std::uint16_t 
                   "No more map pins can be made in this session.", kLargestMapPinId);
         return 0;
     }
-    std::size_t slot = pins.entries.size();
+    std::size_t slot = 0;
     if (!pins.freeSlots.take(slot))
-        pins.entries.push_back(std::make_unique<MapPinEntry>());
+        slot = pins.entries.add();
     // A free slot's entry was cleared when its pin went.
-    MapPinEntry& entry = *pins.entries[slot];
+    MapPinEntry& entry = pins.entries[slot];
     const auto id = static_cast<std::uint16_t>(++state.lastId);
     if (pins.slotOfId.size() <= id)
         pins.slotOfId.resize(std::max<std::size_t>(id + 1u, pins.slotOfId.size() * 2), 0);
     pins.slotOfId[id] = static_cast<std::uint32_t>(slot + 1);
     entry.place = {lat, lon, 0, id, id, iconField};
     CopyName(entry.name, name);
-    entry.textFile = textFile && *textFile ? textFile : kNullPinFileName;
-    entry.pictureFile = pictureFile && *pictureFile ? pictureFile : kNullPinFileName;
-    entry.pictureChunk = pictureChunk;
-    entry.live = true;
+    if (textFile && *textFile && std::strcmp(textFile, kNullPinFileName) != 0)
+        entry.editMedia().textFile = textFile;
+    if (pictureFile && *pictureFile && std::strcmp(pictureFile, kNullPinFileName) != 0)
+        entry.editMedia().pictureFile = pictureFile;
+    if (pictureChunk)
+        entry.editMedia().pictureChunk = pictureChunk;
     pins.order.insert(pins.order.end() - 1, id);
     return id;
 }

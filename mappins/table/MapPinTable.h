@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,22 +38,43 @@ struct PinBlob {
     bool operator==(const PinBlob&) const = default;
 };
 
-// The fields every new pin sets come first, so that making a pin writes as few cache lines
-// as it can; the text and picture, which most pins go without, come last.
-struct MapPinEntry {
-    // Latitude, longitude, quantity 0, the pin id as category and as name index, and
-    // the icon field as extra.
-    PlaceRecord place;
-    char name[kMapPinNameLength + 1] = {};
-    bool live = false;
-    int textForm = 3; // the TextForm of the name and text as a pin file gave them
+// What a pin may have besides its place and name: most pins have none of it, so it is held
+// apart from the entry and made when first set.
+struct MapPinMedia {
     Chunk* pictureChunk = nullptr;
     // The file the text or picture was last read from, "nullpinfilename" for none.
-    std::string textFile;
-    std::string pictureFile;
+    std::string textFile = kNullPinFileName;
+    std::string pictureFile = kNullPinFileName;
     PinBlob text;
     PinBlob picture;
 };
+
+// One cache line a pin: making or clearing a pin that has no text or picture writes its
+// line and nothing else, so a list's entries stay in the processor's caches as it grows.
+struct alignas(64) MapPinEntry {
+    // Latitude, longitude, quantity 0, the pin id as category (0 in a free slot) and as
+    // name index, and the icon field as extra.
+    PlaceRecord place;
+    char name[kMapPinNameLength + 1] = {};
+    int textForm = 3; // the TextForm of the name and text as a pin file gave them
+    std::unique_ptr<MapPinMedia> media; // null while the pin has no text, picture or file
+
+    MapPinEntry() = default;
+    MapPinEntry(const MapPinEntry& other);
+    MapPinEntry& operator=(const MapPinEntry& other);
+    MapPinEntry(MapPinEntry&&) noexcept = default;
+    MapPinEntry& operator=(MapPinEntry&&) noexcept = default;
+
+    // The pin's text and picture, empty when it has none.
+    const PinBlob& text() const;
+    const PinBlob& picture() const;
+    // An empty blob takes the text or picture away.
+    void setText(PinBlob blob);
+    void setPicture(PinBlob blob);
+    // The pin's media, made when first asked for.
+    MapPinMedia& editMedia();
+};
+static_assert(sizeof(MapPinEntry) == 64);
 
 // ---- The table.
 // The pin's entry, or null when pinId was never issued or its pin is gone.

@@ -104,7 +104,7 @@ TEST_F(MapPinDialogTest, ANewPinIsPlacedNamedGivenATextAndADroppedPictureAndKept
     Drain();
     Press(IDOK);
     ASSERT_EQ(nullptr, GetMapPinDialog());
-    EXPECT_TRUE(FindMapPin(id)->picture.empty()) << "neither drop was taken";
+    EXPECT_TRUE(FindMapPin(id)->picture().empty()) << "neither drop was taken";
 
     SetupMapPinDialogForPin(id, 1);
     ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
@@ -117,9 +117,9 @@ TEST_F(MapPinDialogTest, ANewPinIsPlacedNamedGivenATextAndADroppedPictureAndKept
 
     const MapPinEntry* pin = FindMapPin(id);
     ASSERT_NE(nullptr, pin);
-    EXPECT_EQ("Warm tea\r\nand a view", PinTextFromStored(pin->text.bytes, pin->textForm));
-    EXPECT_EQ("WBMP", pin->picture.type);
-    EXPECT_EQ(SmallBmp(), pin->picture.bytes);
+    EXPECT_EQ("Warm tea\r\nand a view", PinTextFromStored(pin->text().bytes, pin->textForm));
+    EXPECT_EQ("WBMP", pin->picture().type);
+    EXPECT_EQ(SmallBmp(), pin->picture().bytes);
     EXPECT_EQ(1, GetMapPinCount());
     EXPECT_TRUE(GetMapPinsAltered());
     EXPECT_FALSE(gPlacing);
@@ -142,7 +142,7 @@ TEST_F(MapPinDialogTest, TheIconListReadsThePinIconTableItself) {
 
 TEST_F(MapPinDialogTest, CancelPutsTheEditedPinBackAndOkOnADeletedPictureDropsIt) {
     const int id = AddMapPin(5, 6, "Harbour", 308, nullptr, nullptr, nullptr);
-    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, SmallBmp()};
+    FindMapPin(id)->setPicture({"WBMP", "HarbourWBMP", 0, 0, SmallBmp()});
     const MapPinEntry before = *FindMapPin(id);
 
     SetupMapPinDialogForPin(id, 1);
@@ -156,13 +156,13 @@ TEST_F(MapPinDialogTest, CancelPutsTheEditedPinBackAndOkOnADeletedPictureDropsIt
     ASSERT_NE(nullptr, pin);
     EXPECT_STREQ("Harbour", pin->name);
     EXPECT_EQ(before.place.longitude, pin->place.longitude);
-    EXPECT_EQ(before.picture, pin->picture);
+    EXPECT_EQ(before.picture(), pin->picture());
 
     SetupMapPinDialogForPin(id, 1);
     ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
     RemoveMapPinDialogPicture();
     Press(IDOK);
-    EXPECT_TRUE(FindMapPin(id)->picture.empty());
+    EXPECT_TRUE(FindMapPin(id)->picture().empty());
     EXPECT_EQ(id, gSelected) << "the pin keeps its id";
 
     EXPECT_TRUE(RemoveMapPin(id));
@@ -184,7 +184,7 @@ TEST_F(MapPinDialogTest, APinWithoutTextShowsTheDefaultTextButKeepsNone) {
     EXPECT_STREQ("Notes\r\n", text);
     const int id = MapPinDialogPinId();
     Press(IDOK);
-    EXPECT_TRUE(FindMapPin(id)->text.empty());
+    EXPECT_TRUE(FindMapPin(id)->text().empty());
 }
 
 TEST_F(MapPinDialogTest, ABuiltInPinOpensReadOnly) {
@@ -328,7 +328,7 @@ HCURSOR CursorAt(int x, int y) {
 // it back. Over the picture the pointer shows which way a click zooms.
 TEST_F(MapPinDialogTest, ThePictureZoomsToFillTheDialogAndBack) {
     const int id = AddMapPin(5, 6, "Harbour", 308, nullptr, nullptr, nullptr);
-    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, PlainBmp(100, 50, 0, 0, 255)};
+    FindMapPin(id)->setPicture({"WBMP", "HarbourWBMP", 0, 0, PlainBmp(100, 50, 0, 0, 255)});
     SetupMapPinDialogForPin(id, 1);
     HWND dialog = CreateMapPinDialog(nullptr);
     ASSERT_NE(nullptr, dialog);
@@ -374,7 +374,7 @@ TEST_F(MapPinDialogTest, ThePictureZoomsToFillTheDialogAndBack) {
 
     // A wide picture is fitted to the area's width.
     Press(IDCANCEL);
-    FindMapPin(id)->picture = {"WBMP", "HarbourWBMP", 0, 0, PlainBmp(1000, 100, 0, 0, 255)};
+    FindMapPin(id)->setPicture({"WBMP", "HarbourWBMP", 0, 0, PlainBmp(1000, 100, 0, 0, 255)});
     SetupMapPinDialogForPin(id, 1);
     ASSERT_NE(nullptr, CreateMapPinDialog(nullptr));
     r = MapPinDialogPictureRect();

@@ -38,7 +38,9 @@ TEST_F(MapPinTable, EntriesBeginWithThePlaceRecordFields) {
     EXPECT_EQ(e->place.nameIndex, first);
     EXPECT_EQ(e->place.extra, 0x8000 | 312);
     EXPECT_EQ(MapPinIconID(e->place.extra), 312);
-    EXPECT_EQ(e->pictureFile, "nullpinfilename");
+    ASSERT_TRUE(e->media);
+    EXPECT_EQ(e->media->textFile, "camp.txt");
+    EXPECT_EQ(e->media->pictureFile, "nullpinfilename");
     EXPECT_STREQ(GetMapPinName(first), "Base camp");
 }
 

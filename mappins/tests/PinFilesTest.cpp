@@ -63,7 +63,7 @@ std::vector<Snapshot> Pins() {
     for (const std::uint16_t* id = GetMapPinOrder(); *id; ++id) {
         const MapPinEntry* e = FindMapPin(*id);
         out.push_back(
-            {*id, e->place.latitude, e->place.longitude, e->place.extra, e->name, e->textForm, e->text, e->picture});
+            {*id, e->place.latitude, e->place.longitude, e->place.extra, e->name, e->textForm, e->text(), e->picture()});
     }
     return out;
 }
@@ -105,10 +105,10 @@ protected:
         MapPinEntry* e = FindMapPin(id);
         e->textForm = v.textForm;
         if (!v.text.empty())
-            e->text = {"TEXT", v.name.substr(0, 27) + "TEXT", 0, 0, StoredFromPinText(v.text)};
+            e->setText({"TEXT", v.name.substr(0, 27) + "TEXT", 0, 0, StoredFromPinText(v.text)});
         if (!v.picture.empty())
-            e->picture = {v.picture.substr(0, 4), v.name.substr(0, 27) + v.picture.substr(0, 4), 0, 0,
-                          Bytes(v.picture.begin() + 4, v.picture.end())};
+            e->setPicture({v.picture.substr(0, 4), v.name.substr(0, 27) + v.picture.substr(0, 4), 0, 0,
+                           Bytes(v.picture.begin() + 4, v.picture.end())});
         return id;
     }
     std::string Path(const std::string& name) { return folder + "\\" + name; }
@@ -344,7 +344,7 @@ TEST_F(PinFilesTest, DamagedAndHostileFilesAreRefusedAndLoseNothing) {
     ASSERT_EQ(1, LoadMapPinFile(Path("good.pin").c_str()));
     ASSERT_EQ(1, GetMapPinCount());
     EXPECT_STREQ("Good", GetMapPinName(GetMapPinOrder()[0]));
-    EXPECT_EQ("hi", PinTextFromStored(FindMapPin(GetMapPinOrder()[0])->text.bytes, 3));
+    EXPECT_EQ("hi", PinTextFromStored(FindMapPin(GetMapPinOrder()[0])->text().bytes, 3));
 }
 
 // A pin with an icon number the program does not know, or a name that fills its field

@@ -39,20 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> stored;
     const bool text = ReadPinTextFile(textPath.c_str(), 30000, stored);
     if (text) {
-        entry->text = PinBlob{"TEXT", PinBlobName(entry->name, "TEXT"), 0, 0, std::move(stored)};
+        entry->setText(PinBlob{"TEXT", PinBlobName(entry->name, "TEXT"), 0, 0, std::move(stored)});
         entry->textForm = TextFormWindows;
     }
     PinBlob linked;
     const bool picture = ReadPinPictureFile(picturePath.c_str(), linked);
     if (picture) {
         linked.chunkName = PinBlobName(entry->name, linked.type);
-        entry->picture = std::move(linked);
+        entry->setPicture(std::move(linked));
     }
     SetMapPinsAltered(1);
     for (int form = 0; form < 4; ++form)
-        StoredFromPinText(PinTextFromStored(entry->text.bytes, form));
-    const PinBlob attachedText = entry->text;
-    const std::vector<std::uint8_t> attachedPicture = entry->picture.bytes;
+        StoredFromPinText(PinTextFromStored(entry->text().bytes, form));
+    const PinBlob attachedText = entry->text();
+    const std::vector<std::uint8_t> attachedPicture = entry->picture().bytes;
 
     const std::string pinFile = platform::WindowsPathOf(setup.dir.File("links.pin"));
     if (!WriteMapPinFile(pinFile.c_str()))
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!LoadMapPinFile(pinFile.c_str()) || GetMapPinCount() != 1)
         std::abort(); // the program's own file does not open again
     const MapPinEntry* again = FindMapPin(GetMapPinOrder()[0]);
-    if (!again || (text && again->text.bytes != attachedText.bytes) ||
-        (picture && again->picture.bytes != attachedPicture))
+    if (!again || (text && again->text().bytes != attachedText.bytes) ||
+        (picture && again->picture().bytes != attachedPicture))
         std::abort(); // a link was not kept as attached
     return 0;
 }

@@ -227,7 +227,7 @@ void LoadFields() {
     SendDlgItemMessage(w, kTextEdit, EM_LIMITTEXT, kTextLimit, 0);
     SetupEditControlWordBreakProc(GetDlgItem(w, kTextEdit));
     const MapPinEntry* pin = FindMapPin(S().pinId);
-    std::string text = pin && !pin->text.empty() ? PinTextFromStored(pin->text.bytes, pin->textForm) : "";
+    std::string text = pin && !pin->text().empty() ? PinTextFromStored(pin->text().bytes, pin->textForm) : "";
     if (text.empty() && S().host.emptyPinTextPath) {
         // The default text is shown, not stored: the pin gets a text only when it is edited.
         std::vector<std::uint8_t> stored;
@@ -258,7 +258,7 @@ void Open(HWND window) {
             s.host.moveGlobeTo(s.lat, s.lon);
     }
     const MapPinEntry* pin = FindMapPin(s.pinId);
-    s.picture = pin ? pin->picture : PinBlob{};
+    s.picture = pin ? pin->picture() : PinBlob{};
     s.pictureChanged = false;
     s.pictureZoom = kNormalZoom;
     s.cursor = LoadCursor(nullptr, IDC_ARROW);
@@ -314,14 +314,15 @@ void Confirm() {
     if (MapPinEntry* pin = FindMapPin(s.pinId); pin && Editable()) {
         if (SendDlgItemMessage(s.window, kTextEdit, EM_GETMODIFY, 0, 0)) {
             const std::string text = FieldText(kTextEdit);
-            pin->text = text.empty() ? PinBlob{}
-                                     : PinBlob{"TEXT", PinBlobName(pin->name, "TEXT"), 0, 0, StoredFromPinText(text)};
+            pin->setText(text.empty() ? PinBlob{}
+                                      : PinBlob{"TEXT", PinBlobName(pin->name, "TEXT"), 0, 0, StoredFromPinText(text)});
             pin->textForm = 3;
         }
         if (s.pictureChanged) {
-            pin->picture = s.picture;
-            if (!pin->picture.empty())
-                pin->picture.chunkName = PinBlobName(pin->name, pin->picture.type);
+            PinBlob picture = s.picture;
+            if (!picture.empty())
+                picture.chunkName = PinBlobName(pin->name, picture.type);
+            pin->setPicture(std::move(picture));
         }
     }
     const int id = s.pinId;
@@ -665,7 +666,7 @@ void SetupMapPinDialogForPin(int pinId, int layoutState) {
     s.editedId = pinId;
     s.pinKind = GetMapPinKind(pin->place.extra);
     s.name = pin->name;
-    if (s.pinKind == kBuiltInMapPin && pin->text.empty() && pin->picture.empty())
+    if (s.pinKind == kBuiltInMapPin && pin->text().empty() && pin->picture().empty())
         s.layoutState = 2;
 }
 

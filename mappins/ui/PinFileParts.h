@@ -7,6 +7,7 @@
 #include "mappins/table/MapPinTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,14 @@ struct LoadedPin {
     int iconId = 308;
     int textForm = 3;
     std::string name;
-    PinBlob text;
-    PinBlob picture;
+    // The text and picture, made for a pin that has one; the table takes them over as
+    // they are.
+    std::unique_ptr<MapPinMedia> media;
+    MapPinMedia& editMedia() {
+        if (!media)
+            media = std::make_unique<MapPinMedia>();
+        return *media;
+    }
 };
 
 // True when a list of `count` pins can be taken in, with the ids left in this run; else

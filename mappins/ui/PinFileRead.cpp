@@ -156,9 +156,10 @@ bool ReadFolder(Chunk* folder, const char* source, std::vector<LoadedPin>& pins,
         LoadedPin& pin = pins.emplace_back();
         if (!ReadRecord(payload.data() + 4 + kPinRecordSize * i, pin, why))
             return false;
-        if (Chunk* text = ChunkFindChild(mpin, "TEXT"); text && !ReadBlob(text, span, pin.text, why))
+        if (Chunk* text = ChunkFindChild(mpin, "TEXT"); text && !ReadBlob(text, span, pin.editMedia().text, why))
             return false;
-        if (Chunk* picture = FirstChild(mpin, {"JPEG", "WBMP"}); picture && !ReadBlob(picture, span, pin.picture, why))
+        if (Chunk* picture = FirstChild(mpin, {"JPEG", "WBMP"});
+            picture && !ReadBlob(picture, span, pin.editMedia().picture, why))
             return false;
     }
     return true;
@@ -239,8 +240,7 @@ void ReplaceMapPins(std::vector<LoadedPin>& pins) {
                                  MakeMapPinIconField(pin.userPin ? 1 : 0, pin.iconId), nullptr, nullptr, nullptr);
         if (MapPinEntry* entry = FindMapPin(id)) {
             entry->textForm = pin.textForm;
-            entry->text = std::move(pin.text);
-            entry->picture = std::move(pin.picture);
+            entry->media = std::move(pin.media);
         }
     }
 }

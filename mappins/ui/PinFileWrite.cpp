@@ -93,8 +93,8 @@ bool BuildTree(ChunkFileWriter* writer) {
         char unique[32] = {};
         ChunkWriterMakeUniqueName(writer, nullptr, pin.name, unique);
         ChunkNode* node = NodeOf("MPIN", unique, {}, 1);
-        if (!node || !ChunkWriterAddChild(writer, nullptr, node) || !AddBlob(writer, node, pin.text) ||
-            !AddBlob(writer, node, pin.picture))
+        if (!node || !ChunkWriterAddChild(writer, nullptr, node) || !AddBlob(writer, node, pin.text()) ||
+            !AddBlob(writer, node, pin.picture()))
             return false;
     }
     return true;
@@ -131,7 +131,7 @@ bool MapPinListFitsOneFile() {
     const std::uint16_t* order = GetMapPinOrder();
     for (int i = 0; order[i] != 0; ++i) {
         const MapPinEntry& pin = *FindMapPin(order[i]);
-        chunks += 1 + (pin.text.empty() ? 0 : 1) + (pin.picture.empty() ? 0 : 1);
+        chunks += 1 + (pin.text().empty() ? 0 : 1) + (pin.picture().empty() ? 0 : 1);
     }
     if (chunks <= chunkfmt::kMaxChunks)
         return true;

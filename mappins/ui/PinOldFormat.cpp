@@ -145,16 +145,21 @@ bool ParseLine(const OldFile& old, const std::string& line, LoadedPin& pin) {
     const std::string chunkPrefix = name.substr(0, 27);
     if (std::strcmp(textFile, kNullPinFileName) != 0) {
         const std::string path = LinkedFile(old, textFile);
-        if (!path.empty() && ReadLinkedText(path, flags, pin.text)) {
-            pin.text.chunkName = chunkPrefix + "TEXT";
+        PinBlob text;
+        if (!path.empty() && ReadLinkedText(path, flags, text)) {
+            text.chunkName = chunkPrefix + "TEXT";
+            pin.editMedia().text = std::move(text);
         } else if (flags == 2) {
             pin.textForm = TextFormWindows;
         }
     }
     if (std::strcmp(pictureFile, kNullPinFileName) != 0) {
         const std::string path = LinkedFile(old, pictureFile);
-        if (!path.empty() && ReadPinPictureFile(path.c_str(), pin.picture))
-            pin.picture.chunkName = chunkPrefix + pin.picture.type;
+        PinBlob picture;
+        if (!path.empty() && ReadPinPictureFile(path.c_str(), picture)) {
+            picture.chunkName = chunkPrefix + picture.type;
+            pin.editMedia().picture = std::move(picture);
+        }
     }
     return true;
 }

@@ -234,42 +234,58 @@ TEST_F(WriterTest, NamesAreUniqueAmongSiblings) {
 }
 
 // Unique names as a pin file's save makes them, one sibling after another, while siblings
-// go and are renamed: always the smallest free counter.
+// go and are renamed: always the smallest free counter. A node with a few children looks
+// at each of them and one with many keeps a set of their names: both are run, the second
+// after twelve other children.
 TEST_F(WriterTest, UniqueNamesFollowSiblingsThatGoAndAreRenamed) {
-    writer = ChunkWriterCreate(dir.File("many.chk").c_str());
-    auto addUnique = [&](const char* base) {
-        char unique[32];
-        ChunkWriterMakeUniqueName(writer, nullptr, base, unique);
-        ChunkNode* node = Container("MPIN", unique);
-        EXPECT_EQ(1, ChunkWriterAddChild(writer, nullptr, node)) << unique;
-        return node;
-    };
-    std::vector<ChunkNode*> paris;
-    for (int i = 0; i < 5; ++i)
-        paris.push_back(addUnique("Paris"));
-    EXPECT_STREQ("Paris4", paris[4]->name);
-    ChunkWriterDeleteNode(writer, paris[2]); // "Paris2" is free again
-    EXPECT_STREQ("Paris2", addUnique("Paris")->name);
-    EXPECT_STREQ("Paris5", addUnique("Paris")->name);
-    ChunkNodeInfo info{};
-    ASSERT_EQ(1, ChunkNodeGetInfo(paris[1], &info));
-    std::strcpy(info.name, "Lyon");
-    ASSERT_EQ(1, ChunkNodeSetInfo(paris[1], &info)); // "Paris1" is free again
-    EXPECT_STREQ("Paris1", addUnique("Paris")->name);
-    EXPECT_STREQ("Lyon1", addUnique("Lyon")->name);
-    // The last child taken away, the next one still goes at the end, and the header
-    // counts them.
-    ChunkNode* root = ChunkWriterGetRoot(writer);
-    ChunkNode* last = addUnique("Nice");
-    ChunkWriterDeleteNode(writer, last);
-    ChunkNode* end = addUnique("Nice");
-    std::string order;
-    int count = 0;
-    for (ChunkNode* c = ChunkNodeGetFirstChild(root); c; c = ChunkNodeGetNextSibling(c), ++count)
-        order += std::string(c->name) + " ";
-    EXPECT_EQ("Paris Lyon Paris3 Paris4 Paris2 Paris5 Paris1 Lyon1 Nice ", order);
-    EXPECT_EQ(nullptr, ChunkNodeGetNextSibling(end));
-    EXPECT_EQ(count, root->Header().flags & 0xFFFF);
+    for (const int others : {0, 12}) {
+        SCOPED_TRACE(others);
+        writer = ChunkWriterCreate(dir.File("many.chk").c_str());
+        auto addUnique = [&](const char* base) {
+            char unique[32];
+            ChunkWriterMakeUniqueName(writer, nullptr, base, unique);
+            ChunkNode* node = Container("MPIN", unique);
+            EXPECT_EQ(1, ChunkWriterAddChild(writer, nullptr, node)) << unique;
+            return node;
+        };
+        std::string order;
+        for (int i = 0; i < others; ++i)
+            order += std::string(addUnique(("Other" + std::to_string(i)).c_str())->name) + " ";
+        std::vector<ChunkNode*> paris;
+        for (int i = 0; i < 5; ++i)
+            paris.push_back(addUnique("Paris"));
+        EXPECT_STREQ("Paris4", paris[4]->name);
+        ChunkNode* twin = Container("MPIN", "Paris3");
+        EXPECT_EQ(0, ChunkWriterAddChild(writer, nullptr, twin)) << "a name taken";
+        ChunkWriterDeleteNode(nullptr, twin);
+        ChunkWriterDeleteNode(writer, paris[2]); // "Paris2" is free again
+        EXPECT_STREQ("Paris2", addUnique("Paris")->name);
+        EXPECT_STREQ("Paris5", addUnique("Paris")->name);
+        ChunkNodeInfo info{};
+        ASSERT_EQ(1, ChunkNodeGetInfo(paris[1], &info));
+        std::strcpy(info.name, "Lyon");
+        ASSERT_EQ(1, ChunkNodeSetInfo(paris[1], &info)); // "Paris1" is free again
+        EXPECT_STREQ("Paris1", addUnique("Paris")->name);
+        EXPECT_STREQ("Lyon1", addUnique("Lyon")->name);
+        // The last child taken away, the next one still goes at the end, and the header
+        // counts them.
+        ChunkNode* root = ChunkWriterGetRoot(writer);
+        ChunkNode* last = addUnique("Nice");
+        ChunkWriterDeleteNode(writer, last);
+        ChunkNode* end = addUnique("Nice");
+        int count = 0;
+        for (ChunkNode* c = ChunkNodeGetFirstChild(root); c; c = ChunkNodeGetNextSibling(c), ++count)
+            if (count >= others)
+                order += std::string(c->name) + " ";
+        std::string expected;
+        for (int i = 0; i < others; ++i)
+            expected += "Other" + std::to_string(i) + " ";
+        EXPECT_EQ(expected + "Paris Lyon Paris3 Paris4 Paris2 Paris5 Paris1 Lyon1 Nice ", order);
+        EXPECT_EQ(nullptr, ChunkNodeGetNextSibling(end));
+        EXPECT_EQ(count, root->Header().flags & 0xFFFF);
+        ChunkWriterDelete(writer);
+        writer = nullptr;
+    }
 }
 
 TEST_F(WriterTest, ATypeWithoutATableRowFailsWithoutAMessage) {
