@@ -97,9 +97,14 @@ struct PinFiles {
 // timed step is the table's own work. Drawn inside it, the draws were most of the time, and
 // a processor learns a short list's draws when each run repeats them, a long list's not:
 // the growth from 1,000 to 10,000 pins showed the random numbers, not the table.
+// The names lie end to end in one buffer, as a file's records would bring them: held one
+// string each, the list's own input outgrew the processor's cache before the table did.
 struct NewPins {
     std::vector<BinaryAngle> latitudes, longitudes;
-    std::vector<std::string> names;
+    std::vector<char> names; // each name with its terminator
+    std::vector<std::uint32_t> nameAt;
+    std::size_t size() const { return nameAt.size(); }
+    const char* name(std::size_t i) const { return names.data() + nameAt[i]; }
 };
 
 NewPins DrawPins(int count, std::mt19937& random, double degrees) {
@@ -107,18 +112,20 @@ NewPins DrawPins(int count, std::mt19937& random, double degrees) {
     for (int i = 0; i < count; ++i) {
         pins.latitudes.push_back(RandomAngle(random, degrees / 2));
         pins.longitudes.push_back(RandomAngle(random, degrees));
-        pins.names.push_back(PinName(i));
+        const std::string name = PinName(i);
+        pins.nameAt.push_back(static_cast<std::uint32_t>(pins.names.size()));
+        pins.names.insert(pins.names.end(), name.c_str(), name.c_str() + name.size() + 1);
     }
     return pins;
 }
 
 void AddPins(const NewPins& pins, bool withText) {
-    for (std::size_t i = 0; i < pins.names.size(); ++i) {
-        const std::string& name = pins.names[i];
-        const int id = AddMapPin(pins.latitudes[i], pins.longitudes[i], name.c_str(), 308, nullptr, nullptr, nullptr);
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        const char* name = pins.name(i);
+        const int id = AddMapPin(pins.latitudes[i], pins.longitudes[i], name, 308, nullptr, nullptr, nullptr);
         if (withText)
             if (MapPinEntry* e = FindMapPin(id))
-                e->setText({"TEXT", name + "TEXT", 0, 0, StoredFromPinText(kPinText)});
+                e->setText({"TEXT", std::string(name) + "TEXT", 0, 0, StoredFromPinText(kPinText)});
     }
 }
 
@@ -156,30 +163,33 @@ Bytes PinFileBytes(int count, bool withText) {
 // the shorter lists get no more, so that a growth compares figures of as many chances.
 int Runs(int pins) { return std::clamp(kIdLimit / std::max(pins, 1), 1, 3); }
 
+// A list of `pins` made in place of the table's list: the seconds of its AddMapPin calls.
+double TimeMake(int pins, unsigned seed) {
+    RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
+    std::mt19937 random(seed);
+    const NewPins list = DrawPins(pins, random, 170);
+    const auto start = Clock::now();
+    AddPins(list, false);
+    const double seconds = Since(start);
+    return GetMapPinCount() == std::min(pins, kIdLimit) ? seconds : -1;
+}
+
 double MakeStep(int pins) {
     PinFiles files;
     double best = -1;
     for (int run = 0; run < Runs(pins); ++run) {
-        RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
-        std::mt19937 random(1 + static_cast<unsigned>(run));
-        const NewPins list = DrawPins(pins, random, 170);
-        const auto start = Clock::now();
-        AddPins(list, false);
-        const double seconds = Since(start);
-        if (GetMapPinCount() != std::min(pins, kIdLimit))
+        const double seconds = TimeMake(pins, 1 + static_cast<unsigned>(run));
+        if (seconds < 0)
             return -1;
         best = best < 0 ? seconds : std::min(best, seconds);
     }
     return best;
 }
 
-double SaveStep(int pins) {
-    PinFiles files;
-    std::mt19937 random(2);
-    AddPins(DrawPins(pins, random, 170), true);
-    const std::string path = files.path("SAVED.PIN");
+// The fastest of `runs` saves of the table's list to `path`.
+double TimeSaves(const std::string& path, int runs) {
     double best = -1;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         const int saved = WriteMapPinFile(path.c_str());
         const double seconds = Since(start);
@@ -190,6 +200,31 @@ double SaveStep(int pins) {
     return best;
 }
 
+// A list of `pins` with a text each in place of the table's list.
+void MakeListWithTexts(int pins, unsigned seed) {
+    RemoveAllMapPins();
+    std::mt19937 random(seed);
+    AddPins(DrawPins(pins, random, 170), true);
+}
+
+double SaveStep(int pins) {
+    PinFiles files;
+    MakeListWithTexts(pins, 2);
+    return TimeSaves(files.path("SAVED.PIN"), 5);
+}
+
+// The seconds of one load of a pin file of `pins` pins into an empty list, or of its
+// refusal (the list stays empty). The list before it is removed first, untimed: what that
+// costs depends on that list's length, not on this one's.
+double TimeLoad(const std::string& path, int pins, bool refused = false) {
+    RemoveAllMapPins();
+    const auto start = Clock::now();
+    const int loaded = LoadMapPinFile(path.c_str());
+    const double seconds = Since(start);
+    const bool right = refused ? loaded == 0 && GetMapPinCount() == 0 : loaded == 1 && GetMapPinCount() == pins;
+    return right ? seconds : -1;
+}
+
 double LoadStep(int pins) {
     PinFiles files;
     // A list at the format's limit is too long for the ids, so it goes without texts.
@@ -198,29 +233,28 @@ double LoadStep(int pins) {
     const std::string path = files.path("LIST.PIN");
     double best = -1;
     for (int run = 0; run < (refused ? 5 : Runs(pins)); ++run) {
-        const auto start = Clock::now();
-        const int loaded = LoadMapPinFile(path.c_str());
-        const double seconds = Since(start);
-        const bool right = refused ? loaded == 0 && GetMapPinCount() == 0 : loaded == 1 && GetMapPinCount() == pins;
-        if (!right)
+        const double seconds = TimeLoad(path, pins, refused);
+        if (seconds < 0)
             return -1;
         best = best < 0 ? seconds : std::min(best, seconds);
     }
     return best;
 }
 
-// A full redraw of the globe with the pins, the cities and the grid shown, as a new view
-// needs it: the fastest of 20.
-double RedrawStep(int pins) {
+// The program in the political globe with the grid, the cities and the pins shown.
+bool StartForRedraws() {
     if (!bench::Program::Get().start())
-        return -1;
+        return false;
     SendMessage(hMainWindow, WM_COMMAND, 2000, 0);
     bench::DrainMessages();
     bench::ShowFeature(141, kFeatureGrid, true);
     bench::ShowFeature(142, kFeatureCities, true);
     bench::ShowFeature(143, kFeatureMapPins, true);
-    std::mt19937 random(3);
-    AddPins(DrawPins(pins, random, 170), false);
+    return true;
+}
+
+// A full redraw of the globe with the table's pins, as a new view needs it: the fastest of 20.
+double TimeRedraws() {
     TerroxWin& win = *theTerroxWin;
     HDC dc = GetDC(hMainWindow);
     double best = -1;
@@ -231,7 +265,67 @@ double RedrawStep(int pins) {
         best = best < 0 ? seconds : std::min(best, seconds);
     }
     ReleaseDC(hMainWindow, dc);
+    return best;
+}
+
+double RedrawStep(int pins) {
+    if (!StartForRedraws())
+        return -1;
+    std::mt19937 random(3);
+    AddPins(DrawPins(pins, random, 170), false);
+    const double best = TimeRedraws();
     return GetMapPinCount() == std::min(pins, kIdLimit) ? best : -1;
+}
+
+// ---- The growth from 1,000 to 10,000 pins inside one child: the fastest 10,000-pin time
+// over the fastest 1,000-pin time, both taken in the same process, so that both sides of the
+// ratio meet the machine as it is in the same moment. Each side is the fastest of as many
+// runs as the other, each after a run of the same length (a first, untimed run of the long
+// list gives the table and the heap the room it takes). Each returns the ratio, or a
+// negative value when a step failed.
+
+double Ratio(double longer, double shorter) { return longer > 0 && shorter > 0 ? longer / shorter : -1; }
+
+// The fastest of two timed runs, -1 when either failed.
+double FasterOf(double a, double b) { return a < 0 || b < 0 ? -1 : std::min(a, b); }
+
+double MakeGrowth() {
+    PinFiles files;
+    // 32,000 ids of the run's 32,767.
+    TimeMake(10000, 1);
+    const double longer = FasterOf(TimeMake(10000, 2), TimeMake(10000, 3));
+    return Ratio(longer, FasterOf(TimeMake(1000, 4), TimeMake(1000, 5)));
+}
+
+double SaveGrowth() {
+    PinFiles files;
+    const std::string path = files.path("SAVED.PIN");
+    MakeListWithTexts(10000, 1);
+    const double longer = TimeSaves(path, 3);
+    MakeListWithTexts(1000, 2);
+    return Ratio(longer, TimeSaves(path, 3));
+}
+
+double LoadGrowth() {
+    PinFiles files;
+    WriteBytes(files.dir.path() / "SHORT.PIN", PinFileBytes(1000, true));
+    WriteBytes(files.dir.path() / "LONG.PIN", PinFileBytes(10000, true));
+    const std::string shortList = files.path("SHORT.PIN"), longList = files.path("LONG.PIN");
+    TimeLoad(longList, 10000);
+    const double longer = FasterOf(TimeLoad(longList, 10000), TimeLoad(longList, 10000));
+    return Ratio(longer, FasterOf(TimeLoad(shortList, 1000), TimeLoad(shortList, 1000)));
+}
+
+double RedrawGrowth() {
+    if (!StartForRedraws())
+        return -1;
+    std::mt19937 random(3);
+    AddPins(DrawPins(10000, random, 170), false);
+    const double longer = GetMapPinCount() == 10000 ? TimeRedraws() : -1;
+    // The first 1,000 stay: the pins added last go.
+    while (GetMapPinCount() > 1000)
+        RemoveMapPin(GetMapPinOrder()[GetMapPinCount() - 1]);
+    return Ratio(longer, TimeRedraws());
 }
 
 // ---- The parent's side.
@@ -245,20 +339,26 @@ std::map<std::pair<int, int>, double>& Figures() {
     return figures;
 }
 
+// Runs `terrox_bench --pin-step <step> <what>` in a child process: the figure it wrote,
+// or -1 when it failed.
+double RunChild(int step, const std::string& what) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    TempDir dir;
+    const fs::path result = dir.path() / "figure";
+    const std::string command = "'" + self.string() + "' --pin-step " + kStepNames[step] + " " + what + " '" +
+                                result.string() + "' >/dev/null 2>&1";
+    double figure = -1;
+    if (std::system(command.c_str()) == 0)
+        std::ifstream(result) >> figure;
+    return figure;
+}
+
 void BM_Pins(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
     const int pins = static_cast<int>(state.range(1));
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    TempDir dir;
-    const fs::path result = dir.path() / "seconds";
-    const std::string command = "'" + self.string() + "' --pin-step " + kStepNames[step] + " " +
-                                std::to_string(pins) + " '" + result.string() + "' >/dev/null 2>&1";
     double best = -1;
     for (auto _ : state) {
-        fs::remove(result);
-        double seconds = -1;
-        if (std::system(command.c_str()) == 0)
-            std::ifstream(result) >> seconds;
+        const double seconds = RunChild(step, std::to_string(pins));
         if (seconds < 0) {
             state.SkipWithError("the step failed in its child process (no sample data for the redraw?)");
             break;
@@ -299,6 +399,32 @@ void PinArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Pins)->Apply(PinArgs)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The growth from 1,000 to 10,000 pins as each child measures it (see MakeGrowth): the
+// median of twenty children, and the smallest and largest.
+void BM_PinsGrowth(benchmark::State& state) {
+    const int step = static_cast<int>(state.range(0));
+    std::vector<double> growths;
+    for (auto _ : state) {
+        const double growth = RunChild(step, "growth");
+        if (growth < 0) {
+            state.SkipWithError("the step failed in its child process (no sample data for the redraw?)");
+            return;
+        }
+        growths.push_back(growth);
+    }
+    std::sort(growths.begin(), growths.end());
+    const std::size_t n = growths.size();
+    state.counters["growth"] = n % 2 ? growths[n / 2] : (growths[n / 2 - 1] + growths[n / 2]) / 2;
+    state.counters["growth_min"] = growths.front();
+    state.counters["growth_max"] = growths.back();
+}
+BENCHMARK(BM_PinsGrowth)
+    ->ArgName("step")
+    ->DenseRange(Make, Redraw)
+    ->Iterations(20)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // What a pin step moves: the 44-byte records of a list of 10,000 pins with their texts.
 void BM_PinsMemcpyRecords(benchmark::State& state) {
     bench::MemcpyBytes(state, static_cast<std::size_t>(state.range(0)) * (44 + std::strlen(kPinText) + 1));
@@ -311,9 +437,19 @@ int RunPinStep(int argc, char** argv) {
     if (argc < 5)
         return 2;
     const std::string step = argv[2];
+    const std::string what = argv[3];
     const int pins = std::atoi(argv[3]);
     double seconds = -1;
-    if (step == "make")
+    if (what == "growth") {
+        if (step == "make")
+            seconds = MakeGrowth();
+        else if (step == "save")
+            seconds = SaveGrowth();
+        else if (step == "load")
+            seconds = LoadGrowth();
+        else if (step == "redraw")
+            seconds = RedrawGrowth();
+    } else if (step == "make")
         seconds = MakeStep(pins);
     else if (step == "save")
         seconds = SaveStep(pins);

@@ -39,8 +39,24 @@ ChunkData::ChunkData(Chunk* parentChunk, Chunk* chunk, ChunkFile* file, const Ch
     payloadLength = header.size >= chunkfmt::kSizeFieldBase ? header.size - chunkfmt::kSizeFieldBase : 0;
 }
 
+ChunkData::~ChunkData() {
+    if (holdCount() != 0)
+        --heldCount_;
+}
+
+int ChunkData::hold() {
+    const bool held = holdCount() != 0;
+    RefCountObj::hold();
+    if (held != (holdCount() != 0))
+        held ? --heldCount_ : ++heldCount_;
+    return 1;
+}
+
 int ChunkData::release() {
+    const bool held = holdCount() != 0;
     RefCountObj::release();
+    if (held && holdCount() == 0)
+        --heldCount_;
     if (holdCount() == 0 && !keepPayload_ && chunkFile)
         DropPayload();
     return 1;

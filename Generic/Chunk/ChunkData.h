@@ -21,10 +21,18 @@ public:
     ChunkData(Chunk* parent, Chunk* chunk, ChunkFile* chunkFile, const ChunkHeader& header, std::uint32_t payloadOffset,
               std::uint32_t linkFlags);
 
+    ~ChunkData() override;
+    ChunkData(const ChunkData&) = delete;
+    ChunkData& operator=(const ChunkData&) = delete;
+
     const ClassName* classId() const override { return &className; }
+    int hold() override;
     // The last release forgets a payload cached from the file; a run-time chunk's own
     // data and a link's path stay.
     int release() override;
+    // Whether any chunk's data in the process is held: when none is, no subtree needs to
+    // be searched for a held chunk before it is deleted.
+    static bool AnyHeld() { return heldCount_ != 0; }
 
     // Copies the payload into buffer (length must be the payload length), from the cache
     // or from the file. With attach the chunk keeps its own copy until its last release.
@@ -64,6 +72,8 @@ private:
     std::vector<std::uint8_t> payload_;
     bool hasPayload_ = false;
     bool keepPayload_ = false;
+    // The chunk data in the process whose hold count is not 0.
+    static inline std::size_t heldCount_ = 0;
 };
 
 // True for a NULL list or n = 0; false for a NULL type; else whether type is in the list.

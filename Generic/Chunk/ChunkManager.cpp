@@ -137,6 +137,8 @@ Chunk* ChunkManager::CreateRuntimeChunk(Chunk* parent, const char* name, const c
 // ---- Deleting.
 
 bool ChunkManager::SubtreeHasHeld(const Chunk* chunk) const {
+    if (!ChunkData::AnyHeld())
+        return false;
     if (chunk->HoldCount() > 0) {
         ErrorPost(errHeldChunkDelete, ErrorSeverityInternal, nullptr, chunk->NameText());
         return true;

@@ -225,8 +225,9 @@ int AddMapPin(BinaryAngle lat, BinaryAngle lon, const char* name, std::uint16_t 
     // A free slot's entry was cleared when its pin went.
     MapPinEntry& entry = pins.entries[slot];
     const auto id = static_cast<std::uint16_t>(++state.lastId);
-    if (pins.slotOfId.size() <= id)
-        pins.slotOfId.resize(std::max<std::size_t>(id + 1u, pins.slotOfId.size() * 2), 0);
+    // Made whole with the list's first pin (128 KB), so that no later pin waits while it grows.
+    if (pins.slotOfId.empty())
+        pins.slotOfId.assign(kLargestMapPinId + 1, 0);
     pins.slotOfId[id] = static_cast<std::uint32_t>(slot + 1);
     entry.place = {lat, lon, 0, id, id, iconField};
     CopyName(entry.name, name);

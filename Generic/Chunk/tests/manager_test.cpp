@@ -200,6 +200,25 @@ TEST_F(ManagerTest, HeldChunksCannotBeDeleted) {
     EXPECT_EQ(0, ChunkMgrDeleteChunk(manager, ChunkMgrGetRoot(manager)));
 }
 
+// Whether a deletion must look for held chunks at all is kept as a count of the held
+// chunks: holds of other trees, more holds than one and their releases keep it right.
+TEST_F(ManagerTest, AHeldChunkGuardsItsTreeWhileOthersAreHeldAndReleased) {
+    Chunk* first = Load("first", BuildChunkFile({Folder("MPIN", "p", {Leaf("TEXT", "t", "x")})}));
+    Chunk* second = Load("second", BuildChunkFile({Folder("MPIN", "q", {Leaf("TEXT", "u", "y")})}));
+    Chunk* firstText = ChunkGetChildByIndex(ChunkGetChildByIndex(first, 0), 0);
+    Chunk* secondText = ChunkGetChildByIndex(ChunkGetChildByIndex(second, 0), 0);
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, firstText));
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, firstText));
+    ASSERT_EQ(1, ChunkMgrHoldChunk(manager, secondText));
+    ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, secondText));
+    ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, firstText));
+    EXPECT_EQ(0, ChunkMgrDeleteChunk(manager, first)) << "still held once";
+    EXPECT_TRUE(Contains(TakeErrors(), "cannot be deleted."));
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, second));
+    ASSERT_EQ(1, ChunkMgrReleaseChunk(manager, firstText));
+    EXPECT_EQ(1, ChunkMgrDeleteChunk(manager, first));
+}
+
 TEST_F(ManagerTest, ReadDataStaysValidWhileTheChunkIsHeld) {
     Chunk* fold = LoadSmall("data");
     Chunk* x = ChunkGetChildByIndex(fold, 0);
