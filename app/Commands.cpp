@@ -12,6 +12,7 @@
 #include "app/TerroxWin.h"
 #include "framework/AppInstance.h"
 #include "framework/Pumps.h"
+#include "framework/widgets/BlendButton.h"
 #include "framework/widgets/TimeLineBar.h"
 #include "globe/GridLines.h"
 #include "globe/WaitCursor.h"
@@ -256,8 +257,9 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         PostMessage(window, WM_COMMAND, kGroupListCommand, 0);
         return 0;
     case CommandHandler::EarButton:
-        if (Base_WObj* ear = controlAt(kEarButtonCommand))
-            applyNarration(SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0);
+        // The button's own state: a click flips it without the system button seeing the press.
+        if (earButton)
+            applyNarration(earButton->getState());
         else
             ErrorReport("TERROXMSG", __LINE__, "Ear button NULL");
         return 0;
@@ -334,11 +336,8 @@ LRESULT TerroxWin::ProcessCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (menu)
             CheckMenuItem(menu, kNarrationCommand, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
         narrationOn = checked ? 0 : 1;
-        if (Base_WObj* ear = controlAt(16)) {
-            const int pushed = SendMessage(ear->getHwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED ? 1 : 0;
-            if (pushed == narrationOn)
-                return 0;
-        }
+        if (earButton && earButton->getState() == narrationOn)
+            return 0;
         applyNarration(narrationOn);
         return 0;
     }

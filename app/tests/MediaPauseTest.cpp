@@ -1,9 +1,11 @@
 // Leaving the program pauses what the mode plays and coming back resumes it; the end of a
 // narration puts its switches and the ear button back to off.
+#include "app/CommandIds.h"
 #include "app/GameLink.h"
 #include "app/ModeAnimation.h"
 #include "app/tests/MainLoopTurns.h"
 #include "app/tests/RunningProgram.h"
+#include "framework/widgets/BlendButton.h"
 #include "framework/widgets/TimeLineBar.h"
 #include "game/GameObject.h"
 #include "media/player/MciMovie.h"
@@ -113,6 +115,36 @@ TEST_F(MediaPauseTest, TheEndOfTheNarrationReleasesTheEarButton) {
     EXPECT_FALSE(animation->narrationIsPlaying());
     if (Ear()) {
         EXPECT_FALSE(EarPushed());
+    }
+}
+
+// A mode that starts its narration shows the ear button pressed; the Narration menu item
+// and clicks on the button turn that narration off and on again. (The commands read the
+// system button's state, which the button's own clicks never change: the menu took the
+// narration for off already and left it playing, and a second click never started it.)
+TEST_F(MediaPauseTest, TheNarrationMenuAndTheEarButtonFollowTheButtonsState) {
+    for (int mode : {2103, 2108, 2402, 2501}) {
+        SCOPED_TRACE(mode);
+        Command(mode);
+        ASSERT_EQ(theTerroxWin->currentMode(), mode);
+        BlendToggleButton* ear = theTerroxWin->getEarButton();
+        ASSERT_NE(ear, nullptr);
+        auto narrating = [] { return soundPlayer.currentFileName() != nullptr; };
+        ASSERT_TRUE(narrating()) << "the mode started no narration";
+        EXPECT_EQ(ear->getState(), 1);
+        Command(kNarrationCommand);
+        EXPECT_FALSE(narrating()) << "the narration plays on";
+        EXPECT_EQ(ear->getState(), 0);
+        Command(kNarrationCommand);
+        EXPECT_TRUE(narrating());
+        EXPECT_EQ(ear->getState(), 1);
+        // Two clicks on the button's face: off, then on again.
+        for (const int expected : {0, 1}) {
+            ear->onHit(MK_LBUTTON, MAKELPARAM(ear->getWidth() / 2, ear->getHeight() / 2));
+            Drain();
+            EXPECT_EQ(ear->getState(), expected);
+            EXPECT_EQ(narrating(), expected == 1) << "after a click to " << expected;
+        }
     }
 }
 
