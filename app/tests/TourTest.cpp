@@ -62,7 +62,8 @@ long PeakMemoryKilobytes() {
 // Text faults the tour knows of, left for the changes that mend them: the screens (the
 // start of a mode's number or of a shot's name) and the texts that overlap others or are
 // cut off there, as texts parted by "|", where "#" stands for any number (with a unit
-// letter) and "*" for any text. The rest of those screens is checked all the same.
+// letter), "##" for a number of two digits and "*" for any text. The rest of those screens
+// is checked all the same.
 struct KnownTextFault {
     const char* screen;
     const char* text;
@@ -70,8 +71,8 @@ struct KnownTextFault {
 const KnownTextFault kKnownTextFaults[] = {
     // The year bar's year numbers stand across the top edge of its thumb, which draws the
     // bar's look under itself and so the part of a number that falls on it.
-    {"2003", "#"},
-    {"menu-2003", "#"},
+    {"2003", "##"},
+    {"menu-2003", "##"},
     // The pixel-doubled view is taller than the screen and scrolls at its edges: its labels
     // are cut at the bottom until it is scrolled.
     {"menu-2000-3400", "*"},
@@ -92,7 +93,9 @@ bool MatchesKnown(const std::string& text, std::string_view patterns) {
     while (!patterns.empty()) {
         const std::size_t bar = patterns.find('|');
         const std::string_view one = patterns.substr(0, bar);
-        if (one == "*" || (one == "#" && IsNumber(text)) || one == text)
+        const bool twoDigits = text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                               std::isdigit(static_cast<unsigned char>(text[1]));
+        if (one == "*" || (one == "#" && IsNumber(text)) || (one == "##" && twoDigits) || one == text)
             return true;
         patterns = bar == std::string_view::npos ? std::string_view() : patterns.substr(bar + 1);
     }

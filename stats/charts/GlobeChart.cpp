@@ -380,11 +380,13 @@ void GlobeChart::paintLegend(const RECT* update) {
     // The labels of the strip, each a tick and a text drawn black one pixel up-left, then white.
     GetTextExtentPoint32(dc, "-", 1, &size);
     const int tick = size.cx;
+    // The text ends this far left of its tick, so that the tick's shadow stays off it.
+    constexpr int kTickGap = 2;
     ClipYAxisLabels(dc);
     for (const LegendLabel& l : LegendLabels(scale_, size.cy, o)) {
         // Each label points at its colour on the scale's bar (x 28 on); one too wide for the
         // room left of it takes its short form, or is left out when that is too wide too.
-        const std::string text = FitAxisLabel(dc, l.text, l.rounded, kLegendLabelRight - tick);
+        const std::string text = FitAxisLabel(dc, l.text, l.rounded, kLegendLabelRight - tick - kTickGap);
         if (text.empty())
             continue;
         SIZE t{};
@@ -392,7 +394,8 @@ void GlobeChart::paintLegend(const RECT* update) {
         // The text is centred on its colour's row.
         const int bottom = l.bottom + t.cy / 2;
         RECT tickBox{kLegendLabelRight - tick, bottom - t.cy, kLegendLabelRight, bottom};
-        RECT textBox{kLegendLabelRight - tick - t.cx, bottom - t.cy, kLegendLabelRight - tick, bottom};
+        const int textRight = kLegendLabelRight - tick - kTickGap;
+        RECT textBox{textRight - t.cx, bottom - t.cy, textRight, bottom};
         RECT all{textBox.left, textBox.top, tickBox.right, tickBox.bottom};
         if (!Meets(update, all))
             continue;
