@@ -163,6 +163,19 @@ Bytes PinFileBytes(int count, bool withText) {
 // the shorter lists get no more, so that a growth compares figures of as many chances.
 int Runs(int pins) { return std::clamp(kIdLimit / std::max(pins, 1), 1, 3); }
 
+// The fastest of `runs` timings, one after another, of `step(run)`; -1 when one failed.
+template <typename Step>
+double Fastest(int runs, Step step) {
+    double best = -1;
+    for (int run = 0; run < runs; ++run) {
+        const double seconds = step(run);
+        if (seconds < 0)
+            return -1;
+        best = best < 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
 // A list of `pins` made in place of the table's list: the seconds of its AddMapPin calls.
 double TimeMake(int pins, unsigned seed) {
     RemoveAllMapPins(); // the table's slots are taken again, as when a list is replaced
@@ -176,28 +189,17 @@ double TimeMake(int pins, unsigned seed) {
 
 double MakeStep(int pins) {
     PinFiles files;
-    double best = -1;
-    for (int run = 0; run < Runs(pins); ++run) {
-        const double seconds = TimeMake(pins, 1 + static_cast<unsigned>(run));
-        if (seconds < 0)
-            return -1;
-        best = best < 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+    return Fastest(Runs(pins), [&](int run) { return TimeMake(pins, 1 + static_cast<unsigned>(run)); });
 }
 
 // The fastest of `runs` saves of the table's list to `path`.
 double TimeSaves(const std::string& path, int runs) {
-    double best = -1;
-    for (int run = 0; run < runs; ++run) {
+    return Fastest(runs, [&](int) {
         const auto start = Clock::now();
         const int saved = WriteMapPinFile(path.c_str());
         const double seconds = Since(start);
-        if (saved != 1)
-            return -1;
-        best = best < 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+        return saved == 1 ? seconds : -1;
+    });
 }
 
 // A list of `pins` with a text each in place of the table's list.
@@ -231,14 +233,7 @@ double LoadStep(int pins) {
     const bool refused = pins > kIdLimit;
     WriteBytes(files.dir.path() / "LIST.PIN", PinFileBytes(pins, !refused));
     const std::string path = files.path("LIST.PIN");
-    double best = -1;
-    for (int run = 0; run < (refused ? 5 : Runs(pins)); ++run) {
-        const double seconds = TimeLoad(path, pins, refused);
-        if (seconds < 0)
-            return -1;
-        best = best < 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+    return Fastest(refused ? 5 : Runs(pins), [&](int) { return TimeLoad(path, pins, refused); });
 }
 
 // The program in the political globe with the grid, the cities and the pins shown.
@@ -257,13 +252,11 @@ bool StartForRedraws() {
 double TimeRedraws() {
     TerroxWin& win = *theTerroxWin;
     HDC dc = GetDC(hMainWindow);
-    double best = -1;
-    for (int i = 0; i < 20; ++i) {
+    const double best = Fastest(20, [&](int) {
         const auto start = Clock::now();
         bench::FullRedraw(win, dc);
-        const double seconds = Since(start);
-        best = best < 0 ? seconds : std::min(best, seconds);
-    }
+        return Since(start);
+    });
     ReleaseDC(hMainWindow, dc);
     return best;
 }
@@ -286,15 +279,12 @@ double RedrawStep(int pins) {
 
 double Ratio(double longer, double shorter) { return longer > 0 && shorter > 0 ? longer / shorter : -1; }
 
-// The fastest of two timed runs, -1 when either failed.
-double FasterOf(double a, double b) { return a < 0 || b < 0 ? -1 : std::min(a, b); }
-
 double MakeGrowth() {
     PinFiles files;
     // 32,000 ids of the run's 32,767.
     TimeMake(10000, 1);
-    const double longer = FasterOf(TimeMake(10000, 2), TimeMake(10000, 3));
-    return Ratio(longer, FasterOf(TimeMake(1000, 4), TimeMake(1000, 5)));
+    const double longer = Fastest(2, [](int run) { return TimeMake(10000, 2 + static_cast<unsigned>(run)); });
+    return Ratio(longer, Fastest(2, [](int run) { return TimeMake(1000, 4 + static_cast<unsigned>(run)); }));
 }
 
 double SaveGrowth() {
@@ -312,8 +302,8 @@ double LoadGrowth() {
     WriteBytes(files.dir.path() / "LONG.PIN", PinFileBytes(10000, true));
     const std::string shortList = files.path("SHORT.PIN"), longList = files.path("LONG.PIN");
     TimeLoad(longList, 10000);
-    const double longer = FasterOf(TimeLoad(longList, 10000), TimeLoad(longList, 10000));
-    return Ratio(longer, FasterOf(TimeLoad(shortList, 1000), TimeLoad(shortList, 1000)));
+    const double longer = Fastest(2, [&](int) { return TimeLoad(longList, 10000); });
+    return Ratio(longer, Fastest(2, [&](int) { return TimeLoad(shortList, 1000); }));
 }
 
 double RedrawGrowth() {

@@ -90,11 +90,11 @@ bool IsNumber(const std::string& text) {
 }
 
 bool MatchesKnown(const std::string& text, std::string_view patterns) {
+    const bool twoDigits = text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                           std::isdigit(static_cast<unsigned char>(text[1]));
     while (!patterns.empty()) {
         const std::size_t bar = patterns.find('|');
         const std::string_view one = patterns.substr(0, bar);
-        const bool twoDigits = text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
-                               std::isdigit(static_cast<unsigned char>(text[1]));
         if (one == "*" || (one == "#" && IsNumber(text)) || (one == "##" && twoDigits) || one == text)
             return true;
         patterns = bar == std::string_view::npos ? std::string_view() : patterns.substr(bar + 1);
